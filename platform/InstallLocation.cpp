@@ -1,0 +1,62 @@
+#include "InstallLocation.h"
+
+#include "PlatformEnv.h"
+#include "ProgramVersion.h"
+
+#include <cstdlib>
+
+namespace T913::platform
+{
+juce::File findInstallFolder (const juce::String& environmentValue, const juce::File& executable)
+{
+    if (environmentValue.isNotEmpty())
+    {
+        if (! juce::File::isAbsolutePath (environmentValue))
+            return {};
+        const juce::File named (environmentValue);
+        return named.isDirectory() ? named : juce::File();
+    }
+
+    const auto binFolder = executable.getParentDirectory();
+    if (binFolder.getFileName() != "bin")
+        return {};
+    const auto install = binFolder.getParentDirectory();
+    return install.isDirectory() ? install : juce::File();
+}
+
+juce::File findInstallFolder()
+{
+    const auto* env = std::getenv (kInstallDirVariable);
+    return findInstallFolder (env != nullptr ? juce::String::fromUTF8 (env) : juce::String(),
+                              juce::File::getSpecialLocation (juce::File::currentExecutableFile));
+}
+
+juce::File getDocumentsFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+}
+
+juce::String getProgramFileVersion()
+{
+    return kProgramFileVersion;
+}
+
+void sortFilesByName (juce::Array<juce::File>& files)
+{
+    std::stable_sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
+    {
+        const auto byCase = a.getFileName().compareIgnoreCase (b.getFileName());
+        if (byCase != 0)
+            return byCase < 0;
+        return a.getFileName().compare (b.getFileName()) < 0;
+    });
+}
+
+juce::Array<juce::File> listFolderSorted (const juce::File& folder, int whatToLookFor,
+                                          const juce::String& wildcard)
+{
+    auto files = folder.findChildFiles (whatToLookFor, false, wildcard);
+    sortFilesByName (files);
+    return files;
+}
+} // namespace T913::platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace T913::platform
+{
+/** Stands in for the installer's registry value: the install folder of the program.
+
+    The folder named by TWEAKPASS_INSTALL_DIR wins; otherwise the folder above the running
+    executable's bin/ folder. A folder that does not exist is reported as absent (an empty File),
+    never turned into a relative path. Any thread.
+*/
+juce::File findInstallFolder();
+
+/** The same rule with the environment value and executable given, for tests. */
+juce::File findInstallFolder (const juce::String& environmentValue, const juce::File& executable);
+
+/** The user's Documents folder (XDG on Linux). */
+juce::File getDocumentsFolder();
+
+/** The program's file version, in the form "1,0,0,0". */
+juce::String getProgramFileVersion();
+
+/** Lists the children of a folder the way the original platform does: by name, ignoring case,
+    so that the order is the same on every machine. */
+juce::Array<juce::File> listFolderSorted (const juce::File& folder, int whatToLookFor,
+                                          const juce::String& wildcard = "*");
+
+/** Sorts files in place by name, ignoring case (ties broken by exact name). */
+void sortFilesByName (juce::Array<juce::File>& files);
+} // namespace T913::platform

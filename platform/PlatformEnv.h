@@ -1,0 +1,12 @@
+#pragma once
+
+// The environment variables that steer the program on this platform, one name each.
+namespace T913::platform
+{
+/** Names the install folder; wins over the folder above the executable's bin/ folder. */
+inline constexpr const char* kInstallDirVariable = "TWEAKPASS_INSTALL_DIR";
+/** Models of emulated pedals to attach, comma-separated, for example "R9,R6v2". */
+inline constexpr const char* kEmulatedPedalsVariable = "TWEAKPASS_EMULATED_PEDALS";
+/** File that receives the emulated pedals' frame log. */
+inline constexpr const char* kEmulatorLogVariable = "TWEAKPASS_EMULATOR_LOG";
+} // namespace T913::platform

@@ -1,0 +1,24 @@
+#include "JUCEHelloWorldApplication.h"
+
+namespace T913
+{
+void JUCEHelloWorldApplication::initialise (const juce::String& commandLine)
+{
+    instanceLock = std::make_unique<platform::SingleInstanceLock> (getApplicationName());
+    if (! instanceLock->isHeld())
+    {
+        // Another instance of the editor runs for this user: this start ends at once.
+        setApplicationReturnValue (0);
+        quit();
+        return;
+    }
+
+    mainWindow = std::make_unique<HelloWorldWindow> (commandLine);
+}
+
+void JUCEHelloWorldApplication::shutdown()
+{
+    mainWindow.reset();
+    instanceLock.reset();
+}
+} // namespace T913

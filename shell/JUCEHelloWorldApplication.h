@@ -1,0 +1,35 @@
+#pragma once
+
+#include "HelloWorldWindow.h"
+
+#include "platform/SingleInstanceLock.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace T913
+{
+/** The editor's application object: one instance per user, one main window. Message thread. */
+class JUCEHelloWorldApplication : public juce::JUCEApplication
+{
+public:
+    JUCEHelloWorldApplication() = default;
+
+    const juce::String getApplicationName() override { return "YOKA Tweak&Pass"; }
+    const juce::String getApplicationVersion() override { return "1.0"; }
+
+    // JUCE's own instance lock lives in a machine-wide folder; ours is per user (see initialise).
+    bool moreThanOneInstanceAllowed() override { return true; }
+
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const juce::String&) override {}
+
+    HelloWorldWindow* getMainWindow() const noexcept { return mainWindow.get(); }
+
+private:
+    std::unique_ptr<platform::SingleInstanceLock> instanceLock;
+    std::unique_ptr<HelloWorldWindow> mainWindow;
+};
+} // namespace T913

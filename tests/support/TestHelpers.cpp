@@ -1,0 +1,43 @@
+#include "TestHelpers.h"
+
+#include <cstdlib>
+
+namespace tptest
+{
+juce::File scratchHome()
+{
+    if (auto* home = std::getenv ("HOME"))
+        return juce::File (juce::String::fromUTF8 (home));
+    return juce::File::getSpecialLocation (juce::File::tempDirectory);
+}
+
+juce::File makeScratchFolder (const juce::String& name)
+{
+    auto folder = scratchHome().getChildFile ("scratch").getNonexistentChildFile (name, {}, false);
+    folder.createDirectory();
+    return folder;
+}
+
+juce::File testDataFolder()
+{
+    return juce::File (TP_TEST_DATA_DIR);
+}
+
+ScopedEnv::ScopedEnv (const char* n, const juce::String& value) : name (n)
+{
+    if (auto* v = std::getenv (n))
+    {
+        hadOld = true;
+        old = v;
+    }
+    ::setenv (n, value.toRawUTF8(), 1);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (hadOld)
+        ::setenv (name.c_str(), old.c_str(), 1);
+    else
+        ::unsetenv (name.c_str());
+}
+} // namespace tptest
