@@ -9,7 +9,7 @@ class HelloWorldWindow;
 /** Process-wide values set once by the main window during start-up, on the message thread. */
 namespace AppGlobals
 {
-/** The main window; set by its start-up and never cleared while the process runs. */
+/** The main window; set by its start-up, cleared only when that window is deleted. */
 HelloWorldWindow* getMainWindow() noexcept;
 void setMainWindow (HelloWorldWindow*) noexcept;
 

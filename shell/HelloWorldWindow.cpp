@@ -40,6 +40,11 @@ HelloWorldWindow::~HelloWorldWindow()
     placeholderContent.reset();
     AppGlobals::setCommandManager (nullptr);
     commandManager.reset();
+    if (AppGlobals::getMainWindow() == this)
+    {
+        AppGlobals::setMainWindow (nullptr);
+        AppSetting::setWindowPositionSource (nullptr);
+    }
 }
 
 void HelloWorldWindow::initialiseOnce()
@@ -59,6 +64,16 @@ void HelloWorldWindow::initialiseOnce()
         services.loadDialogTexts();
 
     AppGlobals::setMainWindow (this);
+    // The settings keep the main window's last position when they are saved at exit.
+    AppSetting::setWindowPositionSource ([] (int& x, int& y)
+    {
+        auto* window = AppGlobals::getMainWindow();
+        if (window == nullptr)
+            return false;
+        x = window->getX();
+        y = window->getY();
+        return true;
+    });
 
     commandManager = std::make_unique<juce::ApplicationCommandManager>();
     AppGlobals::setCommandManager (commandManager.get());

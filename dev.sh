@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# One entry for people and CI:
+#   ./dev.sh run    install what is missing, build, start the editor on the build's install folder
+#   ./dev.sh test   install what is missing, build, run every test (GUI tests under Xvfb + openbox)
+#   ./dev.sh build  install what is missing and build
+set -euo pipefail
+cd "$(dirname "$0")"
+
+BUILD_DIR="${BUILD_DIR:-build}"
+JOBS="${JOBS:-$(nproc)}"
+
+PACKAGES=(
+    build-essential cmake ninja-build pkg-config ccache
+    juce-modules-source
+    libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
+    libxcursor-dev libxext-dev libxcomposite-dev libcurl4-openssl-dev libpng-dev libjpeg-dev zlib1g-dev
+    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    clang libclang-rt-14-dev
+    xvfb xauth openbox wmctrl xdotool
+)
+
+install_missing() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if [ "${#missing[@]}" -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        local sudo=""
+        [ "$(id -u)" -eq 0 ] || sudo="sudo"
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    fi
+}
+
+build() {
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$BUILD_DIR" -j "$JOBS"
+}
+
+# Pedals attached through ALSA show up as raw MIDI devices.
+has_midi_hardware() {
+    compgen -G "/dev/snd/midiC*" >/dev/null
+}
+
+run_editor() {
+    local editor="$BUILD_DIR/install/bin/YOKA Tweak&Pass"
+    export TWEAKPASS_INSTALL_DIR="$PWD/$BUILD_DIR/install"
+    if ! has_midi_hardware; then
+        export TWEAKPASS_EMULATED_PEDALS="${TWEAKPASS_EMULATED_PEDALS:-R9,R6v2,R6,L6,R4Ko}"
+        echo "No MIDI pedal attached: using emulated pedals $TWEAKPASS_EMULATED_PEDALS"
+    fi
+    if [ -z "${DISPLAY:-}" ]; then
+        echo "No DISPLAY: starting the editor on a virtual X server (Xvfb); close it with Ctrl+C."
+        exec xvfb-run -a -s "-screen 0 1600x1000x24" sh -c 'openbox >/dev/null 2>&1 & sleep 0.5; exec "$0"' "$editor"
+    fi
+    exec "$editor"
+}
+
+run_tests() {
+    # Window tests need an X server with a window manager; they run one at a time.
+    xvfb-run -a -s "-screen 0 1600x1000x24" sh -c '
+        openbox >/dev/null 2>&1 &
+        sleep 0.5
+        set -e
+        ctest --test-dir "$0" --output-on-failure -j "$1" -LE gui
+        ctest --test-dir "$0" --output-on-failure -L gui
+    ' "$BUILD_DIR" "$JOBS"
+    if [ -x tests/fuzz/run-fuzzers.sh ]; then
+        tests/fuzz/run-fuzzers.sh "$BUILD_DIR/fuzz"
+    fi
+}
+
+case "${1:-}" in
+    run)   install_missing; build; run_editor ;;
+    test)  install_missing; build; run_tests ;;
+    build) install_missing; build ;;
+    *)     echo "usage: $0 run|test|build" >&2; exit 2 ;;
+esac
