@@ -1,17 +1,145 @@
 #include "AppSetting.h"
 
+#include "core/base/ModelTables.h"
+#include "core/base/TextHelpers.h"
+#include "core/base/YXMLDocument.h"
+
 namespace T913
 {
-AppSetting::AppSetting()
+namespace
 {
-    for (int i = 0; i < kNumCheckDevices; ++i)
-        checkDevices.add (0);
+/** The model families of the check list, in index order, with their keys in the file. */
+struct Family { juce::uint32 mask; const char* key; };
+constexpr Family families[AppSetting::kNumCheckDevices] = {
+    { kModelsR4Ko, "R4Ko" },
+    { kModelR6,    "R6" },
+    { kModelR48Pa, "R4_8Pa" },
+    { kModelR48Te, "R4_8Te" },
+    { kModelR48Wo, "R4_8Wo" },
+    { kModelL6,    "L6" },
+    { kModelR9,    "R9" },
+    { kModelsR6v2, "R6v2_R6Q" },
+};
+
+std::function<bool (int&, int&)>& windowPositionSource()
+{
+    static std::function<bool (int&, int&)> source;
+    return source;
 }
 
-bool AppSetting::load (const juce::XmlElement*) { return false; }
-bool AppSetting::save (juce::XmlElement*) { return false; }
-bool AppSetting::isDeviceChecked (juce::uint32) const { return false; }
-void AppSetting::toggleDeviceChecked (juce::uint32) {}
-void AppSetting::setDeviceChecked (bool, juce::uint32) {}
-void AppSetting::setWindowPositionSource (std::function<bool (int&, int&)>) {}
+const char* flagText (bool value) { return value ? "1" : "0"; }
+} // namespace
+
+AppSetting::AppSetting()
+{
+    checkDevices.insertMultiple (0, 0, kNumCheckDevices);
+}
+
+bool AppSetting::load (const juce::XmlElement* root)
+{
+    if (root == nullptr)
+        return false;
+
+    easyBoot = YXMLDocument::getIntByPath ("EasyBoot", root, 0) != 0;
+    windowX = YXMLDocument::getIntByPath ("WindowX", root, 0);
+    windowY = YXMLDocument::getIntByPath ("WindowY", root, 0);
+    showSysVerupDialog = YXMLDocument::getIntByPath ("ShowSysVerupDialog", root, 0) != 0;
+    showFirmVerupDialog = YXMLDocument::getIntByPath ("ShowFirmVerupDialog", root, 0) != 0;
+
+    if (const auto* devices = YXMLDocument::getChildByPath (root, "CheckDevices"))
+    {
+        for (int i = 0; i < kNumCheckDevices && i < checkDevices.size(); ++i)
+            if (const auto* entry = YXMLDocument::getChildByPath (devices, families[i].key))
+                checkDevices.set (i, entry->getAllSubText() == "1" ? 1 : 0);
+    }
+    return true;
+}
+
+bool AppSetting::save (juce::XmlElement* root)
+{
+    if (root == nullptr)
+        return false;
+
+    if (auto& source = windowPositionSource())
+    {
+        int x = windowX, y = windowY;
+        if (source (x, y))
+        {
+            windowX = x;
+            windowY = y;
+        }
+    }
+
+    YXMLDocument::addTextChild (root, "EasyBoot", flagText (easyBoot));
+    YXMLDocument::addTextChild (root, "WindowX", juce::String (windowX));
+    YXMLDocument::addTextChild (root, "WindowY", juce::String (windowY));
+    YXMLDocument::addTextChild (root, "ShowSysVerupDialog", flagText (showSysVerupDialog));
+    YXMLDocument::addTextChild (root, "ShowFirmVerupDialog", flagText (showFirmVerupDialog));
+
+    auto* devices = YXMLDocument::addTextChild (root, "CheckDevices", {});
+    for (int i = 0; i < kNumCheckDevices; ++i)
+        YXMLDocument::addTextChild (devices, families[i].key, flagText (checkDevices[i] == 1));
+    return true;
+}
+
+bool AppSetting::isDeviceChecked (juce::uint32 modelFlags) const
+{
+    return isModelChecked (checkDevices, modelFlags);
+}
+
+void AppSetting::toggleDeviceChecked (juce::uint32 modelFlags)
+{
+    const auto index = checkIndexOfModel (modelFlags);
+    if (! juce::isPositiveAndBelow (index, checkDevices.size()))
+        return;
+
+    auto& entry = checkDevices.getReference (index);
+    if (entry == 1)
+        entry = 0;
+    else if (entry == 0)
+        entry = 1;
+}
+
+void AppSetting::setDeviceChecked (bool value, juce::uint32 modelFlags)
+{
+    for (int i = 0; i < kNumCheckDevices && i < checkDevices.size(); ++i)
+        if ((modelFlags & families[i].mask) != 0)
+            checkDevices.set (i, value ? 1 : 0);
+}
+
+AppSetting::ReadResult AppSetting::readFromFile (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return ReadResult::noFile;
+
+    YXMLDocument document (file);
+    auto* root = document.getDocumentElement();
+    if (root == nullptr)
+        return ReadResult::notParsed;
+
+    return load (root) ? ReadResult::loaded : ReadResult::loadFailed;
+}
+
+bool AppSetting::writeToFile (const juce::File& file)
+{
+    juce::XmlElement root ("Setting");
+    save (&root);
+
+    // A failed or interrupted write leaves the old settings whole. The folder is made first, as
+    // creating an empty target would.
+    juce::MemoryOutputStream text;
+    root.writeTo (text);   // UTF-8 without a byte-order mark, declaration with encoding UTF-8
+    const bool written = file != juce::File()
+                      && file.getParentDirectory().createDirectory().wasOk()
+                      && replaceFileWhole (file, text.getData(), text.getDataSize());
+
+    if (! written)
+        juce::Logger::writeToLog ("Failed writing toolset file.");
+    return written;
+}
+
+void AppSetting::setWindowPositionSource (std::function<bool (int& x, int& y)> source)
+{
+    windowPositionSource() = std::move (source);
+}
 } // namespace T913

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 namespace T913
 {
 /** Base of the program's user-data records: load from and save to an XML element. */
@@ -14,24 +16,51 @@ public:
 };
 
 /** The user's choices kept between runs in "Tweak&Pass.xml". The controller holds one; the
-    launcher reads the same file for its start-up flag. Message thread.
+    launcher reads the same file for its start-up flag, so the file's form is shared with it.
+    Message thread.
 */
 class AppSetting : public UserData
 {
 public:
+    /** One entry per model family, indexed as checkIndexOfModel. */
     static constexpr int kNumCheckDevices = 8;
 
     AppSetting();
 
+    /** Reads the children of a "Setting" root (its own tag is not tested). Missing switches and
+        positions read as false and 0; a missing family key leaves its entry as it was. False
+        only for a null element. */
     bool load (const juce::XmlElement* root) override;
+
+    /** Takes the window position from the position source, then appends the children in the
+        file's order. False only for a null element. */
     bool save (juce::XmlElement* root) override;
 
     bool isDeviceChecked (juce::uint32 modelFlags) const;
+    /** Flips the entry of the first family that matches (1 becomes 0, 0 becomes 1; other values
+        stay). */
     void toggleDeviceChecked (juce::uint32 modelFlags);
+    /** Sets the entry of every family that has a bit in the flags. */
     void setDeviceChecked (bool value, juce::uint32 modelFlags);
 
-    /** Where the window position comes from when the settings are saved; by default the main
-        window, when there is one. Tests replace it. */
+    enum class ReadResult
+    {
+        noFile,     ///< nothing to read; the values stay as they were
+        notParsed,  ///< the file is not XML; the values stay as they were
+        loaded,
+        loadFailed  ///< the document had no element to load: the caller logs "Failed reading setting file."
+    };
+
+    /** The start-up read of the settings file. */
+    ReadResult readFromFile (const juce::File& file);
+
+    /** The exit-time write: the whole file is replaced or, on failure, left as it was; a failure
+        is logged as "Failed writing toolset file." and reported as false. */
+    bool writeToFile (const juce::File& file);
+
+    /** Where save takes the window position from. The main window lives in the shell above the
+        core, so the shell sets this; the source answers false (or none is set) to keep windowX
+        and windowY as they are. Message thread. */
     static void setWindowPositionSource (std::function<bool (int& x, int& y)> source);
 
     bool easyBoot = true;
@@ -40,5 +69,8 @@ public:
     bool showSysVerupDialog = false;
     bool showFirmVerupDialog = false;
     juce::Array<int> checkDevices;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppSetting)
 };
 } // namespace T913

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Small stateless helpers for texts, command-line paths and file extensions, shared by the core,
+// the shell and the library. Any thread, except deleteExtractTmpFolder (see there).
+namespace T913
+{
+/** Appends to `pieces` the pieces of `text` between separators; `pieces` is not cleared first.
+    Every separator ends a piece, so empty pieces stay: "" gives one empty piece, "a//b" gives
+    "a", "", "b", and a trailing separator gives a trailing empty piece. */
+void splitString (juce::juce_wchar separator, const juce::String& text, juce::StringArray& pieces);
+
+/** The integer at the start of a text: leading blanks skipped, an optional sign, then digits.
+    No digits gives 0; "12abc" gives 12. Values past the int range saturate. This is the rule for
+    every integer text of the program's XML files and settings. */
+int parseLeadingInt (const juce::String& text) noexcept;
+
+/** Turns one command-line argument into a file path and appends it to `paths` when it names an
+    existing file. A leading double quote is dropped together with everything from the next
+    double quote on. Arguments that name no file (the launcher's "dmy") are dropped. */
+void appendLongPathName (const juce::String& argument, juce::StringArray& paths);
+
+/** True when the JUCE modifier flags hold the right mouse button. */
+bool isRightButtonDown (int modifierFlags) noexcept;
+
+/** True when the file's extension, without its dot and ignoring case, equals one whole entry of
+    `extensions` (entries are written without the dot, such as "r6a"). False for a path without
+    an extension. */
+bool hasExtensionInList (const juce::String& path, const juce::StringArray& extensions);
+
+/** Replaces `target` with the bytes, whole or not at all: they go to a temporary file beside it,
+    which is checked for its full length and then renamed over the target. On failure the old
+    file stays as it was and the result is false. (JUCE's own file writers lose a short write,
+    as on a full disk, when they flush, so the length is checked here.) */
+bool replaceFileWhole (const juce::File& target, const void* data, size_t numBytes);
+
+/** Deletes the library's "ExtractTmp" folder inside the temporary area with everything in it.
+    Message thread. */
+void deleteExtractTmpFolder();
+} // namespace T913

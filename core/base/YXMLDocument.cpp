@@ -1,0 +1,156 @@
+#include "YXMLDocument.h"
+
+namespace T913
+{
+namespace
+{
+juce::XmlElement* firstChildWithTag (const juce::XmlElement& parent, const juce::String& tag)
+{
+    for (auto* child = parent.getFirstChildElement(); child != nullptr; child = child->getNextElement())
+        if (YXMLDocument::tagMatches (*child, tag))
+            return child;
+    return nullptr;
+}
+
+juce::XmlElement* nextSiblingWithTag (const juce::XmlElement& element, const juce::String& tag)
+{
+    for (auto* sibling = element.getNextElement(); sibling != nullptr; sibling = sibling->getNextElement())
+        if (YXMLDocument::tagMatches (*sibling, tag))
+            return sibling;
+    return nullptr;
+}
+
+bool passesFilter (const juce::XmlElement& candidate, const juce::String& filter)
+{
+    juce::StringArray pieces;
+    splitString ('=', filter, pieces);
+    if (pieces.size() != 2 || ! candidate.hasAttribute (pieces[0]))
+        return true;
+    return candidate.getStringAttribute (pieces[0]) == pieces[1];
+}
+
+bool passesFilters (const juce::XmlElement& candidate, const juce::StringArray& stepPieces)
+{
+    for (int i = 1; i < stepPieces.size(); ++i)
+        if (! passesFilter (candidate, stepPieces[i]))
+            return false;
+    return true;
+}
+/** Splits the path at "/" and lets `findStep` take each step from the current element. */
+template <typename FindStep>
+juce::XmlElement* walkPath (const juce::XmlElement* element, const juce::String& path, FindStep findStep)
+{
+    // Like JUCE's own look-ups, a const element hands out mutable children.
+    auto* current = const_cast<juce::XmlElement*> (element);
+    if (current == nullptr)
+        return nullptr;
+
+    juce::StringArray steps;
+    splitString ('/', path, steps);
+
+    for (const auto& step : steps)
+    {
+        current = findStep (*current, step);
+        if (current == nullptr)
+            return nullptr;
+    }
+    return current;
+}
+
+/** Reads the document file itself but nothing it names: external entities and DTDs of a file
+    from outside (a downloaded or dropped patch file) must not pull other local files into the
+    parsed text, so they read as empty. */
+class DocumentFileOnly : public juce::InputSource
+{
+public:
+    explicit DocumentFileOnly (const juce::File& f) : file (f) {}
+
+    juce::InputStream* createInputStream() override { return file.createInputStream().release(); }
+    juce::InputStream* createInputStreamFor (const juce::String&) override { return nullptr; }
+    juce::int64 hashCode() const override { return file.hashCode64(); }
+
+private:
+    juce::File file;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DocumentFileOnly)
+};
+} // namespace
+
+YXMLDocument::YXMLDocument (const juce::String& documentText) : juce::XmlDocument (documentText) {}
+
+YXMLDocument::YXMLDocument (const juce::File& file) : juce::XmlDocument (juce::String())
+{
+    setInputSource (new DocumentFileOnly (file));
+}
+
+YXMLDocument::~YXMLDocument() = default;
+
+juce::XmlElement* YXMLDocument::getDocumentElement()
+{
+    if (documentElement == nullptr)
+        documentElement = juce::XmlDocument::getDocumentElement();
+    return documentElement.get();
+}
+
+juce::XmlElement* YXMLDocument::getElementByPath (const juce::String& path)
+{
+    return getChildByPath (getDocumentElement(), path);
+}
+
+bool YXMLDocument::tagMatches (const juce::XmlElement& element, const juce::String& tag) noexcept
+{
+    return tag.isNotEmpty() && ! element.isTextElement() && element.getTagName().equalsIgnoreCase (tag);
+}
+
+juce::XmlElement* YXMLDocument::getChildByPath (const juce::XmlElement* element, const juce::String& path)
+{
+    return walkPath (element, path, [] (const juce::XmlElement& parent, const juce::String& step)
+    {
+        return firstChildWithTag (parent, step);
+    });
+}
+
+void YXMLDocument::getTextByPath (juce::String& text, const juce::XmlElement* element, const juce::String& path)
+{
+    const auto* found = getChildByPath (element, path);
+    text = found != nullptr ? found->getAllSubText() : juce::String();
+}
+
+int YXMLDocument::getIntByPath (const juce::String& path, const juce::XmlElement* element, int defaultValue)
+{
+    const auto* found = getChildByPath (element, path);
+    return found != nullptr ? parseLeadingInt (found->getAllSubText()) : defaultValue;
+}
+
+juce::XmlElement* YXMLDocument::getChildByFilteredPath (const juce::XmlElement* element, const juce::String& path)
+{
+    return walkPath (element, path, [] (const juce::XmlElement& parent, const juce::String& step)
+    {
+        juce::StringArray pieces;
+        splitString (',', step, pieces);
+        const auto& tag = pieces[0];
+
+        auto* candidate = firstChildWithTag (parent, tag);
+        while (candidate != nullptr && ! passesFilters (*candidate, pieces))
+            candidate = nextSiblingWithTag (*candidate, tag);
+        return candidate;
+    });
+}
+
+void YXMLDocument::getTextByFilteredPath (const juce::String& path, juce::String& text, const juce::XmlElement* element)
+{
+    const auto* found = getChildByFilteredPath (element, path);
+    text = found != nullptr ? found->getAllSubText() : juce::String();
+}
+
+juce::XmlElement* YXMLDocument::addTextChild (juce::XmlElement* element, const juce::String& tag, const juce::String& text)
+{
+    jassert (element != nullptr);
+    if (element == nullptr)
+        return nullptr;
+
+    auto* child = element->createNewChildElement (tag);
+    child->addTextElement (text);
+    return child;
+}
+} // namespace T913
