@@ -116,7 +116,9 @@ TEST (MainWindow, StaysCentredWithoutSettings)
 {
     HelloWorldWindow window ("", servicesWith (nullptr));
     auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
-    EXPECT_NEAR (window.getBounds().getCentreX(), area.getCentreX(), 2);
+    // (the window manager's frame may shift it by a few pixels)
+    EXPECT_NEAR (window.getBounds().getCentreX(), area.getCentreX(), 16);
+    EXPECT_NEAR (window.getBounds().getCentreY(), area.getCentreY(), 40);
 }
 
 TEST (MainWindow, CloseAsksTheControllerAndDeletingTheWindowDeletesIt)
