@@ -1,0 +1,269 @@
+#include "shell/imagecache/FlyWeight.h"
+
+#include "core/base/AppPaths.h"
+#include "core/base/ArchiveReader.h"
+#include "core/base/ArchiveWriter.h"
+#include "platform/PlatformEnv.h"
+#include "shell/imagecache/SkinImage.h"
+#include "support/TestHelpers.h"
+
+#include <gtest/gtest.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace
+{
+using T913::FlyWeight;
+using T913::FlyWeightNode;
+
+/** A PNG whose width tells the images apart. */
+juce::MemoryBlock pngOfWidth (int width)
+{
+    juce::Image image (juce::Image::ARGB, width, 2, true);
+    image.setPixelAt (0, 0, juce::Colours::red);
+    juce::MemoryOutputStream out;
+    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    return out.getMemoryBlock();
+}
+
+/** A scratch install folder and a fresh cache for each test. */
+class ImageCache : public ::testing::Test
+{
+protected:
+    juce::File install = tptest::makeScratchFolder ("install");
+    tptest::ScopedEnv env { T913::platform::kInstallDirVariable, install.getFullPathName() };
+
+    void SetUp() override
+    {
+        T913::AppPaths::resetInstallFolderCache();
+        FlyWeight::deleteInstance();
+    }
+
+    void TearDown() override
+    {
+        FlyWeight::deleteInstance();
+        T913::AppPaths::resetInstallFolderCache();
+    }
+
+    /** Writes the model's archive `folder` with the image members given as name and width. */
+    juce::File writeSkinArchive (juce::uint32 modelFlags, const juce::String& folder,
+                                 std::initializer_list<std::pair<const char*, int>> images)
+    {
+        T913::ArchiveWriter writer;
+        for (auto& [name, width] : images)
+            EXPECT_TRUE (writer.addMember (juce::String ("resource/") + name, pngOfWidth (width)).wasOk());
+
+        auto file = T913::AppPaths::getModelArchivePath (modelFlags, folder);
+        EXPECT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        EXPECT_TRUE (writer.writeTo (file).wasOk());
+        return file;
+    }
+
+    static FlyWeight& cache() { return *FlyWeight::getInstance(); }
+};
+
+//==============================================================================
+struct SkinCase
+{
+    const char* name;
+    juce::uint32 modelFlags;
+    const char* requested;        // the name given to loadSkinImage, folder "Chorus"
+    const char* archiveFolder;    // where the image must come from
+    const char* member;           // its name inside the archive and in the cache
+};
+
+void PrintTo (const SkinCase& c, std::ostream* os) { *os << c.name; }
+
+class SkinImageNames : public ImageCache, public ::testing::WithParamInterface<SkinCase> {};
+
+TEST_P (SkinImageNames, ComeFromTheRightArchiveUnderTheRightName)
+{
+    const auto& c = GetParam();
+    if (juce::String (c.requested).startsWith ("Common:"))
+    {
+        EXPECT_EQ (T913::commonImageFolder (c.modelFlags), c.archiveFolder);
+    }
+
+    // The same member under a decoy in the type's own folder: only the right archive may serve.
+    writeSkinArchive (c.modelFlags, c.archiveFolder, { { c.member, 7 } });
+    if (juce::String (c.archiveFolder) != "Chorus")
+        writeSkinArchive (c.modelFlags, "Chorus", { { c.member, 3 } });
+
+    auto* image = T913::loadSkinImage ("Chorus", c.requested, c.modelFlags);
+    ASSERT_NE (image, nullptr);
+    EXPECT_EQ (image->getWidth(), 7);
+    EXPECT_EQ (cache().findNode (c.archiveFolder)->getImage (c.member), image);
+}
+
+INSTANTIATE_TEST_SUITE_P (Names, SkinImageNames, ::testing::Values (
+    SkinCase { "common_r4ko", 0x001, "Common:Knob", "R4_Common", "Knob.png" },
+    SkinCase { "common_r48ko", 0x002, "Common:Knob", "R4_Common", "Knob.png" },
+    SkinCase { "common_r6", 0x004, "Common:Knob", "R6_Common", "Knob.png" },
+    SkinCase { "common_artist", 0x010, "Common:Knob", "R4_Common", "Knob.png" },
+    SkinCase { "common_l6", 0x040, "Common:Knob", "L6_Common", "Knob.png" },
+    SkinCase { "common_r9", 0x080, "Common:Knob", "R9_Common", "Knob.png" },
+    SkinCase { "common_r6q", 0x100, "Common:Knob", "R6Q_Common", "Knob.png" },
+    SkinCase { "common_r6v2", 0x200, "Common:Knob", "Common", "Knob.png" },
+    SkinCase { "common_r6_first_bit_decides", 0x044, "Common:Knob", "R6_Common", "Knob.png" },
+    SkinCase { "common_no_model", 0x000, "Common:Knob", "Common", "Knob.png" },
+    SkinCase { "common_with_extension", 0x004, "Common:Back.jpg", "R6_Common", "Back.jpg" },
+    SkinCase { "own_folder_png_added", 0x080, "Knob", "Chorus", "Knob.png" },
+    SkinCase { "own_folder_extension_kept", 0x080, "Knob.gif", "Chorus", "Knob.gif" },
+    SkinCase { "own_folder_dot_anywhere", 0x080, "Knob.v2_on", "Chorus", "Knob.v2_on" },
+    SkinCase { "prefix_case_matters", 0x004, "common:Knob", "Chorus", "common:Knob.png" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (ImageCache, SecondRequestIsServedFromTheCache)
+{
+    const auto archive = writeSkinArchive (0x004, "Chorus", { { "Knob.png", 5 } });
+    auto* first = T913::loadSkinImage ("Chorus", "Knob", 0x004);
+    ASSERT_NE (first, nullptr);
+
+    ASSERT_TRUE (archive.deleteFile());
+    EXPECT_EQ (T913::loadSkinImage ("Chorus", "Knob.png", 0x004), first);
+    EXPECT_EQ (T913::loadSkinImage ("Chorus", "Knob", 0x080), first) << "the folder name alone is the key";
+}
+
+TEST_F (ImageCache, MissOrUndecodableMemberCachesNothing)
+{
+    T913::ArchiveWriter writer;
+    ASSERT_TRUE (writer.addMember ("resource/Broken.png", { "not a png", 9 }).wasOk());
+    const auto archive = T913::AppPaths::getModelArchivePath (0x004, "Chorus");
+    ASSERT_TRUE (archive.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (writer.writeTo (archive).wasOk());
+
+    EXPECT_EQ (T913::loadSkinImage ("Chorus", "Knob", 0x004), nullptr);
+    EXPECT_EQ (T913::loadSkinImage ("Chorus", "Broken", 0x004), nullptr);
+    EXPECT_EQ (cache().findNode ("Chorus")->getNumChildren(), 0);
+
+    writeSkinArchive (0x004, "Chorus", { { "Knob.png", 4 } });
+    auto* image = T913::loadSkinImage ("Chorus", "Knob", 0x004);
+    ASSERT_NE (image, nullptr);
+    EXPECT_EQ (image->getWidth(), 4);
+}
+
+TEST (ArchiveImage, DecodesByContent)
+{
+    const auto folder = tptest::makeScratchFolder ("images");
+    const auto png = pngOfWidth (6);
+    ASSERT_TRUE (folder.getChildFile ("plain.dat").replaceWithData (png.getData(), png.getSize()));
+    ASSERT_TRUE (folder.getChildFile ("text.png").replaceWithText ("no image"));
+
+    auto image = T913::AppPaths::readArchiveImage (folder.getChildFile ("plain.dat"));
+    ASSERT_NE (image, nullptr);
+    EXPECT_EQ (image->getWidth(), 6);
+    EXPECT_EQ (T913::AppPaths::readArchiveImage (folder.getChildFile ("text.png")), nullptr);
+    EXPECT_EQ (T913::AppPaths::readArchiveImage (folder.getChildFile ("none.png")), nullptr);
+}
+
+//==============================================================================
+TEST_F (ImageCache, ReferenceCountsKeepAndDropATypeNode)
+{
+    writeSkinArchive (0x080, "Delay", { { "Knob.png", 8 } });
+    auto& root = cache().getRoot();
+    const int before = root.getNumChildren();
+
+    auto* node = cache().acquireNode ("Delay");
+    EXPECT_EQ (cache().acquireNode ("Delay"), node);
+    EXPECT_EQ (node->getReferenceCount(), 2);
+    ASSERT_NE (T913::loadSkinImage ("Delay", "Knob", 0x080), nullptr);
+    EXPECT_EQ (node->getImage ("Knob.png")->getWidth(), 8);
+
+    cache().releaseNode ("Delay");
+    EXPECT_EQ (cache().findNode ("Delay"), node);
+    EXPECT_EQ (node->getReferenceCount(), 1);
+
+    cache().releaseNode ("Delay");
+    EXPECT_EQ (root.getNumChildren(), before) << "the node and its images are gone";
+
+    // The images went with the node: with the archive gone, nothing can be served any more.
+    ASSERT_TRUE (T913::AppPaths::getModelArchivePath (0x080, "Delay").deleteFile());
+    EXPECT_EQ (T913::loadSkinImage ("Delay", "Knob", 0x080), nullptr);
+}
+
+TEST_F (ImageCache, ReleasingANodeNeverAcquiredCreatesAndDeletesIt)
+{
+    auto& root = cache().getRoot();
+    const int before = root.getNumChildren();
+    cache().releaseNode ("Never/Acquired");
+    EXPECT_EQ (root.getNumChildren(), before + 1) << "the parent found on the way stays";
+    EXPECT_EQ (cache().findNode ("Never")->getNumChildren(), 0);
+}
+
+TEST_F (ImageCache, PathsSplitAtSlashesWithEmptyPiecesKept)
+{
+    auto* deep = cache().findNode ("a//b");
+    ASSERT_NE (deep, nullptr);
+    EXPECT_EQ (deep->getName(), "b");
+    EXPECT_EQ (deep->getParent()->getName(), "");
+    EXPECT_EQ (deep->getParent()->getParent()->getName(), "a");
+    EXPECT_EQ (deep->getParent()->getParent()->getParent(), &cache().getRoot());
+    EXPECT_EQ (cache().findNode ("a//b"), deep);
+    EXPECT_NE (cache().findNode (""), &cache().getRoot());
+    EXPECT_EQ (cache().getRoot().getName(), "K5RVRoot");
+}
+
+TEST_F (ImageCache, PutImageReplacesOnlyAnImageOfTheSameName)
+{
+    auto* folder = cache().findNode ("Mixed");
+    auto* sub = cache().findNode ("Mixed/Knob.png");    // a node named like the image
+    folder->putImage ("Knob.png", std::make_unique<juce::Image> (juce::Image::ARGB, 1, 1, true));
+    folder->putImage ("Knob.png", std::make_unique<juce::Image> (juce::Image::ARGB, 2, 1, true));
+
+    EXPECT_EQ (folder->getNumChildren(), 2);
+    EXPECT_EQ (folder->getImage ("Knob.png")->getWidth(), 2);
+    EXPECT_EQ (cache().findNode ("Mixed/Knob.png"), sub) << "image leaves are passed over by findNode";
+}
+
+TEST_F (ImageCache, InstanceIsMadeOnceAndDeletedWithItsTree)
+{
+    auto* first = FlyWeight::getInstance();
+    EXPECT_EQ (FlyWeight::getInstance(), first);
+    cache().acquireNode ("Gone");
+    FlyWeight::deleteInstance();
+    EXPECT_EQ (FlyWeight::getInstance()->getRoot().getNumChildren(), 0);
+}
+
+// Effect-type libraries come and go on one thread while drawing threads load skin images: the
+// tree is shared and must stay whole.
+TEST_F (ImageCache, AcquireReleaseAndLookUpFromSeveralThreads)
+{
+    writeSkinArchive (0x080, "Phaser", { { "Knob.png", 3 }, { "Led.png", 2 } });
+    constexpr int rounds = 3000;
+    std::atomic<int> badImages { 0 };
+
+    auto typeLibraries = [&]
+    {
+        for (int i = 0; i < rounds; ++i)
+        {
+            cache().acquireNode ("Phaser");
+            cache().acquireNode ("Phaser/Sub");
+            cache().releaseNode ("Phaser/Sub");
+            cache().releaseNode ("Phaser");
+        }
+    };
+
+    auto drawing = [&]
+    {
+        for (int i = 0; i < rounds; ++i)
+        {
+            const juce::ScopedLock sl (FlyWeight::getLock());   // keeps the image alive while used
+            auto* image = T913::loadSkinImage ("Phaser", (i & 1) != 0 ? "Knob" : "Led", 0x080);
+            if (image == nullptr || image->getWidth() != ((i & 1) != 0 ? 3 : 2))
+                ++badImages;
+        }
+    };
+
+    std::thread a (typeLibraries), b (typeLibraries), c (drawing);
+    drawing();
+    a.join();
+    b.join();
+    c.join();
+
+    EXPECT_EQ (badImages.load(), 0);
+    EXPECT_EQ (cache().findNode ("Phaser")->getReferenceCount(), 0);
+}
+} // namespace
