@@ -57,30 +57,23 @@ juce::XmlElement* walkPath (const juce::XmlElement* element, const juce::String&
     return current;
 }
 
-/** Reads the document file itself but nothing it names: external entities and DTDs of a file
-    from outside (a downloaded or dropped patch file) must not pull other local files into the
-    parsed text, so they read as empty. */
-class DocumentFileOnly : public juce::InputSource
+/** The program's files never declare a document type. One from outside could define entities
+    that expand without bound (or name each other for ever), or name another local file as its DTD,
+    so such a document is not parsed at all. */
+bool declaresDocumentType (const juce::String& documentText)
 {
-public:
-    explicit DocumentFileOnly (const juce::File& f) : file (f) {}
-
-    juce::InputStream* createInputStream() override { return file.createInputStream().release(); }
-    juce::InputStream* createInputStreamFor (const juce::String&) override { return nullptr; }
-    juce::int64 hashCode() const override { return file.hashCode64(); }
-
-private:
-    juce::File file;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DocumentFileOnly)
-};
+    return documentText.containsIgnoreCase ("<!DOCTYPE");
+}
 } // namespace
 
-YXMLDocument::YXMLDocument (const juce::String& documentText) : juce::XmlDocument (documentText) {}
-
-YXMLDocument::YXMLDocument (const juce::File& file) : juce::XmlDocument (juce::String())
+YXMLDocument::YXMLDocument (const juce::String& documentText)
+    : juce::XmlDocument (documentText), text (documentText)
 {
-    setInputSource (new DocumentFileOnly (file));
+}
+
+YXMLDocument::YXMLDocument (const juce::File& f)
+    : juce::XmlDocument (juce::String()), file (f), fromFile (true)
+{
 }
 
 YXMLDocument::~YXMLDocument() = default;
@@ -88,7 +81,14 @@ YXMLDocument::~YXMLDocument() = default;
 juce::XmlElement* YXMLDocument::getDocumentElement()
 {
     if (documentElement == nullptr)
-        documentElement = juce::XmlDocument::getDocumentElement();
+    {
+        // Only the document itself is read: nothing it names is pulled in.
+        const auto source = fromFile ? (file.existsAsFile() ? file.loadFileAsString() : juce::String()) : text;
+        if (source.isEmpty() || declaresDocumentType (source))
+            return nullptr;
+        juce::XmlDocument parser (source);
+        documentElement = parser.getDocumentElement();
+    }
     return documentElement.get();
 }
 

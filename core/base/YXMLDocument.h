@@ -27,7 +27,8 @@ public:
     virtual ~YXMLDocument();
 
     /** The document element, parsed on the first call and owned by this document. Null when the
-        file is missing or the text does not parse; a null result is parsed again next time. */
+        file is missing, the text does not parse or declares a document type (the program's files
+        never do); a null result is parsed again next time. */
     juce::XmlElement* getDocumentElement();
 
     /** getChildByPath from the document element. */
@@ -65,6 +66,9 @@ public:
     static bool tagMatches (const juce::XmlElement& element, const juce::String& tag) noexcept;
 
 private:
+    juce::String text;
+    juce::File file;
+    bool fromFile = false;
     std::unique_ptr<juce::XmlElement> documentElement;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (YXMLDocument)

@@ -213,6 +213,30 @@ TEST (YXMLDocumentParse, FileDoesNotPullInOtherLocalFiles)
     EXPECT_FALSE (name.contains ("SECRET")) << name;
 }
 
+TEST (YXMLDocumentParse, DocumentTypesAreRefusedSoEntitiesCannotExplodeOrRecurse)
+{
+    // Entities that name each other would recurse without end; nested ones grow without bound.
+    const char* const documents[] = {
+        "<!DOCTYPE P [<!ENTITY a \"&a;\">]><P><Name>&a;</Name></P>",
+        "<!DOCTYPE P [<!ENTITY a \"xxxxxxxxxx\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
+        "<P><Name>&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;</Name></P>",
+        "<?xml version=\"1.0\"?>\n<!doctype P><P/>",
+    };
+    const auto folder = tptest::makeScratchFolder ("xmldoctype");
+    for (auto* text : documents)
+    {
+        SCOPED_TRACE (text);
+        YXMLDocument fromText ((juce::String (text)));
+        EXPECT_EQ (fromText.getDocumentElement(), nullptr);
+
+        const auto file = folder.getNonexistentChildFile ("doc", ".xml");
+        ASSERT_TRUE (file.replaceWithText (text));
+        YXMLDocument fromFile (file);
+        EXPECT_EQ (fromFile.getDocumentElement(), nullptr);
+    }
+}
+
 TEST (XmlWriting, AddTextChildAppendsOneChildPerCall)
 {
     juce::XmlElement root ("Setting");
