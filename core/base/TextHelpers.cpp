@@ -96,6 +96,12 @@ bool replaceFileWhole (const juce::File& target, const void* data, size_t numByt
     return temp.getFile().getSize() == (juce::int64) numBytes && temp.overwriteTargetFileWithTemporary();
 }
 
+bool replaceFileWholeWithText (const juce::File& target, const juce::String& text)
+{
+    const auto bytes = text.toUTF8();
+    return replaceFileWhole (target, bytes.getAddress(), bytes.sizeInBytes() - 1);
+}
+
 void deleteExtractTmpFolder()
 {
     const auto folder = AppPaths::getExtractTempFolder (false);

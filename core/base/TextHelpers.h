@@ -35,6 +35,9 @@ bool hasExtensionInList (const juce::String& path, const juce::StringArray& exte
     as on a full disk, when they flush, so the length is checked here.) */
 bool replaceFileWhole (const juce::File& target, const void* data, size_t numBytes);
 
+/** replaceFileWhole with a text, written as UTF-8 without a byte-order mark. */
+bool replaceFileWholeWithText (const juce::File& target, const juce::String& text);
+
 /** Deletes the library's "ExtractTmp" folder inside the temporary area with everything in it.
     Message thread. */
 void deleteExtractTmpFolder();

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "core/base/AppSetting.h"
+
+#include <juce_core/juce_core.h>
+
+namespace T913
+{
+/** Receives the elements of a record document in document order. The records describe their XML
+    once, and a sink either builds an element tree (save into an XmlElement) or streams the text
+    straight into a file (the whole patch-group file, which holds tens of thousands of cells). */
+class RecordXmlWriter
+{
+public:
+    virtual ~RecordXmlWriter() = default;
+    /** Starts a child element; withEmptyText gives it an empty text first (the "Keywords" and
+        "Patches" lists are written so). */
+    virtual void open (const juce::String& tag, bool withEmptyText = false) = 0;
+    /** An element holding one text. */
+    virtual void text (const juce::String& tag, const juce::String& value) = 0;
+    /** An element holding one decimal integer. */
+    virtual void number (const juce::String& tag, int value) = 0;
+    /** Ends the element last opened. */
+    virtual void close() = 0;
+};
+
+/** Builds the elements below a parent element. */
+class XmlElementRecordWriter : public RecordXmlWriter
+{
+public:
+    explicit XmlElementRecordWriter (juce::XmlElement& parent)   { stack.add (&parent); }
+    void open (const juce::String& tag, bool withEmptyText = false) override;
+    void text (const juce::String& tag, const juce::String& value) override;
+    void number (const juce::String& tag, int value) override;
+    void close() override;
+
+private:
+    juce::Array<juce::XmlElement*> stack;
+};
+
+/** Streams a whole document as UTF-8 text with the XML library's header, one element a line. */
+class XmlStreamRecordWriter : public RecordXmlWriter
+{
+public:
+    XmlStreamRecordWriter();
+    void open (const juce::String& tag, bool withEmptyText = false) override;
+    void text (const juce::String& tag, const juce::String& value) override;
+    void number (const juce::String& tag, int value) override;
+    void close() override;
+
+    /** The document so far (complete once every element is closed). */
+    const juce::MemoryOutputStream& getDocument() const noexcept   { return out; }
+
+private:
+    void startLine();
+    void writeEscaped (const juce::String& value);
+
+    juce::MemoryOutputStream out;
+    juce::StringArray openTags;
+};
+
+/** One patch's parameter grid and its name: grid[m][p] is parameter p of module m; grid[m][0] is
+    the module's on/off word and grid[m][1] its effect (device effect number, or the catalogue type
+    index for the R4 family). Only moduleCount x paramCount cells are in use; the strategy of the
+    model sets the counts.
+
+    A value type. Copy and assignment take no lock; code that copies or writes a buffer shared
+    across threads (the current device's edit buffer, written on the MIDI input thread) holds
+    `lock` (re-entrant) for the write, or uses copyEditBufLocked / the locked setters below.
+*/
+class EditBuf : public UserData
+{
+public:
+    static constexpr int gridSize = 32;
+
+    EditBuf();
+    EditBuf (const EditBuf& other);
+    EditBuf& operator= (const EditBuf& other);
+
+    /** Names, counts and all 1024 grid words equal. */
+    bool operator== (const EditBuf& other) const noexcept;
+    bool operator!= (const EditBuf& other) const noexcept   { return ! operator== (other); }
+
+    /** Counts back to 32 x 32, empty name, every grid word 0. */
+    void clear();
+
+    /** Reads "Module%d/Prm%d" below the element for the cells inside the counts (a missing value
+        reads 0); cells outside the counts keep their values. False for a null element. */
+    bool load (const juce::XmlElement* element) override;
+
+    /** Appends one "Module%d" child per module in use, each with one "Prm%d" child per
+        parameter in use. False for a null element. */
+    bool save (juce::XmlElement* element) override;
+    /** The elements that save appends, into any sink. */
+    void writeTo (RecordXmlWriter& writer) const;
+
+    /** Bounded cell access: addresses come from pedals and files. setCell answers false and
+        changes nothing outside the grid; getCell gives 0 there. */
+    bool setCell (int module, int param, int value) noexcept;
+    int getCell (int module, int param) const noexcept;
+
+    /** As setCell, and the name write, under `lock`. */
+    bool setCellLocked (int module, int param, int value);
+    void setNameLocked (const juce::String& newName);
+
+    /** Sets the counts in use, each kept within 0..gridSize. */
+    void setGridSize (int modules, int params) noexcept;
+
+    static bool isCellInGrid (int module, int param) noexcept
+    {
+        return juce::isPositiveAndBelow (module, gridSize) && juce::isPositiveAndBelow (param, gridSize);
+    }
+
+    int grid[gridSize][gridSize] {};
+    juce::String name;
+    int moduleCount = gridSize;
+    int paramCount = gridSize;
+    juce::CriticalSection lock;
+};
+} // namespace T913

@@ -1,0 +1,159 @@
+#include "core/FirmwareLimits.h"
+
+#include "core/base/AppPaths.h"
+#include "core/base/ModelTables.h"
+#include "core/base/TextHelpers.h"
+#include "core/base/YXMLDocument.h"
+
+#include <juce_core/juce_core.h>
+
+namespace T913
+{
+namespace
+{
+constexpr const char* kMaxTypeFileName = "MaxTypeNoPerVersion.xml";
+
+/** The four program-wide lists (R6, L6, R9, R6v2 family); message thread only. */
+struct LimitLists
+{
+    MaxTypeNoPerVersionList r6, l6, r9, r6v2;
+};
+
+LimitLists& limitLists()
+{
+    static LimitLists lists;
+    return lists;
+}
+
+/** The model's list with limits and the flags of its resource folder; null for other models. */
+MaxTypeNoPerVersionList* listOf (juce::uint32 flags, juce::uint32& folderFlags)
+{
+    auto& lists = limitLists();
+
+    if ((flags & kModelR6) != 0)    { folderFlags = kModelR6;  return &lists.r6; }
+    if ((flags & kModelL6) != 0)    { folderFlags = kModelL6;  return &lists.l6; }
+    if ((flags & kModelR9) != 0)    { folderFlags = kModelR9;  return &lists.r9; }
+    if ((flags & kModelsR6v2) != 0) { folderFlags = kModelR6Q; return &lists.r6v2; }
+    return nullptr;
+}
+
+/** Effect modules of a grid that the firmware test looks at (the last one included). */
+int lastEffectModuleOf (juce::uint32 flags) noexcept
+{
+    if ((flags & kModelsR6L6) != 0)  return 2;
+    if ((flags & kModelR9) != 0)     return 8;
+    if ((flags & kModelsR6v2) != 0)  return 5;
+    return -1;
+}
+} // namespace
+
+juce::String maxTypeFilePathOfModel (juce::uint32 modelFlags)
+{
+    return AppPaths::getModelResourceFile (modelFlags, kMaxTypeFileName).getFullPathName();
+}
+
+int versionNumberOf (const juce::String& versionText)
+{
+    juce::StringArray pieces;
+    splitString ('.', versionText, pieces);
+    return parseLeadingInt (pieces[0]) * 100 + parseLeadingInt (pieces[1]);
+}
+
+bool loadMaxTypeList (juce::uint32 modelFlags, MaxTypeNoPerVersionList& list)
+{
+    const auto file = AppPaths::getModelResourceFile (modelFlags, kMaxTypeFileName);
+
+    if (! file.existsAsFile())
+    {
+        juce::Logger::writeToLog ("Firmware limit list missing: "
+                                  + (file == juce::File() ? juce::String (kMaxTypeFileName) : file.getFullPathName()));
+        return false;
+    }
+
+    auto root = juce::parseXML (file);
+
+    if (root == nullptr)
+    {
+        juce::Logger::writeToLog ("Firmware limit list unreadable: " + file.getFullPathName());
+        return false;
+    }
+
+    for (auto* info = YXMLDocument::getChildByPath (root.get(), "Info"); info != nullptr;
+         info = info->getNextElement())
+    {
+        if (info->isTextElement())
+            continue;
+
+        MaxTypeNoPerVersionInfo entry;
+        entry.version = versionNumberOf (info->getStringAttribute ("version"));
+        entry.maxEffectNumber = parseLeadingInt (info->getAllSubText());
+        list.add (entry);
+    }
+
+    return true;
+}
+
+int maxEffectNumberForVersion (const juce::String& versionText, const MaxTypeNoPerVersionList& list)
+{
+    if (list.isEmpty())
+        return -1;
+
+    if (versionText.isEmpty())
+        return list.getLast().maxEffectNumber;
+
+    const int version = versionNumberOf (versionText);
+
+    for (int i = list.size(); --i >= 0;)
+        if (list.getReference (i).version <= version)
+            return list.getReference (i).maxEffectNumber;
+
+    return list.getFirst().maxEffectNumber;
+}
+
+const MaxTypeNoPerVersionList& maxTypeListOfModel (juce::uint32 modelFlags)
+{
+    static const MaxTypeNoPerVersionList none;
+    juce::uint32 folderFlags = 0;
+    auto* list = listOf (modelFlags, folderFlags);
+
+    if (list == nullptr)
+        return none;
+
+    // A missing file leaves the list empty, and the next use tries again.
+    if (list->isEmpty())
+        loadMaxTypeList (folderFlags, *list);
+
+    return *list;
+}
+
+bool patchFitsFirmware (const EditBuf* editBuf, juce::uint32 modelFlags, const juce::String& firmwareVersion)
+{
+    if ((modelFlags & kModelsR4) != 0)
+        return true;
+
+    const int lastModule = lastEffectModuleOf (modelFlags);
+
+    if (lastModule < 0)
+        return false;
+
+    if (editBuf == nullptr)
+        return true;
+
+    const int limit = maxEffectNumberForVersion (firmwareVersion, maxTypeListOfModel (modelFlags));
+
+    for (int m = 0; m <= lastModule; ++m)
+        if (editBuf->grid[m][1] > limit)
+            return false;
+
+    return true;
+}
+
+void resetFirmwareLimitLists()
+{
+    auto& lists = limitLists();
+    lists.r6.clearQuick();
+    lists.l6.clearQuick();
+    lists.r9.clearQuick();
+    lists.r6v2.clearQuick();
+}
+} // namespace T913

@@ -1,0 +1,212 @@
+#include "core/PatchData.h"
+
+#include "core/PatchSet.h"
+#include "core/PatchState.h"
+#include "core/base/TextHelpers.h"
+#include "core/base/YXMLDocument.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstring>
+
+namespace T913
+{
+PatchData::PatchData() = default;
+
+PatchData::PatchData (const PatchData& other) = default;
+
+PatchData& PatchData::operator= (const PatchData& other) = default;
+
+PatchData::~PatchData() = default;
+
+bool PatchData::operator== (const PatchData& other) const
+{
+    return fromPatchFile == other.fromPatchFile
+        && loaded == other.loaded
+        && hasKeywords == other.hasKeywords
+        && owner == other.owner
+        && index == other.index
+        && keywords == other.keywords
+        && tooltip == other.tooltip
+        && modelFlags == other.modelFlags
+        && deviceName == other.deviceName
+        && version == other.version
+        && editBuf == other.editBuf;
+}
+
+PatchSet* PatchData::getLiveOwner() const noexcept
+{
+    return liveOwner.get();
+}
+
+void PatchData::setOwner (PatchSet* newOwner, int newIndex)
+{
+    owner = newOwner;
+    liveOwner = newOwner;
+    index = newIndex;
+}
+
+bool PatchData::load (const juce::XmlElement* element)
+{
+    if (element == nullptr)
+        return false;
+
+    loaded = true;
+
+    juce::String text;
+    YXMLDocument::getTextByPath (text, element, "Name");
+    editBuf.name = text.replaceCharacter ('*', ' ');
+
+    tooltip.clear();
+    YXMLDocument::getTextByPath (tooltip, element, "Tooltip");
+
+    keywords.clearQuick();
+
+    if (auto* keywordList = YXMLDocument::getChildByPath (element, "Keywords"))
+    {
+        // The first "Keyword" and every element after it, whatever its tag.
+        for (auto* keyword = YXMLDocument::getChildByPath (keywordList, "Keyword");
+             keyword != nullptr; keyword = keyword->getNextElement())
+        {
+            if (keyword->isTextElement())
+                continue;
+
+            auto word = keyword->getAllSubText();
+
+            if (word.isNotEmpty())
+            {
+                keywords.add (word);
+                hasKeywords = true;
+            }
+        }
+    }
+
+    version.clear();
+    YXMLDocument::getTextByPath (version, element, "Version");
+
+    return editBuf.load (element);
+}
+
+bool PatchData::save (juce::XmlElement* element)
+{
+    if (element == nullptr)
+        return false;
+
+    XmlElementRecordWriter writer (*element);
+    writeTo (writer);
+    return true;
+}
+
+void PatchData::writeTo (RecordXmlWriter& writer) const
+{
+    writer.text ("Name", editBuf.name.replaceCharacter (' ', '*'));
+    writer.text ("Tooltip", tooltip);
+    writer.open ("Keywords", true);
+
+    if (hasKeywords)
+        for (auto& keyword : keywords)
+            writer.text ("Keyword", keyword);
+
+    writer.close();
+
+    if (version.isNotEmpty())
+        writer.text ("Version", version);
+
+    editBuf.writeTo (writer);
+}
+
+bool PatchData::loadSinglePatchXml (const juce::XmlElement* root)
+{
+    fromPatchFile = false;
+
+    if (root == nullptr || ! YXMLDocument::tagMatches (*root, "PatchData"))
+        return false;
+
+    auto* product = YXMLDocument::getChildByPath (root, "Product");
+
+    if (product == nullptr)
+        return false;
+
+    // A patch whose group is gone is treated as a free patch: it takes any product.
+    if (auto* set = getLiveOwner())
+        if (! set->acceptsProduct (product->getAllSubText()))
+            return false;
+
+    fromPatchFile = true;
+    return load (root);
+}
+
+bool PatchData::saveSinglePatchXml (juce::XmlElement* root)
+{
+    if (root == nullptr)
+        return false;
+
+    // The product is what makes the file readable again; a patch without a group takes it from
+    // its own model.
+    auto* set = getLiveOwner();
+    const auto product = set != nullptr && set->getState() != nullptr ? set->getProductName()
+                                                                      : productNameOfModel (modelFlags);
+
+    if (product.isNotEmpty())
+        YXMLDocument::addTextChild (root, "Product", product);
+
+    return save (root);
+}
+
+juce::Result PatchData::saveSinglePatchFile (const juce::File& file)
+{
+    juce::XmlElement root ("PatchData");
+
+    if (! saveSinglePatchXml (&root))
+        return juce::Result::fail ("The patch could not be written");
+
+    return writeXmlFileWhole (root, file);
+}
+
+namespace
+{
+juce::Result checkWritableTarget (const juce::File& file)
+{
+    if (file == juce::File() || file.isDirectory())
+        return juce::Result::fail ("Cannot write " + file.getFullPathName() + ": not a file path");
+
+    if (! file.getParentDirectory().isDirectory())
+        return juce::Result::fail ("Cannot write " + file.getFullPathName() + ": its folder does not exist");
+
+    return juce::Result::ok();
+}
+} // namespace
+
+juce::Result writeXmlFileWhole (const juce::XmlElement& root, const juce::File& file)
+{
+    const auto text = root.toString();   // UTF-8 document with the XML library's header
+    const auto bytes = text.toUTF8();
+    return writeFileWhole (file, bytes.getAddress(), bytes.sizeInBytes() - 1);
+}
+
+juce::Result writeFileWhole (const juce::File& file, const void* data, size_t size)
+{
+    auto checked = checkWritableTarget (file);
+
+    if (checked.failed())
+        return checked;
+
+    // A temporary file beside the target, checked for its full length, then renamed over it.
+    if (! replaceFileWhole (file, data, size))
+        return juce::Result::fail ("Cannot write " + file.getFullPathName());
+
+    return juce::Result::ok();
+}
+
+void copyEditBufLocked (const PatchData& source, PatchData& target)
+{
+    const juce::ScopedLock sourceLock (source.editBuf.lock);
+    const juce::ScopedLock targetLock (target.editBuf.lock);
+
+    if (&source == &target)
+        return;
+
+    std::memcpy (target.editBuf.grid, source.editBuf.grid, sizeof (target.editBuf.grid));
+    target.editBuf.name = source.editBuf.name;
+}
+} // namespace T913

@@ -1,0 +1,186 @@
+#include "core/PatchSet.h"
+
+#include "core/PatchState.h"
+#include "core/base/ModelTables.h"
+
+#include <juce_core/juce_core.h>
+
+namespace T913
+{
+PatchSet::PatchSet (juce::uint32 flags)
+    : patches ((size_t) juce::jmax (0, patchCountOfModel (flags))),
+      count (patchCountOfModel (flags)),
+      modelFlags (flags)
+{
+    reset();
+}
+
+PatchSet::PatchSet (const PatchSet& other)
+    : UserData(),
+      name (other.name),
+      filePath (other.filePath),
+      presetArea (other.presetArea),
+      // The whole slot array, not only the count in use: reset() and the writer address every
+      // slot of the model.
+      patches (other.patches),
+      count (other.count),
+      modelFlags (other.modelFlags),
+      state (createPatchStateOfModel (other.modelFlags))
+{
+}
+
+PatchSet& PatchSet::operator= (const PatchSet& other)
+{
+    if (this != &other)
+    {
+        name = other.name;
+        filePath = other.filePath;
+        presetArea = other.presetArea;
+        patches = other.patches;
+        count = other.count;
+        modelFlags = other.modelFlags;
+        state = createPatchStateOfModel (other.modelFlags);
+    }
+
+    return *this;
+}
+
+PatchSet::~PatchSet() = default;
+
+bool PatchSet::operator== (const PatchSet& other) const
+{
+    if (name != other.name || filePath != other.filePath || count != other.count
+        || modelFlags != other.modelFlags)
+        return false;
+
+    for (int i = 0; i < count; ++i)
+        if (patches[(size_t) i] != other.patches[(size_t) i])
+            return false;
+
+    return true;
+}
+
+void PatchSet::reset()
+{
+    createPatchStateFor (modelFlags, *this);
+    name.clear();
+
+    for (int i = 0; i < getNumSlots(); ++i)
+    {
+        auto& patch = patches[(size_t) i];
+
+        if (state != nullptr)
+            state->initPatch (patch);
+
+        patch.setOwner (this, i);
+    }
+
+    filePath.clear();
+}
+
+bool PatchSet::load (const juce::XmlElement* element)
+{
+    return state != nullptr && state->loadSet (*this, element);
+}
+
+bool PatchSet::save (juce::XmlElement* element)
+{
+    return state != nullptr && state->saveSet (*this, element);
+}
+
+bool PatchSet::loadFile (const juce::String& path)
+{
+    const juce::File file (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
+
+    if (! file.existsAsFile())
+        return false;
+
+    auto root = juce::parseXML (file);
+    return load (root.get());
+}
+
+juce::Result PatchSet::saveFile (const juce::File& file)
+{
+    if (state == nullptr)
+        return juce::Result::fail ("The patch group could not be written");
+
+    // Streamed rather than built as an element tree: a full group holds tens of thousands of
+    // cells, and the tree would cost several times the writing itself.
+    XmlStreamRecordWriter writer;
+    writer.open ("PatchSet");
+    state->writeSet (*this, writer);
+    writer.close();
+
+    const auto& document = writer.getDocument();
+    return writeFileWhole (file, document.getData(), document.getDataSize());
+}
+
+bool PatchSet::loadPatchFile (const juce::String& path, int slotIndex)
+{
+    // The slot comes from a view or a drop position: refuse one outside the patches in use.
+    if (! juce::isPositiveAndBelow (slotIndex, juce::jmin (count, getNumSlots())))
+        return false;
+
+    const juce::File file (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
+
+    if (! file.existsAsFile())
+        return false;
+
+    auto root = juce::parseXML (file);
+    return root != nullptr && patches[(size_t) slotIndex].loadSinglePatchXml (root.get());
+}
+
+juce::String PatchSet::getProductName() const
+{
+    return state != nullptr ? state->getProductName() : juce::String();
+}
+
+bool PatchSet::acceptsProduct (const juce::String& product) const
+{
+    return state != nullptr && state->acceptsProduct (product);
+}
+
+void PatchSet::collectPatchesWithKeyword (juce::Array<PatchData>& out, const juce::String& keyword) const
+{
+    if (state != nullptr)
+        state->collectPatchesWithKeyword (*this, out, keyword);
+}
+
+void PatchSet::collectPatchesUsingType (juce::Array<PatchData>& out, int module, int type, bool includeEdited) const
+{
+    if (state != nullptr)
+        state->collectPatchesUsingType (*this, out, module, type, includeEdited);
+}
+
+void PatchSet::setVersionOfAllPatches (const juce::String& version)
+{
+    for (int i = 0; i < count; ++i)
+        patches[(size_t) i].version = version;
+}
+
+void PatchSet::createPatchStateFor (juce::uint32 flags, PatchSet& set)
+{
+    set.state.reset();
+    set.state = createPatchStateOfModel (flags);
+}
+
+void PatchSet::setCount (int newCount) noexcept
+{
+    count = juce::jlimit (0, getNumSlots(), newCount);
+}
+
+PatchData* PatchSet::getPatch (int slotIndex) noexcept
+{
+    return juce::isPositiveAndBelow (slotIndex, getNumSlots()) ? &patches[(size_t) slotIndex] : nullptr;
+}
+
+const PatchData* PatchSet::getPatch (int slotIndex) const noexcept
+{
+    return juce::isPositiveAndBelow (slotIndex, getNumSlots()) ? &patches[(size_t) slotIndex] : nullptr;
+}
+
+juce::String patchNumberLabel (bool presetForm, const PatchSet* set, int index)
+{
+    return set != nullptr ? patchNumberLabel (presetForm, set->getModelFlags(), index) : juce::String();
+}
+} // namespace T913

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/PatchData.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <vector>
+
+namespace T913
+{
+class PatchState;
+
+/** One patch group: the whole patch memory of one model, with a slot per patch of the device
+    (100, or 297 for the R9). Everything model-specific is delegated to the group's own
+    PatchState strategy (null for flags of no model).
+
+    A value type (deep copy, equality by value); the copy's patches keep their source's owner and
+    index. Not thread-safe; message thread.
+*/
+class PatchSet : public UserData
+{
+public:
+    explicit PatchSet (juce::uint32 modelFlags);
+    PatchSet (const PatchSet& other);
+    PatchSet& operator= (const PatchSet& other);
+    ~PatchSet() override;
+
+    /** Name, file path, count, model and patches 0 below count pairwise equal. */
+    bool operator== (const PatchSet& other) const;
+    bool operator!= (const PatchSet& other) const   { return ! operator== (other); }
+
+    /** A new strategy for the model, empty name and file path, and every slot the model's
+        initial patch owned by this set at its index. The count is kept. */
+    void reset();
+
+    /** Reads / writes a patch-group element through the strategy; false without one. A refused
+        document leaves the set as the strategy describes (a refused product: untouched). */
+    bool load (const juce::XmlElement* element) override;
+    bool save (juce::XmlElement* element) override;
+
+    /** Parses a patch-group file and loads it; false for a missing or malformed file and for
+        whatever load refuses. */
+    bool loadFile (const juce::String& path);
+
+    /** Writes the group as a "PatchSet" document, whole or not at all (temporary file, then
+        rename): a failed save leaves any previous file as it was. */
+    juce::Result saveFile (const juce::File& file);
+
+    /** Loads a single-patch file into slot `slotIndex`; false when the file is missing, does not
+        load, or the slot is outside 0 below count. */
+    bool loadPatchFile (const juce::String& path, int slotIndex);
+
+    juce::String getProductName() const;
+    bool acceptsProduct (const juce::String& product) const;
+
+    /** The library searches (appending copies of matching patches); nothing without a strategy. */
+    void collectPatchesWithKeyword (juce::Array<PatchData>& out, const juce::String& keyword) const;
+    void collectPatchesUsingType (juce::Array<PatchData>& out, int module, int type, bool includeEdited) const;
+
+    /** Sets the version text of patches 0 below count. */
+    void setVersionOfAllPatches (const juce::String& version);
+
+    /** Replaces the set's strategy by a new one for the flags (none for flags of no model). */
+    static void createPatchStateFor (juce::uint32 modelFlags, PatchSet& set);
+
+    juce::uint32 getModelFlags() const noexcept     { return modelFlags; }
+    PatchState* getState() const noexcept           { return state.get(); }
+
+    /** Patches in use (at most getNumSlots()). */
+    int getCount() const noexcept                   { return count; }
+    void setCount (int newCount) noexcept;
+    /** Slots allocated: the model's patch count. */
+    int getNumSlots() const noexcept                { return (int) patches.size(); }
+
+    /** The patch in a slot, or null outside 0 below getNumSlots(). */
+    PatchData* getPatch (int slotIndex) noexcept;
+    const PatchData* getPatch (int slotIndex) const noexcept;
+
+    /** True when the group was read from a pedal's Preset Area (read-only; preset number labels). */
+    bool isPresetArea() const noexcept              { return (presetArea & 0xFF) != 0; }
+
+    juce::String name;
+    /** The file the group was read from or is saved to; kept by its users. */
+    juce::String filePath;
+    /** 1 for a group read from a pedal's Preset Area, 0 otherwise; readers test its low byte. */
+    int presetArea = 0;
+
+private:
+    std::vector<PatchData> patches;
+    int count = 0;
+    juce::uint32 modelFlags = 0;
+    std::unique_ptr<PatchState> state;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (PatchSet)
+    JUCE_LEAK_DETECTOR (PatchSet)
+};
+
+/** The number label of a slot by the group's model ("07"/"A7", or "01-1" for the R9); empty for
+    a null group. presetForm asks for the digit banks of a Preset Area. */
+juce::String patchNumberLabel (bool presetForm, const PatchSet* set, int index);
+} // namespace T913

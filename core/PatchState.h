@@ -1,0 +1,180 @@
+#pragma once
+
+#include "core/PatchData.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace T913
+{
+class PatchSet;
+
+/** The per-model strategy of a patch group: grid size, initial patch, product texts, the
+    patch-group file (with the conversion of older related models on the way in), the library
+    searches and the initial-patch test. Holds no data; each PatchSet owns its own. Message thread.
+*/
+class PatchState
+{
+public:
+    virtual ~PatchState() = default;
+
+    /** Clears the grid and makes the patch the model's initial patch (model flags, grid size,
+        initial cells; see initialCellsOfModel). */
+    virtual void initPatch (PatchData& patch) const;
+    virtual int getModuleCount() const = 0;
+    virtual int getParamCount() const = 0;
+    /** The product text written into files. */
+    virtual juce::String getProductName() const = 0;
+    /** The products whose single patches a group of this model loads (compared exactly). */
+    virtual bool acceptsProduct (const juce::String& product) const;
+    /** Reads a patch-group document into the set; see the file layout in PatchState.cpp. */
+    virtual bool loadSet (PatchSet& set, const juce::XmlElement* element) const;
+    /** Appends "Product", "Version", "Name" and "Patches" with one "PatchData" per slot. */
+    virtual bool saveSet (PatchSet& set, juce::XmlElement* element) const;
+    /** The children that saveSet appends, into any sink. */
+    virtual void writeSet (const PatchSet& set, RecordXmlWriter& writer) const;
+    /** Appends a copy of every patch below count per keyword equal to the asked one. */
+    virtual void collectPatchesWithKeyword (const PatchSet& set, juce::Array<PatchData>& out,
+                                            const juce::String& keyword) const;
+    /** Appends copies of the patches that use an effect (module -1: any module; type -1: any). */
+    virtual void collectPatchesUsingType (const PatchSet& set, juce::Array<PatchData>& out,
+                                          int module, int type, bool includeEdited) const;
+    virtual bool isNameEmpty (const PatchSet& set, const PatchData& patch) const;
+    /** True when the model's tested cells still hold the initial values (the name is not tested). */
+    virtual bool isInitialPatch (const PatchSet& set, const PatchData& patch) const;
+
+    /** The model flags the strategy gives its patches (0x003 for the R4Ko pair, 0x300 for the
+        R6v2 family). */
+    virtual juce::uint32 getModelFlags() const = 0;
+    /** Slots of the model's memory (100, or 297 for the R9). */
+    int getPatchCount() const;
+
+protected:
+    /** For a group document's product: 0 refuses it; getModelFlags() reads it as it stands; any
+        other value is the source model whose patches are converted on the way in. */
+    virtual juce::uint32 groupSourceFlagsOf (const juce::String& product) const;
+    /** The R6v2 family refuses group documents without "Version" or above version 1. */
+    virtual bool requiresGroupVersion() const   { return false; }
+    /** Rebuilds `target` (already loaded and initial-sized) from `source` of sourceFlags. */
+    virtual bool convertLoadedPatch (PatchData& target, const PatchData& source) const;
+    /** The search operations' "edited" test. */
+    bool isEdited (const PatchSet& set, const PatchData& patch, bool includeEdited) const;
+};
+
+/** R4Ko and R4.8Ko (0x003). */
+class PatchStateR4 : public PatchState
+{
+public:
+    int getModuleCount() const override   { return 13; }
+    int getParamCount() const override    { return 8; }
+    juce::String getProductName() const override;
+    void collectPatchesUsingType (const PatchSet& set, juce::Array<PatchData>& out,
+                                  int module, int type, bool includeEdited) const override;
+    juce::uint32 getModelFlags() const override;
+};
+
+/** The artist editions: also take the R4Ko pair's products, and tag initial patches "Artist". */
+class PatchStateR4Artist : public PatchStateR4
+{
+public:
+    void initPatch (PatchData& patch) const override;
+    bool acceptsProduct (const juce::String& product) const override;
+
+protected:
+    juce::uint32 groupSourceFlagsOf (const juce::String& product) const override;
+};
+
+class PatchStateR4Pa : public PatchStateR4Artist
+{
+public:
+    juce::String getProductName() const override;
+    juce::uint32 getModelFlags() const override;
+};
+
+class PatchStateR4Te : public PatchStateR4Artist
+{
+public:
+    juce::String getProductName() const override;
+    juce::uint32 getModelFlags() const override;
+};
+
+class PatchStateR4Wo : public PatchStateR4Artist
+{
+public:
+    juce::String getProductName() const override;
+    juce::uint32 getModelFlags() const override;
+};
+
+/** R6 (0x004); L6 shares its grid size and searches. */
+class PatchStateR6 : public PatchState
+{
+public:
+    int getModuleCount() const override   { return 5; }
+    int getParamCount() const override    { return 11; }
+    juce::String getProductName() const override;
+    void collectPatchesUsingType (const PatchSet& set, juce::Array<PatchData>& out,
+                                  int module, int type, bool includeEdited) const override;
+    juce::uint32 getModelFlags() const override;
+};
+
+class PatchStateL6 : public PatchStateR6
+{
+public:
+    juce::String getProductName() const override;
+    juce::uint32 getModelFlags() const override;
+};
+
+/** R9 (0x080): 297 patches; converts R6 and R6Q groups. No library searches. */
+class PatchStateR9 : public PatchState
+{
+public:
+    int getModuleCount() const override   { return 12; }
+    int getParamCount() const override    { return 11; }
+    juce::String getProductName() const override;
+    bool acceptsProduct (const juce::String& product) const override;
+    void collectPatchesWithKeyword (const PatchSet&, juce::Array<PatchData>&, const juce::String&) const override {}
+    void collectPatchesUsingType (const PatchSet&, juce::Array<PatchData>&, int, int, bool) const override {}
+    juce::uint32 getModelFlags() const override;
+
+protected:
+    juce::uint32 groupSourceFlagsOf (const juce::String& product) const override;
+    bool convertLoadedPatch (PatchData& target, const PatchData& source) const override;
+};
+
+/** R6Q and R6v2 (0x300): converts R6 groups; group files must carry "Version" 1 or less. */
+class PatchStateR6v2 : public PatchState
+{
+public:
+    int getModuleCount() const override   { return 8; }
+    int getParamCount() const override    { return 11; }
+    juce::String getProductName() const override;
+    bool acceptsProduct (const juce::String& product) const override;
+    void collectPatchesWithKeyword (const PatchSet&, juce::Array<PatchData>&, const juce::String&) const override {}
+    void collectPatchesUsingType (const PatchSet&, juce::Array<PatchData>&, int, int, bool) const override {}
+    juce::uint32 getModelFlags() const override;
+
+protected:
+    juce::uint32 groupSourceFlagsOf (const juce::String& product) const override;
+    bool requiresGroupVersion() const override   { return true; }
+    bool convertLoadedPatch (PatchData& target, const PatchData& source) const override;
+};
+
+/** One cell of a model's initial patch, or of its initial-patch test. */
+struct InitialCell
+{
+    int module, param, value;
+};
+
+/** The model's initial cells (forTest false: what initPatch writes; every other cell is 0), or
+    the cells that isInitialPatch compares (forTest true). "a" and "d" of the tables are the
+    catalogue's default effect and default pedal effect. Empty for flags of no model. */
+juce::Array<InitialCell> initialCellsOfModel (juce::uint32 modelFlags, bool forTest);
+
+/** A new strategy for the model flags, first match: 0x003 R4, 0x004 R6, 0x008 R4.8Pa,
+    0x010 R4.8Te, 0x020 R4.8Wo, 0x040 L6, 0x080 R9, 0x300 R6v2 family; null otherwise. */
+std::unique_ptr<PatchState> createPatchStateOfModel (juce::uint32 modelFlags);
+
+/** The product text that files carry for the model (the strategy's product); empty for no model. */
+juce::String productNameOfModel (juce::uint32 modelFlags);
+} // namespace T913

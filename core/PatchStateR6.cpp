@@ -1,0 +1,57 @@
+#include "core/PatchState.h"
+
+#include "core/CatalogueAccessors.h"
+#include "core/PatchSet.h"
+#include "core/base/ModelTables.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+
+namespace T913
+{
+juce::String PatchStateR6::getProductName() const   { return "R6"; }
+juce::uint32 PatchStateR6::getModelFlags() const    { return kModelR6; }
+juce::String PatchStateL6::getProductName() const   { return "L6"; }
+juce::uint32 PatchStateL6::getModelFlags() const    { return kModelL6; }
+
+void PatchStateR6::collectPatchesUsingType (const PatchSet& set, juce::Array<PatchData>& out,
+                                            int module, int type, bool includeEdited) const
+{
+    if (module != -1 && type == -1)
+        return;
+
+    // The L6 shares this search, type numbers included.
+    const int effectNumber = module == -1 ? 0 : effectNumberOfTypeR6 (type);
+
+    for (int i = 0; i < set.getCount(); ++i)
+    {
+        const auto& patch = *set.getPatch (i);
+        const auto& buf = patch.editBuf;
+        const bool edited = isEdited (set, patch, includeEdited);
+
+        if (module == -1)
+        {
+            if (edited || buf.getCell (0, 0) == 1 || buf.getCell (1, 0) == 1 || buf.getCell (2, 0) == 1)
+                out.add (patch);
+
+            continue;
+        }
+
+        // One entry per effect module that holds the type, shown in module 0's row.
+        for (int m = 0; m <= 2; ++m)
+        {
+            if (buf.grid[m][0] == 1 && buf.grid[m][1] == effectNumber)
+            {
+                auto copy = patch;
+                std::copy (buf.grid[m], buf.grid[m] + EditBuf::gridSize, copy.editBuf.grid[0]);
+                out.add (copy);
+            }
+            else if (edited)
+            {
+                out.add (patch);
+            }
+        }
+    }
+}
+} // namespace T913

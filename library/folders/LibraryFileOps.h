@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// File-system steps shared by the library folder classes. The library keeps its paths as
+// absolute texts; these helpers turn them into files without letting a name lead anywhere else,
+// and do the few disk operations whose JUCE forms replace, follow or half-write what they touch.
+// Message thread (like the classes that use them); nothing here keeps state.
+namespace T913::libraryfiles
+{
+/** The file of an absolute path text; an empty File for an empty or relative text (a relative
+    path must never turn into one below the working folder). */
+juce::File fileOfPath (const juce::String& path);
+
+/** True for a name that can stand for one entry of a folder: not empty, not "." or "..", and
+    without a path separator ("/", or "\" which the library's files used as one). */
+bool isPlainName (const juce::String& name);
+
+/** folder/name, joined as text so that no part of the name is interpreted (a leading "~" or
+    "./" would be by File::getChildFile). The name must be plain. */
+juce::File childOf (const juce::File& folder, const juce::String& name);
+
+/** True when anything is at the path, a dangling symbolic link included. */
+bool entryExists (const juce::File& file);
+
+/** A folder that is a real folder, not a symbolic link to one. */
+bool isRealFolder (const juce::File& file);
+
+/** The immediate entries of a folder (hidden ones included) in the platform's listing order;
+    with `realFoldersOnly` symbolic links to folders are left out. */
+juce::Array<juce::File> listFolders (const juce::File& folder, bool realFoldersOnly);
+juce::Array<juce::File> listFiles (const juce::File& folder, const juce::String& wildcard);
+
+/** Renames `source` to `target` and never replaces anything that is at the target. */
+bool renameWithoutReplacing (const juce::File& source, const juce::File& target);
+
+/** Copies a folder with its files and subfolders into `target` (created with its parents when
+    missing; files already there are overwritten). Symbolic links to folders are not followed, so
+    a link that points back up the tree cannot make the copy endless. */
+bool copyFolderTree (const juce::File& source, const juce::File& target);
+
+/** Writes the text to the file whole or not at all: a temporary file beside it, checked for its
+    full length on disk, then renamed over the target. A failed write leaves the old file as it
+    was and no temporary file behind. */
+bool writeTextWhole (const juce::File& target, const juce::String& text);
+} // namespace T913::libraryfiles

@@ -1,0 +1,113 @@
+// Loading and saving an R9 patch group of 297 patches through the patch model, against parsing
+// and writing the same document with JUCE's XML classes alone. Both sides read and write real
+// files; both writes go through a temporary file that is renamed over the target.
+//
+// Run: bench_GroupFileBench --benchmark_min_time=1
+// Goal: GroupLoad within 1.3 x BareParse, GroupSave within 1.3 x BareWrite.
+
+#include "core/PatchSet.h"
+#include "core/base/ModelTables.h"
+
+#include <juce_core/juce_core.h>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace T913;
+
+namespace
+{
+/** A scratch folder with one full R9 group file, made once per process. */
+struct GroupFixture
+{
+    GroupFixture()
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getNonexistentChildFile ("group-file-bench", "");
+        folder.createDirectory();
+        groupFile = folder.getChildFile ("bench.r9a");
+
+        // Effect numbers come from the catalogue, which the benchmark does not load; every cell
+        // gets a value of its own instead, so that the file has the size of a real one.
+        PatchSet set (kModelR9);
+        set.name = "Benchmark Group";
+
+        for (int i = 0; i < set.getNumSlots(); ++i)
+        {
+            auto& patch = *set.getPatch (i);
+            patch.editBuf.name = "Patch " + juce::String (i);
+            patch.tooltip = "Tooltip of patch " + juce::String (i);
+
+            for (int m = 0; m < patch.editBuf.moduleCount; ++m)
+                for (int p = 0; p < patch.editBuf.paramCount; ++p)
+                    patch.editBuf.grid[m][p] = (i * 131 + m * 17 + p * 7) % 2000;
+        }
+
+        if (! set.saveFile (groupFile).wasOk())
+            std::abort();
+    }
+
+    ~GroupFixture()   { folder.deleteRecursively(); }
+
+    juce::File folder, groupFile;
+};
+
+GroupFixture& fixture()
+{
+    static GroupFixture f;
+    return f;
+}
+
+void BareParse (benchmark::State& state)
+{
+    const auto file = fixture().groupFile;
+
+    for (auto _ : state)
+    {
+        auto root = juce::parseXML (file);
+        benchmark::DoNotOptimize (root.get());
+    }
+}
+
+void GroupLoad (benchmark::State& state)
+{
+    const auto path = fixture().groupFile.getFullPathName();
+    PatchSet set (kModelR9);
+
+    for (auto _ : state)
+    {
+        if (! set.loadFile (path))
+            state.SkipWithError ("load failed");
+        benchmark::DoNotOptimize (set.getCount());
+    }
+}
+
+void BareWrite (benchmark::State& state)
+{
+    auto root = juce::parseXML (fixture().groupFile);
+    const auto target = fixture().folder.getChildFile ("bare.r9a");
+
+    for (auto _ : state)
+        if (! root->writeTo (target))   // temporary file, then rename
+            state.SkipWithError ("write failed");
+}
+
+void GroupSave (benchmark::State& state)
+{
+    PatchSet set (kModelR9);
+    set.loadFile (fixture().groupFile.getFullPathName());
+    const auto target = fixture().folder.getChildFile ("ours.r9a");
+
+    for (auto _ : state)
+        if (! set.saveFile (target).wasOk())
+            state.SkipWithError ("save failed");
+}
+} // namespace
+
+BENCHMARK (BareParse)->Unit (benchmark::kMillisecond);
+BENCHMARK (GroupLoad)->Unit (benchmark::kMillisecond);
+BENCHMARK (BareWrite)->Unit (benchmark::kMillisecond);
+BENCHMARK (GroupSave)->Unit (benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

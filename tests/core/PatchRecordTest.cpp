@@ -1,0 +1,437 @@
+#include "core/EditBuf.h"
+#include "core/GlobalSetting.h"
+#include "core/PatchData.h"
+#include "core/PatchSet.h"
+#include "core/PatchState.h"
+#include "core/base/ModelTables.h"
+#include "support/TestHelpers.h"
+
+#include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace T913;
+
+namespace
+{
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+{
+    auto element = juce::parseXML (text);
+    EXPECT_NE (element, nullptr) << text;
+    return element;
+}
+
+juce::String documentOf (juce::XmlElement& element)
+{
+    return element.toString (juce::XmlElement::TextFormat().withoutHeader().singleLine());
+}
+} // namespace
+
+//==============================================================================
+TEST (EditBufTest, LoadReadsOnlyTheCellsInUseAndIgnoresForeignAddresses)
+{
+    EditBuf buf;
+    buf.grid[4][10] = 11;   // inside the counts, missing in the file: becomes 0
+    buf.grid[5][0] = 55;    // outside the counts: kept
+    buf.grid[0][11] = 66;
+    buf.setGridSize (5, 11);
+
+    auto xml = parse ("<P><module2><PRM7>-42abc</PRM7><Prm7>9</Prm7></module2>"
+                      "<Module02><Prm1>5</Prm1></Module02>"     // not how "%d" writes 2
+                      "<Module40><Prm1>5</Prm1></Module40>"     // outside the grid
+                      "<Module1><Prm99>5</Prm99><Prm-1>5</Prm-1><Prm10> 17</Prm10></Module1>"
+                      "<Module5><Prm0>5</Prm0></Module5></P>");  // outside the counts
+    ASSERT_TRUE (buf.load (xml.get()));
+
+    EXPECT_EQ (buf.grid[2][7], -42) << "the first element of a tag wins; leading-integer rule";
+    EXPECT_EQ (buf.grid[1][10], 17);
+    EXPECT_EQ (buf.grid[1][1], 0);
+    EXPECT_EQ (buf.grid[4][10], 0);
+    EXPECT_EQ (buf.grid[5][0], 55);
+    EXPECT_EQ (buf.grid[0][11], 66);
+    EXPECT_FALSE (buf.load (nullptr));
+}
+
+TEST (EditBufTest, SaveWritesTheCountsInUseAndReadsBack)
+{
+    EditBuf buf;
+    buf.setGridSize (2, 3);
+    buf.grid[1][2] = -7;
+    buf.grid[2][0] = 99;   // outside the counts: not written
+
+    juce::XmlElement root ("P");
+    ASSERT_TRUE (buf.save (&root));
+    EXPECT_EQ (documentOf (root),
+               "<P><Module0><Prm0>0</Prm0><Prm1>0</Prm1><Prm2>0</Prm2></Module0>"
+               "<Module1><Prm0>0</Prm0><Prm1>0</Prm1><Prm2>-7</Prm2></Module1></P>");
+
+    EditBuf back;
+    back.setGridSize (2, 3);
+    ASSERT_TRUE (back.load (&root));
+    EXPECT_EQ (back.grid[1][2], -7);
+    EXPECT_FALSE (buf.save (nullptr));
+}
+
+TEST (EditBufTest, CellSettersAreBoundedAndCopiesAreDeep)
+{
+    EditBuf buf;
+    EXPECT_TRUE (buf.setCell (31, 31, 5));
+    EXPECT_FALSE (buf.setCell (32, 0, 5));
+    EXPECT_FALSE (buf.setCell (0, -1, 5));
+    EXPECT_FALSE (buf.setCellLocked (-1, 0, 5));
+    EXPECT_EQ (buf.getCell (32, 0), 0);
+    EXPECT_EQ (buf.getCell (31, 31), 5);
+    buf.setGridSize (40, -3);
+    EXPECT_EQ (buf.moduleCount, 32);
+    EXPECT_EQ (buf.paramCount, 0);
+
+    buf.setNameLocked ("A");
+    EditBuf copy (buf);
+    EXPECT_EQ (copy, buf);
+    copy.grid[31][31] = 6;
+    EXPECT_NE (copy, buf);
+    buf = copy;
+    EXPECT_EQ (buf.grid[31][31], 6);
+}
+
+//==============================================================================
+TEST (PatchDataXmlTest, NamesKeywordsAndVersionRoundTrip)
+{
+    struct Case { const char* name; const char* storedName; const char* readName; };
+    const Case cases[] = {
+        { "blanks", "My*Lead*Tone", "My Lead Tone" },
+        { "stars_become_blanks", "A*B", "A B" },
+        { "empty", "", "" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PatchData patch;
+        patch.editBuf.name = juce::String (c.readName);
+        patch.editBuf.setGridSize (1, 1);
+        juce::XmlElement element ("PatchData");
+        ASSERT_TRUE (patch.save (&element));
+        EXPECT_EQ (element.getChildByName ("Name")->getAllSubText(), c.storedName);
+
+        PatchData back;
+        back.editBuf.setGridSize (1, 1);
+        ASSERT_TRUE (back.load (&element));
+        EXPECT_EQ (back.editBuf.name, c.readName);
+        EXPECT_TRUE (back.loaded);
+    }
+
+    // A name written with a star by another program comes back with a blank.
+    PatchData starred;
+    ASSERT_TRUE (starred.load (parse ("<X><Name>Solo*</Name></X>").get()));
+    EXPECT_EQ (starred.editBuf.name, "Solo ");
+}
+
+TEST (PatchDataXmlTest, KeywordsAreWrittenOnlyWhenFilled)
+{
+    PatchData patch;
+    ASSERT_TRUE (patch.load (parse ("<X><Keywords><Keyword></Keyword><Keyword/></Keywords></X>").get()));
+    EXPECT_FALSE (patch.hasKeywords);
+    EXPECT_TRUE (patch.version.isEmpty());
+
+    patch.editBuf.setGridSize (0, 0);
+    juce::XmlElement element ("PatchData");
+    patch.keywords.add ("ignored while hasKeywords is false");
+    ASSERT_TRUE (patch.save (&element));
+    EXPECT_EQ (documentOf (element), "<PatchData><Name></Name><Tooltip></Tooltip><Keywords></Keywords></PatchData>");
+
+    ASSERT_TRUE (patch.load (parse ("<X><Keywords><Keyword>Rock</Keyword><Other>Blues</Other>"
+                                    "<Keyword/></Keywords><Version>1.10</Version>"
+                                    "<Tooltip>tip</Tooltip></X>").get()));
+    EXPECT_TRUE (patch.hasKeywords);
+    EXPECT_EQ (patch.keywords, juce::StringArray ({ "Rock", "Blues" }));
+    EXPECT_EQ (patch.version, "1.10");
+    EXPECT_EQ (patch.tooltip, "tip");
+
+    juce::XmlElement again ("PatchData");
+    ASSERT_TRUE (patch.save (&again));
+    EXPECT_EQ (documentOf (again), "<PatchData><Name></Name><Tooltip>tip</Tooltip><Keywords><Keyword>Rock</Keyword>"
+                                   "<Keyword>Blues</Keyword></Keywords><Version>1.10</Version></PatchData>");
+}
+
+TEST (PatchDataTest, CopiesKeepOwnerAndIndexAndEqualityComparesThem)
+{
+    PatchSet set (kModelR6);
+    PatchData copy (*set.getPatch (7));
+    EXPECT_EQ (copy.getOwner(), &set);
+    EXPECT_EQ (copy.index, 7);
+    EXPECT_EQ (copy, *set.getPatch (7));
+
+    PatchData other;
+    other = copy;
+    other.setOwner (nullptr, 7);
+    EXPECT_NE (other, copy);
+    EXPECT_NE (*set.getPatch (6), copy) << "index differs";
+}
+
+TEST (PatchDataTest, CopyEditBufLockedCopiesGridAndNameButNotCounts)
+{
+    PatchData source, target;
+    source.editBuf.name = "Src";
+    source.editBuf.grid[31][0] = 3;
+    source.editBuf.setGridSize (5, 11);
+    target.tooltip = "kept";
+
+    copyEditBufLocked (source, target);
+    EXPECT_EQ (target.editBuf.name, "Src");
+    EXPECT_EQ (target.editBuf.grid[31][0], 3);
+    EXPECT_EQ (target.editBuf.moduleCount, 32);
+    EXPECT_EQ (target.tooltip, "kept");
+    copyEditBufLocked (target, target);
+    EXPECT_EQ (target.editBuf.name, "Src");
+}
+
+//==============================================================================
+struct SinglePatchCase
+{
+    const char* name;
+    juce::uint32 setFlags;
+    const char* document;
+    bool accepted;
+};
+
+void PrintTo (const SinglePatchCase& c, std::ostream* os) { *os << c.name; }
+
+class SinglePatchDocument : public ::testing::TestWithParam<SinglePatchCase> {};
+
+TEST_P (SinglePatchDocument, IsAcceptedOnlyWithItsRootAndAProductOfTheGroup)
+{
+    const auto& c = GetParam();
+    PatchSet set (c.setFlags);
+    auto& slot = *set.getPatch (3);
+    slot.fromPatchFile = true;
+
+    auto root = parse (c.document);
+    EXPECT_EQ (slot.loadSinglePatchXml (root.get()), c.accepted);
+    EXPECT_EQ (slot.fromPatchFile, c.accepted);
+    EXPECT_EQ (slot.editBuf.name, c.accepted ? "Loaded" : "");
+    EXPECT_EQ (slot.modelFlags, set.getState()->getModelFlags()) << "loading never converts";
+}
+
+INSTANTIATE_TEST_SUITE_P (Products, SinglePatchDocument, ::testing::Values (
+    SinglePatchCase { "own_product",         kModelR6,  "<PatchData><Product>R6</Product><Name>Loaded</Name></PatchData>", true },
+    SinglePatchCase { "root_case_ignored",   kModelR6,  "<patchdata><Product>R6</Product><Name>Loaded</Name></patchdata>", true },
+    SinglePatchCase { "root_patch",          kModelR6,  "<Patch><Product>R6</Product><Name>Loaded</Name></Patch>", false },
+    SinglePatchCase { "no_product",          kModelR6,  "<PatchData><Name>Loaded</Name></PatchData>", false },
+    SinglePatchCase { "product_case_counts", kModelR6,  "<PatchData><Product>r6</Product><Name>Loaded</Name></PatchData>", false },
+    SinglePatchCase { "foreign_product",     kModelR6,  "<PatchData><Product>R9</Product><Name>Loaded</Name></PatchData>", false },
+    SinglePatchCase { "r9_takes_r6",         kModelR9,  "<PatchData><Product>R6</Product><Name>Loaded</Name></PatchData>", true },
+    SinglePatchCase { "r9_takes_r6q",        kModelR9,  "<PatchData><Product>R6Q</Product><Name>Loaded</Name></PatchData>", true },
+    SinglePatchCase { "r9_refuses_l6",       kModelR9,  "<PatchData><Product>L6</Product><Name>Loaded</Name></PatchData>", false },
+    SinglePatchCase { "r6q_takes_r6",        kModelR6v2, "<PatchData><Product>R6</Product><Name>Loaded</Name></PatchData>", true },
+    SinglePatchCase { "artist_takes_r4ko",   kModelR48Te, "<PatchData><Product>R4Ko</Product><Name>Loaded</Name></PatchData>", true },
+    SinglePatchCase { "artist_refuses_other", kModelR48Te, "<PatchData><Product>R4.8Pa</Product><Name>Loaded</Name></PatchData>", false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (SinglePatchFileTest, RoundTripsThroughAFileIntoAnotherGroup)
+{
+    auto folder = tptest::makeScratchFolder ("single-patch");
+    PatchSet set (kModelR9);
+    auto& patch = *set.getPatch (5);
+    patch.editBuf.name = "Big Lead";
+    patch.editBuf.grid[11][10] = 1234;
+    patch.editBuf.grid[12][0] = 77;   // outside the R9 grid: not written
+    patch.version = "2.0";
+
+    const auto file = folder.getChildFile ("lead.r9p");
+    ASSERT_TRUE (patch.saveSinglePatchFile (file).wasOk());
+    EXPECT_TRUE (file.loadFileAsString().contains ("<Product>R9</Product>"));
+    EXPECT_TRUE (file.loadFileAsString().contains ("<Name>Big*Lead</Name>"));
+
+    PatchSet other (kModelR9);
+    ASSERT_TRUE (other.loadPatchFile (file.getFullPathName(), 200));
+    const auto& back = *other.getPatch (200);
+    EXPECT_EQ (back.editBuf.name, "Big Lead");
+    EXPECT_EQ (back.editBuf.grid[11][10], 1234);
+    EXPECT_EQ (back.editBuf.grid[12][0], 0);
+    EXPECT_EQ (back.version, "2.0");
+    EXPECT_TRUE (back.fromPatchFile);
+    EXPECT_EQ (back.getOwner(), &other);
+    EXPECT_EQ (back.index, 200);
+}
+
+TEST (SinglePatchFileTest, LoadPatchFileRefusesBadSlotsAndMissingFiles)
+{
+    auto folder = tptest::makeScratchFolder ("single-patch-slots");
+    PatchSet set (kModelR6);
+    const auto file = folder.getChildFile ("p.r6p");
+    ASSERT_TRUE (set.getPatch (0)->saveSinglePatchFile (file).wasOk());
+
+    set.setCount (40);
+    for (int slot : { -1, 40, 99, 100, 100000 })
+        EXPECT_FALSE (set.loadPatchFile (file.getFullPathName(), slot)) << slot;
+
+    EXPECT_TRUE (set.loadPatchFile (file.getFullPathName(), 39));
+    EXPECT_FALSE (set.loadPatchFile (folder.getChildFile ("missing.r6p").getFullPathName(), 0));
+    EXPECT_FALSE (set.loadPatchFile ("relative.r6p", 0));
+
+    const auto broken = folder.getChildFile ("broken.r6p");
+    ASSERT_TRUE (broken.replaceWithText ("<PatchData><Product>R6"));
+    EXPECT_FALSE (set.loadPatchFile (broken.getFullPathName(), 0));
+}
+
+TEST (SinglePatchFileTest, AFreePatchCarriesTheProductOfItsModel)
+{
+    auto folder = tptest::makeScratchFolder ("free-patch");
+
+    struct Case { juce::uint32 flags; const char* product; };
+    for (auto c : { Case { kModelsR4Ko, "R4Ko" }, Case { kModelR48Wo, "R4.8Wo" }, Case { kModelR6, "R6" },
+                    Case { kModelL6, "L6" }, Case { kModelR9, "R9" }, Case { kModelsR6v2, "R6Q" } })
+    {
+        SCOPED_TRACE (c.product);
+        PatchSet source (c.flags);
+        PatchData free (*source.getPatch (0));
+        free.setOwner (nullptr, 0);
+        free.editBuf.name = "Free";
+
+        juce::XmlElement root ("PatchData");
+        ASSERT_TRUE (free.saveSinglePatchXml (&root));
+        EXPECT_EQ (root.getChildByName ("Product")->getAllSubText(), c.product);
+
+        PatchSet target (c.flags);
+        ASSERT_TRUE (target.getPatch (1)->loadSinglePatchXml (&root));
+        EXPECT_EQ (target.getPatch (1)->editBuf.name, "Free");
+    }
+
+    PatchData noModel;
+    juce::XmlElement root ("PatchData");
+    ASSERT_TRUE (noModel.saveSinglePatchXml (&root));
+    EXPECT_EQ (root.getChildByName ("Product"), nullptr);
+}
+
+//==============================================================================
+TEST (PatchSetCopyTest, ACopyIsDeepKeepsOwnersAndNeverOverrunsItsSlots)
+{
+    auto source = std::make_unique<PatchSet> (kModelR6);
+    source->name = "Group";
+    source->setCount (40);
+    source->getPatch (99)->editBuf.name = "Last";
+
+    PatchSet copy (*source);
+    EXPECT_EQ (copy, *source);
+    EXPECT_EQ (copy.getNumSlots(), 100);
+    EXPECT_EQ (copy.getCount(), 40);
+    EXPECT_NE (copy.getState(), source->getState()) << "strategies are never shared";
+    EXPECT_EQ (copy.getPatch (3)->getOwner(), source.get());
+    EXPECT_EQ (copy.getPatch (99)->editBuf.name, "Last") << "slots past the count are copied too";
+
+    copy.getPatch (0)->editBuf.grid[0][0] = 1;
+    EXPECT_NE (copy, *source);
+
+    // The copy outlives its source: the owner is still compared, never reached.
+    const auto* gone = source.get();
+    source.reset();
+    EXPECT_EQ (copy.getPatch (3)->getOwner(), gone);
+    EXPECT_EQ (copy.getPatch (3)->getLiveOwner(), nullptr);
+    juce::XmlElement root ("PatchData");
+    ASSERT_TRUE (copy.getPatch (3)->saveSinglePatchXml (&root));
+    EXPECT_EQ (root.getChildByName ("Product")->getAllSubText(), "R6");
+    EXPECT_TRUE (copy.getPatch (3)->loadSinglePatchXml (&root)) << "a patch without a live owner takes any product";
+
+    // reset addresses every slot of the model and takes the patches over.
+    copy.reset();
+    EXPECT_EQ (copy.getCount(), 40);
+    for (int i = 0; i < copy.getNumSlots(); ++i)
+    {
+        EXPECT_EQ (copy.getPatch (i)->getLiveOwner(), &copy);
+        EXPECT_EQ (copy.getPatch (i)->index, i);
+    }
+
+    PatchSet assigned (kModelR9);
+    assigned = copy;
+    EXPECT_EQ (assigned, copy);
+    EXPECT_EQ (assigned.getNumSlots(), 100);
+    EXPECT_EQ (assigned.getModelFlags(), kModelR6);
+}
+
+TEST (PatchSetTest, FlagsOfNoModelGiveAnEmptyGroupWithoutStrategy)
+{
+    PatchSet set (0x400);
+    EXPECT_EQ (set.getNumSlots(), 0);
+    EXPECT_EQ (set.getState(), nullptr);
+    EXPECT_EQ (set.getPatch (0), nullptr);
+    EXPECT_FALSE (set.load (parse ("<PatchSet><Product>R6</Product></PatchSet>").get()));
+    juce::XmlElement root ("PatchSet");
+    EXPECT_FALSE (set.save (&root));
+    EXPECT_TRUE (set.getProductName().isEmpty());
+    EXPECT_FALSE (set.acceptsProduct ("R6"));
+    EXPECT_TRUE (patchNumberLabel (false, (const PatchSet*) nullptr, 3).isEmpty());
+}
+
+TEST (PatchSetTest, NumberLabelsFollowTheGroupsModelAndPresetMark)
+{
+    PatchSet r9 (kModelR9), r6 (kModelR6), r6q (kModelsR6v2);
+    EXPECT_EQ (patchNumberLabel (false, &r9, 26), "09-3");
+    EXPECT_EQ (patchNumberLabel (false, &r6, 42), "E2");
+    EXPECT_EQ (patchNumberLabel (true, &r6, 42), "42");
+    EXPECT_EQ (patchNumberLabel (false, &r6q, 100), "*0");
+
+    EXPECT_FALSE (r6.isPresetArea());
+    r6.presetArea = 0x101;
+    EXPECT_TRUE (r6.isPresetArea());
+    r6.presetArea = 0x100;
+    EXPECT_FALSE (r6.isPresetArea()) << "readers test the low byte";
+}
+
+TEST (PatchSetTest, SetVersionOfAllPatchesStopsAtTheCount)
+{
+    PatchSet set (kModelR6);
+    set.setCount (3);
+    set.setVersionOfAllPatches ("1.2");
+    EXPECT_EQ (set.getPatch (2)->version, "1.2");
+    EXPECT_TRUE (set.getPatch (3)->version.isEmpty());
+    set.setCount (500);
+    EXPECT_EQ (set.getCount(), 100);
+}
+
+//==============================================================================
+TEST (PatchGlobalSettingTest, CountsAndValues)
+{
+    struct Case { const char* name; juce::uint32 flags; int count; };
+    for (auto c : { Case { "r6", kModelR6, 17 }, Case { "l6", kModelL6, 17 }, Case { "r9", kModelR9, 21 },
+                    Case { "r6q", kModelR6Q, 18 }, Case { "r6v2", kModelR6v2, 18 }, Case { "r4", kModelR4Ko, 0 } })
+    {
+        SCOPED_TRACE (c.name);
+        GlobalSetting setting (c.flags);
+        EXPECT_EQ (setting.getNumValues(), c.count);
+        EXPECT_EQ (setting.getSignalPath(), 0);
+        EXPECT_EQ (setting.getValue (-1), 0);
+    }
+
+    GlobalSetting r6 (kModelR6);
+    r6.setValue (-1, 5);
+    r6.setValue (30, 9);
+    EXPECT_EQ (r6.getNumValues(), 18);
+    EXPECT_EQ (r6.values[17], 9) << "a far index appends";
+    r6.setValue (2, 120);
+    r6.setValue (3, 1);
+    EXPECT_EQ (r6.getTempo(), 120);
+    EXPECT_EQ (r6.getSignalPath(), 1);
+    EXPECT_EQ (r6.getModeBit(), 0);
+
+    GlobalSetting r9 (kModelR9);
+    r9.setValue (2, 1);
+    r9.setValue (2 + 100, 0);
+    EXPECT_EQ (r9.getSignalPath(), 1);
+    EXPECT_EQ (r9.getTempo(), 0) << "the R9 has no global tempo";
+    GlobalSetting shortR9 (0);
+    shortR9.modelFlags = kModelR9;
+    for (int i = 0; i < 20; ++i)
+        shortR9.setValue (i, 1);
+    EXPECT_EQ (shortR9.getModeBit(), 0) << "20 values";
+    shortR9.setValue (20, 1);
+    EXPECT_EQ (shortR9.getModeBit(), 1);
+
+    GlobalSetting r6q (kModelR6Q);
+    r6q.setValue (9, 1);
+    EXPECT_EQ (r6q.getModeBit(), 1);
+    GlobalSetting copy (r6q);
+    EXPECT_EQ (copy, r6q);
+}
