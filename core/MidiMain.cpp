@@ -1,0 +1,504 @@
+#include "core/MidiMain.h"
+
+#include "core/base/ModelTables.h"
+
+#include <juce_core/juce_core.h>
+
+namespace T913
+{
+//==============================================================================
+MidiDeviceData::MidiDeviceData (std::unique_ptr<MidiInputPort> inputToOwn, std::unique_ptr<MidiOutputPort> outputToOwn,
+                                juce::uint32 modelFlagsToUse)
+    : input (std::move (inputToOwn)), output (std::move (outputToOwn)), modelFlags (modelFlagsToUse)
+{
+}
+
+MidiDeviceData::~MidiDeviceData()
+{
+    if (input != nullptr)
+        input->stop();
+
+    input.reset();
+    output.reset();
+}
+
+MidiSourceHandle MidiDeviceData::getSource() const noexcept
+{
+    return input != nullptr ? input->getSourceHandle() : MidiSourceHandle();
+}
+
+//==============================================================================
+MidiMain::MidiMain (MidiMainListener* listenerToUse, juce::WaitableEvent* replyEventToUse)
+    : listener (listenerToUse), replyEvent (replyEventToUse)
+{
+}
+
+MidiMain::~MidiMain() = default;
+
+void MidiMain::setOutput (MidiOutputPort* newOutput, MidiSourceHandle pedalInput)
+{
+    {
+        const juce::ScopedLock hold (outputLock);
+
+        if (newOutput != output)
+        {
+            output = newOutput;
+            modeWord = 0;
+
+            if (! pedalInput.isNull())
+                setBank (pedalInput, 0);
+        }
+    }
+
+    if (replyEvent != nullptr)
+        replyEvent->reset();
+}
+
+MidiOutputPort* MidiMain::getOutput() const noexcept
+{
+    const juce::ScopedLock hold (outputLock);
+    return output;
+}
+
+juce::uint32 MidiMain::getModelFlags() const noexcept   { return modelFlagOfId (modelId.load()); }
+
+juce::String MidiMain::getFirmwareVersion() const
+{
+    const juce::SpinLock::ScopedLockType hold (firmwareLock);
+    return firmwareVersion;
+}
+
+bool MidiMain::isModeBit80() const noexcept   { return (modeWord.load() & modeWordMask (modelId.load(), SysEx::kModeBitResendBeforeStore)) != 0; }
+bool MidiMain::isModeBit100() const noexcept  { return (modeWord.load() & modeWordMask (modelId.load(), SysEx::kModeBit100)) != 0; }
+bool MidiMain::isModeBit200() const noexcept  { return (modeWord.load() & modeWordMask (modelId.load(), SysEx::kModeBit200)) != 0; }
+bool MidiMain::isModeBit1000() const noexcept { return (modeWord.load() & modeWordMask (modelId.load(), SysEx::kModeBit1000)) != 0; }
+
+int MidiMain::getBank (MidiSourceHandle source) const noexcept
+{
+    const juce::SpinLock::ScopedLockType hold (bankLock);
+
+    for (auto& e : banks)
+        if (! e.source.isNull() && e.source == source)
+            return e.bank;
+
+    return 0;
+}
+
+void MidiMain::setBank (MidiSourceHandle source, int value) noexcept
+{
+    const juce::SpinLock::ScopedLockType hold (bankLock);
+    BankEntry* target = nullptr;
+
+    for (auto& e : banks)
+    {
+        if (! e.source.isNull() && e.source == source)
+        {
+            target = &e;
+            break;
+        }
+
+        if (target == nullptr || e.source.isNull() || (! target->source.isNull() && e.age < target->age))
+            target = &e;
+    }
+
+    target->source = source;
+    target->bank = value;
+    target->age = ++bankClock;
+}
+
+//==============================================================================
+// Receiving: MIDI input thread of `source`.
+
+void MidiMain::handleIncomingMidiMessage (MidiSourceHandle source, const juce::MidiMessage& message)
+{
+    if (listener == nullptr)
+        return;
+
+    if (message.isController())
+    {
+        handleControlChange (source, message);
+        return;
+    }
+
+    if (message.isProgramChange())
+    {
+        listener->handleMidiEvent (std::make_unique<MidiRechPatchChg> (source, getBank (source),
+                                                                       message.getProgramChangeNumber()));
+        return;
+    }
+
+    const auto view = SysExView::of (message);
+
+    // Shorter than a header, or longer than any frame of the protocol: not looked at.
+    if (view.size < 4 || view.size > SysEx::kMaxFrameBytes - 2)
+        return;
+
+    if (view.isUniversalFrame())
+    {
+        handleUniversal (source, view);
+        return;
+    }
+
+    if (! view.isMakerFrame())
+        return;
+
+    if (listener->acceptFromOtherDevice (std::make_unique<MidiRecvFromNotCurrent> (source, view.command())))
+    {
+        handleOtherDeviceSysEx (source, view);
+        return;
+    }
+
+    if (view.modelId() != modelId.load())
+    {
+        listener->handleMidiEvent (std::make_unique<MidiRecvFromNotCurrent> (source, view.command()));
+        return;
+    }
+
+    handleCurrentDeviceSysEx (source, view);
+}
+
+void MidiMain::handleControlChange (MidiSourceHandle source, const juce::MidiMessage& message)
+{
+    juce::uint32 flags = 0;
+    listener->getSenderModelFlags (std::make_unique<MidiRecvEv> (source, MidiRecvEv::kSenderQuery), flags);
+
+    const int controller = message.getControllerNumber();
+    const int value = message.getControllerValue();
+
+    if ((flags & kModelsR4) != 0)
+    {
+        if (controller == 0)
+            setBank (source, value);
+    }
+    else if ((flags & kModelR9) != 0)
+    {
+        if (controller == 32)
+            setBank (source, value);
+    }
+    else if (controller == 0 || controller == 32)
+    {
+        setBank (source, 0);
+    }
+}
+
+void MidiMain::handleUniversal (MidiSourceHandle source, SysExView view)
+{
+    if (replyEvent != nullptr)
+        replyEvent->reset();
+
+    int id = 0;
+    juce::String firmware;
+
+    if (! parseIdentityReply (view, id, firmware))
+        return;
+
+    modelId = id;
+    {
+        const juce::SpinLock::ScopedLockType hold (firmwareLock);
+        firmwareVersion = firmware;
+    }
+
+    if (replyEvent != nullptr)
+        replyEvent->signal();
+
+    listener->handleMidiEvent (std::make_unique<MidiRecvIDReply> (source, id));
+}
+
+std::unique_ptr<MidiRecvEv> MidiMain::makeStoreOrSwapEvent (MidiSourceHandle source, SysExView view) const
+{
+    // The frame's own identifier decides the slot rule: the report may come from a pedal other
+    // than the current one.
+    const int frameModel = view.modelId();
+    const int slots = patchCountOfModel (modelFlagOfId (frameModel));
+    StoreOrSwap s;
+
+    if (! parseStoreOrSwap (view, frameModel, s) || ! juce::isPositiveAndBelow (s.slot, slots))
+        return {};
+
+    if (s.subCommand == SysEx::kSubStore)
+        return std::make_unique<MidiRechPatchStore> (source, s.slot, s.rawS0, s.rawS1);
+
+    if (! juce::isPositiveAndBelow (s.slotB, slots))
+        return {};
+
+    return std::make_unique<MidiRechPatchSwap> (source, s.slotB, s.slot);
+}
+
+std::unique_ptr<MidiRecvPrmChg> MidiMain::makeParamEvent (MidiSourceHandle source, SysExView view) const
+{
+    int module = 0, param = 0, value = 0;
+
+    // A cell outside the 32 x 32 grid never reaches it.
+    if (! parseParamChange (view, module, param, value) || ! EditBuf::isCellInGrid (module, param))
+        return {};
+
+    return std::make_unique<MidiRecvPrmChg> (source, (juce::uint8) module, (juce::uint8) param, (juce::uint16) value);
+}
+
+void MidiMain::handleOtherDeviceSysEx (MidiSourceHandle source, SysExView view)
+{
+    if (view.command() == SysEx::kStoreOrSwap)
+    {
+        if (auto ev = makeStoreOrSwapEvent (source, view))
+            listener->handleStoreFromOtherDevice (std::move (ev));
+    }
+    else if (view.command() == SysEx::kParamChange)
+    {
+        if (auto ev = makeParamEvent (source, view))
+            listener->handleParamFromOtherDevice (std::move (ev));
+    }
+}
+
+void MidiMain::handleCurrentDeviceSysEx (MidiSourceHandle source, SysExView view)
+{
+    const int id = modelId.load();
+    const auto flags = modelFlagOfId (id);
+
+    switch (view.command())
+    {
+        case SysEx::kAck:
+        {
+            int status = 0;
+            if (parseAck (view, status))
+                listener->handleMidiEvent (std::make_unique<MidiRecvRespondence> (source, status));
+            break;
+        }
+
+        case SysEx::kPatchCount:
+        {
+            int count = 0;
+            if (parsePatchCount (view, count))
+                listener->handleMidiEvent (std::make_unique<MidiRecvPatchDatInfo> (source, count));
+            break;
+        }
+
+        case SysEx::kPatchDump:
+        {
+            PatchDumpData patch (flags);
+            int slot = 0;
+            const auto result = parsePatchDumpFrame (view, id, patch.editBuf, slot);
+
+            if (result == PatchDumpResult::badChecksum)
+            {
+                listener->handleMidiEvent (std::make_unique<MidiRecvRespondence> (source, SysEx::kChecksumFailureStatus));
+            }
+            else if (result == PatchDumpResult::ok && juce::isPositiveAndBelow (slot, patchCountOfModel (flags)))
+            {
+                patch.slot = (juce::uint16) slot;
+                listener->handleMidiEvent (std::make_unique<MidiRecvPatchDat> (source, patch));
+            }
+            break;
+        }
+
+        case SysEx::kModeWord:
+        {
+            juce::uint32 word = 0;
+
+            if (parseModeWord (view, word))
+            {
+                modeWord = word;
+                const int flag = (word & modeReplyFlagMask (id)) != 0 ? 1 : 0;
+                listener->handleMidiEvent (std::make_unique<MidiRecvCurrentModeReply> (source, flag));
+
+                if (replyEvent != nullptr)
+                    replyEvent->signal();
+            }
+            break;
+        }
+
+        case SysEx::kEditBufDump:
+        {
+            const int count = editBufPayloadLength (view);
+
+            if (count == patchPackedSize (flags))
+            {
+                EditBuf editBuf;
+                if (parseEditBufFrame (view, id, editBuf))
+                    listener->handleMidiEvent (std::make_unique<MidiRecvEditBuf> (source, editBuf));
+            }
+            else if (isForeignEditBufSize (flags, count))
+            {
+                listener->handleForeignPatchSize (flags, 4);
+            }
+            else
+            {
+                requestEditBuf();
+            }
+            break;
+        }
+
+        case SysEx::kGlobalDump:
+        {
+            GlobalSetting setting (flags);
+            if (parseGlobalFrame (view, id, setting))
+                listener->handleMidiEvent (std::make_unique<MidiRechGlobalSetting> (source, setting));
+            break;
+        }
+
+        case SysEx::kParamChange:
+            if (auto ev = makeParamEvent (source, view))
+                listener->handleMidiEvent (std::move (ev));
+            break;
+
+        case SysEx::kStoreOrSwap:
+            if (auto ev = makeStoreOrSwapEvent (source, view))
+                listener->handleMidiEvent (std::move (ev));
+            break;
+
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+// Sending: caller's thread.
+
+void MidiMain::sendMessage (const juce::MidiMessage& message)
+{
+    const juce::ScopedLock hold (outputLock);
+
+    if (output != nullptr)
+        output->sendMessageNow (message);
+}
+
+void MidiMain::sendFrame (const SysExFrame& frame)
+{
+    if (! frame.isEmpty() && getOutput() != nullptr)
+        sendMessage (frame.toMidiMessage());
+}
+
+void MidiMain::ensureEditorMode()
+{
+    switch (modelId.load())
+    {
+        case 0x51: case 0x4F: case 0x55: case 0x5B: case 0x5A: case 0x59:
+            sendEditorModeOn (false);
+            break;
+        default:
+            break;
+    }
+}
+
+void MidiMain::sendEditorModeOn (bool withIdentityRequest)
+{
+    if (withIdentityRequest)
+        requestIdentity();
+
+    sendFrame (makeCommandFrame (modelId.load(), SysEx::kEditorModeOn));
+}
+
+void MidiMain::sendEditorModeOff()
+{
+    sendFrame (makeCommandFrame (modelId.load(), SysEx::kEditorModeOff));
+}
+
+void MidiMain::sendEditorModeOffForModel (juce::uint32 modelFlags)
+{
+    const int id = modelIdOfFlags (modelFlags);
+
+    if (id == kNoModelId)
+        return;
+
+    sendFrame (makeCommandFrame (id, SysEx::kEditorModeOff));
+
+    if (isR9Id (id))
+        sendFrame (makeCommandFrame (0x5B, SysEx::kEditorModeOff));
+}
+
+void MidiMain::requestIdentity()
+{
+    ensureEditorMode();
+
+    if (getOutput() == nullptr)
+        return;
+
+    sendFrame (makeIdentityRequest());
+
+    if (replyEvent != nullptr)
+        replyEvent->wait (identityTimeoutMs.load());
+}
+
+void MidiMain::sendParam (int module, int param, int value)
+{
+    ensureEditorMode();
+    sendFrame (makeParamChangeFrame (modelId.load(), module, param, value));
+}
+
+void MidiMain::sendEditBuf (const EditBuf& editBuf)
+{
+    ensureEditorMode();
+    SysExFrame frame;
+    {
+        const juce::ScopedLock hold (editBuf.lock);
+        frame = makeEditBufFrame (modelId.load(), editBuf);
+    }
+    sendFrame (frame);
+}
+
+void MidiMain::writePatch (const PatchDumpData& patch)
+{
+    ensureEditorMode();
+    SysExFrame frame;
+    {
+        const juce::ScopedLock hold (patch.editBuf.lock);
+        frame = makePatchDumpFrame (modelId.load(), patch.slot, patch.editBuf);
+    }
+    sendFrame (frame);
+}
+
+void MidiMain::requestPatch (int slot, int areaByte)
+{
+    ensureEditorMode();
+    sendFrame (makePatchRequestFrame (modelId.load(), slot, areaByte));
+}
+
+void MidiMain::storePatch (int slot)
+{
+    ensureEditorMode();
+    sendFrame (makeStoreFrame (modelId.load(), slot));
+}
+
+void MidiMain::swapPatches (int slotA, int slotB)
+{
+    ensureEditorMode();
+    sendFrame (makeSwapFrame (modelId.load(), slotA, slotB));
+}
+
+void MidiMain::selectPatch (int program, int bank)
+{
+    ensureEditorMode();
+
+    if (getOutput() == nullptr)
+        return;
+
+    juce::MidiMessage messages[3];
+    makePatchSelectMessages (modelId.load(), program, bank, messages);
+
+    for (auto& m : messages)
+        sendMessage (m);
+}
+
+void MidiMain::sendCommand (juce::uint8 command)
+{
+    ensureEditorMode();
+    sendFrame (makeCommandFrame (modelId.load(), command));
+}
+
+void MidiMain::beginWrite()        { sendCommand (SysEx::kBeginWrite); }
+void MidiMain::endWrite()          { sendCommand (SysEx::kEndWrite); }
+void MidiMain::requestPatchInfo()  { sendCommand (SysEx::kRequestPatchCount); }
+void MidiMain::requestEditBuf()    { sendCommand (SysEx::kRequestEditBuf); }
+void MidiMain::requestModeWord()   { sendCommand (SysEx::kRequestModeWord); }
+void MidiMain::sendSysEx33()       { sendCommand (SysEx::kTreeOpened); }
+void MidiMain::sendSysEx2B()       { sendCommand (SysEx::kChainRebuild); }
+
+void MidiMain::sendChannelMessage (const juce::MidiMessage& message)
+{
+    ensureEditorMode();
+    sendMessage (message);
+}
+
+void MidiMain::sendCC75On()        { sendChannelMessage (juce::MidiMessage::controllerEvent (1, 75, 127)); }
+void MidiMain::sendCC75Off()       { sendChannelMessage (juce::MidiMessage::controllerEvent (1, 75, 0)); }
+void MidiMain::sendProgram127()    { sendChannelMessage (juce::MidiMessage::programChange (1, 127)); }
+} // namespace T913

@@ -1,0 +1,285 @@
+#include "core/PatchBitLayout.h"
+
+#include "core/EditBuf.h"
+#include "core/GlobalSetting.h"
+#include "core/base/ModelTables.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+
+namespace T913
+{
+namespace
+{
+enum class Family { none, r4, r6, l6, r9, r6v2 };
+
+Family familyOfId (int modelId) noexcept
+{
+    switch (modelId)
+    {
+        case 0x4C: case 0x4D: case 0x7D: case 0x53: case 0x54: return Family::r4;
+        case 0x51: return Family::r6;
+        case 0x4F: return Family::l6;
+        case 0x55: case 0x5B: return Family::r9;
+        case 0x59: case 0x5A: return Family::r6v2;
+        default: return Family::none;
+    }
+}
+
+Family familyOfFlags (juce::uint32 flags) noexcept
+{
+    if ((flags & kModelsR4Ko) != 0)   return Family::r4;
+    if ((flags & kModelR6) != 0)      return Family::r6;
+    if ((flags & kModelsArtist) != 0) return Family::r4;
+    if ((flags & kModelL6) != 0)      return Family::l6;
+    if ((flags & kModelR9) != 0)      return Family::r9;
+    if ((flags & kModelsR6v2) != 0)   return Family::r6v2;
+    return Family::none;
+}
+
+struct Layout
+{
+    int rawPatch, packedPatch, nameOffset, nameLength, fieldsPerModule;
+    int rawGlobal, packedGlobal;
+    int modules;                                // grid modules in use
+    const juce::uint8* patchWidths; int patchFields;
+    const juce::uint8* globalWidths; int globalFields;
+};
+
+#define TP_EFFECT_ROW 1, 8, 13, 13, 13, 8, 8, 8, 8, 8, 8
+
+constexpr juce::uint8 widthsR6[] = { TP_EFFECT_ROW, TP_EFFECT_ROW, TP_EFFECT_ROW,
+                                     7, 3, 3, 3, 13, 13, 3 };
+constexpr juce::uint8 widthsL6[] = { TP_EFFECT_ROW, TP_EFFECT_ROW, TP_EFFECT_ROW,
+                                     7, 3, 3, 3, 13, 13, 3, 7 };
+constexpr juce::uint8 widthsR6v2[] = { TP_EFFECT_ROW, TP_EFFECT_ROW, TP_EFFECT_ROW,
+                                       TP_EFFECT_ROW, TP_EFFECT_ROW, TP_EFFECT_ROW,
+                                       7, 4, 3, 8, 13, 13, 6, 3, 3, 3, 0 };
+constexpr juce::uint8 widthsR9[] = { TP_EFFECT_ROW, TP_EFFECT_ROW, TP_EFFECT_ROW,
+                                     TP_EFFECT_ROW, TP_EFFECT_ROW, TP_EFFECT_ROW,
+                                     TP_EFFECT_ROW, TP_EFFECT_ROW, TP_EFFECT_ROW,
+                                     0, 0, 7, 4, 3, 8, 13, 13, 0, 0, 0,
+                                     0, 0, 8, 13, 13, 8, 13, 13, 9, 4, 4,
+                                     4, 4, 4 };
+#undef TP_EFFECT_ROW
+
+constexpr juce::uint8 widthsR4[] = {
+    0, 0, 0, 0, 0, 6, 0, 0,
+    1, 2, 6, 4, 6, 0, 0, 0,
+    1, 4, 7, 7, 6, 0, 0, 0,
+    1, 2, 6, 0, 0, 0, 0, 0,
+    1, 5, 7, 5, 7, 0, 0, 0,
+    1, 0, 5, 5, 5, 5, 5, 5,
+    0, 4, 0, 0, 0, 0, 0, 0,
+    1, 5, 11, 11, 7, 0, 0, 0,
+    1, 3, 13, 6, 6, 0, 0, 0,
+    1, 3, 13, 7, 6, 0, 0, 0,
+    0, 0, 0, 3, 13, 13, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0 };
+
+constexpr juce::uint8 globalR6L6[] = { 8, 6, 8, 1, 1, 0, 4, 4, 4, 4, 4, 6, 8, 8, 1, 3, 8 };
+constexpr juce::uint8 globalR6v2[] = { 8, 6, 8, 1, 1, 0, 4, 4, 4, 1, 4, 4, 6, 8, 8, 1, 3, 8 };
+constexpr juce::uint8 globalR9[] = { 8, 8, 1, 4, 4, 4, 4, 4, 0, 4, 1, 4, 4, 4, 6, 8, 8, 8, 1, 3, 1, 7, 8, 8, 8 };
+
+template <size_t N> constexpr int countOf (const juce::uint8 (&)[N]) noexcept { return (int) N; }
+
+constexpr Layout layoutR4   { 41, 47, 32, 8, 8, 0, 0, 13, widthsR4, countOf (widthsR4), nullptr, 0 };
+constexpr Layout layoutR6   { 53, 61, 42, 10, 11, 13, 15, 5, widthsR6, countOf (widthsR6), globalR6L6, countOf (globalR6L6) };
+constexpr Layout layoutL6   { 54, 62, 43, 10, 11, 13, 15, 5, widthsL6, countOf (widthsL6), globalR6L6, countOf (globalR6L6) };
+constexpr Layout layoutR9   { 138, 158, 127, 10, 11, 15, 18, 12, widthsR9, countOf (widthsR9), globalR9, countOf (globalR9) };
+constexpr Layout layoutR6v2 { 91, 104, 80, 10, 11, 10, 12, 8, widthsR6v2, countOf (widthsR6v2), globalR6v2, countOf (globalR6v2) };
+
+static_assert (layoutR9.rawPatch == kMaxPatchRawBytes && layoutR9.packedPatch == kMaxPatchPackedBytes, "R9 is the largest");
+static_assert (layoutR9.rawGlobal == kMaxGlobalRawBytes && layoutR9.packedGlobal == kMaxGlobalPackedBytes, "R9 is the largest");
+
+const Layout* layoutOf (Family family) noexcept
+{
+    switch (family)
+    {
+        case Family::r4:   return &layoutR4;
+        case Family::r6:   return &layoutR6;
+        case Family::l6:   return &layoutL6;
+        case Family::r9:   return &layoutR9;
+        case Family::r6v2: return &layoutR6v2;
+        case Family::none: break;
+    }
+
+    return nullptr;
+}
+
+const Layout* layoutOfId (int modelId) noexcept      { return layoutOf (familyOfId (modelId)); }
+const Layout* layoutOfFlags (juce::uint32 f) noexcept { return layoutOf (familyOfFlags (f)); }
+
+/** Field of `width` bits at bit `pos`, least significant bit first; bytes at `size` and beyond
+    read as 0. Fields are at most 16 bits, so three bytes always hold one. */
+juce::uint32 readBits (const juce::uint8* bytes, int size, int pos, int width) noexcept
+{
+    if (width <= 0)
+        return 0;
+
+    const int at = pos >> 3;
+    juce::uint32 window = 0;
+
+    for (int k = 0; k < 3; ++k)
+        if (at + k < size)
+            window |= (juce::uint32) bytes[at + k] << (8 * k);
+
+    return (window >> (pos & 7)) & ((1u << width) - 1u);
+}
+
+/** OR-s the value, masked to `width`, into the field at `pos`; other bits stay as they are. */
+void writeBits (juce::uint8* bytes, int size, int pos, int width, juce::uint32 value) noexcept
+{
+    if (width <= 0)
+        return;
+
+    const juce::uint32 shifted = (value & ((1u << width) - 1u)) << (pos & 7);
+    const int at = pos >> 3;
+
+    for (int k = 0; k < 3; ++k)
+        if (at + k < size)
+            bytes[at + k] = (juce::uint8) (bytes[at + k] | ((shifted >> (8 * k)) & 0xFF));
+}
+
+juce::juce_wchar nameByteOf (juce::juce_wchar c) noexcept
+{
+    return c <= 0xFF ? c : (juce::juce_wchar) '?';
+}
+} // namespace
+
+bool isKnownModelId (int modelId) noexcept   { return familyOfId (modelId) != Family::none; }
+bool isR4FamilyId (int modelId) noexcept     { return familyOfId (modelId) == Family::r4; }
+bool isR9Id (int modelId) noexcept           { return familyOfId (modelId) == Family::r9; }
+
+int patchRawSize (juce::uint32 f) noexcept     { auto* l = layoutOfFlags (f); return l != nullptr ? l->rawPatch : 0; }
+int patchPackedSize (juce::uint32 f) noexcept  { auto* l = layoutOfFlags (f); return l != nullptr ? l->packedPatch : 0; }
+int globalRawSize (juce::uint32 f) noexcept    { auto* l = layoutOfFlags (f); return l != nullptr ? l->rawGlobal : 0; }
+int globalPackedSize (juce::uint32 f) noexcept { auto* l = layoutOfFlags (f); return l != nullptr ? l->packedGlobal : 0; }
+
+int patchFieldCount (int id) noexcept  { auto* l = layoutOfId (id); return l != nullptr ? l->patchFields : 0; }
+int paramsPerModule (int id) noexcept  { auto* l = layoutOfId (id); return l != nullptr ? l->fieldsPerModule : 0; }
+int patchNameOffset (int id) noexcept  { auto* l = layoutOfId (id); return l != nullptr ? l->nameOffset : 0; }
+int patchNameLength (int id) noexcept  { auto* l = layoutOfId (id); return l != nullptr ? l->nameLength : 0; }
+int globalFieldCount (int id) noexcept { auto* l = layoutOfId (id); return l != nullptr ? l->globalFields : 0; }
+
+int patchFieldWidth (int modelId, int index) noexcept
+{
+    auto* l = layoutOfId (modelId);
+    return l != nullptr && juce::isPositiveAndBelow (index, l->patchFields) ? l->patchWidths[index] : 0;
+}
+
+int globalFieldWidth (int modelId, int index) noexcept
+{
+    auto* l = layoutOfId (modelId);
+
+    if (l == nullptr || l->globalFields == 0)
+        return 0;
+
+    return juce::isPositiveAndBelow (index, l->globalFields) ? l->globalWidths[index] : -1;
+}
+
+int gridModulesOfModelId (int modelId) noexcept
+{
+    auto* l = layoutOfId (modelId);
+    return l != nullptr ? l->modules : EditBuf::gridSize;
+}
+
+int gridParamsOfModelId (int modelId) noexcept
+{
+    auto* l = layoutOfId (modelId);
+    return l != nullptr ? l->fieldsPerModule : EditBuf::gridSize;
+}
+
+void rawToEditBuf (const RawPatchBlock& raw, EditBuf& editBuf, int modelId)
+{
+    editBuf.clear();
+    editBuf.setGridSize (gridModulesOfModelId (modelId), gridParamsOfModelId (modelId));
+
+    auto* l = layoutOfId (modelId);
+
+    if (l == nullptr)
+        return;
+
+    const int size = l->rawPatch;
+
+    for (int i = 0, pos = 0; i < l->patchFields; ++i)
+    {
+        const int w = l->patchWidths[i];
+        editBuf.grid[i / l->fieldsPerModule][i % l->fieldsPerModule] = (int) readBits (raw.data(), size, pos, w);
+        pos += w;
+    }
+
+    juce::juce_wchar chars[16] {};
+    int n = 0;
+
+    while (n < l->nameLength && raw[(size_t) (l->nameOffset + n)] != 0)
+    {
+        chars[n] = raw[(size_t) (l->nameOffset + n)];
+        ++n;
+    }
+
+    editBuf.name = juce::String (juce::CharPointer_UTF32 (chars), (size_t) n);
+}
+
+void editBufToRaw (const EditBuf& editBuf, int modelId, RawPatchBlock& raw)
+{
+    raw.fill (0);
+    auto* l = layoutOfId (modelId);
+
+    if (l == nullptr)
+        return;
+
+    for (int i = 0, pos = 0; i < l->patchFields; ++i)
+    {
+        const int w = l->patchWidths[i];
+        writeBits (raw.data(), l->rawPatch, pos, w,
+                   (juce::uint32) editBuf.grid[i / l->fieldsPerModule][i % l->fieldsPerModule]);
+        pos += w;
+    }
+
+    auto p = editBuf.name.getCharPointer();
+
+    for (int k = 0; k < l->nameLength; ++k)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (c == 0)
+            break;
+
+        raw[(size_t) (l->nameOffset + k)] = (juce::uint8) nameByteOf (c);
+    }
+}
+
+void rawToGlobalSetting (const RawGlobalBlock& raw, GlobalSetting& setting, int modelId)
+{
+    auto* l = layoutOfId (modelId);
+
+    if (l == nullptr)
+        return;
+
+    for (int i = 0, pos = 0; i < l->globalFields; ++i)
+    {
+        const int w = l->globalWidths[i];
+        setting.setValue (i, (int) readBits (raw.data(), l->rawGlobal, pos, w));
+        pos += w;
+    }
+}
+
+void globalSettingToRaw (const GlobalSetting& setting, int modelId, RawGlobalBlock& raw)
+{
+    raw.fill (0);
+    auto* l = layoutOfId (modelId);
+
+    if (l == nullptr)
+        return;
+
+    for (int i = 0, pos = 0; i < l->globalFields; ++i)
+    {
+        const int w = l->globalWidths[i];
+        const int v = i < setting.getNumValues() ? setting.getValue (i) : 0;
+        writeBits (raw.data(), l->rawGlobal, pos, w, (juce::uint32) v);
+        pos += w;
+    }
+}
+} // namespace T913
