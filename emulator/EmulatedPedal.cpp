@@ -1,0 +1,643 @@
+#include "emulator/EmulatedPedal.h"
+
+#include "core/PatchBitLayout.h"
+#include "core/PatchData.h"
+#include "core/PatchState.h"
+#include "core/base/ModelTables.h"
+
+#include <algorithm>
+
+namespace T913
+{
+namespace
+{
+/** The memory of a new pedal: the model's initial patch in every slot. Without the model's
+    catalogue the initial effect numbers are unknown (negative); those cells start at 0, since
+    the dump would turn them into the field's highest value, an effect no firmware has. */
+EditBuf initialPatchOf (juce::uint32 flags, int modelId)
+{
+    PatchData patch;
+    if (auto state = createPatchStateOfModel (flags))
+        state->initPatch (patch);
+    else
+        patch.editBuf.setGridSize (gridModulesOfModelId (modelId), gridParamsOfModelId (modelId));
+
+    for (auto& row : patch.editBuf.grid)
+        for (auto& cell : row)
+            cell = juce::jmax (0, cell);
+    return patch.editBuf;
+}
+
+/** The buffer as the pedal's memory holds it: only what the model's dump carries (each cell
+    within its field, the name within its field and character set). */
+EditBuf carriedPart (const EditBuf& buffer, int modelId)
+{
+    if (! isKnownModelId (modelId))
+        return buffer;
+    RawPatchBlock raw {};
+    editBufToRaw (buffer, modelId, raw);
+    EditBuf carried;
+    rawToEditBuf (raw, carried, modelId);
+    return carried;
+}
+
+/** An identifier of another model for the foreign-id fault. */
+int otherModelId (int ownId) noexcept
+{
+    return ownId == 0x51 ? 0x4F : 0x51;
+}
+} // namespace
+
+EmulatedPedal::EmulatedPedal (const EmulatedModelInfo& model, int areas)
+    : juce::Thread (juce::String ("Emulated pedal ") + model.name),
+      modelFlags (model.modelFlags),
+      modelId (model.modelId),
+      modelName (model.name),
+      patchCount (patchCountOfModel (model.modelFlags)),
+      globals (model.modelFlags),
+      firmware (model.firmware),
+      frameLog (model.name)
+{
+    auto initial = carriedPart (initialPatchOf (modelFlags, modelId), modelId);
+    memory.assign ((size_t) juce::jmax (1, areas), std::vector<EditBuf> ((size_t) patchCount, initial));
+    editBuf = initial;
+}
+
+EmulatedPedal::~EmulatedPedal()
+{
+    // Subclasses have stopped the thread already; this only catches a pedal that never had one.
+    shutDown();
+}
+
+void EmulatedPedal::shutDown()
+{
+    detach();
+}
+
+//==============================================================================
+void EmulatedPedal::attach (EmulatedMidiPorts& ports, const juce::String& portName)
+{
+    detach();
+    {
+        const juce::ScopedLock sl (endpointLock);
+        endpoint = ports.registerDevice (portName, *this);
+    }
+    startThread();
+}
+
+void EmulatedPedal::detach()
+{
+    // The thread goes first: it may be delivering an answer through the endpoint.
+    signalThreadShouldExit();
+    wakeUp.signal();
+    stopThread (5000);
+
+    std::unique_ptr<EmulatedMidiPorts::Endpoint> old;
+    {
+        const juce::ScopedLock sl (endpointLock);
+        old = std::move (endpoint);
+    }
+    old.reset();   // waits for a handleMessageFromEditor in progress
+
+    const juce::ScopedLock sl (queueLock);
+    pendingJobs -= (int) queue.size();
+    queue.clear();
+}
+
+juce::String EmulatedPedal::getPortName() const
+{
+    const juce::ScopedLock sl (endpointLock);
+    return endpoint != nullptr ? endpoint->getName() : juce::String();
+}
+
+bool EmulatedPedal::waitUntilIdle (int timeoutMs) const
+{
+    auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (pendingJobs.load() > 0)
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        juce::Thread::sleep (1);
+    }
+    return true;
+}
+
+//==============================================================================
+EditBuf EmulatedPedal::getPatch (int slot, int area) const
+{
+    const juce::ScopedLock sl (stateLock);
+    if (! isPlace (area, slot))
+        return {};
+    return memory[(size_t) area][(size_t) slot];
+}
+
+bool EmulatedPedal::setPatch (int slot, const EditBuf& patch, int area)
+{
+    const juce::ScopedLock sl (stateLock);
+    if (! isPlace (area, slot))
+        return false;
+    memory[(size_t) area][(size_t) slot] = carriedPart (patch, modelId);
+    return true;
+}
+
+EditBuf EmulatedPedal::getEditBuf() const
+{
+    const juce::ScopedLock sl (stateLock);
+    return editBuf;
+}
+
+void EmulatedPedal::setEditBuf (const EditBuf& buffer)
+{
+    auto carried = carriedPart (buffer, modelId);
+    const juce::ScopedLock sl (stateLock);
+    editBuf = carried;
+}
+
+GlobalSetting EmulatedPedal::getGlobalSetting() const
+{
+    const juce::ScopedLock sl (stateLock);
+    return globals;
+}
+
+void EmulatedPedal::setGlobalSetting (const GlobalSetting& setting)
+{
+    const juce::ScopedLock sl (stateLock);
+    globals = setting;
+}
+
+juce::String EmulatedPedal::getFirmwareVersion() const
+{
+    const juce::ScopedLock sl (stateLock);
+    return firmware;
+}
+
+void EmulatedPedal::setFirmwareVersion (const juce::String& text)
+{
+    const juce::ScopedLock sl (stateLock);
+    firmware = text;
+}
+
+bool EmulatedPedal::isPlace (int area, int slot) const noexcept
+{
+    return juce::isPositiveAndBelow (area, (int) memory.size()) && juce::isPositiveAndBelow (slot, patchCount);
+}
+
+//==============================================================================
+void EmulatedPedal::addFault (const EmulatorFault& fault)
+{
+    const juce::ScopedLock sl (stateLock);
+    faults.push_back (fault);
+}
+
+void EmulatedPedal::clearFaults()
+{
+    const juce::ScopedLock sl (stateLock);
+    faults.clear();
+}
+
+void EmulatedPedal::sendProgramChange (int slot, int area)
+{
+    enqueue ([this, slot, area] { selectPatch (area, slot, EmulatorFault::patchSelect); });
+}
+
+void EmulatedPedal::sendValueChange (int module, int param, int value)
+{
+    enqueue ([this, module, param, value]
+    {
+        applyValue (module, param, value);
+        answer (SysEx::kParamChange, makeParamChangeFrame (modelId, module, param, value));
+    });
+}
+
+void EmulatedPedal::sendStoreReport (int slot)
+{
+    enqueue ([this, slot]
+    {
+        {
+            const juce::ScopedLock sl (stateLock);
+            if (! isPlace (userArea, slot))
+                return;
+            memory[userArea][(size_t) slot] = editBuf;
+        }
+        currentArea = userArea;
+        currentSlot = slot;
+        answer (SysEx::kStoreOrSwap, makeStoreFrame (modelId, slot));
+    });
+}
+
+void EmulatedPedal::sendGlobalBlock()
+{
+    enqueue ([this]
+    {
+        GlobalSetting setting;
+        {
+            const juce::ScopedLock sl (stateLock);
+            setting = globals;
+        }
+        auto frame = makeGlobalFrame (modelId, setting);
+        if (frame.isEmpty())   // a model without global values: the command alone
+            frame = makeCommandFrame (modelId, SysEx::kGlobalDump);
+        answer (SysEx::kGlobalDump, frame);
+    });
+}
+
+//==============================================================================
+bool EmulatedPedal::mapAddress (int module, int param, int& cellModule, int& cellParam) const
+{
+    cellModule = module;
+    cellParam = param;
+    return true;
+}
+
+void EmulatedPedal::mapPatchModuleAddress (int patchModule, int module, int param,
+                                           int& cellModule, int& cellParam) noexcept
+{
+    cellModule = module;
+    cellParam = param;
+    if (module != patchModule)
+        return;
+    switch (param)
+    {
+        case 2: cellParam = 0; break;
+        case 6: cellParam = 1; break;
+        case 7: cellParam = 2; break;
+        default: break;
+    }
+}
+
+bool EmulatedPedal::slotOfSelection (int, int, int program, int& area, int& slot) const
+{
+    area = userArea;
+    slot = program;
+    return true;
+}
+
+void EmulatedPedal::reportSelection (int, int slot, std::vector<juce::MidiMessage>& out) const
+{
+    out.push_back (juce::MidiMessage::controllerEvent (1, 0, 0));
+    out.push_back (juce::MidiMessage::programChange (1, slot));
+}
+
+bool EmulatedPedal::cellOfAddress (int module, int param, int& cellModule, int& cellParam) const
+{
+    if (! EditBuf::isCellInGrid (module, param) || ! mapAddress (module, param, cellModule, cellParam))
+        return false;
+
+    auto perModule = paramsPerModule (modelId);
+    return juce::isPositiveAndBelow (cellParam, perModule)
+        && cellModule >= 0
+        && patchFieldWidth (modelId, cellModule * perModule + cellParam) > 0;
+}
+
+bool EmulatedPedal::applyValue (int module, int param, int value)
+{
+    int m = 0, p = 0;
+    if (! cellOfAddress (module, param, m, p))
+        return false;
+    const juce::ScopedLock sl (stateLock);
+    auto changed = editBuf;
+    changed.setCell (m, p, value);
+    editBuf = carriedPart (changed, modelId);
+    return true;
+}
+
+bool EmulatedPedal::acceptsModelId (int id) const noexcept
+{
+    return id == modelId || (isR9Id (modelId) && isR9Id (id));
+}
+
+//==============================================================================
+void EmulatedPedal::handleMessageFromEditor (const juce::MidiMessage& message)
+{
+    frameLog.record (true, message.getRawData(), message.getRawDataSize());
+    enqueue ([this, message] { handleMessage (message); });
+}
+
+void EmulatedPedal::enqueue (Job job)
+{
+    {
+        const juce::ScopedLock sl (queueLock);
+        queue.push_back (std::move (job));
+        ++pendingJobs;
+    }
+    wakeUp.signal();
+}
+
+void EmulatedPedal::run()
+{
+    while (! threadShouldExit())
+    {
+        Job job;
+        {
+            const juce::ScopedLock sl (queueLock);
+            if (! queue.empty())
+            {
+                job = std::move (queue.front());
+                queue.pop_front();
+            }
+        }
+
+        if (job == nullptr)
+        {
+            wakeUp.wait (50);
+            continue;
+        }
+
+        job();
+        --pendingJobs;
+    }
+}
+
+void EmulatedPedal::handleMessage (const juce::MidiMessage& message)
+{
+    if (! message.isSysEx())
+    {
+        handleChannelMessage (message);
+        return;
+    }
+
+    auto view = SysExView::of (message);
+    if (view.isUniversalFrame())
+    {
+        auto number = view.at (1);
+        if (isIdentityRequest (view) && (number == deviceNumber.load() || number == 0x7F))
+            answer (EmulatorFault::identityRequest,
+                    makeIdentityReply (modelId, deviceNumber.load(), getFirmwareVersion()));
+        return;
+    }
+
+    if (view.isMakerFrame() && acceptsModelId (view.modelId()))
+        handleMakerFrame (view);
+}
+
+void EmulatedPedal::handleMakerFrame (SysExView view)
+{
+    const auto command = view.command();
+
+    switch (command)
+    {
+        case SysEx::kEditorModeOn:  editorMode = true;  break;
+        case SysEx::kEditorModeOff: editorMode = false; break;
+
+        case SysEx::kRequestModeWord:
+            answer (command, makeModeWordFrame (modelId, modeWord.load()));
+            break;
+
+        case SysEx::kRequestEditBuf:
+            answer (command, makeEditBufFrame (modelId, getEditBuf()));
+            break;
+
+        case SysEx::kParamChange:
+        {
+            int module = 0, param = 0, value = 0;
+            if (parseParamChange (view, module, param, value))
+                applyValue (module, param, value);
+            break;
+        }
+
+        case SysEx::kEditBufDump:
+        {
+            EditBuf received;
+            if (parseEditBufFrame (view, modelId, received))
+                setEditBuf (received);
+            break;
+        }
+
+        case SysEx::kRequestPatchCount:
+            answer (command, makePatchCountFrame (modelId, patchCount));
+            break;
+
+        case SysEx::kRequestPatch:
+        {
+            int slot = 0, area = 0;
+            if (! parsePatchRequest (view, modelId, slot, area))
+                answerAck (command, kStatusBadFrame);
+            else if (! isPlace (area, slot))
+                answerAck (command, kStatusBadSlot);
+            else
+                answer (command, makePatchDumpFrame (modelId, slot, getPatch (slot, area)));
+            break;
+        }
+
+        case SysEx::kBeginWrite:
+            writing = true;
+            answerAck (command, kStatusDone);
+            break;
+
+        case SysEx::kEndWrite:
+            writing = false;
+            answerAck (command, kStatusDone);
+            break;
+
+        case SysEx::kPatchDump:
+        {
+            EditBuf received;
+            int slot = 0;
+            auto result = parsePatchDumpFrame (view, modelId, received, slot);
+            if (result == PatchDumpResult::badLength)
+                answerAck (command, kStatusBadFrame);
+            else if (result == PatchDumpResult::badChecksum)
+                answerAck (command, kStatusBadChecksum);
+            else
+                answerAck (command, setPatch (slot, received) ? kStatusDone : kStatusBadSlot);
+            break;
+        }
+
+        case SysEx::kStoreOrSwap:
+        {
+            StoreOrSwap request;
+            if (! parseStoreOrSwap (view, modelId, request))
+                break;   // a sub-command the pedal does not know
+
+            bool done = false;
+            {
+                const juce::ScopedLock sl (stateLock);
+                if (request.subCommand == SysEx::kSubStore && isPlace (userArea, request.slot))
+                {
+                    memory[userArea][(size_t) request.slot] = editBuf;
+                    done = true;
+                }
+                else if (request.subCommand == SysEx::kSubSwap
+                         && isPlace (userArea, request.slot) && isPlace (userArea, request.slotB))
+                {
+                    auto& area = memory[userArea];
+                    std::swap (area[(size_t) request.slot], area[(size_t) request.slotB]);
+                    done = true;
+                }
+            }
+            if (done && request.subCommand == SysEx::kSubStore)
+            {
+                currentArea = userArea;
+                currentSlot = request.slot;
+            }
+            answerAck (command, done ? kStatusDone : kStatusBadSlot);
+            break;
+        }
+
+        default:
+            break;   // 0x2B, 0x33 and anything else: nothing to do
+    }
+}
+
+void EmulatedPedal::handleChannelMessage (const juce::MidiMessage& message)
+{
+    if (message.isController())
+    {
+        if (message.getControllerNumber() == 0)
+            bankMsb = message.getControllerValue();
+        else if (message.getControllerNumber() == 32)
+            bankLsb = message.getControllerValue();
+        return;
+    }
+
+    if (message.isProgramChange())
+    {
+        int area = 0, slot = 0;
+        if (slotOfSelection (bankMsb, bankLsb, message.getProgramChangeNumber(), area, slot))
+            selectPatch (area, slot, EmulatorFault::patchSelect);
+    }
+}
+
+void EmulatedPedal::selectPatch (int area, int slot, int request)
+{
+    {
+        const juce::ScopedLock sl (stateLock);
+        if (! isPlace (area, slot))
+            return;
+        editBuf = memory[(size_t) area][(size_t) slot];
+    }
+    currentArea = area;
+    currentSlot = slot;
+
+    std::vector<juce::MidiMessage> report;
+    reportSelection (area, slot, report);
+    answerChannel (request, std::move (report));
+}
+
+//==============================================================================
+std::vector<EmulatorFault> EmulatedPedal::takeFaults (int request, bool isSysEx, bool isMaker, bool isPatchDump)
+{
+    std::vector<EmulatorFault> taken;
+    const juce::ScopedLock sl (stateLock);
+
+    for (auto it = faults.begin(); it != faults.end();)
+    {
+        using Kind = EmulatorFault::Kind;
+        bool applies = it->request == EmulatorFault::anyRequest || it->request == request;
+        switch (it->kind)
+        {
+            case Kind::silence:
+            case Kind::late:        break;
+            case Kind::wrongLength:
+            case Kind::foreignId:   applies = applies && isSysEx; break;
+            case Kind::errorStatus: applies = applies && isMaker; break;
+            case Kind::badChecksum: applies = applies && isPatchDump; break;
+        }
+
+        if (! applies)
+        {
+            ++it;
+            continue;
+        }
+
+        taken.push_back (*it);
+        if (it->count != EmulatorFault::always && --(it->count) <= 0)
+            it = faults.erase (it);
+        else
+            ++it;
+    }
+    return taken;
+}
+
+void EmulatedPedal::applyFrameFaults (const std::vector<EmulatorFault>& spoil, int request, SysExFrame& frame) const
+{
+    using Kind = EmulatorFault::Kind;
+
+    for (auto& f : spoil)
+        if (f.kind == Kind::errorStatus)
+            frame = makeAckFrame (modelId, f.status);
+
+    for (auto& f : spoil)
+    {
+        if (f.kind == Kind::badChecksum && frame.size >= 7)
+        {
+            frame.bytes[(size_t) frame.size - 6] ^= 0x01;   // c0, the first of five groups before F7
+        }
+        else if (f.kind == Kind::foreignId)
+        {
+            auto id = (juce::uint8) ((f.foreignModelId >= 0 ? f.foreignModelId : otherModelId (modelId)) & 0x7F);
+            // frame offset of the identifier: 3 in a maker frame, 6 in an identity reply
+            auto offset = request == EmulatorFault::identityRequest ? 6 : 3;
+            if (offset < frame.size - 1)
+                frame.bytes[(size_t) offset] = id;
+        }
+        else if (f.kind == Kind::wrongLength)
+        {
+            // keep the five header bytes and the end marker; add zeros or drop payload before F7
+            auto newSize = juce::jlimit (6, SysEx::kMaxFrameBytes, frame.size + f.lengthDelta);
+            for (int i = frame.size - 1; i < newSize - 1; ++i)
+                frame.bytes[(size_t) i] = 0;
+            frame.size = newSize;
+            frame.bytes[(size_t) newSize - 1] = 0xF7;
+        }
+    }
+    juce::ignoreUnused (request);
+}
+
+bool EmulatedPedal::waitBeforeSending (const std::vector<EmulatorFault>& spoil)
+{
+    for (auto& f : spoil)
+        if (f.kind == EmulatorFault::Kind::silence)
+            return false;
+
+    int delay = 0;
+    for (auto& f : spoil)
+        if (f.kind == EmulatorFault::Kind::late)
+            delay += juce::jmax (0, f.delayMs);
+
+    auto end = juce::Time::getMillisecondCounterHiRes() + delay;
+    while (! threadShouldExit())
+    {
+        auto left = end - juce::Time::getMillisecondCounterHiRes();
+        if (left <= 0)
+            return true;
+        juce::Thread::sleep (juce::jmin (10, (int) left + 1));
+    }
+    return false;
+}
+
+void EmulatedPedal::answer (int request, SysExFrame frame)
+{
+    if (frame.isEmpty())
+        return;
+    auto view = SysExView::ofFrame (frame);
+    auto spoil = takeFaults (request, true, view.isMakerFrame(),
+                             view.isMakerFrame() && view.command() == SysEx::kPatchDump);
+    applyFrameFaults (spoil, request, frame);
+    if (waitBeforeSending (spoil))
+        send (frame.toMidiMessage());
+}
+
+void EmulatedPedal::answerAck (int request, int status)
+{
+    answer (request, makeAckFrame (modelId, status));
+}
+
+void EmulatedPedal::answerChannel (int request, std::vector<juce::MidiMessage> messages)
+{
+    auto spoil = takeFaults (request, false, false, false);
+    if (waitBeforeSending (spoil))
+        for (auto& m : messages)
+            send (m);
+}
+
+void EmulatedPedal::send (const juce::MidiMessage& message)
+{
+    frameLog.record (false, message.getRawData(), message.getRawDataSize());
+
+    // No lock: the endpoint changes only while the thread is stopped (attach, detach), and
+    // holding one here would keep getPortName waiting for the editor's callback.
+    if (endpoint != nullptr)
+        endpoint->sendToEditor (message);
+}
+} // namespace T913
