@@ -1,5 +1,7 @@
 #include "JUCEHelloWorldApplication.h"
 
+#include "core/controller/InstController.h"
+
 namespace T913
 {
 void JUCEHelloWorldApplication::initialise (const juce::String& commandLine)
@@ -12,6 +14,13 @@ void JUCEHelloWorldApplication::initialise (const juce::String& commandLine)
         quit();
         return;
     }
+
+    auto& services = MainWindowServices::forProgram();
+    if (! services.createController)
+        services.createController = [] (const juce::String& line) -> std::unique_ptr<MainWindowController>
+        {
+            return std::make_unique<InstController> (line);
+        };
 
     mainWindow = std::make_unique<HelloWorldWindow> (commandLine);
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Model rules the controller applies. Pure functions; any thread.
+namespace T913
+{
+class MidiDeviceData;
+
+/** The order of the connected pedals in the device list and the editor tabs. */
+constexpr juce::uint32 kConnectionModelOrder[] = { 0x100, 0x200, 0x080, 0x040, 0x004,
+                                                   0x008, 0x010, 0x020, 0x001, 0x002 };
+
+/** Position of the first model bit of kConnectionModelOrder that the flags hold; the count of
+    models (after all of them) when none. */
+int connectionOrderRank (juce::uint32 modelFlags) noexcept;
+
+/** Sorts into kConnectionModelOrder, keeping the relative order of connections of one model.
+    Connections of no listed model go to the end, as they stand. Null entries count as such. */
+void sortConnectionsByModel (juce::Array<MidiDeviceData*>& connections);
+
+/** The same order over plain model flags (the rule itself, without connections). */
+void sortModelFlagsByConnectionOrder (juce::Array<juce::uint32>& flags);
+
+/** The application command id of the Display menu's model-family check; 0 for flags of no
+    family (nothing is invoked then). */
+int modelCheckCommandId (juce::uint32 modelFlags) noexcept;
+
+/** The model masks that a settings index (0 to 7) of the Display menu's model list stands for:
+    0 gives 0x001 and 0x002, 7 gives 0x100 and 0x200; empty outside 0..7. */
+juce::Array<juce::uint32> masksOfCheckIndex (int checkIndex);
+} // namespace T913

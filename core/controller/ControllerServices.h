@@ -1,0 +1,150 @@
+#pragma once
+
+#include "core/controller/CurrentNotificationList.h"
+#include "core/controller/DevConnectionListener.h"
+#include "platform/MidiPorts.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The seams through which the controller builds and reaches the objects that live above the
+// core or come with their own parts: the main component, the splash screen, the first-run copy,
+// the self-update checker, the device-arrival watch, backup and restore, and the MIDI ports.
+// Each may be left empty; the controller then does without (a missing main component makes
+// every user-interface command a no-op), so the controller runs headless in tests.
+namespace T913
+{
+class InstController;
+class MidiRecvEv;
+
+/** What the controller asks of its main component. Message thread unless stated. */
+class GuiMainInterface : public CurrentNotificationList
+{
+public:
+    /** The window's content; owned by this object. */
+    virtual juce::Component& getComponent() = 0;
+    virtual juce::MenuBarModel* getMenuBarModel()                  { return nullptr; }
+    virtual juce::ApplicationCommandTarget* getCommandTarget()     { return nullptr; }
+
+    /** Refreshes / repaints the areas of the mask (0x08 editor, 0x10 total panel, 0x20 patch view,
+        0x40 tree, 0x80 title bar, 0x100 editor tabs, 0xFFFF all). */
+    virtual void updateUi (int mask) = 0;
+    virtual void repaintUi (int mask) = 0;
+    virtual void updateEditorTooltip() {}
+
+    /** The settings' CheckDevices list changed. */
+    virtual void setEnabledModels (const juce::Array<int>& checkDevices)  { (void) checkDevices; }
+
+    /** Invokes an application command through the main window's command manager. */
+    virtual void invokeApplicationCommand (int commandId)          { (void) commandId; }
+
+    /** A received device event; MIDI input thread. The event stays the caller's. */
+    virtual void handleMidiEvent (const MidiRecvEv& event)         { (void) event; }
+};
+
+/** The splash screen shown while the controller builds the system. */
+class StartupSplash
+{
+public:
+    virtual ~StartupSplash() = default;
+    /** Shows the splash and keeps the message loop running for a while. */
+    virtual void show() = 0;
+    virtual void close() = 0;
+};
+
+/** The program's own version check and the firmware check of a pedal. */
+class SelfUpdateService
+{
+public:
+    virtual ~SelfUpdateService() = default;
+    /** Run once at the end of start-up, on the message thread (it may show a dialog). */
+    virtual void checkApplicationVersion() = 0;
+    /** True while its dialog is shown: received events are dropped meanwhile. Any thread. */
+    virtual bool isBusy() const = 0;
+};
+
+/** Delivers device-change notices to the listener it was made with until it is deleted. */
+class DeviceChangeWatch
+{
+public:
+    virtual ~DeviceChangeWatch() = default;
+};
+
+/** Backup and restore of a pedal's memory, as far as the controller sees it. */
+class BackupService
+{
+public:
+    virtual ~BackupService() = default;
+    /** True while its transfer thread runs: the main component gets no device events then. */
+    virtual bool isTransferRunning() const = 0;
+    /** Every accepted received event; MIDI input thread. The event stays the caller's. */
+    virtual void handleMidiEvent (const MidiRecvEv& event) = 0;
+};
+
+/** Keeps every update and repaint mask the controller is asked to post, in posting order.
+    Any thread. */
+class UiMessageRecorder
+{
+public:
+    struct Entry { int kind; int value; };
+
+    void record (int kind, int value)
+    {
+        const juce::ScopedLock hold (lock);
+        entries.push_back ({ kind, value });
+    }
+
+    std::vector<Entry> getEntries() const
+    {
+        const juce::ScopedLock hold (lock);
+        return entries;
+    }
+
+    /** The values of one kind (0 update, 1 repaint), in order. */
+    std::vector<int> getValues (int kind) const
+    {
+        std::vector<int> values;
+        for (auto& e : getEntries())
+            if (e.kind == kind)
+                values.push_back (e.value);
+        return values;
+    }
+
+    void clear()
+    {
+        const juce::ScopedLock hold (lock);
+        entries.clear();
+    }
+
+private:
+    mutable juce::CriticalSection lock;
+    std::vector<Entry> entries;
+};
+
+/** What the controller is built with. */
+struct ControllerServices
+{
+    /** The MIDI ports the device scan opens; not owned, must outlive the controller. Null: the
+        program's own ports (the system's, followed by the emulated pedals that
+        TWEAKPASS_EMULATED_PEDALS names), owned by the controller. */
+    MidiPortBackend* ports = nullptr;
+
+    std::function<std::unique_ptr<GuiMainInterface> (InstController&)> createMainComponent;
+    std::function<std::unique_ptr<StartupSplash>()> createSplash;
+    /** The first-run copy; returns when it has finished. Empty: the default copy (the default
+        settings file and the PC library folder) on a thread of its own. */
+    std::function<void()> runFirstRunCopy;
+    std::function<std::unique_ptr<SelfUpdateService> (InstController&)> createSelfUpdate;
+    std::function<std::unique_ptr<DeviceChangeWatch> (DevConnectionListener&)> createDeviceWatch;
+    std::function<std::unique_ptr<BackupService> (InstController&)> createBackup;
+
+    /** Sees every posted update and repaint mask; not owned. */
+    UiMessageRecorder* messageRecorder = nullptr;
+
+    /** The services of the program itself; later parts of the program fill them in. */
+    static ControllerServices& forProgram();
+};
+} // namespace T913

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "core/controller/ControllerServices.h"
+#include "core/controller/CurrentDataManager.h"
+#include "core/controller/DevConnectionListener.h"
+#include "core/controller/InstContMessages.h"
+#include "core/controller/MidiConnectManager.h"
+#include "core/base/AppSetting.h"
+#include "core/MidiMain.h"
+#include "library/folders/DirectoryManagerFactory.h"
+#include "shell/MainWindowServices.h"
+
+#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <memory>
+
+namespace T913
+{
+/** The centre of the editor process. Created once by the main window with the command line, it
+    builds every top-level object in a fixed order (settings, error log, catalogues, library
+    roots, MIDI link, device scan, current-device data, main component), executes the numbered
+    commands, posts user-interface messages to itself and handles them on the message thread,
+    receives device events on the MIDI input threads, and on its way out returns each pedal to
+    its own patch and out of editor mode.
+
+    Construction, destruction, commands and messages run on the message thread; the
+    MidiMainListener operations run on MIDI input threads. */
+class InstController : public juce::MessageListener,
+                       public DevConnectionListener,
+                       public MidiMainListener,
+                       private juce::Timer,
+                       public MainWindowController
+{
+public:
+    explicit InstController (const juce::String& commandLine,
+                             ControllerServices services = ControllerServices::forProgram());
+    ~InstController() override;
+
+    //==============================================================================
+    /** The numbered command entry: 0 outside 1..169, -1 unless the command answers otherwise. */
+    int command (int cmd, int a, int b, int c, void* out) override;
+    int simpleCommand (int cmd)                          { return command (cmd, 0, 0, 0, nullptr); }
+
+    juce::Component* getMainComponent() override;
+    juce::MenuBarModel* getMenuBarModel() override;
+    juce::ApplicationCommandTarget* getCommandTarget() override;
+
+    //==============================================================================
+    /** Any thread: takes the message over and posts it to this controller (mode 1 only; any
+        other mode deletes it undelivered). */
+    void postUiMessage (InstContMesBase* message);
+    void postUpdate (int mask)                           { postUiMessage (new InstContUpdateUI (mask)); }
+    void postRepaint (int mask)                          { postUiMessage (new InstContRepaintUI (mask)); }
+
+    /** Message thread: routes a controller message to the main component by its kind. */
+    void handleMessage (const juce::Message& message) override;
+
+    //==============================================================================
+    // MidiMainListener: MIDI input threads.
+    void handleMidiEvent (std::unique_ptr<MidiRecvEv> event) override;
+    bool acceptFromOtherDevice (std::unique_ptr<MidiRecvFromNotCurrent> event) override;
+    void handleStoreFromOtherDevice (std::unique_ptr<MidiRecvEv> event) override;
+    bool getSenderModelFlags (std::unique_ptr<MidiRecvEv> event, juce::uint32& modelFlags) override;
+    void handleForeignPatchSize (juce::uint32 modelFlags, int sizeFlags) override;
+    void handleParamFromOtherDevice (std::unique_ptr<MidiRecvPrmChg> event) override;
+
+    /** DevConnectionListener: marks a rescan as pending. */
+    void deviceChanged() override;
+
+    //==============================================================================
+    // Device operations; message thread.
+
+    /** Selects connection c's output in MidiMain and puts the pedal into editor mode (after an
+        identity request). Nothing for an index outside the connection list. */
+    void connectToDevice (int c);
+    void releaseMidiOutput();
+    /** Bank 0 / program 0 and editor mode off for connection c's pedal; the output is released. */
+    void releaseDevice (int c);
+    /** Output released, ports scanned, each connection's input started or stopped by its flag. */
+    void rescanPorts();
+    void syncConnectionInputs();
+    /** The enable rule of the device menus: mode 0 with a settings index (0..7), mode 1 with a
+        connection index. */
+    void applyDeviceCheck (int index, int mode, bool enabled);
+    /** applyDeviceCheck, then the inputs follow their flags and the main component is told. */
+    void applyDeviceEnable (int index, int mode, bool enabled);
+    /** The Display menu's model-family check of model m at position k of its list. */
+    void toggleModelCheck (juce::uint32 modelFlags, int position);
+    /** Invokes the application command of the model's family check; nothing without a main
+        component. */
+    void invokeModelCheckCommand (juce::uint32 modelFlags);
+
+    //==============================================================================
+    MidiMain* getMidiMain() const noexcept                     { return midiMain.get(); }
+    CurrentDataManager* getCurrentDataManager() const noexcept { return currentDataManager.get(); }
+    MidiConnectManager* getMidiConnectManager() const noexcept { return midiConnectManager.get(); }
+    GuiMainInterface* getGuiMain() const noexcept              { return guiMainView.load(); }
+    AppSetting& getAppSetting() noexcept                       { return appSetting; }
+    DirectoryManagerFactory& getDirectories() noexcept         { return directories; }
+    const juce::String& getCommandLine() const noexcept        { return commandLine; }
+
+    bool isDeviceChangePending() const noexcept                { return deviceChangePending.load(); }
+    bool isTimerRunning() const noexcept                       { return juce::Timer::isTimerRunning(); }
+
+    /** "Tweak&Pass.xml" in the settings folder. */
+    static juce::File getSettingsFile();
+
+    juce::CriticalSection dataLock;
+    juce::CriticalSection selectionLock;
+    /** Auto-reset; MidiMain signals it on identity and mode-word replies. */
+    juce::WaitableEvent deviceReplyEvent;
+    juce::WaitableEvent transferDoneEvent;
+
+private:
+    void timerCallback() override;
+
+    void loadCatalogues();
+    void readSettingsFile (bool legacyFolderMoved);
+    void createConnections();
+    void releaseAllDevicesAtExit();
+    /** Selects connection c's output in MidiMain; the connection, or null when there is none. */
+    MidiDeviceData* selectOutputOf (int c);
+
+    bool isFromKnownDevice (const MidiRecvEv& event) const;
+    /** The entry of a connected pedal other than the current one that sent from `source`.
+        Caller holds the list lock. */
+    CurrentData* findOtherSender (MidiSourceHandle source) const;
+    void forwardEvent (const MidiRecvEv& event);
+
+    ControllerServices services;
+    std::unique_ptr<MidiPortBackend> ownedPorts;
+    MidiPortBackend* ports = nullptr;
+    std::unique_ptr<juce::FileLogger> logger;
+    std::unique_ptr<StartupSplash> splash;
+
+    std::unique_ptr<GuiMainInterface> guiMain;
+    std::atomic<GuiMainInterface*> guiMainView { nullptr };   // read on MIDI input threads
+    std::unique_ptr<MidiMain> midiMain;
+    std::unique_ptr<CurrentDataManager> currentDataManager;
+    std::unique_ptr<MidiConnectManager> midiConnectManager;
+    AppSetting appSetting;
+    std::unique_ptr<DeviceChangeWatch> deviceWatch;
+    DirectoryManagerFactory directories;
+    std::unique_ptr<BackupService> backup;
+    juce::String commandLine;
+
+    std::atomic<bool> uiBusy { false };
+    std::atomic<bool> deviceChangePending { false };
+    juce::Time deviceChangeTime;
+    std::atomic<bool> suppressDeviceChange { false };
+    std::unique_ptr<SelfUpdateService> selfUpdate;
+    std::atomic<SelfUpdateService*> selfUpdateView { nullptr };  // read on MIDI input threads
+    int changeKind = 0;
+    std::atomic<bool> identityReplied { false };
+    std::atomic<bool> sendBlocked { false };
+    std::atomic<bool> editBufReloadPending { false };
+    bool focusLocked = false;
+    std::atomic<bool> lastStoreNamedCurrent { false };
+    std::atomic<bool> midiEventsEnabled { true };
+    std::atomic<bool> wrongPatchType { false };
+    std::atomic<int> lastProgram { 0 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InstController)
+};
+} // namespace T913

@@ -1,0 +1,157 @@
+#include "core/controller/MidiConnectManager.h"
+
+#include "core/controller/CurrentDataManager.h"
+#include "core/controller/InstController.h"
+#include "core/base/ControllerCommands.h"
+#include "core/base/ModelTables.h"
+#include "core/base/Timeouts.h"
+
+#include <vector>
+
+namespace T913
+{
+MidiConnectManager::MidiConnectManager (InstController& c, MidiPortBackend& p) : controller (c), ports (p) {}
+
+MidiConnectManager::~MidiConnectManager()
+{
+    stopAllInputs();
+    connections.clear();
+}
+
+void MidiConnectManager::stopAllInputs()
+{
+    for (auto* c : connections)
+        if (c->getInput() != nullptr)
+            c->getInput()->stop();
+}
+
+void MidiConnectManager::deleteConnections()
+{
+    stopAllInputs();
+
+    // The manager's list goes first, under its lock, so that no input thread finds a connection
+    // that is being deleted.
+    if (auto* manager = controller.getCurrentDataManager())
+        manager->clearConnections();
+
+    connections.clear();
+}
+
+void MidiConnectManager::onProbeReply (const MidiRecvEv& event)
+{
+    if (event.type != MidiRecvEv::kIDReply)
+        return;
+
+    const juce::SpinLock::ScopedLockType hold (answerLock);
+    if (! waiting)
+        return;     // no probe waits, or this probe has its answer already
+
+    answerModelId = static_cast<const MidiRecvIDReply&> (event).modelId;
+    answerInput = event.source;
+    waiting = false;
+    answered.signal();
+}
+
+bool MidiConnectManager::scan()
+{
+    deleteConnections();
+
+    auto* manager = controller.getCurrentDataManager();
+    if (manager == nullptr)
+        return false;
+    manager->clearConnections();
+
+    const auto inputNames = ports.getInputNames();
+    const auto outputNames = ports.getOutputNames();
+    auto* midiMain = controller.getMidiMain();
+    if (midiMain == nullptr)
+        return false;
+
+    std::vector<std::unique_ptr<MidiInputPort>> inputs;
+    std::vector<std::unique_ptr<MidiOutputPort>> outputs;
+
+    for (int i = 0; i < inputNames.size(); ++i)
+    {
+        auto input = ports.openInput (i, *midiMain);
+        if (input == nullptr)
+            return false;      // what was opened closes with the vectors (inputs stop first)
+        input->start();
+        inputs.push_back (std::move (input));
+    }
+
+    for (int j = 0; j < outputNames.size(); ++j)
+    {
+        auto output = ports.openOutput (j);
+        if (output == nullptr)
+            return false;
+        outputs.push_back (std::move (output));
+    }
+
+    auto& timeouts = Timeouts::get();
+
+    for (auto& output : outputs)
+    {
+        midiMain->setOutput (output.get());
+        const auto t0 = juce::Time::getMillisecondCounter();
+        {
+            const juce::SpinLock::ScopedLockType hold (answerLock);
+            waiting = true;
+            answerModelId = -1;
+            answerInput = {};
+        }
+        answered.reset();
+
+        controller.command (kRequestIdentity, 0, 0, 0, nullptr);
+
+        MidiSourceHandle source;
+        int modelId = -1;
+        for (;;)
+        {
+            {
+                const juce::SpinLock::ScopedLockType hold (answerLock);
+                if (! waiting)
+                {
+                    source = answerInput;
+                    modelId = answerModelId;
+                    break;
+                }
+
+                if ((int) (juce::Time::getMillisecondCounter() - t0) > timeouts.probeMs.load())
+                {
+                    waiting = false;   // silent; a reply that comes later is ignored
+                    break;
+                }
+            }
+            // A poll that wakes as soon as the answer is in.
+            answered.wait (timeouts.probePollMs.load());
+        }
+
+        const auto flag = modelFlagOfId (modelId);
+        if (source.isNull() || flag == 0)
+            continue;
+
+        // The input becomes the connection's; an input that already belongs to an earlier
+        // connection cannot be owned twice, so that output counts as silent.
+        for (auto& input : inputs)
+        {
+            if (input != nullptr && input->getSourceHandle() == source)
+            {
+                connections.add (new MidiDeviceData (std::move (input), std::move (output), flag));
+                break;
+            }
+        }
+    }
+
+    midiMain->setOutput (nullptr);
+
+    for (auto* c : connections)
+        manager->addConnection (c);
+
+    outputs.clear();
+    for (auto& input : inputs)
+        if (input != nullptr)
+            input->stop();
+    inputs.clear();
+    return true;
+}
+} // namespace T913

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/MidiMain.h"
+#include "platform/MidiPorts.h"
+
+#include <juce_core/juce_core.h>
+
+namespace T913
+{
+class InstController;
+
+/** Finds the pedals on the MIDI ports: opens every input and output, sends the identity request
+    to each output in turn and pairs each output whose pedal answers with the input the answer
+    came on. Owns the connections of the last scan, in the order of the system's outputs.
+
+    The scan runs on the caller's thread (the message thread) and blocks it, up to the probe time
+    for every silent output; the answers arrive on MIDI input threads through onProbeReply. */
+class MidiConnectManager
+{
+public:
+    MidiConnectManager (InstController& controller, MidiPortBackend& ports);
+    virtual ~MidiConnectManager();
+
+    /** Rebuilds the connection list and hands it to the current-data manager. False (and no
+        connection) when there is no manager or MidiMain, or a port cannot be opened. */
+    bool scan();
+
+    /** Every received event the controller forwards; an identity reply answers the probe in
+        progress. Only the first reply while a probe waits counts; later ones are ignored.
+        MIDI input thread. */
+    void onProbeReply (const MidiRecvEv& event);
+
+    int getNumConnections() const noexcept                 { return connections.size(); }
+    MidiDeviceData* getConnection (int index) const noexcept { return connections[index]; }
+
+    /** Stops the input of every connection. Returns when no callback of them is under way. */
+    void stopAllInputs();
+
+private:
+    void deleteConnections();
+
+    InstController& controller;
+    MidiPortBackend& ports;
+    juce::OwnedArray<MidiDeviceData> connections;
+
+    // Written by the input thread that delivers the reply, read by the scanning thread; the two
+    // values are set before `waiting` is cleared, all under `answerLock`.
+    juce::SpinLock answerLock;
+    bool waiting = false;
+    MidiSourceHandle answerInput;
+    int answerModelId = -1;
+    juce::WaitableEvent answered;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiConnectManager)
+};
+} // namespace T913

@@ -1,0 +1,12 @@
+#include "core/controller/ProgramMidiPorts.h"
+
+namespace T913
+{
+ProgramMidiPorts::ProgramMidiPorts()
+    : pedals (createEmulatedPedalsFromEnvironment (emulatedPorts)),
+      combined (systemPorts, emulatedPorts)
+{
+}
+
+ProgramMidiPorts::~ProgramMidiPorts() = default;
+} // namespace T913

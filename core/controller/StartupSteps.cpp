@@ -1,0 +1,115 @@
+#include "core/controller/StartupSteps.h"
+
+#include "core/base/AppPaths.h"
+#include "core/base/TextHelpers.h"
+#include "platform/SystemInfo.h"
+
+namespace T913::StartupSteps
+{
+namespace
+{
+constexpr int kMaxNumberedNames = 10000;
+
+juce::File firstFreeNumberedChild (const juce::File& folder, const juce::String& name)
+{
+    auto candidate = folder.getChildFile (name);
+    for (int n = 2; candidate.exists() && n <= kMaxNumberedNames; ++n)
+        candidate = folder.getChildFile (name + "(" + juce::String (n) + ")");
+    return candidate.exists() ? juce::File() : candidate;
+}
+
+class FileCopyThread : public juce::Thread
+{
+public:
+    FileCopyThread() : juce::Thread ("File Copy Thread") {}
+
+    void run() override
+    {
+        AppPaths::copyDefaultSettingFile();
+        AppPaths::getPatchGroupFolder (true);
+    }
+};
+} // namespace
+
+bool migrateLegacyFolders()
+{
+    bool moved = false;
+    const auto legacy = AppPaths::getLegacyPatchGroupFolder();
+
+    if (legacy.isDirectory())
+    {
+        const auto library = AppPaths::getPatchGroupFolder (false);
+        if (library.isDirectory())
+        {
+            const auto target = firstFreeNumberedChild (library, legacy.getFileName());
+            if (target != juce::File())
+                legacy.moveFileTo (target);
+        }
+        else
+        {
+            legacy.moveFileTo (library);
+        }
+        moved = true;   // reported even when the move failed, as the settings rule expects
+    }
+
+    const auto legacyTemporary = AppPaths::getLegacyTemporaryFolder();
+    if (legacyTemporary.isDirectory())
+        legacyTemporary.moveFileTo (AppPaths::getTemporaryFolder (false));
+
+    return moved;
+}
+
+bool isFirstRunCopyNeeded()
+{
+    return ! AppPaths::getPatchGroupFolder (false).isDirectory() || ! AppPaths::hasSettingFile();
+}
+
+void runDefaultFirstRunCopy()
+{
+    FileCopyThread thread;
+    thread.startThread();
+    thread.waitForThreadToExit (-1);
+}
+
+void trimToLastBytes (const juce::File& file, juce::int64 keepBytes)
+{
+    const auto size = file.getSize();
+    if (keepBytes < 0 || size <= keepBytes)
+        return;
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk() || ! in.setPosition (size - keepBytes))
+        return;
+
+    juce::MemoryBlock tail;
+    in.readIntoMemoryBlock (tail, (ssize_t) keepBytes);
+    if ((juce::int64) tail.getSize() == keepBytes)
+        replaceFileWhole (file, tail.getData(), tail.getSize());
+}
+
+std::unique_ptr<juce::FileLogger> openErrorLog()
+{
+    const auto file = AppPaths::getSettingFolder (true).getChildFile ("ErrLog.log");
+    trimToLastBytes (file, kErrorLogKeepBytes);
+    return std::make_unique<juce::FileLogger> (file, kErrorLogWelcome, kErrorLogKeepBytes);
+}
+
+juce::String memorySizeText (juce::uint64 totalBytes)
+{
+    const auto megabytes = (totalBytes >> 20) + 1;
+    return megabytes <= 2000 ? juce::String ((juce::int64) megabytes) : juce::String ("2GB Over");
+}
+
+juce::StringArray systemInfoLines()
+{
+    return { "OSName:" + platform::getOperatingSystemName(),
+             juce::String ("OSBit:") + (platform::isOperatingSystem64Bit() ? "64" : "32") + "bit",
+             "MemorySize:" + memorySizeText (platform::getPhysicalMemoryBytes()) };
+}
+
+void writeSystemInfoToLog()
+{
+    for (auto& line : systemInfoLines())
+        juce::Logger::writeToLog (line);
+}
+} // namespace T913::StartupSteps

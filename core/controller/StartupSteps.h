@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+// The controller's start-up steps that touch the user's folders and the error log. Message
+// thread, while the controller is being built.
+namespace T913::StartupSteps
+{
+/** Moves an older release's library folder into (or to) the PC library folder and its temporary
+    folder to the temporary folder. True when a library folder was moved. */
+bool migrateLegacyFolders();
+
+/** True when the PC library folder is missing, or the settings file is. */
+bool isFirstRunCopyNeeded();
+
+/** The first-run copy of the default settings file and the creation of the PC library folder,
+    on the "File Copy Thread"; returns when it has finished. */
+void runDefaultFirstRunCopy();
+
+/** The error log keeps at most this many of its last bytes from earlier runs. */
+constexpr juce::int64 kErrorLogKeepBytes = 128 * 1024;
+
+/** The welcome text of every run's log. */
+constexpr const char* kErrorLogWelcome = "Tweak&Pass log start:";
+
+/** Cuts the file to its last `keepBytes` bytes when it is longer; the file is replaced whole or
+    left as it was. */
+void trimToLastBytes (const juce::File& file, juce::int64 keepBytes);
+
+/** "ErrLog.log" in the settings folder (made when missing), cut to its last kErrorLogKeepBytes,
+    opened with the welcome text. */
+std::unique_ptr<juce::FileLogger> openErrorLog();
+
+/** The memory line's value: total megabytes (bytes >> 20, plus 1) up to 2000, else "2GB Over". */
+juce::String memorySizeText (juce::uint64 totalBytes);
+
+/** "OSName:...", "OSBit:64bit" or "OSBit:32bit", "MemorySize:..." for this machine. */
+juce::StringArray systemInfoLines();
+
+/** Writes systemInfoLines to the current logger. */
+void writeSystemInfoToLog();
+} // namespace T913::StartupSteps

@@ -1,0 +1,193 @@
+#pragma once
+
+#include "core/controller/InstController.h"
+#include "core/base/AppPaths.h"
+#include "core/base/Timeouts.h"
+#include "emulator/EmulatedPedals.h"
+#include "platform/MidiEmulatedPorts.h"
+#include "platform/PlatformEnv.h"
+#include "support/TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tpcontroller
+{
+using namespace T913;
+
+inline juce::File userDataFolder()
+{
+    return AppPaths::getDocumentsFolder().getChildFile ("YOKA").getChildFile ("Tweak&Pass");
+}
+
+inline juce::File errorLogFile()
+{
+    return userDataFolder().getChildFile ("setting").getChildFile ("ErrLog.log");
+}
+
+/** The main component as the controller sees it: records every call. */
+class FakeGuiMain : public GuiMainInterface
+{
+public:
+    juce::Component& getComponent() override          { return component; }
+    void updateUi (int mask) override                  { add ("update:" + juce::String::toHexString (mask)); }
+    void repaintUi (int mask) override                 { add ("repaint:" + juce::String::toHexString (mask)); }
+    void updateEditorTooltip() override                { add ("tooltip"); }
+    void setEnabledModels (const juce::Array<int>&) override { add ("enabledModels"); }
+    void invokeApplicationCommand (int id) override    { add ("invoke:" + juce::String::toHexString (id)); }
+    void added (int kind, CurrentData* c) override     { add ("added:" + juce::String (kind) + ":" + c->getName()); }
+    void removed (int kind, CurrentData* c, int id) override
+    {
+        add ("removed:" + juce::String (kind) + ":" + juce::String (id) + ":" + (c != nullptr ? c->getName() : "null"));
+    }
+    void currentChanged (int kind, CurrentData* c) override { add ("current:" + juce::String (kind) + ":" + c->getName()); }
+    void removedAt (int kind, CurrentData*, int id) override { add ("removedAt:" + juce::String (kind) + ":" + juce::String (id)); }
+    void handleMidiEvent (const MidiRecvEv& event) override
+    {
+        ++eventsOfType[juce::jlimit (0, 12, event.type)];
+    }
+
+    std::vector<std::string> getCalls() const
+    {
+        const juce::ScopedLock hold (lock);
+        return calls;
+    }
+
+    void clear()
+    {
+        const juce::ScopedLock hold (lock);
+        calls.clear();
+    }
+
+    std::atomic<int> eventsOfType[13] {};
+
+private:
+    void add (const juce::String& s)
+    {
+        const juce::ScopedLock hold (lock);
+        calls.push_back (s.toStdString());
+    }
+
+    juce::Component component;
+    juce::CriticalSection lock;
+    std::vector<std::string> calls;
+};
+
+/** An output with nothing behind it, and its input that never speaks. */
+class SilentDevice : public EmulatedMidiDevice
+{
+public:
+    void handleMessageFromEditor (const juce::MidiMessage&) override { ++received; }
+    std::atomic<int> received { 0 };
+};
+
+/** A fresh user tree and install folder, emulated ports, short waits, and a controller built on
+    them with recording seams. */
+class ControllerFixture : public ::testing::Test
+{
+protected:
+    static constexpr int kProbeMs = 400;
+
+    void SetUp() override
+    {
+        userDataFolder().getParentDirectory().deleteRecursively();
+        install = tptest::makeScratchFolder ("install");
+        env.emplace (platform::kInstallDirVariable, install.getFullPathName());
+        AppPaths::resetInstallFolderCache();
+        install.getChildFile ("setting").createDirectory();
+        install.getChildFile ("setting").getChildFile (AppPaths::kSettingFileName)
+            .replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Setting><EasyBoot>1</EasyBoot></Setting>\n");
+
+        timeouts->probeMs = kProbeMs;
+        timeouts->probePollMs = 2;
+        timeouts->identityReplyMs = 200;
+        timeouts->exitReplyMs = 400;
+        timeouts->timerPeriodMs = 60000;   // no mode-word polls in the frame logs
+
+        pedals = std::make_unique<EmulatedPedalSet> (ports);
+    }
+
+    void TearDown() override
+    {
+        controller.reset();
+        pedals.reset();
+        silentEndpoints.clear();
+        env.reset();
+        AppPaths::resetInstallFolderCache();
+        userDataFolder().getParentDirectory().deleteRecursively();
+    }
+
+    EmulatedPedal* addPedal (const juce::String& model)
+    {
+        auto* p = pedals->addPedal (model);
+        EXPECT_NE (p, nullptr) << model;
+        return p;
+    }
+
+    SilentDevice& addSilentPort (const juce::String& name)
+    {
+        auto* device = silentDevices.add (new SilentDevice());
+        silentEndpoints.push_back (ports.registerDevice (name, *device));
+        return *device;
+    }
+
+    /** A user tree that needs no first-run copy: the library folder and the settings file. */
+    void makeUserTree (const juce::String& settingsText = "<Setting/>")
+    {
+        AppPaths::getPatchGroupFolder (true);
+        AppPaths::getSettingFolder (true);
+        AppPaths::getSettingFile (true).replaceWithText (settingsText);
+    }
+
+    ControllerServices makeServices()
+    {
+        ControllerServices s;
+        s.ports = &ports;
+        s.messageRecorder = &recorder;
+        if (withGui)
+            s.createMainComponent = [this] (InstController&)
+            {
+                trace.push_back ("mainComponent");
+                auto g = std::make_unique<FakeGuiMain>();
+                gui = g.get();
+                return std::unique_ptr<GuiMainInterface> (std::move (g));
+            };
+        return s;
+    }
+
+    InstController& start (const juce::String& commandLine = {})
+    {
+        controller = std::make_unique<InstController> (commandLine, makeServices());
+        return *controller;
+    }
+
+    CurrentDataManager& manager()   { return *controller->getCurrentDataManager(); }
+
+    juce::StringArray entryNames()
+    {
+        juce::StringArray names;
+        for (int i = 0; i < manager().getNumEntries(); ++i)
+            names.add (manager().getEntry (i)->getName());
+        return names;
+    }
+
+    juce::File install;
+    std::optional<tptest::ScopedEnv> env;
+    ScopedTimeouts timeouts;
+    UiMessageRecorder recorder;
+    std::vector<std::string> trace;
+    bool withGui = true;
+    FakeGuiMain* gui = nullptr;
+
+    EmulatedMidiPorts ports;
+    juce::OwnedArray<SilentDevice> silentDevices;
+    std::vector<std::unique_ptr<EmulatedMidiPorts::Endpoint>> silentEndpoints;
+    std::unique_ptr<EmulatedPedalSet> pedals;
+    std::unique_ptr<InstController> controller;
+};
+} // namespace tpcontroller

@@ -1,0 +1,286 @@
+#include "ControllerFixture.h"
+
+#include "core/controller/StartupSteps.h"
+#include "core/base/ControllerCommands.h"
+#include "core/base/ModelTables.h"
+
+using namespace tpcontroller;
+using namespace T913;
+
+namespace
+{
+class Startup : public ControllerFixture
+{
+protected:
+    /** Seams that write their step into the trace and check what must stand at that point. */
+    ControllerServices tracingServices()
+    {
+        auto s = makeServices();
+
+        struct Splash : StartupSplash
+        {
+            explicit Splash (std::vector<std::string>& t) : trace (t) {}
+            void show() override  { trace.push_back ("splash.show"); }
+            void close() override { trace.push_back ("splash.close"); }
+            std::vector<std::string>& trace;
+        };
+        struct Updater : SelfUpdateService
+        {
+            explicit Updater (std::vector<std::string>& t) : trace (t) {}
+            void checkApplicationVersion() override { trace.push_back ("selfUpdate.check"); }
+            bool isBusy() const override            { return false; }
+            std::vector<std::string>& trace;
+        };
+        struct Watch : DeviceChangeWatch {};
+        struct Backup : BackupService
+        {
+            bool isTransferRunning() const override       { return false; }
+            void handleMidiEvent (const MidiRecvEv&) override {}
+        };
+
+        s.createSplash = [this] { return std::make_unique<Splash> (trace); };
+        s.runFirstRunCopy = [this]
+        {
+            trace.push_back (errorLogFile().exists() ? "firstRun.afterLog" : "firstRun");
+            AppPaths::copyDefaultSettingFile();
+            AppPaths::getPatchGroupFolder (true);
+        };
+        s.createDeviceWatch = [this] (DevConnectionListener&)
+        {
+            const auto log = errorLogFile().loadFileAsString();
+            trace.push_back (log.contains ("Tweak&Pass log start:") && log.contains ("MemorySize:")
+                                 ? "deviceWatch" : "deviceWatch.beforeLog");
+            return std::make_unique<Watch>();
+        };
+        s.createBackup = [this] (InstController& c)
+        {
+            trace.push_back (c.getMidiMain() != nullptr && c.getCurrentDataManager() != nullptr
+                                 && c.getMidiConnectManager() == nullptr ? "backup" : "backup.outOfOrder");
+            return std::make_unique<Backup>();
+        };
+        s.createSelfUpdate = [this] (InstController&)
+        {
+            trace.push_back ("selfUpdate");
+            return std::make_unique<Updater> (trace);
+        };
+        auto createGui = s.createMainComponent;
+        s.createMainComponent = [this, createGui] (InstController& c)
+        {
+            // Built after the scan and selection, before the splash closes.
+            trace.push_back ("entries:" + std::to_string (c.getCurrentDataManager()->getNumEntries()));
+            return createGui (c);
+        };
+        return s;
+    }
+};
+
+TEST_F (Startup, BuildsTheSystemInItsFixedOrder)
+{
+    addPedal ("R9");
+    controller = std::make_unique<InstController> ("a.r9a", tracingServices());
+
+    EXPECT_EQ (trace, std::vector<std::string> ({ "splash.show", "firstRun", "deviceWatch", "backup",
+                                                  "entries:1", "mainComponent", "splash.close",
+                                                  "selfUpdate", "selfUpdate.check" }));
+
+    // The first-run copy made the library folder and the settings file.
+    EXPECT_TRUE (AppPaths::getPatchGroupFolder (false).isDirectory());
+    EXPECT_TRUE (AppPaths::hasSettingFile());
+
+    // The last steps: one update of everything posted, and the timer runs.
+    const auto entries = recorder.getEntries();
+    ASSERT_EQ (entries.size(), 1u);
+    EXPECT_EQ (entries[0].kind, 0);
+    EXPECT_EQ (entries[0].value, 0xFFFF);
+    EXPECT_TRUE (controller->isTimerRunning());
+
+    juce::String line;
+    controller->command (kGetCommandLine, 0, 0, 0, &line);
+    EXPECT_EQ (line, "a.r9a");
+
+    // The notices of the start-up scan were sent before the main component existed: none came.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (gui->getCalls(), std::vector<std::string> ({ "update:ffff" }));
+}
+
+TEST_F (Startup, DefaultFirstRunCopyRunsWhenTheSettingsFileIsMissing)
+{
+    AppPaths::getPatchGroupFolder (true);
+    ASSERT_FALSE (AppPaths::hasSettingFile());
+    start();
+    EXPECT_TRUE (AppPaths::hasSettingFile());
+    EXPECT_TRUE (AppPaths::getSettingFile (false).loadFileAsString().contains ("EasyBoot"));
+}
+
+TEST_F (Startup, WithoutAnyServicesTheControllerRunsHeadless)
+{
+    withGui = false;
+    addPedal ("R6");
+    makeUserTree();
+    start();
+    EXPECT_EQ (controller->getMainComponent(), nullptr);
+    EXPECT_EQ (manager().getNumEntries(), 1);
+
+    // Every user-interface command and message is a no-op without a main component.
+    EXPECT_EQ (controller->command (kNotifyCurrentChanged, 3, 0, 0, nullptr), -1);
+    EXPECT_EQ (controller->command (kInvokeModelCheckCommand, (int) kModelR6, 0, 0, nullptr), -1);
+    controller->postRepaint (0xFFFF);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+}
+
+//==============================================================================
+TEST_F (Startup, ErrorLogStartsWithTheWelcomeAndTheSystemLines)
+{
+    makeUserTree();
+    start();
+    controller.reset();
+
+    juce::StringArray lines;
+    lines.addLines (errorLogFile().loadFileAsString());
+    lines.removeEmptyStrings();
+    ASSERT_GE (lines.size(), 6);
+    EXPECT_TRUE (lines[0].startsWith ("*****"));
+    EXPECT_EQ (lines[1], "Tweak&Pass log start:");
+    EXPECT_TRUE (lines[2].startsWith ("Log started: "));
+    EXPECT_TRUE (lines[3].startsWith ("OSName:"));
+    EXPECT_TRUE (lines[4] == "OSBit:64bit" || lines[4] == "OSBit:32bit") << lines[4];
+    EXPECT_TRUE (lines[5].startsWith ("MemorySize:"));
+}
+
+struct LogCase { const char* name; int oldBytes; bool withLineBreaks; };
+void PrintTo (const LogCase& c, std::ostream* os) { *os << c.name; }
+
+class ErrorLogTrim : public Startup, public ::testing::WithParamInterface<LogCase> {};
+
+TEST_P (ErrorLogTrim, KeepsTheLastBytesOfTheOldLogWhole)
+{
+    makeUserTree();
+    juce::String old;
+    for (int i = 0; old.length() < GetParam().oldBytes; ++i)
+        old << "line " << i << (GetParam().withLineBreaks ? "\n" : " ");
+    old = old.substring (0, GetParam().oldBytes);
+    ASSERT_TRUE (errorLogFile().replaceWithText (old, false, false, nullptr));
+
+    start();
+    controller.reset();
+
+    const auto text = errorLogFile().loadFileAsString();
+    const int kept = juce::jmin (GetParam().oldBytes, (int) StartupSteps::kErrorLogKeepBytes);
+    EXPECT_EQ (text.substring (0, kept), old.substring (old.length() - kept));
+    EXPECT_TRUE (text.substring (kept).trimStart().startsWith ("*****"));
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, ErrorLogTrim, ::testing::Values (
+    LogCase { "short_log_kept_whole", 5000, true },
+    LogCase { "exactly_the_limit", 131072, true },
+    LogCase { "long_log_cut", 200000, true },
+    LogCase { "long_log_without_line_breaks", 200000, false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+struct MemoryCase { const char* name; juce::uint64 bytes; const char* text; };
+void PrintTo (const MemoryCase& c, std::ostream* os) { *os << c.name; }
+class MemorySizeLine : public ::testing::TestWithParam<MemoryCase> {};
+
+TEST_P (MemorySizeLine, MatchesTable)
+{
+    EXPECT_EQ (StartupSteps::memorySizeText (GetParam().bytes), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, MemorySizeLine, ::testing::Values (
+    MemoryCase { "nothing_reported", 0, "1" },
+    MemoryCase { "exactly_2000", (juce::uint64) 1999 << 20, "2000" },
+    MemoryCase { "just_below_the_next_megabyte", ((juce::uint64) 2000 << 20) - 1, "2000" },
+    MemoryCase { "2001_is_over", (juce::uint64) 2000 << 20, "2GB Over" },
+    MemoryCase { "large_machine", (juce::uint64) 64 << 30, "2GB Over" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+TEST_F (Startup, SettingsAreReadAtStartAndWrittenAtExit)
+{
+    makeUserTree ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Setting><EasyBoot>0</EasyBoot>"
+                  "<WindowX>123</WindowX><WindowY>45</WindowY></Setting>");
+    start();
+
+    AppSetting* settings = nullptr;
+    EXPECT_EQ (controller->command (kGetAppSetting, 0, 0, 0, &settings), -1);
+    ASSERT_EQ (settings, &controller->getAppSetting());
+    EXPECT_FALSE (settings->easyBoot);
+    EXPECT_EQ (settings->windowX, 123);
+    EXPECT_EQ (settings->windowY, 45);
+
+    settings->windowX = 321;
+    settings->easyBoot = true;
+    controller.reset();
+
+    AppSetting reread;
+    ASSERT_EQ (reread.readFromFile (AppPaths::getSettingFile (false)), AppSetting::ReadResult::loaded);
+    EXPECT_EQ (reread.windowX, 321);
+    EXPECT_TRUE (reread.easyBoot);
+    EXPECT_FALSE (errorLogFile().loadFileAsString().contains ("Failed"));
+}
+
+TEST_F (Startup, UnreadableSettingsKeepTheDefaultsAndUnwritableOnesAreLogged)
+{
+    makeUserTree ("this is not xml");
+    start();
+    EXPECT_TRUE (controller->getAppSetting().easyBoot);
+
+    // The file cannot be replaced at exit: a folder stands in its place.
+    const auto file = AppPaths::getSettingFile (false);
+    ASSERT_TRUE (file.deleteFile());
+    ASSERT_TRUE (file.createDirectory());
+    controller.reset();
+
+    const auto log = errorLogFile().loadFileAsString();
+    EXPECT_FALSE (log.contains ("Failed reading setting file."));
+    EXPECT_TRUE (log.contains ("Failed writing toolset file."));
+}
+
+//==============================================================================
+struct LegacyCase
+{
+    const char* name;
+    juce::StringArray existingInLibrary;   // folders already in "patchgroup"; null list: no "patchgroup"
+    bool libraryExists;
+    const char* expectedName;              // where the legacy folder ends up inside "patchgroup"; "" = it became it
+};
+void PrintTo (const LegacyCase& c, std::ostream* os) { *os << c.name; }
+
+class LegacyFolders : public Startup, public ::testing::WithParamInterface<LegacyCase> {};
+
+TEST_P (LegacyFolders, AreMovedIntoTheLibraryAndMarkTheR4FamilyChecked)
+{
+    const auto& p = GetParam();
+    AppPaths::getSettingFolder (true);
+    AppPaths::getSettingFile (true).replaceWithText ("<Setting/>");
+    const auto legacy = AppPaths::getLegacyPatchGroupFolder();
+    ASSERT_TRUE (legacy.getChildFile ("Set.r4koa").create().wasOk());
+    const auto library = AppPaths::getPatchGroupFolder (false);
+    if (p.libraryExists)
+        ASSERT_TRUE (library.createDirectory().wasOk());
+    for (auto& name : p.existingInLibrary)
+        ASSERT_TRUE (library.getChildFile (name).createDirectory().wasOk());
+    ASSERT_TRUE (AppPaths::getLegacyTemporaryFolder().getChildFile ("t.r4koa").create().wasOk());
+
+    start();
+
+    EXPECT_FALSE (legacy.exists());
+    const auto moved = juce::String (p.expectedName).isEmpty() ? library : library.getChildFile (p.expectedName);
+    EXPECT_TRUE (moved.getChildFile ("Set.r4koa").existsAsFile()) << moved.getFullPathName();
+    EXPECT_TRUE (AppPaths::getTemporaryFolder (false).getChildFile ("t.r4koa").existsAsFile());
+    EXPECT_TRUE (controller->getAppSetting().isDeviceChecked (kModelR4Ko));
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, LegacyFolders, ::testing::Values (
+    LegacyCase { "no_library_becomes_it", {}, false, "" },
+    LegacyCase { "plain_name_free", {}, true, "patchgroupR4Ko" },
+    LegacyCase { "plain_and_2_taken_gives_3", { "patchgroupR4Ko", "patchgroupR4Ko(2)" }, true, "patchgroupR4Ko(3)" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (Startup, WithoutLegacyFoldersTheR4FamilyIsNotChecked)
+{
+    makeUserTree();
+    start();
+    EXPECT_FALSE (controller->getAppSetting().isDeviceChecked (kModelR4Ko));
+}
+} // namespace
