@@ -1,0 +1,55 @@
+// The device scan of four emulated pedals that answer at once, against the scan's own waits
+// (a 20 ms poll, 5,000 ms per silent output). Runs the controller headless on a scratch home.
+#include "core/controller/InstController.h"
+#include "core/base/AppPaths.h"
+#include "emulator/EmulatedPedals.h"
+#include "platform/MidiEmulatedPorts.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace
+{
+void BM_ScanFourEmulatedPedals (benchmark::State& state)
+{
+    T913::EmulatedMidiPorts ports;
+    T913::EmulatedPedalSet pedals (ports);
+    for (auto* model : { "R9", "R6", "R6v2", "L6" })
+        pedals.addPedal (model);
+
+    T913::ControllerServices services;
+    services.ports = &ports;
+    T913::InstController controller ({}, services);
+
+    for (auto _ : state)
+    {
+        controller.rescanPorts();
+        if (controller.getCurrentDataManager()->getNumConnections() != 4)
+            state.SkipWithError ("not every pedal was found");
+    }
+}
+BENCHMARK (BM_ScanFourEmulatedPedals)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
+} // namespace
+
+int main (int argc, char** argv)
+{
+    char pattern[] = "/tmp/tweakpass-bench-XXXXXX";
+    const char* home = ::mkdtemp (pattern);
+    if (home == nullptr)
+        return 2;
+    ::setenv ("HOME", home, 1);
+    ::unsetenv ("TWEAKPASS_EMULATED_PEDALS");
+
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        benchmark::Initialize (&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    juce::File (juce::String::fromUTF8 (home)).deleteRecursively();
+    return result;
+}
