@@ -1,0 +1,221 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <memory>
+
+// The per-model policies of the two newest model families (R9 and the R6v2 family): the answers
+// to the controller's block of view commands (table columns and cells, view strategies, row
+// sorting, conversion on paste, list cell sizes, the bank/program rule and the mode parameter).
+// Models without a policy answer every command of the block with -1.
+namespace T913
+{
+class PatchData;
+class TableState;
+class RadarchartState;
+class RowDataSorter;
+
+/** The row the sort view asks a policy to fill (command 144). Made by the view on its stack for
+    the duration of the command; nothing in it is owned. */
+struct InstContDirectCall_SortCreateTableData
+{
+    virtual ~InstContDirectCall_SortCreateTableData() = default;
+
+    const PatchData* patch = nullptr;     // the patch whose units are listed
+    juce::XmlElement* row = nullptr;      // receives one attribute per effect column
+    int firstColumnId = 0;                // attribute name of the first cell, as a decimal
+    bool reversed = false;                // the chain is shown in reverse order
+    juce::String filterName;              // an effect name the row must use; empty: no filter
+};
+
+/** A policy object: no data, only answers. The base answers as a model without a policy would
+    for each operation; the two model policies override what differs.
+
+    Threads: the policies are stateless after creation and may be asked from any thread. The
+    catalogues they read are loaded at start-up and only read afterwards.
+*/
+class GlobalObj
+{
+public:
+    GlobalObj() = default;
+    virtual ~GlobalObj() = default;
+
+    /** Appends one "COLUMN" element per effect unit to a header element ("Title", "ColumnId",
+        "Width"); ids ascend from firstColumnId, titles descend when reversed. Base: nothing. */
+    virtual void addEffectColumns (juce::XmlElement* header, int firstColumnId, int width, bool reversed);
+    /** Writes a patch's effect names into a sort-table row; -1 when the filter rejects the row.
+        Base: -1. */
+    virtual int fillEffectNameCells (InstContDirectCall_SortCreateTableData* row);
+    /** Converts a pasted or imported patch of the source model into this model, in place.
+        Base: nothing. */
+    virtual void convertPatch (PatchData* patch, juce::uint32 sourceFlags);
+    /** out <- a new list-grid cell order owned by the caller. Base: null. */
+    virtual void createTableState (TableState** out);
+    /** List-view cell size. Base: 125 x 16 (the R6v2 family's). */
+    virtual int getListCellWidth()                      { return 125; }
+    virtual int getListCellHeight()                     { return 16; }
+    virtual int getWriteBackPolicy()                    { return -1; }
+    /** out <- a new row sorter owned by the caller, keyed by the column id. Base: null. */
+    virtual void createRowDataSorter (int columnId, bool ascending, RowDataSorter** out);
+    virtual int editedFlagAnswer (bool flag)            { juce::ignoreUnused (flag); return -1; }
+    /** The slot index of a bank and program into out. Base: -1, out untouched. */
+    virtual int patchIndexOf (int bank, int program, int* out);
+    virtual int changedFlagAnswer (bool flag)           { juce::ignoreUnused (flag); return -1; }
+    /** out <- a new ladder-chart layout owned by the caller. Base: null. */
+    virtual void createRadarchartState (RadarchartState** out);
+    virtual int isModeParam (int module, int param)     { juce::ignoreUnused (module, param); return 0; }
+    virtual int modeFromValue (int value)               { juce::ignoreUnused (value); return 0; }
+    virtual int hasModeParam()                          { return 0; }
+
+private:
+    // The R6v2 policy lives until the process ends, so the family carries no leak detector.
+    JUCE_DECLARE_NON_COPYABLE (GlobalObj)
+};
+
+/** A singleton made on first use under its own lock. A creation entered again on the creating
+    thread (from the object's own constructor) is refused and gives null; other threads wait for
+    the creation and get the object. */
+template <typename Obj>
+class GlobalObjSingleton
+{
+public:
+    GlobalObjSingleton() = default;
+    /** Leaves a remaining object alone: a singleton that is never deleted lives on to the end of
+        the process. */
+    ~GlobalObjSingleton() = default;
+
+    Obj* get()
+    {
+        if (auto* existing = instance.load())
+            return existing;
+
+        const juce::ScopedLock sl (lock);
+
+        if (auto* existing = instance.load())
+            return existing;
+
+        if (creating)
+            return nullptr;
+
+        creating = true;
+        const struct Done { bool& flag; ~Done() { flag = false; } } done { creating };
+        auto* made = new Obj();
+        instance.store (made);
+        return made;
+    }
+
+    Obj* getWithoutCreating() const noexcept   { return instance.load(); }
+
+    /** Deletes the object under the lock; the next get makes a new one. Callers make sure that
+        nobody still uses the old one. */
+    void destroy()
+    {
+        const juce::ScopedLock sl (lock);
+        std::unique_ptr<Obj> old (instance.exchange (nullptr));
+    }
+
+private:
+    juce::CriticalSection lock;
+    std::atomic<Obj*> instance { nullptr };
+    bool creating = false;
+
+    JUCE_DECLARE_NON_COPYABLE (GlobalObjSingleton)
+};
+
+/** What the R9 and the R6v2-family policies share: effect units listed from the model's
+    catalogue, three programs a bank, the write-back and flag answers and a mode parameter. The
+    rules are fixed at creation. */
+class GlobalObjUnitPolicy : public GlobalObj
+{
+public:
+    void addEffectColumns (juce::XmlElement* header, int firstColumnId, int width, bool reversed) override;
+    int fillEffectNameCells (InstContDirectCall_SortCreateTableData* row) override;
+    int getWriteBackPolicy() override                   { return 0; }
+    int editedFlagAnswer (bool flag) override           { return flag ? 1 : 0; }
+    /** bank * 3 + program into out when that names a slot of the model; -1 (out untouched)
+        otherwise. */
+    int patchIndexOf (int bank, int program, int* out) override;
+    int changedFlagAnswer (bool flag) override          { return flag ? 1 : 0; }
+    int hasModeParam() override                         { return 1; }
+
+protected:
+    struct UnitRules
+    {
+        int unitCount;
+        juce::uint32 modelFlags;         // the catalogue, type-index rule and patch count used
+        bool customCountsAsOn;           // a unit named "CUSTOM" counts as on with effect number 0
+        bool yPedalNoneIsEmpty;          // "YP-None" is written as an empty cell, like "None"
+    };
+
+    explicit GlobalObjUnitPolicy (const UnitRules& unitRules) : rules (unitRules) {}
+
+    const UnitRules rules;
+
+    JUCE_DECLARE_NON_COPYABLE (GlobalObjUnitPolicy)
+};
+
+/** The R9 policy: nine effect units, the bank table and bank chart, conversion from the R6 and the
+    R6v2 family. Deleted by the controller's teardown. */
+class GlobalObjR9 : public GlobalObjUnitPolicy
+{
+public:
+    ~GlobalObjR9() override = default;
+
+    /** The policy, made on first use; null when asked from inside its own creation. */
+    static GlobalObjR9* getInstance();
+    static void deleteInstance();
+
+    void convertPatch (PatchData* patch, juce::uint32 sourceFlags) override;
+    void createTableState (TableState** out) override;
+    int getListCellWidth() override                     { return 85; }
+    void createRowDataSorter (int columnId, bool ascending, RowDataSorter** out) override;
+    void createRadarchartState (RadarchartState** out) override;
+    int isModeParam (int module, int param) override    { return module == 12 && param == 4 ? 1 : 0; }
+    int modeFromValue (int value) override              { return value == 0 ? 1 : 0; }
+
+private:
+    GlobalObjR9();
+    friend class GlobalObjSingleton<GlobalObjR9>;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlobalObjR9)
+};
+
+/** The R6v2-family policy (R6v2 and R6Q): six effect units, the column-major table, conversion
+    from the R6. Never deleted. */
+class GlobalObjR6v2 : public GlobalObjUnitPolicy
+{
+public:
+    ~GlobalObjR6v2() override = default;
+
+    /** The policy, made on first use; null when asked from inside its own creation. */
+    static GlobalObjR6v2* getInstance();
+
+    void convertPatch (PatchData* patch, juce::uint32 sourceFlags) override;
+    void createTableState (TableState** out) override;
+    void createRowDataSorter (int columnId, bool ascending, RowDataSorter** out) override;
+    int isModeParam (int module, int param) override    { return module == 6 && param == 10 ? 1 : 0; }
+    int modeFromValue (int value) override              { return value == 1 ? 1 : 0; }
+
+private:
+    GlobalObjR6v2();
+    friend class GlobalObjSingleton<GlobalObjR6v2>;
+
+    JUCE_DECLARE_NON_COPYABLE (GlobalObjR6v2)
+};
+
+/** The policy of a model: bit 0x080 the R9's, else a bit of 0x300 the R6v2 family's, else null. */
+GlobalObj* getGlobalObj (juce::uint32 modelFlags);
+
+/** Runs a policy command for a model; -1 for a model without a policy and for a command that is
+    not one of the block. `object` is what the command passes:
+      143 the header element (XmlElement*), 144 the row (InstContDirectCall_SortCreateTableData*),
+      157 the patch (PatchData*, a = its source model flags), 158 a TableState**,
+      164 a RowDataSorter** (a = column id, b != 0 ascending), 165 an int* (a = bank, b = program),
+      169 a RadarchartState**, 161 and 166 the address of the current data's edited, respectively
+      changed-by-device flag (a bool; null reads as not set), 89 (b = module, c = parameter),
+      91 (b = value).
+    A null object is never written through: 143, 158, 164 and 169 still answer 0, 144 answers -1
+    (no row was filled) and 157 does nothing. */
+int dispatchGlobalObjCommand (juce::uint32 modelFlags, void* object, int command, int a, int b, int c);
+} // namespace T913
