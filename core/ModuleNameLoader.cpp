@@ -4,7 +4,6 @@
 #include "core/base/TextHelpers.h"
 #include "core/base/YXMLDocument.h"
 #include "editor/typelib/TypeLib.h"
-#include "editor/typelib/XmlTextGuard.h"
 
 namespace T913
 {
@@ -239,15 +238,7 @@ void ModuleNameLoader::loadFromFile (InstController* owner, const juce::File& mo
         loadFromElement (owner, nullptr);
         return;
     }
-    // Read as JUCE reads a file (text that is not UTF-8 is taken as Windows-1252), then parsed
-    // only when the parser can take it.
-    const auto text = moduleXml.loadFileAsString();
-    if (! isSafeXmlText (text))
-    {
-        loadFromElement (owner, nullptr);
-        return;
-    }
-    YXMLDocument document (text);
+    YXMLDocument document (moduleXml);
     loadFromElement (owner, document.getDocumentElement());
 }
 

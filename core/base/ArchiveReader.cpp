@@ -242,7 +242,9 @@ juce::String readArchiveText (const juce::File& path)
     if (! readArchiveMember (path, block, size))
         return {};
 
-    return block.toString();
+    // Bytes that are not UTF-8 are read as Windows-1252, as a file's are: never garbled text.
+    return size > (size_t) std::numeric_limits<int>::max() ? juce::String()
+                                                           : juce::String::createStringFromData (block.getData(), (int) size);
 }
 } // namespace AppPaths
 } // namespace T913

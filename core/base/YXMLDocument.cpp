@@ -1,5 +1,7 @@
 #include "YXMLDocument.h"
 
+#include "core/base/XmlTextGuard.h"
+
 namespace T913
 {
 namespace
@@ -84,7 +86,7 @@ juce::XmlElement* YXMLDocument::getDocumentElement()
     {
         // Only the document itself is read: nothing it names is pulled in.
         const auto source = fromFile ? (file.existsAsFile() ? file.loadFileAsString() : juce::String()) : text;
-        if (source.isEmpty() || declaresDocumentType (source))
+        if (source.isEmpty() || declaresDocumentType (source) || ! isSafeXmlText (source))
             return nullptr;
         juce::XmlDocument parser (source);
         documentElement = parser.getDocumentElement();

@@ -27,8 +27,9 @@ public:
     virtual ~YXMLDocument();
 
     /** The document element, parsed on the first call and owned by this document. Null when the
-        file is missing, the text does not parse or declares a document type (the program's files
-        never do); a null result is parsed again next time. */
+        file is missing, the text does not parse, declares a document type or holds a processing
+        instruction past the XML declaration (the program's files never do; JUCE's parser could
+        expand, recurse or loop for ever on them); a null result is parsed again next time. */
     juce::XmlElement* getDocumentElement();
 
     /** getChildByPath from the document element. */

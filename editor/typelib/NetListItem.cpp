@@ -4,7 +4,6 @@
 #include "core/base/ArchiveReader.h"
 #include "core/base/TextHelpers.h"
 #include "editor/typelib/TypeImageNodes.h"
-#include "editor/typelib/XmlTextGuard.h"
 
 #include <limits>
 
@@ -62,9 +61,6 @@ bool NetListItem::loadLayoutFromText (const juce::String& layoutText)
 {
     if (loaded)
         return true;
-
-    if (! isSafeXmlText (layoutText))
-        return false;
 
     auto document = std::make_unique<YXMLDocument> (layoutText);
     auto* root = document->getDocumentElement();

@@ -213,10 +213,13 @@ TEST (YXMLDocumentParse, FileDoesNotPullInOtherLocalFiles)
     EXPECT_FALSE (name.contains ("SECRET")) << name;
 }
 
-TEST (YXMLDocumentParse, DocumentTypesAreRefusedSoEntitiesCannotExplodeOrRecurse)
+TEST (YXMLDocumentParse, DocumentsThatCouldRecurseExplodeOrHangTheParserAreRefused)
 {
-    // Entities that name each other would recurse without end; nested ones grow without bound.
+    // Entities that name each other would recurse without end; nested ones grow without bound;
+    // a processing instruction inside an element followed by text makes the parser loop for ever.
     const char* const documents[] = {
+        "<a><?x?>b</a>",
+        "<?xml version=\"1.0\"?><Setting><?pi data?>text</Setting>",
         "<!DOCTYPE P [<!ENTITY a \"&a;\">]><P><Name>&a;</Name></P>",
         "<!DOCTYPE P [<!ENTITY a \"xxxxxxxxxx\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>"

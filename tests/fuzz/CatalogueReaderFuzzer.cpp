@@ -6,7 +6,6 @@
 #include "core/CatalogueAccessors.h"
 #include "core/ModuleNameLoader.h"
 #include "core/base/YXMLDocument.h"
-#include "editor/typelib/XmlTextGuard.h"
 
 #include <juce_core/juce_core.h>
 
@@ -42,11 +41,9 @@ void checkUnit (const T913::SE_ModuleInfosNode& u, juce::uint32 flags)
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    // The bytes become text as a catalogue file's do (JUCE's file reading); the catalogue reads
-    // only what its guard lets through.
+    // The bytes become text as a catalogue file's do (JUCE's file reading); the document
+    // refuses what the parser cannot take.
     const auto text = juce::String::createStringFromData (data, (int) size);
-    if (! T913::isSafeXmlText (text))
-        return 0;
     T913::YXMLDocument document (text);
     auto* root = document.getDocumentElement();
 

@@ -1,4 +1,4 @@
-#include "editor/typelib/XmlTextGuard.h"
+#include "core/base/XmlTextGuard.h"
 
 namespace T913
 {
