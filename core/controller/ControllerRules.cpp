@@ -1,5 +1,6 @@
 #include "core/controller/ControllerRules.h"
 
+#include "core/base/ModelTables.h"
 #include "core/MidiMain.h"
 
 #include <algorithm>
@@ -51,6 +52,13 @@ int modelCheckCommandId (juce::uint32 modelFlags) noexcept
     if ((modelFlags & 0x080) != 0) return 0x2140;
     if ((modelFlags & 0x300) != 0) return 0x2141;
     return 0;
+}
+
+bool isPedalPlaceOfModel (juce::uint32 modelFlags, int bank, int patchNumber) noexcept
+{
+    const int lastBank = (modelFlags & kModelsR4) != 0 ? 1 : 127;
+    return juce::isPositiveAndBelow (patchNumber, patchCountOfModel (modelFlags))
+        && juce::isPositiveAndNotGreaterThan (bank, lastBank);
 }
 
 juce::Array<juce::uint32> masksOfCheckIndex (int checkIndex)

@@ -26,6 +26,11 @@ void sortModelFlagsByConnectionOrder (juce::Array<juce::uint32>& flags);
     family (nothing is invoked then). */
 int modelCheckCommandId (juce::uint32 modelFlags) noexcept;
 
+/** Whether a bank and patch number that a pedal reported name a place of the model's memory:
+    the patch number below the model's patch count, the bank a MIDI data byte, and for the R4
+    family one of its two areas (0 user, 1 preset). Patch sets are indexed by these. */
+bool isPedalPlaceOfModel (juce::uint32 modelFlags, int bank, int patchNumber) noexcept;
+
 /** The model masks that a settings index (0 to 7) of the Display menu's model list stands for:
     0 gives 0x001 and 0x002, 7 gives 0x100 and 0x200; empty outside 0..7. */
 juce::Array<juce::uint32> masksOfCheckIndex (int checkIndex);

@@ -19,6 +19,9 @@ namespace T913
 {
 class InstController;
 class MidiRecvEv;
+class PatchData;
+class PatchSet;
+struct BackupProgressInfo;
 
 /** What the controller asks of its main component. Message thread unless stated. */
 class GuiMainInterface : public CurrentNotificationList
@@ -43,6 +46,61 @@ public:
 
     /** A received device event; MIDI input thread. The event stays the caller's. */
     virtual void handleMidiEvent (const MidiRecvEv& event)         { (void) event; }
+
+    //==============================================================================
+    // What the commands pass on (commands 28 to 156). The defaults do nothing and answer as a
+    // main component without that part would: no set, nothing selected, no history.
+
+    /** The patch clipboards of every view, then command 114. */
+    virtual void clearClipboards() {}
+    virtual void setExternalDragActive (bool active)               { (void) active; }
+    /** The edited patch goes back to its group, and to the pedal as well when asked. */
+    virtual void writeBackEditBuffer (bool storeOnPedal)           { (void) storeOnPedal; }
+    /** The current pedal's user-area set of the tree, or null. */
+    virtual PatchSet* getUserAreaPatchSet()                        { return nullptr; }
+    virtual bool isDeviceAreaSelected()                            { return false; }
+    virtual void setTabToSelect (int currentDataId)                { (void) currentDataId; }
+    virtual void selectPatchGroupOf (PatchData* patch)             { (void) patch; }
+    virtual void showDeviceUserArea (int a)                        { (void) a; }
+    /** The commands that the main component answers itself (101, 110, 111, 120-122, 130-132,
+        134-136, 167, 168); -1 for each of them. */
+    virtual int handleCommand (int cmd, int a, void* out)          { (void) cmd; (void) a; (void) out; return -1; }
+    /** a: 1 show, 0 hide; b: 1 quiet. */
+    virtual void setEditorEnabled (int a, int b)                   { (void) a; (void) b; }
+    virtual void toggleEditorsMinimised() {}
+    virtual void closePatchNameEditor() {}
+    virtual bool isSignalPathOn()                                  { return false; }
+    virtual void resetEditorCursor() {}
+
+    /** The work-area history of the patch views. */
+    virtual void saveWorkAreaState() {}
+    virtual void resetWorkAreaHistory() {}
+    virtual void undoWorkArea() {}
+    virtual void redoWorkArea() {}
+    virtual bool canUndoWorkArea()                                 { return false; }
+    virtual bool canRedoWorkArea()                                 { return false; }
+    virtual void clearWorkAreaHistory() {}
+    virtual bool hasWorkAreaHistory()                              { return false; }
+
+    virtual bool isCurrentEditorModified()                         { return false; }
+    virtual void setCurrentEditorModified (bool modified)          { (void) modified; }
+};
+
+/** The message boxes and dialogs the commands show (commands 53, 117, 118, 139). Each runs
+    modally on the message thread and returns when it is closed. */
+class ControllerDialogs
+{
+public:
+    virtual ~ControllerDialogs() = default;
+
+    /** A patch holds effects that the pedal's firmware does not know (command 53). */
+    virtual void showCopyPatchTypeError (const juce::String& patchName, juce::uint32 modelFlags) = 0;
+    /** A patch does not fit the pedal (command 117); the label is empty for a patch of no group. */
+    virtual void showCopyPatchError (const juce::String& slotLabel, const juce::String& patchName) = 0;
+    /** Some patch of a group does not fit the pedal (command 118). */
+    virtual void showCopyPatchGroupError() = 0;
+    /** The confirmation of a dialog type with its own text and buttons; 1 = OK. */
+    virtual int showDialog (int dialogType) = 0;
 };
 
 /** The splash screen shown while the controller builds the system. */
@@ -64,6 +122,11 @@ public:
     virtual void checkApplicationVersion() = 0;
     /** True while its dialog is shown: received events are dropped meanwhile. Any thread. */
     virtual bool isBusy() const = 0;
+    /** Compares a pedal's firmware with the newest one known for the model (command 123). */
+    virtual void checkFirmwareVersion (juce::uint32 modelFlags, const juce::String& firmwareVersion)
+    {
+        (void) modelFlags; (void) firmwareVersion;
+    }
 };
 
 /** Delivers device-change notices to the listener it was made with until it is deleted. */
@@ -82,6 +145,16 @@ public:
     virtual bool isTransferRunning() const = 0;
     /** Every accepted received event; MIDI input thread. The event stays the caller's. */
     virtual void handleMidiEvent (const MidiRecvEv& event) = 0;
+
+    /** Starts a transfer on the progress thread; true when it started. The request, the set
+        and the range are the caller's and must live until the transfer ends. */
+    virtual bool startBackup (BackupProgressInfo& request)         { (void) request; return false; }
+    virtual bool startRestore (PatchSet& set, int a)               { (void) set; (void) a; return false; }
+    virtual bool startRestoreRange (PatchSet& set, int a, int first, int last)
+    {
+        (void) set; (void) a; (void) first; (void) last;
+        return false;
+    }
 };
 
 /** Keeps every update and repaint mask the controller is asked to post, in posting order.
@@ -140,6 +213,8 @@ struct ControllerServices
     std::function<std::unique_ptr<SelfUpdateService> (InstController&)> createSelfUpdate;
     std::function<std::unique_ptr<DeviceChangeWatch> (DevConnectionListener&)> createDeviceWatch;
     std::function<std::unique_ptr<BackupService> (InstController&)> createBackup;
+    /** Without dialogs no box is shown and command 139 answers 0. */
+    std::function<std::unique_ptr<ControllerDialogs>()> createDialogs;
 
     /** Sees every posted update and repaint mask; not owned. */
     UiMessageRecorder* messageRecorder = nullptr;

@@ -7,13 +7,22 @@ CurrentData::~CurrentData() = default;
 
 CurrentData::CurrentData (const CurrentData& other)
 {
+    // The edit buffer's lock before the entry's, as every writer takes them.
+    const juce::ScopedLock holdBuffer (other.editBuf.lock);
+    const juce::ScopedLock hold (other.lock);
     copyFieldsFrom (other);
 }
 
 CurrentData& CurrentData::operator= (const CurrentData& other)
 {
-    if (this != &other)
-        copyFieldsFrom (other);
+    if (this == &other)
+        return *this;
+
+    // Never two entries' locks at once: the source is copied under its own locks first.
+    const CurrentData source (other);
+    const juce::ScopedLock holdBuffer (editBuf.lock);
+    const juce::ScopedLock hold (lock);
+    copyFieldsFrom (source);
     return *this;
 }
 

@@ -12,8 +12,9 @@ namespace T913
 
     Read by the MIDI input thread and the user interface: every getter and setter takes `lock` for
     its single access. Writers that replace the edit buffer take the EditBuf's own lock first,
-    then this one (inside setEditBuf). Copies (undo snapshots) take no lock and get a lock of
-    their own. */
+    then this one (inside setEditBuf). Copies (undo snapshots) and assignments (their restore)
+    take the same two locks in the same order, so a snapshot never holds half of an edit; a copy
+    gets locks of its own. */
 class CurrentData
 {
 public:

@@ -70,11 +70,16 @@ InstController::InstController (const juce::String& commandLineToUse, Controller
         deviceWatch = services.createDeviceWatch (*this);
     if (services.createBackup)
         backup = services.createBackup (*this);
+    if (services.createDialogs)
+        dialogs = services.createDialogs();
 
     createConnections();
 
     for (int i = 0; i < currentDataManager->getNumConnections(); ++i)
         applyDeviceEnable (i, 1, true);
+
+    // The device-edit history starts from the pedals as found (no entry when none is current).
+    deviceHistory.reset();
 
     // No message loop has run since the inputs started, so nothing posted meanwhile has been
     // delivered to a missing main component.
@@ -120,6 +125,7 @@ InstController::~InstController()
     midiConnectManager.reset();
     selfUpdateView = nullptr;
     selfUpdate.reset();
+    dialogs.reset();
 
     FlyWeight::deleteInstance();
     deleteAllModuleNameLoaders();
@@ -243,6 +249,29 @@ void InstController::releaseDevice (int c)
     midiMain->setOutput (nullptr);
 }
 
+void InstController::closeDeviceAt (int index)
+{
+    auto* manager = currentDataManager.get();
+    auto* entry = manager != nullptr ? manager->getEntry (index) : nullptr;
+    if (entry == nullptr)
+        return;
+
+    const int c = entry->getConnectionIndex();
+    if (c < manager->getNumConnections())
+    {
+        if (c != -1)
+            manager->setConnectionEnabled (c, false);
+        releaseDevice (c);
+    }
+
+    if (entry == manager->getCurrent())
+        manager->removeCurrentDevice (0, -1, true);
+    else
+        manager->removeAt (index, 0, -1, true);
+
+    postUpdate (UiMask::kTree);
+}
+
 void InstController::rescanPorts()
 {
     releaseMidiOutput();
@@ -354,8 +383,47 @@ void InstController::postUiMessage (InstContMesBase* message)
     postMessage (message);
 }
 
+namespace
+{
+/** Command 53's type error, asked for on a thread other than the message thread. */
+struct CopyTypeErrorMessage : juce::Message
+{
+    CopyTypeErrorMessage (const juce::String& name, juce::uint32 flags) : patchName (name), modelFlags (flags) {}
+    juce::String patchName;
+    juce::uint32 modelFlags;
+};
+} // namespace
+
+void InstController::refuseEditBuf (const juce::String& patchName, juce::uint32 modelFlags)
+{
+    ++sendBlockDepth;
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        if (dialogs != nullptr)
+            dialogs->showCopyPatchTypeError (patchName, modelFlags);
+        midiMain->sendProgram127();
+        --sendBlockDepth;
+        return;
+    }
+
+    // Not the message thread (an editor answering a device event on a MIDI input thread): the
+    // box is shown there, and this thread does not wait for it, since the message thread may be
+    // waiting for a lock this thread holds. Events stay dropped until the box is closed.
+    postMessage (new CopyTypeErrorMessage (patchName, modelFlags));
+    midiMain->sendProgram127();
+}
+
 void InstController::handleMessage (const juce::Message& message)
 {
+    if (auto* refusal = dynamic_cast<const CopyTypeErrorMessage*> (&message))
+    {
+        if (dialogs != nullptr)
+            dialogs->showCopyPatchTypeError (refusal->patchName, refusal->modelFlags);
+        --sendBlockDepth;
+        return;
+    }
+
     auto* m = dynamic_cast<const InstContMesBase*> (&message);
     if (m == nullptr || m->target != this)
         return;
@@ -382,312 +450,31 @@ void InstController::deviceChanged()
     deviceChangePending = true;
 }
 
+//==============================================================================
+std::unique_ptr<CurrentDataManager> InstController::createMemento()
+{
+    if (currentDataManager == nullptr || currentDataManager->getCurrent() == nullptr)
+        return {};
+    return std::make_unique<CurrentDataManager> (*currentDataManager);
+}
+
+void InstController::setMemento (std::unique_ptr<CurrentDataManager> snapshot)
+{
+    if (snapshot != nullptr && currentDataManager != nullptr)
+        *currentDataManager = *snapshot;
+}
+
+bool InstController::isSameState (const CurrentDataManager& snapshot)
+{
+    auto* live = currentDataManager != nullptr ? currentDataManager->getCurrent() : nullptr;
+    auto* shown = snapshot.getCurrent();
+    return live != nullptr && shown != nullptr && shown->getId() == live->getId() && shown == live;
+}
+
 void InstController::timerCallback()
 {
     if (currentDataManager != nullptr && currentDataManager->getNumConnections() > 0)
         command (kRequestModeWord, 0, 0, 0, nullptr);
 }
 
-//==============================================================================
-// Received events: MIDI input threads.
-
-bool InstController::isFromKnownDevice (const MidiRecvEv& event) const
-{
-    if (midiMain == nullptr || currentDataManager == nullptr)
-        return false;
-
-    switch (event.type)
-    {
-        case MidiRecvEv::kPrmChg: case MidiRecvEv::kEditBuf: case MidiRecvEv::kPatchDat:
-        case MidiRecvEv::kPatchChg: case MidiRecvEv::kPatchStore: case MidiRecvEv::kPatchSwap:
-        {
-            const juce::ScopedLock hold (currentDataManager->getListLock());
-            const int c = currentDataManager->indexOfConnectionInput (event.source);
-            return c >= 0 && currentDataManager->indexOfConnection (c) >= 0;
-        }
-        default:
-            return true;
-    }
-}
-
-CurrentData* InstController::findOtherSender (MidiSourceHandle source) const
-{
-    auto& manager = *currentDataManager;
-    auto* current = manager.getCurrent();
-    if (current == nullptr || manager.getNumConnections() == 0)
-        return nullptr;
-
-    const int c = manager.indexOfConnectionInput (source);
-    if (c < 0 || c == current->getConnectionIndex())
-        return nullptr;
-
-    return manager.getEntry (manager.indexOfConnection (c));
-}
-
-void InstController::handleMidiEvent (std::unique_ptr<MidiRecvEv> event)
-{
-    if (event == nullptr)
-        return;
-
-    // The scan waits for identity replies, also while other events are dropped.
-    if (event->type == MidiRecvEv::kIDReply && midiConnectManager != nullptr)
-        midiConnectManager->onProbeReply (*event);
-
-    auto* updater = selfUpdateView.load();
-    if (! isFromKnownDevice (*event) || (updater != nullptr && updater->isBusy())
-        || sendBlocked.load() || ! midiEventsEnabled.load())
-        return;
-
-    {
-        const juce::ScopedLock hold (currentDataManager->getListLock());
-        auto* current = currentDataManager->getCurrent();
-
-        switch (event->type)
-        {
-            case MidiRecvEv::kEditBuf:
-                if (current != nullptr)
-                {
-                    auto& target = *current->getEditBuf();
-                    const juce::ScopedLock holdBuffer (target.lock);
-                    current->setEditBuf (static_cast<const MidiRecvEditBuf&> (*event).editBuf);
-                }
-                break;
-
-            case MidiRecvEv::kIDReply:
-            {
-                // Only the pedal whose input the reply came on gets the firmware text.
-                const auto firmware = midiMain->getFirmwareVersion();
-                auto* connection = currentDataManager->getConnection (currentDataManager->indexOfConnectionInput (event->source));
-                if (connection != nullptr && firmware.isNotEmpty())
-                    connection->setFirmwareVersion (firmware);
-                identityReplied = true;
-                break;
-            }
-
-            default:
-                break;
-        }
-    }
-
-    forwardEvent (*event);
-}
-
-void InstController::forwardEvent (const MidiRecvEv& event)
-{
-    if (auto* gui = getGuiMain())
-        if (backup == nullptr || ! backup->isTransferRunning())
-            gui->handleMidiEvent (event);
-
-    if (backup != nullptr)
-        backup->handleMidiEvent (event);
-}
-
-bool InstController::acceptFromOtherDevice (std::unique_ptr<MidiRecvFromNotCurrent> event)
-{
-    if (event == nullptr || event->type != MidiRecvEv::kFromNotCurrent || currentDataManager == nullptr)
-        return false;
-
-    const juce::ScopedLock hold (currentDataManager->getListLock());
-    auto* sender = findOtherSender (event->source);
-    if (sender == nullptr)
-        return false;
-
-    if (event->command != 0x17)
-        sender->setNeedsRefresh (true);
-    return true;
-}
-
-void InstController::handleStoreFromOtherDevice (std::unique_ptr<MidiRecvEv>)
-{
-}
-
-bool InstController::getSenderModelFlags (std::unique_ptr<MidiRecvEv> event, juce::uint32& modelFlags)
-{
-    if (event == nullptr || currentDataManager == nullptr)
-        return false;
-
-    const juce::ScopedLock hold (currentDataManager->getListLock());
-    if (auto* connection = currentDataManager->getCurrentConnection(); connection != nullptr && connection->getSource() == event->source)
-    {
-        modelFlags = currentDataManager->getCurrent()->getModelFlags();
-        return true;
-    }
-
-    if (auto* sender = findOtherSender (event->source))
-        modelFlags = sender->getModelFlags();
-    return false;
-}
-
-void InstController::handleForeignPatchSize (juce::uint32 modelFlags, int sizeFlags)
-{
-    if ((modelFlags & kModelsR6v2) != 0 && (sizeFlags & 0x004) != 0)
-        command (kSetWrongPatchType, 1, 0, 0, nullptr);
-}
-
-void InstController::handleParamFromOtherDevice (std::unique_ptr<MidiRecvPrmChg>)
-{
-}
-
-//==============================================================================
-namespace
-{
-/** A getter command: out receives the value when it is given; the answer is -1. */
-template <typename Value>
-int handOut (void* out, Value value)
-{
-    if (out != nullptr)
-        *static_cast<Value*> (out) = value;
-    return -1;
-}
-} // namespace
-
-int InstController::command (int cmd, int a, int b, int c, void* out)
-{
-    juce::ignoreUnused (c);
-
-    if (cmd < kFirstControllerCommand || cmd > kLastControllerCommand)
-        return 0;
-
-    auto* gui = getGuiMain();
-    auto* manager = currentDataManager.get();
-    auto* current = manager != nullptr ? manager->getCurrent() : nullptr;
-
-    switch (cmd)
-    {
-        case kGetAppSetting:
-            return handOut<AppSetting*> (out, &appSetting);
-
-        case kCanQuit:
-            return -1;
-
-        case kGetMidiMain:
-            return handOut<MidiMain*> (out, midiMain.get());
-
-        case kGetCurrentData:
-            return handOut<CurrentData*> (out, current);
-
-        case kGetCurrentDataManager:
-            return handOut<CurrentDataManager*> (out, manager);
-
-        case kGetMidiConnectManager:
-            return handOut<MidiConnectManager*> (out, midiConnectManager.get());
-
-        case kGetModelName:
-            if (out != nullptr)
-                modelShortName ((juce::uint32) a, *static_cast<juce::String*> (out));
-            return -1;
-
-        case kGetModelLongName:
-            if (out != nullptr)
-                modelLongName ((juce::uint32) a, *static_cast<juce::String*> (out));
-            return -1;
-
-        case kNotifyCurrentChanged:
-            if (gui != nullptr)
-            {
-                changeKind = a;
-                if (current != nullptr)
-                    gui->currentChanged (a, current);
-            }
-            return -1;
-
-        case kNotifyAdded:
-            if (gui != nullptr && current != nullptr)
-                gui->added (a, current);
-            return -1;
-
-        case kNotifyRemoved:
-        case kNotifyRemovedAt:
-            if (gui != nullptr)
-            {
-                command (kResetHistory, 0, 0, 0, nullptr);
-                command (kWorkAreaResetHistory, 0, 0, 0, nullptr);
-                if (cmd == kNotifyRemoved)
-                    gui->removed (a, current, b);
-                else if (current != nullptr)
-                    gui->removedAt (a, current, b);
-            }
-            return -1;
-
-        case kGetChangeKind:
-            return changeKind;
-
-        case kSetChangeKind:
-            changeKind = a;
-            return -1;
-
-        case kSetFocusSection:
-            if (! focusLocked && manager != nullptr)
-            {
-                {
-                    const juce::ScopedLock hold (dataLock);
-                    manager->setFocusSection (a);
-                }
-                postRepaint (UiMask::kAll);
-            }
-            return -1;
-
-        case kGetFocusSection:
-        {
-            if (manager == nullptr)
-                return -1;
-            const juce::ScopedLock hold (dataLock);
-            return manager->getFocusSection();
-        }
-
-        case kLockFocus:
-            focusLocked = true;
-            return -1;
-
-        case kUnlockFocus:
-            focusLocked = false;
-            return -1;
-
-        case kGetCommandLine:
-            return handOut<juce::String> (out, commandLine);
-
-        case kRequestIdentity:
-            if (midiMain != nullptr)
-                midiMain->requestIdentity();
-            return -1;
-
-        case kRequestModeWord:
-            if (midiMain != nullptr)
-                midiMain->requestModeWord();
-            return -1;
-
-        case kAnyDeviceConnected:
-            return manager != nullptr && manager->getNumConnections() > 0 ? -1 : 0;
-
-        case kModelConnected:
-            return manager != nullptr && manager->hasConnectionOfModel ((juce::uint32) a) ? -1 : 0;
-
-        case kEnableMidiEvents:
-            midiEventsEnabled = (a != 0);
-            return -1;
-
-        case kSetWrongPatchType:
-            wrongPatchType = (a != 0);
-            return -1;
-
-        case kIsWrongPatchType:
-            return wrongPatchType.load() ? 1 : 0;
-
-        case kInvokeModelCheckCommand:
-            invokeModelCheckCommand ((juce::uint32) a);
-            return -1;
-
-        case kSetModelChecked:
-            appSetting.setDeviceChecked (true, (juce::uint32) a);
-            return -1;
-
-        case 51:
-        case 93:
-            return 0;
-
-        default:
-            // Reserved numbers and the commands that come with the rest of the command set.
-            return -1;
-    }
-}
 } // namespace T913

@@ -6,7 +6,10 @@
 #include "core/controller/InstContMessages.h"
 #include "core/controller/MidiConnectManager.h"
 #include "core/base/AppSetting.h"
+#include "core/Memento.h"
 #include "core/MidiMain.h"
+#include "core/PatchData.h"
+#include "core/PatchInfoFromTree.h"
 #include "library/folders/DirectoryManagerFactory.h"
 #include "shell/MainWindowServices.h"
 
@@ -31,7 +34,8 @@ class InstController : public juce::MessageListener,
                        public DevConnectionListener,
                        public MidiMainListener,
                        private juce::Timer,
-                       public MainWindowController
+                       public MainWindowController,
+                       public MementoOriginator<CurrentDataManager>
 {
 public:
     explicit InstController (const juce::String& commandLine,
@@ -70,6 +74,23 @@ public:
     void deviceChanged() override;
 
     //==============================================================================
+    // The device-edit history's originator (commands 2, 3, 8, 36, 151, 152; Edit menu). Run
+    // inside the history's lock on the caller's thread.
+
+    /** A copy of the current-device data, each entry under its edit buffer's and its own lock;
+        null without a current entry. */
+    std::unique_ptr<CurrentDataManager> createMemento() override;
+    /** The snapshot's entries are assigned to the live entries at the same indices. */
+    void setMemento (std::unique_ptr<CurrentDataManager> snapshot) override;
+    bool isSameState (const CurrentDataManager& snapshot) override;
+
+    /** Undo and redo of the Edit menu while the editor has the focus. */
+    void undoDeviceEdit()                                      { deviceHistory.undo(); }
+    void redoDeviceEdit()                                      { deviceHistory.redo(); }
+    bool canRedoDeviceEdit() const noexcept                    { return deviceHistory.canRedo(); }
+    MementoCareTaker<CurrentDataManager>& getDeviceHistory() noexcept { return deviceHistory; }
+
+    //==============================================================================
     // Device operations; message thread.
 
     /** Selects connection c's output in MidiMain and puts the pedal into editor mode (after an
@@ -78,6 +99,9 @@ public:
     void releaseMidiOutput();
     /** Bank 0 / program 0 and editor mode off for connection c's pedal; the output is released. */
     void releaseDevice (int c);
+    /** Command 7: switches the entry's connection off, releases its pedal and removes the entry;
+        nothing for an index outside the list. */
+    void closeDeviceAt (int index);
     /** Output released, ports scanned, each connection's input started or stopped by its flag. */
     void rescanPorts();
     void syncConnectionInputs();
@@ -100,6 +124,8 @@ public:
     AppSetting& getAppSetting() noexcept                       { return appSetting; }
     DirectoryManagerFactory& getDirectories() noexcept         { return directories; }
     const juce::String& getCommandLine() const noexcept        { return commandLine; }
+    PatchInfoFromTree& getWorkArea() noexcept                  { return workArea; }
+    juce::OwnedArray<PatchData>& getClipboard() noexcept       { return clipboard; }
 
     bool isDeviceChangePending() const noexcept                { return deviceChangePending.load(); }
     bool isTimerRunning() const noexcept                       { return juce::Timer::isTimerRunning(); }
@@ -123,11 +149,36 @@ private:
     /** Selects connection c's output in MidiMain; the connection, or null when there is none. */
     MidiDeviceData* selectOutputOf (int c);
 
+    int runCommand (int cmd, int a, int b, int c, void* out);
+    int runPolicyCommand (int cmd, int a, int b, int c, void* out);
+    int runMainComponentCommand (int cmd, int a, int b, void* out);
+    int runPedalCommand (int cmd, int a, int b, void* out);
+    int selectDevice (int kind, juce::uint32 modelMask, int id);
+    int closeOfflineDevice (CurrentData* entry);
+    int setCurrentPatchNumber (int patchNumber, bool skipCC75Step);
+    int sendEditBufToPedal (int modelFilter, bool skipFirmwareCheck, const EditBuf* editBuf);
+    /** Shows the firmware refusal of command 53 (on the message thread) and parks the pedal on
+        program 127; received events are dropped until the box is closed. Any thread. */
+    void refuseEditBuf (const juce::String& patchName, juce::uint32 modelFlags);
+    int checkPatchForDevice (juce::uint32 modelFlags, bool quiet, PatchData* patch);
+    int checkPatchSetForDevice (juce::uint32 modelFlags, PatchSet* set);
+    int getDeviceFirmwareById (int id, juce::String* out);
+    void copyToClipboard (const juce::Array<PatchData*>* patches);
+    /** The current's model flags include MidiMain's model. */
+    bool currentMatchesSelectedDevice() const;
+    juce::String firmwareOfMidiMain() const;
+
     bool isFromKnownDevice (const MidiRecvEv& event) const;
     /** The entry of a connected pedal other than the current one that sent from `source`.
         Caller holds the list lock. */
     CurrentData* findOtherSender (MidiSourceHandle source) const;
     void forwardEvent (const MidiRecvEv& event);
+    /** The entry's bank and patch number after a program change; false (the event is dropped)
+        when they name no place of the entry's model. Caller holds the list lock. */
+    bool applyProgramChange (MidiRechPatchChg& event, CurrentData& entry);
+    /** A store or swap report into the entry's bank and patch number; false when its slot or
+        bank names no place of the entry's model. Caller holds the list lock. */
+    bool applyStoreSwap (const MidiRecvEv& event, CurrentData* entry);
 
     ControllerServices services;
     std::unique_ptr<MidiPortBackend> ownedPorts;
@@ -139,6 +190,10 @@ private:
     std::atomic<GuiMainInterface*> guiMainView { nullptr };   // read on MIDI input threads
     std::unique_ptr<MidiMain> midiMain;
     std::unique_ptr<CurrentDataManager> currentDataManager;
+    MementoCareTaker<CurrentDataManager> deviceHistory { this };
+    PatchInfoFromTree workArea;
+    juce::OwnedArray<PatchData> clipboard;
+    std::unique_ptr<ControllerDialogs> dialogs;
     std::unique_ptr<MidiConnectManager> midiConnectManager;
     AppSetting appSetting;
     std::unique_ptr<DeviceChangeWatch> deviceWatch;
@@ -152,11 +207,12 @@ private:
     std::atomic<bool> suppressDeviceChange { false };
     std::unique_ptr<SelfUpdateService> selfUpdate;
     std::atomic<SelfUpdateService*> selfUpdateView { nullptr };  // read on MIDI input threads
-    int changeKind = 0;
+    std::atomic<int> changeKind { 0 };
     std::atomic<bool> identityReplied { false };
-    std::atomic<bool> sendBlocked { false };
+    /** Non-zero while command 53 shows its type error: received events are dropped. */
+    std::atomic<int> sendBlockDepth { 0 };
     std::atomic<bool> editBufReloadPending { false };
-    bool focusLocked = false;
+    std::atomic<bool> focusLocked { false };
     std::atomic<bool> lastStoreNamedCurrent { false };
     std::atomic<bool> midiEventsEnabled { true };
     std::atomic<bool> wrongPatchType { false };

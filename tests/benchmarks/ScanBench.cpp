@@ -5,11 +5,10 @@
 #include "emulator/EmulatedPedals.h"
 #include "platform/MidiEmulatedPorts.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
-
-#include <cstdlib>
-#include <unistd.h>
 
 namespace
 {
@@ -36,20 +35,5 @@ BENCHMARK (BM_ScanFourEmulatedPedals)->Unit (benchmark::kMillisecond)->MinTime (
 
 int main (int argc, char** argv)
 {
-    char pattern[] = "/tmp/tweakpass-bench-XXXXXX";
-    const char* home = ::mkdtemp (pattern);
-    if (home == nullptr)
-        return 2;
-    ::setenv ("HOME", home, 1);
-    ::unsetenv ("TWEAKPASS_EMULATED_PEDALS");
-
-    int result = 0;
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        benchmark::Initialize (&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    juce::File (juce::String::fromUTF8 (home)).deleteRecursively();
-    return result;
+    return runBenchmarksInScratchHome (argc, argv);
 }

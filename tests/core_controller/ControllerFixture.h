@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,7 +51,48 @@ public:
     void handleMidiEvent (const MidiRecvEv& event) override
     {
         ++eventsOfType[juce::jlimit (0, 12, event.type)];
+        if (onEvent)
+            onEvent (event);
     }
+
+    void clearClipboards() override                    { add ("clearClipboards"); }
+    void setExternalDragActive (bool a) override       { add ("drag:" + juce::String ((int) a)); }
+    void writeBackEditBuffer (bool store) override     { add ("writeBack:" + juce::String ((int) store)); }
+    PatchSet* getUserAreaPatchSet() override           { return userArea; }
+    bool isDeviceAreaSelected() override               { return true; }
+    void setTabToSelect (int id) override              { add ("tab:" + juce::String (id)); }
+    void showDeviceUserArea (int a) override           { add ("userArea:" + juce::String (a)); }
+    int handleCommand (int cmd, int a, void*) override { add ("handle:" + juce::String (cmd) + ":" + juce::String (a)); return -1; }
+    void setEditorEnabled (int a, int b) override      { add ("editor:" + juce::String (a) + ":" + juce::String (b)); }
+    void toggleEditorsMinimised() override             { add ("minimise"); }
+    void closePatchNameEditor() override               { add ("closeName"); }
+    bool isSignalPathOn() override                     { return true; }
+    void resetEditorCursor() override                  { add ("cursor"); }
+    void saveWorkAreaState() override                  { add ("wa:save"); }
+    void resetWorkAreaHistory() override               { add ("wa:reset"); }
+    void undoWorkArea() override                       { add ("wa:undo"); }
+    void redoWorkArea() override                       { add ("wa:redo"); }
+    bool canUndoWorkArea() override                    { return true; }
+    bool canRedoWorkArea() override                    { return false; }
+    void clearWorkAreaHistory() override               { add ("wa:clear"); }
+    bool hasWorkAreaHistory() override                 { return true; }
+    bool isCurrentEditorModified() override            { return modified; }
+    void setCurrentEditorModified (bool m) override    { modified = m; add ("modified:" + juce::String ((int) m)); }
+
+    /** Calls that start with the prefix, in order. */
+    std::vector<std::string> getCallsStartingWith (const std::string& prefix) const
+    {
+        std::vector<std::string> out;
+        for (auto& c : getCalls())
+            if (c.rfind (prefix, 0) == 0)
+                out.push_back (c);
+        return out;
+    }
+
+    /** Runs on the MIDI input thread for every event that reaches the main component. */
+    std::function<void (const MidiRecvEv&)> onEvent;
+    PatchSet* userArea = nullptr;
+    bool modified = false;
 
     std::vector<std::string> getCalls() const
     {
@@ -77,6 +119,46 @@ private:
     juce::CriticalSection lock;
     std::vector<std::string> calls;
 };
+
+/** The controller's message boxes: counts them and runs a hook inside each. */
+class FakeDialogs : public ControllerDialogs
+{
+public:
+    void showCopyPatchTypeError (const juce::String& name, juce::uint32 flags) override
+    {
+        typeErrors.push_back (name.toStdString() + ":" + std::to_string (flags));
+        typeErrorOnMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+        if (insideBox)
+            insideBox();
+    }
+    void showCopyPatchError (const juce::String& label, const juce::String& name) override
+    {
+        patchErrors.push_back (label.toStdString() + ":" + name.toStdString());
+    }
+    void showCopyPatchGroupError() override   { ++groupErrors; }
+    int showDialog (int type) override        { dialogTypes.push_back (type); return 1; }
+
+    std::vector<std::string> typeErrors, patchErrors;
+    std::vector<int> dialogTypes;
+    int groupErrors = 0;
+    bool typeErrorOnMessageThread = false;
+    std::function<void()> insideBox;
+};
+
+inline juce::String inLine (const juce::MidiMessage& m)
+{
+    return "in " + EmulatorFrameLog::toHex (m.getRawData(), m.getRawDataSize());
+}
+
+/** What the pedal received, one "in <hex>" text per message, in order. */
+inline juce::StringArray received (EmulatedPedal& pedal)
+{
+    juce::StringArray out;
+    for (auto& line : pedal.getFrameLog().getLines())
+        if (line.contains (" in "))
+            out.add ("in " + line.fromFirstOccurrenceOf (" in ", false, false).trim());
+    return out;
+}
 
 /** An output with nothing behind it, and its input that never speaks. */
 class SilentDevice : public EmulatedMidiDevice
@@ -149,6 +231,12 @@ protected:
         ControllerServices s;
         s.ports = &ports;
         s.messageRecorder = &recorder;
+        s.createDialogs = [this]
+        {
+            auto d = std::make_unique<FakeDialogs>();
+            dialogs = d.get();
+            return std::unique_ptr<ControllerDialogs> (std::move (d));
+        };
         if (withGui)
             s.createMainComponent = [this] (InstController&)
             {
@@ -183,6 +271,7 @@ protected:
     std::vector<std::string> trace;
     bool withGui = true;
     FakeGuiMain* gui = nullptr;
+    FakeDialogs* dialogs = nullptr;
 
     EmulatedMidiPorts ports;
     juce::OwnedArray<SilentDevice> silentDevices;

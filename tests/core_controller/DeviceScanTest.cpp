@@ -281,13 +281,13 @@ TEST_F (DeviceScan, RemovingTheCurrentEntryMakesTheFirstCurrentAndAnotherKeepsIt
 
     manager().removeAt (1, 0, -1, true);
     EXPECT_EQ (manager().getCurrent()->getName(), "R6");
-    EXPECT_EQ (gui->getCalls(), std::vector<std::string> ({ "removedAt:0:" + std::to_string (l6Id) }));
+    EXPECT_EQ (gui->getCallsStartingWith ("removed"), std::vector<std::string> ({ "removedAt:0:" + std::to_string (l6Id) }));
 
     gui->clear();
     const int r6Id = manager().getCurrentId();
     manager().removeCurrentDevice (0, -1, true);
     EXPECT_EQ (manager().getCurrent()->getName(), "R9");
-    EXPECT_EQ (gui->getCalls(), std::vector<std::string> ({ "removed:0:" + std::to_string (r6Id) + ":R9" }));
+    EXPECT_EQ (gui->getCallsStartingWith ("removed"), std::vector<std::string> ({ "removed:0:" + std::to_string (r6Id) + ":R9" }));
 }
 
 TEST_F (DeviceScan, UntickingAModelReleasesItsPedalAndRemovesItsEntry)

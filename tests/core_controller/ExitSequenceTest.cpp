@@ -8,21 +8,6 @@ using namespace T913;
 
 namespace
 {
-juce::String inLine (const juce::MidiMessage& m)
-{
-    return "in " + EmulatorFrameLog::toHex (m.getRawData(), m.getRawDataSize());
-}
-
-/** What the pedal received, one "in <hex>" text per message, in order. */
-juce::StringArray received (EmulatedPedal& pedal)
-{
-    juce::StringArray out;
-    for (auto& line : pedal.getFrameLog().getLines())
-        if (line.contains (" in "))
-            out.add ("in " + line.fromFirstOccurrenceOf (" in ", false, false).trim());
-    return out;
-}
-
 class ExitSequence : public ControllerFixture
 {
 protected:

@@ -257,7 +257,9 @@ TEST_P (LegacyFolders, AreMovedIntoTheLibraryAndMarkTheR4FamilyChecked)
     ASSERT_TRUE (legacy.getChildFile ("Set.r4koa").create().wasOk());
     const auto library = AppPaths::getPatchGroupFolder (false);
     if (p.libraryExists)
+    {
         ASSERT_TRUE (library.createDirectory().wasOk());
+    }
     for (auto& name : p.existingInLibrary)
         ASSERT_TRUE (library.getChildFile (name).createDirectory().wasOk());
     ASSERT_TRUE (AppPaths::getLegacyTemporaryFolder().getChildFile ("t.r4koa").create().wasOk());
