@@ -30,9 +30,9 @@ std::map<juce::String, juce::MemoryBlock> drawAll (const Skins::SkinPlan& plan)
     std::map<juce::String, juce::MemoryBlock> png;
     for (auto& image : plan.images)
     {
-        auto key = image.spec.key();
+        auto key = image.design.key();
         if (png.find (key) == png.end())
-            png.emplace (std::move (key), Skins::encodePng (image.spec.paint()));
+            png.emplace (std::move (key), Skins::encodePng (image.design.paint()));
     }
     return png;
 }
@@ -77,7 +77,7 @@ int run (const juce::File& install)
     // Members go in sorted by name, so the archive does not depend on the plan's order.
     std::map<juce::File, std::map<juce::String, const juce::MemoryBlock*>> members;
     for (auto& image : plan.images)
-        members[image.archive][image.member] = &png.at (image.spec.key());
+        members[image.archive][image.member] = &png.at (image.design.key());
     for (auto& [archive, list] : members)
         for (auto& [member, bytes] : list)
             if (auto r = writers.at (archive)->addMember (member, *bytes); r.failed())

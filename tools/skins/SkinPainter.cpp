@@ -562,9 +562,9 @@ void paintScrew (juce::Graphics& g, juce::Point<float> centre)
 }
 } // namespace
 
-juce::Image paintBackground (const BackgroundSpec& spec)
+juce::Image paintBackground (const BackgroundDesign& design)
 {
-    auto image = blank (spec.width, spec.height);
+    auto image = blank (design.width, design.height);
     juce::Graphics g (image);
     const auto bounds = image.getBounds().toFloat();
 
@@ -576,12 +576,12 @@ juce::Image paintBackground (const BackgroundSpec& spec)
         juce::Graphics::ScopedSaveState state (g);
         g.reduceClipRegion (panel);
         juce::uint32 seed = 0x2545f491u;
-        for (int y = 1; y < spec.height - 1; ++y)
+        for (int y = 1; y < design.height - 1; ++y)
         {
             seed = seed * 1664525u + 1013904223u;
             const float alpha = (float) ((seed >> 24) & 0xff) / 255.0f * 0.045f;
             g.setColour ((seed & 0x100) != 0 ? juce::Colours::white.withAlpha (alpha) : juce::Colours::black.withAlpha (alpha * 1.5f));
-            g.fillRect (0, y, spec.width, 1);
+            g.fillRect (0, y, design.width, 1);
         }
     }
     g.setColour (juce::Colours::black);
@@ -590,12 +590,12 @@ juce::Image paintBackground (const BackgroundSpec& spec)
     rim.addRoundedRectangle (bounds.reduced (1.5f), 6.0f);
     g.setColour (juce::Colours::white.withAlpha (0.09f));
     g.strokePath (rim, juce::PathStrokeType (1.0f));
-    g.setColour (spec.accent.withAlpha (0.7f));
+    g.setColour (design.accent.withAlpha (0.7f));
     g.fillRect (juce::Rectangle<float> (8.0f, bounds.getBottom() - 3.0f, bounds.getWidth() - 16.0f, 1.5f));
 
-    if (! spec.controlArea.isEmpty())
+    if (! design.controlArea.isEmpty())
     {
-        const auto area = spec.controlArea.toFloat().reduced (0.5f);
+        const auto area = design.controlArea.toFloat().reduced (0.5f);
         g.setColour (juce::Colours::black.withAlpha (0.2f));
         g.fillRoundedRectangle (area, 5.0f);
         g.setColour (juce::Colours::black.withAlpha (0.45f));
@@ -604,15 +604,15 @@ juce::Image paintBackground (const BackgroundSpec& spec)
         g.drawLine (area.getX() + 4.0f, area.getBottom(), area.getRight() - 4.0f, area.getBottom(), 1.0f);
     }
 
-    if (! spec.titleArea.isEmpty())
+    if (! design.titleArea.isEmpty())
     {
-        const auto plate = spec.titleArea.toFloat();
+        const auto plate = design.titleArea.toFloat();
         g.setGradientFill (juce::ColourGradient (juce::Colour (0xff0e0f11), 0.0f, plate.getY(),
                                                  juce::Colour (0xff1c1e21), 0.0f, plate.getBottom(), false));
         g.fillRoundedRectangle (plate, 4.0f);
         g.setColour (juce::Colours::white.withAlpha (0.08f));
         g.drawLine (plate.getX() + 3.0f, plate.getBottom() + 0.5f, plate.getRight() - 3.0f, plate.getBottom() + 0.5f, 1.0f);
-        g.setColour (spec.accent);
+        g.setColour (design.accent);
         g.fillRoundedRectangle (plate.getX() + 3.0f, plate.getY() + 4.0f, 3.0f, plate.getHeight() - 8.0f, 1.5f);
 
         // A chevron at the right: the strip opens the type chooser.
@@ -622,14 +622,14 @@ juce::Image paintBackground (const BackgroundSpec& spec)
         g.setColour (Palette::textDim);
         g.fillPath (chevron);
 
-        drawText (g, spec.title, spec.titleArea.withTrimmedLeft (12).withTrimmedRight (20),
+        drawText (g, design.title, design.titleArea.withTrimmedLeft (12).withTrimmedRight (20),
                   juce::jmin (13.0f, plate.getHeight() * 0.62f), Palette::text, juce::Justification::centredLeft);
     }
 
     paintScrew (g, { 6.5f, bounds.getBottom() - 8.5f });
     paintScrew (g, { bounds.getRight() - 6.5f, bounds.getBottom() - 8.5f });
 
-    for (auto& d : spec.decor)
+    for (auto& d : design.decor)
     {
         switch (d.kind)
         {
@@ -642,9 +642,9 @@ juce::Image paintBackground (const BackgroundSpec& spec)
     }
 
     // Jack sockets where the chain's cables plug in (a jack is 34 x 78 from its position).
-    for (auto& p : spec.inputs)
+    for (auto& p : design.inputs)
         paintJack (g, { p.x + 9.0f, p.y + 39.0f }, "IN");
-    for (auto& p : spec.outputs)
+    for (auto& p : design.outputs)
         paintJack (g, { p.x + 25.0f, p.y + 39.0f }, "OUT");
     return image;
 }

@@ -81,7 +81,7 @@ struct Decor
 };
 
 /** Everything a unit background shows. Areas are in panel coordinates; empty ones are left out. */
-struct BackgroundSpec
+struct BackgroundDesign
 {
     int width = 0, height = 0;
     juce::Colour accent;
@@ -92,7 +92,7 @@ struct BackgroundSpec
     std::vector<Decor> decor;
 };
 
-juce::Image paintBackground (const BackgroundSpec& spec);
+juce::Image paintBackground (const BackgroundDesign& design);
 
 /** PNG bytes of an image (JUCE's encoder writes no time stamp). */
 juce::MemoryBlock encodePng (const juce::Image& image);

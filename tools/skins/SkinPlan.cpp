@@ -32,7 +32,7 @@ ImageKey locate (const juce::String& name, const juce::String& typeName)
 /** One image as the layouts ask for it, merged over every control that names it. */
 struct Request
 {
-    ImageSpec::Look look = ImageSpec::Look::knob;
+    ImageDesign::Look look = ImageDesign::Look::knob;
     juce::String word;
     int width = 0, height = 0;
     int frames = 0;                        // 0: the name alone (a slider's thumb, a picture)
@@ -47,7 +47,7 @@ struct Request
 struct BackgroundUse
 {
     juce::String type, title, category;
-    BackgroundSpec spec;
+    BackgroundDesign design;
 };
 
 struct FolderRequests
@@ -87,7 +87,7 @@ juce::StringArray stepTexts (const TypeLib& lib, const CtrlSetup& s, int frames)
 
 bool requestFor (const TypeLib& lib, const CtrlSetup& s, const juce::String& name, Request& r)
 {
-    using Look = ImageSpec::Look;
+    using Look = ImageDesign::Look;
     const auto ownOr = [&] (int own) { return s.maxFrames >= 1 ? s.maxFrames : own; };
     r.word = s.type;
     r.width = s.width;
@@ -248,7 +248,7 @@ void collect (TypeLib& lib, const juce::StringPairArray& displayNames, FolderReq
     use.type = lib.getName();
     use.title = displayNames.containsKey (use.type) ? displayNames[use.type] : fallbackTitle (use.type);
     YXMLDocument::getTextByPath (use.category, root, "Total/EfxCategory");
-    auto& spec = use.spec;
+    auto& design = use.design;
     juce::Rectangle<int> extent;
 
     forEachControl (lib, [&] (const CtrlSetup& s)
@@ -257,7 +257,7 @@ void collect (TypeLib& lib, const juce::StringPairArray& displayNames, FolderReq
         Request r;
         if (s.img.isNotEmpty() && requestFor (lib, s, s.img, r))
             merge (out.images, locate (s.img, lib.getName()), std::move (r), warnings);
-        addDecor (lib, s, spec.decor);
+        addDecor (lib, s, design.decor);
     });
 
     for (int p = 0; p < lib.getParamCount(); ++p)
@@ -265,7 +265,7 @@ void collect (TypeLib& lib, const juce::StringPairArray& displayNames, FolderReq
             for (auto& entry : props->imageTable)
             {
                 Request r;
-                r.look = ImageSpec::Look::valueImage;
+                r.look = ImageDesign::Look::valueImage;
                 r.word = "PrmImgTable";
                 r.width = valueImageWidth;
                 r.height = valueImageHeight;
@@ -279,64 +279,64 @@ void collect (TypeLib& lib, const juce::StringPairArray& displayNames, FolderReq
     YXMLDocument::getTextByPath (background, root, "Total/BkgdImg/Img");
     if (background.isEmpty())
         return;
-    spec.width = YXMLDocument::getIntByPath ("Width", total, 0);
-    spec.height = YXMLDocument::getIntByPath ("Height", total, 0);
-    if (spec.width <= 0)
-        spec.width = juce::jmax (64, extent.getRight() + 8);
-    if (spec.height <= 0)
-        spec.height = juce::jmax (64, extent.getBottom() + 8);
-    spec.titleArea = rectAt (total, "TypeChangeArea");
-    spec.controlArea = rectAt (total, "YokaArea");
-    spec.inputs = jacksAt (total, "Inputs");
-    spec.outputs = jacksAt (total, "Outputs");
-    spec.accent = accentFor (use.category.isNotEmpty() ? use.category : background);
-    std::sort (spec.decor.begin(), spec.decor.end());
+    design.width = YXMLDocument::getIntByPath ("Width", total, 0);
+    design.height = YXMLDocument::getIntByPath ("Height", total, 0);
+    if (design.width <= 0)
+        design.width = juce::jmax (64, extent.getRight() + 8);
+    if (design.height <= 0)
+        design.height = juce::jmax (64, extent.getBottom() + 8);
+    design.titleArea = rectAt (total, "TypeChangeArea");
+    design.controlArea = rectAt (total, "YokaArea");
+    design.inputs = jacksAt (total, "Inputs");
+    design.outputs = jacksAt (total, "Outputs");
+    design.accent = accentFor (use.category.isNotEmpty() ? use.category : background);
+    std::sort (design.decor.begin(), design.decor.end());
     out.backgrounds[locate (background, lib.getName())].push_back (std::move (use));
 }
 
-std::vector<Decor> labelsOf (const BackgroundSpec& spec)
+std::vector<Decor> labelsOf (const BackgroundDesign& design)
 {
     std::vector<Decor> labels;
-    std::copy_if (spec.decor.begin(), spec.decor.end(), std::back_inserter (labels),
+    std::copy_if (design.decor.begin(), design.decor.end(), std::back_inserter (labels),
                   [] (const Decor& d) { return d.kind == Decor::Kind::label; });
     return labels;
 }
 
 /** One background for every layout that names it: what they all agree on. */
-BackgroundSpec agree (const std::vector<BackgroundUse>& uses, const juce::String& where, juce::StringArray& warnings)
+BackgroundDesign agree (const std::vector<BackgroundUse>& uses, const juce::String& where, juce::StringArray& warnings)
 {
-    auto spec = uses.front().spec;
+    auto design = uses.front().design;
     bool sameTitle = true, sameCategory = true, sameLabels = true;
     for (auto& u : uses)
     {
-        if (u.spec.width != spec.width || u.spec.height != spec.height)
-            warnings.add (where + ": " + juce::String (u.spec.width) + "x" + juce::String (u.spec.height) + " in "
-                          + u.type + " but " + juce::String (spec.width) + "x" + juce::String (spec.height)
+        if (u.design.width != design.width || u.design.height != design.height)
+            warnings.add (where + ": " + juce::String (u.design.width) + "x" + juce::String (u.design.height) + " in "
+                          + u.type + " but " + juce::String (design.width) + "x" + juce::String (design.height)
                           + " in " + uses.front().type + "; drawn at the larger size");
-        spec.width = juce::jmax (spec.width, u.spec.width);
-        spec.height = juce::jmax (spec.height, u.spec.height);
-        if (u.spec.titleArea != spec.titleArea)     spec.titleArea = {};
-        if (u.spec.controlArea != spec.controlArea) spec.controlArea = {};
-        if (u.spec.inputs != spec.inputs)           spec.inputs.clear();
-        if (u.spec.outputs != spec.outputs)         spec.outputs.clear();
+        design.width = juce::jmax (design.width, u.design.width);
+        design.height = juce::jmax (design.height, u.design.height);
+        if (u.design.titleArea != design.titleArea)     design.titleArea = {};
+        if (u.design.controlArea != design.controlArea) design.controlArea = {};
+        if (u.design.inputs != design.inputs)           design.inputs.clear();
+        if (u.design.outputs != design.outputs)         design.outputs.clear();
         sameTitle = sameTitle && u.title == uses.front().title;
         sameCategory = sameCategory && u.category == uses.front().category;
 
         std::vector<Decor> common;
-        std::set_intersection (spec.decor.begin(), spec.decor.end(), u.spec.decor.begin(), u.spec.decor.end(),
+        std::set_intersection (design.decor.begin(), design.decor.end(), u.design.decor.begin(), u.design.decor.end(),
                                std::back_inserter (common));
-        spec.decor = std::move (common);
-        sameLabels = sameLabels && labelsOf (u.spec) == labelsOf (uses.front().spec);
+        design.decor = std::move (common);
+        sameLabels = sameLabels && labelsOf (u.design) == labelsOf (uses.front().design);
     }
-    spec.title = sameTitle ? uses.front().title : sameCategory ? uses.front().category : juce::String();
+    design.title = sameTitle ? uses.front().title : sameCategory ? uses.front().category : juce::String();
 
     // Names only where every knob keeps its own: a unit with some knobs named and some not
     // would look broken.
     if (! sameLabels)
-        spec.decor.erase (std::remove_if (spec.decor.begin(), spec.decor.end(),
+        design.decor.erase (std::remove_if (design.decor.begin(), design.decor.end(),
                                           [] (const Decor& d) { return d.kind == Decor::Kind::label; }),
-                          spec.decor.end());
-    return spec;
+                          design.decor.end());
+    return design;
 }
 
 juce::String describeColour (juce::Colour c) { return c.toDisplayString (true); }
@@ -418,7 +418,7 @@ juce::StringPairArray readDisplayNames (const ModelFolder& folder)
     return names;
 }
 
-juce::String ImageSpec::key() const
+juce::String ImageDesign::key() const
 {
     juce::String k;
     k << (int) look << "|" << width << "x" << height << "|" << fraction << "|" << (int) on << "|" << ledState
@@ -435,7 +435,7 @@ juce::String ImageSpec::key() const
     return k;
 }
 
-juce::Image ImageSpec::paint() const
+juce::Image ImageDesign::paint() const
 {
     switch (look)
     {
@@ -455,7 +455,7 @@ juce::Image ImageSpec::paint() const
 
 SkinPlan makePlan()
 {
-    using Look = ImageSpec::Look;
+    using Look = ImageDesign::Look;
     SkinPlan plan;
 
     for (auto& folder : modelFolders())
@@ -482,47 +482,47 @@ SkinPlan makePlan()
             plan.typeArchives.addIfNotAlreadyThere (own);
             return juce::Array<juce::File> { own };
         };
-        const auto add = [&] (const ImageKey& key, const juce::String& imageName, const ImageSpec& spec)
+        const auto add = [&] (const ImageKey& key, const juce::String& imageName, const ImageDesign& design)
         {
             for (auto& archive : targets (key))
                 if (archive != juce::File())
-                    plan.images.push_back ({ archive, "resource/" + memberNameFor (imageName), spec });
+                    plan.images.push_back ({ archive, "resource/" + memberNameFor (imageName), design });
         };
 
         for (auto& [key, r] : requests.images)
         {
-            ImageSpec spec;
-            spec.look = r.look;
-            spec.width = r.width;
-            spec.height = r.height;
-            spec.accent = r.accent;
-            spec.text = r.label;
-            spec.ledState = r.hasLed ? 0 : -1;
+            ImageDesign design;
+            design.look = r.look;
+            design.width = r.width;
+            design.height = r.height;
+            design.accent = r.accent;
+            design.text = r.label;
+            design.ledState = r.hasLed ? 0 : -1;
             if (r.frames == 0)
             {
-                add (key, key.second, spec);
+                add (key, key.second, design);
                 continue;
             }
             for (int k = 0; k < r.frames; ++k)
             {
-                spec.fraction = r.frames > 1 ? (float) k / (float) (r.frames - 1) : 0.0f;
-                spec.on = k > 0;
+                design.fraction = r.frames > 1 ? (float) k / (float) (r.frames - 1) : 0.0f;
+                design.on = k > 0;
                 if (r.hasLed)
-                    spec.ledState = k;
+                    design.ledState = k;
                 if (r.look == Look::stepDisplay)
-                    spec.text = stepText (r, k);
-                add (key, frameName (key.second, k), spec);
+                    design.text = stepText (r, k);
+                add (key, frameName (key.second, k), design);
             }
         }
 
         for (auto& [key, uses] : requests.backgrounds)
         {
-            ImageSpec spec;
-            spec.look = Look::background;
-            spec.background = agree (uses, key.first + ":" + key.second, plan.warnings);
-            spec.width = spec.background.width;
-            spec.height = spec.background.height;
-            add (key, key.second, spec);
+            ImageDesign design;
+            design.look = Look::background;
+            design.background = agree (uses, key.first + ":" + key.second, plan.warnings);
+            design.width = design.background.width;
+            design.height = design.background.height;
+            add (key, key.second, design);
         }
     }
 
@@ -532,12 +532,12 @@ SkinPlan makePlan()
         plan.ownArchives.addIfNotAlreadyThere (archive);
         for (int k = 0; k < patchLevelFrames; ++k)
         {
-            ImageSpec spec;
-            spec.look = Look::knob;
-            spec.width = spec.height = knob.size;
-            spec.fraction = (float) k / (float) (patchLevelFrames - 1);
-            spec.accent = Palette::gold;
-            plan.images.push_back ({ archive, "resource/" + memberNameFor (frameName ("Knob", k)), spec });
+            ImageDesign design;
+            design.look = Look::knob;
+            design.width = design.height = knob.size;
+            design.fraction = (float) k / (float) (patchLevelFrames - 1);
+            design.accent = Palette::gold;
+            plan.images.push_back ({ archive, "resource/" + memberNameFor (frameName ("Knob", k)), design });
         }
     }
     return plan;

@@ -60,7 +60,7 @@ void forEachControl (TypeLib& lib, const std::function<void (const CtrlSetup&)>&
 juce::StringPairArray readDisplayNames (const ModelFolder& folder);
 
 /** What one image shows. Equal keys draw equal pixels. */
-struct ImageSpec
+struct ImageDesign
 {
     enum class Look { knob, led, footSwitch, toggle, key, sliderThumb, stepDisplay, meter, valueImage, background };
     Look look = Look::knob;
@@ -70,7 +70,7 @@ struct ImageSpec
     int ledState = -1;                 // slider thumb: -1 no LED
     juce::Colour accent;
     juce::String text;                 // key label, display text, value-image name
-    BackgroundSpec background;
+    BackgroundDesign background;
 
     juce::String key() const;
     juce::Image paint() const;
@@ -81,7 +81,7 @@ struct PlannedImage
 {
     juce::File archive;
     juce::String member;               // "resource/KnobL_Cool00.png"
-    ImageSpec spec;
+    ImageDesign design;
 };
 
 struct SkinPlan
