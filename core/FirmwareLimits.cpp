@@ -70,7 +70,8 @@ bool loadMaxTypeList (juce::uint32 modelFlags, MaxTypeNoPerVersionList& list)
         return false;
     }
 
-    auto root = juce::parseXML (file);
+    YXMLDocument document (file);
+    auto* root = document.getDocumentElement();
 
     if (root == nullptr)
     {
@@ -78,7 +79,7 @@ bool loadMaxTypeList (juce::uint32 modelFlags, MaxTypeNoPerVersionList& list)
         return false;
     }
 
-    for (auto* info = YXMLDocument::getChildByPath (root.get(), "Info"); info != nullptr;
+    for (auto* info = YXMLDocument::getChildByPath (root, "Info"); info != nullptr;
          info = info->getNextElement())
     {
         if (info->isTextElement())

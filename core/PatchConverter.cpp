@@ -231,7 +231,8 @@ bool EfxTypeNumberConverer::loadTable (const juce::String& fileName, juce::uint3
         return false;
     }
 
-    auto root = juce::parseXML (file);
+    YXMLDocument document (file);
+    auto* root = document.getDocumentElement();
 
     if (root == nullptr)
     {
@@ -239,7 +240,7 @@ bool EfxTypeNumberConverer::loadTable (const juce::String& fileName, juce::uint3
         return false;
     }
 
-    for (auto* element = YXMLDocument::getChildByPath (root.get(), "Element"); element != nullptr;
+    for (auto* element = YXMLDocument::getChildByPath (root, "Element"); element != nullptr;
          element = element->getNextElement())
         if (! element->isTextElement())
             table.add (parseLeadingInt (element->getAllSubText()));

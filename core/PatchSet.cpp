@@ -2,6 +2,7 @@
 
 #include "core/PatchState.h"
 #include "core/base/ModelTables.h"
+#include "core/base/YXMLDocument.h"
 
 #include <juce_core/juce_core.h>
 
@@ -95,8 +96,9 @@ bool PatchSet::loadFile (const juce::String& path)
     if (! file.existsAsFile())
         return false;
 
-    auto root = juce::parseXML (file);
-    return load (root.get());
+    // Through the program's reader: it refuses documents that would hang the parser.
+    YXMLDocument document (file);
+    return load (document.getDocumentElement());
 }
 
 juce::Result PatchSet::saveFile (const juce::File& file)
@@ -126,8 +128,9 @@ bool PatchSet::loadPatchFile (const juce::String& path, int slotIndex)
     if (! file.existsAsFile())
         return false;
 
-    auto root = juce::parseXML (file);
-    return root != nullptr && patches[(size_t) slotIndex].loadSinglePatchXml (root.get());
+    YXMLDocument document (file);
+    auto* root = document.getDocumentElement();
+    return root != nullptr && patches[(size_t) slotIndex].loadSinglePatchXml (root);
 }
 
 juce::String PatchSet::getProductName() const

@@ -252,6 +252,35 @@ TEST (PatchGroupReadTest, MissingAndMalformedFilesFail)
     EXPECT_FALSE (set.load (nullptr));
 }
 
+TEST (PatchGroupReadTest, FilesThatCouldHangOrExplodeTheParserAreRefused)
+{
+    // Group and single-patch files come from outside (library folders, downloads, imports). A
+    // processing instruction followed by text inside an element makes the XML parser loop for
+    // ever, and nested entities grow without bound: such files are refused, never parsed.
+    const juce::String body = "<Product>R6</Product><Version>1</Version><Name>X</Name>"
+                              "<Patches><PatchData><Name>A</Name></PatchData></Patches>";
+    const juce::String documents[] = {
+        "<PatchSet>" + body + "<?x?>text</PatchSet>",
+        "<!DOCTYPE P [<!ENTITY a \"xxxxxxxxxx\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+        "<PatchSet>" + body.replace ("<Name>X</Name>", "<Name>&b;</Name>") + "</PatchSet>",
+    };
+    const auto folder = tptest::makeScratchFolder ("group-read-unsafe");
+
+    for (auto& text : documents)
+    {
+        SCOPED_TRACE (text);
+        const auto group = folder.getNonexistentChildFile ("group", ".r6a");
+        ASSERT_TRUE (group.replaceWithText (text));
+        PatchSet set (kModelR6);
+        EXPECT_FALSE (set.loadFile (group.getFullPathName()));
+        EXPECT_EQ (set.name, "");
+
+        const auto single = folder.getNonexistentChildFile ("single", ".r6p");
+        ASSERT_TRUE (single.replaceWithText (text.replace ("PatchSet>", "PatchData>")));
+        EXPECT_FALSE (set.loadPatchFile (single.getFullPathName(), 0));
+    }
+}
+
 //==============================================================================
 class GroupConversionTest : public tptest::PatchInstallTest {};
 
