@@ -55,14 +55,26 @@ public:
     /** The key by which received events name this connection. */
     MidiSourceHandle getSource() const noexcept;
     juce::uint32 getModelFlags() const noexcept         { return modelFlags; }
-    juce::String getFirmwareVersion() const             { return firmwareVersion; }
-    void setFirmwareVersion (const juce::String& version) { firmwareVersion = version; }
+    /** Set on the MIDI input thread that delivers the pedal's identity reply, read on the
+        message thread: both under the connection's own lock. */
+    juce::String getFirmwareVersion() const
+    {
+        const juce::SpinLock::ScopedLockType hold (firmwareLock);
+        return firmwareVersion;
+    }
+
+    void setFirmwareVersion (const juce::String& version)
+    {
+        const juce::SpinLock::ScopedLockType hold (firmwareLock);
+        firmwareVersion = version;
+    }
 
 private:
     std::unique_ptr<MidiInputPort> input;
     std::unique_ptr<MidiOutputPort> output;
     juce::uint32 modelFlags;
     juce::String firmwareVersion;
+    mutable juce::SpinLock firmwareLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiDeviceData)
 };

@@ -648,3 +648,29 @@ TEST (MidiLinkWithoutListener, DropsEverything)
     link.handleIncomingMidiMessage ({}, makeIdentityReply (0x51, 0, "1.00").toMidiMessage());
     EXPECT_EQ (link.getModelId(), MidiMain::kInitialModelId);
 }
+
+// The identity reply stores a pedal's firmware text on the MIDI input thread while the message
+// thread reads it (title bar, firmware checks): the two must never see half an assignment.
+TEST (MidiDeviceDataFirmware, WrittenOnOneThreadReadOnAnother)
+{
+    MidiDeviceData connection (nullptr, nullptr, kModelR6);
+    std::atomic<bool> done { false };
+    std::atomic<int> bad { 0 };
+
+    std::thread reader ([&]
+    {
+        while (! done.load())
+        {
+            const auto text = connection.getFirmwareVersion();
+            if (text.isNotEmpty() && ! text.startsWith ("firmware "))
+                ++bad;
+        }
+    });
+
+    for (int i = 0; i < 300000; ++i)
+        connection.setFirmwareVersion ("firmware " + juce::String (i));
+
+    done = true;
+    reader.join();
+    EXPECT_EQ (bad.load(), 0);
+}
