@@ -58,14 +58,6 @@ juce::XmlElement* walkPath (const juce::XmlElement* element, const juce::String&
     }
     return current;
 }
-
-/** The program's files never declare a document type. One from outside could define entities
-    that expand without bound (or name each other for ever), or name another local file as its DTD,
-    so such a document is not parsed at all. */
-bool declaresDocumentType (const juce::String& documentText)
-{
-    return documentText.containsIgnoreCase ("<!DOCTYPE");
-}
 } // namespace
 
 YXMLDocument::YXMLDocument (const juce::String& documentText)
@@ -86,7 +78,9 @@ juce::XmlElement* YXMLDocument::getDocumentElement()
     {
         // Only the document itself is read: nothing it names is pulled in.
         const auto source = fromFile ? (file.existsAsFile() ? file.loadFileAsString() : juce::String()) : text;
-        if (source.isEmpty() || declaresDocumentType (source) || ! isSafeXmlText (source))
+        // The guard also refuses a document type: one from outside could define entities that
+        // expand without bound (or name each other for ever), or name another local file.
+        if (source.isEmpty() || ! isSafeXmlText (source))
             return nullptr;
         juce::XmlDocument parser (source);
         documentElement = parser.getDocumentElement();

@@ -257,3 +257,46 @@ TEST (XmlWriting, AddTextChildAppendsOneChildPerCall)
     EXPECT_EQ (YXMLDocument::getIntByPath ("windowx", &root, -1), 12);
 }
 } // namespace
+
+namespace
+{
+juce::String nested (int depth, const juce::String& inner)
+{
+    return juce::String::repeatedString ("<a x='/>'>", depth) + inner + juce::String::repeatedString ("</a>", depth);
+}
+
+TEST (YXMLDocumentParse, DeeplyNestedDocumentIsRefusedNotOverflowingTheStack)
+{
+    // A file from outside may nest elements far deeper than any of the program's files; JUCE's
+    // parser (and XmlElement's destructor) recurse once per level. The nesting is counted as the
+    // parser nests: markup hidden in a quoted value, or a reference the parser would read past the
+    // closing quote, must not hide levels.
+    const int deep = 300000;
+    const juce::String refused[] = {
+        nested (deep, {}),
+        juce::String::repeatedString ("<a x='</a>'>", deep) + juce::String::repeatedString ("</a>", deep),
+        "<r><a b='&#x' c='>" + juce::String::repeatedString ("<a>", deep) + juce::String::repeatedString ("</a>", deep) + "</r>",
+        "<r>&unterminated " + juce::String::repeatedString ("<a>", deep) + ";" + juce::String::repeatedString ("</a>", deep) + "</r>",
+    };
+    for (auto& text : refused)
+    {
+        SCOPED_TRACE (text.substring (0, 40));
+        YXMLDocument doc (text);
+        EXPECT_EQ (doc.getDocumentElement(), nullptr);
+    }
+
+    // Depth, not size, is what counts: empty elements, comments and CDATA add no level, and
+    // references of every form are read through.
+    const auto wide = "<?xml version=\"1.0\"?>\n<Root>"
+                      + juce::String::repeatedString ("<b/><c></c><!-- <a> --><![CDATA[<a>]]>", 5000)
+                      + "<d v=\"&quot;&#60;&#x3E;\" w='a&amp;b'>R&amp;B &lt;x&gt;</d></Root>";
+
+    const juce::String accepted[] = { nested (200, "<b>deep</b>"), wide };
+    for (auto& text : accepted)
+    {
+        SCOPED_TRACE (text.substring (0, 40));
+        YXMLDocument doc (text);
+        EXPECT_NE (doc.getDocumentElement(), nullptr);
+    }
+}
+} // namespace

@@ -267,3 +267,62 @@ TEST_F (ImageCache, AcquireReleaseAndLookUpFromSeveralThreads)
     EXPECT_EQ (cache().findNode ("Phaser")->getReferenceCount(), 0);
 }
 } // namespace
+
+TEST (ArchiveImage, ImagesWhoseHeaderClaimsHugeDimensionsAreRefused)
+{
+    // A few bytes can claim millions of pixels a side: the decoders would ask for gigabytes or
+    // terabytes and write through the failed allocation. Small images of every format still load.
+    const auto folder = tptest::makeScratchFolder ("hugeimages");
+
+    juce::MemoryOutputStream jpegOut;
+    ASSERT_TRUE (juce::JPEGImageFormat().writeImageToStream (juce::Image (juce::Image::RGB, 5, 3, true), jpegOut));
+    const auto jpeg = jpegOut.getMemoryBlock();
+    auto hugeJpeg = jpeg;
+    auto* j = static_cast<juce::uint8*> (hugeJpeg.getData());
+    for (size_t p = 2; p + 8 < hugeJpeg.getSize(); ++p)
+        if (j[p] == 0xff && j[p + 1] == 0xc0)
+        {
+            j[p + 5] = j[p + 6] = j[p + 7] = j[p + 8] = 0xff;   // 65535 x 65535
+            break;
+        }
+
+    // A 1 x 1 GIF: header, screen, two-colour table, image descriptor, data, trailer.
+    const juce::uint8 gifBytes[] = { 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,
+                                     0, 0, 0, 0xff, 0xff, 0xff,
+                                     0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0,
+                                     2, 2, 0x44, 0x01, 0, 0x3b };
+    const juce::MemoryBlock gif (gifBytes, sizeof (gifBytes));
+    auto hugeGif = gif;
+    auto* g = static_cast<juce::uint8*> (hugeGif.getData());
+    g[24] = g[25] = g[26] = g[27] = 0xff;
+
+    struct Case { const char* name; juce::MemoryBlock data; int expectedWidth; };
+    const Case cases[] = {
+        { "png_claiming_1e6_square", {}, 0 },
+        { "jpeg_claiming_65535_square", hugeJpeg, 0 },
+        { "gif_claiming_65535_square", hugeGif, 0 },
+        { "small_jpeg", jpeg, 5 },
+        { "small_gif", gif, 1 },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto file = tptest::testDataFolder().getChildFile ("images/huge-dimensions.png");
+        if (c.data.getSize() > 0)
+        {
+            file = folder.getChildFile (c.name);
+            ASSERT_TRUE (file.replaceWithData (c.data.getData(), c.data.getSize()));
+        }
+        ASSERT_TRUE (file.existsAsFile());
+        auto image = T913::AppPaths::readArchiveImage (file);
+        if (c.expectedWidth == 0)
+        {
+            EXPECT_EQ (image, nullptr);
+        }
+        else
+        {
+            ASSERT_NE (image, nullptr);
+            EXPECT_EQ (image->getWidth(), c.expectedWidth);
+        }
+    }
+}
