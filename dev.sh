@@ -59,17 +59,14 @@ run_editor() {
 }
 
 run_tests() {
-    # Window tests need an X server with a window manager; they run one at a time.
+    # Every reader of outside files is fuzzed a little on each run.
+    tests/fuzz/run-fuzzers.sh "$BUILD_DIR/fuzz"
+    # Window tests need an X server with a window manager; they run one at a time (RUN_SERIAL).
     xvfb-run -a -s "-screen 0 1600x1000x24" sh -c '
         openbox >/dev/null 2>&1 &
         sleep 0.5
-        set -e
-        ctest --test-dir "$0" --output-on-failure -j "$1" -LE gui
-        ctest --test-dir "$0" --output-on-failure -L gui
+        exec ctest --test-dir "$0" --output-on-failure -j "$1"
     ' "$BUILD_DIR" "$JOBS"
-    if [ -x tests/fuzz/run-fuzzers.sh ]; then
-        tests/fuzz/run-fuzzers.sh "$BUILD_DIR/fuzz"
-    fi
 }
 
 case "${1:-}" in
