@@ -16,18 +16,9 @@ PatchSet::PatchSet (juce::uint32 flags)
     reset();
 }
 
-PatchSet::PatchSet (const PatchSet& other)
-    : UserData(),
-      name (other.name),
-      filePath (other.filePath),
-      presetArea (other.presetArea),
-      // The whole slot array, not only the count in use: reset() and the writer address every
-      // slot of the model.
-      patches (other.patches),
-      count (other.count),
-      modelFlags (other.modelFlags),
-      state (createPatchStateOfModel (other.modelFlags))
+PatchSet::PatchSet (const PatchSet& other) : UserData()
 {
+    *this = other;
 }
 
 PatchSet& PatchSet::operator= (const PatchSet& other)
@@ -37,6 +28,8 @@ PatchSet& PatchSet::operator= (const PatchSet& other)
         name = other.name;
         filePath = other.filePath;
         presetArea = other.presetArea;
+        // The whole slot array, not only the count in use: reset() and the writer address every
+        // slot of the model.
         patches = other.patches;
         count = other.count;
         modelFlags = other.modelFlags;

@@ -1,6 +1,7 @@
 #include "core/base/ArchiveWriter.h"
 
 #include "core/base/ArchiveReader.h"
+#include "core/base/TextHelpers.h"
 #include "platform/InstallLocation.h"
 
 #include <limits>
@@ -205,10 +206,7 @@ juce::Result ArchiveWriter::writeTo (const juce::File& target) const
     if (auto result = toMemoryBlock (archive); result.failed())
         return result;
 
-    juce::TemporaryFile temp (target);
-
-    if (! temp.getFile().replaceWithData (archive.getData(), archive.getSize())
-        || ! temp.overwriteTargetFileWithTemporary())
+    if (! replaceFileWhole (target, archive.getData(), archive.getSize()))
         return juce::Result::fail ("Archive writer: cannot write " + target.getFullPathName());
 
     return juce::Result::ok();

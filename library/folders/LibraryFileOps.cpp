@@ -1,6 +1,5 @@
 #include "library/folders/LibraryFileOps.h"
 
-#include "core/base/TextHelpers.h"
 
 #include "platform/InstallLocation.h"
 
@@ -100,8 +99,4 @@ bool copyFolderTree (const juce::File& source, const juce::File& target)
     return true;
 }
 
-bool writeTextWhole (const juce::File& target, const juce::String& text)
-{
-    return replaceFileWholeWithText (target, text);
-}
 } // namespace T913::libraryfiles

@@ -38,9 +38,4 @@ bool renameWithoutReplacing (const juce::File& source, const juce::File& target)
     missing; files already there are overwritten). Symbolic links to folders are not followed, so
     a link that points back up the tree cannot make the copy endless. */
 bool copyFolderTree (const juce::File& source, const juce::File& target);
-
-/** Writes the text to the file whole or not at all: a temporary file beside it, checked for its
-    full length on disk, then renamed over the target. A failed write leaves the old file as it
-    was and no temporary file behind. */
-bool writeTextWhole (const juce::File& target, const juce::String& text);
 } // namespace T913::libraryfiles

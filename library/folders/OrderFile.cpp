@@ -1,5 +1,6 @@
 #include "library/folders/OrderFile.h"
 
+#include "core/base/TextHelpers.h"
 #include "core/base/YXMLDocument.h"
 
 namespace T913::orderfile
@@ -72,7 +73,7 @@ bool write (const juce::File& folder, const juce::StringArray& folderNames, cons
 {
     if (folder == juce::File())
         return false;
-    return libraryfiles::writeTextWhole (libraryfiles::childOf (folder, kFileName),
+    return replaceFileWholeWithText (libraryfiles::childOf (folder, kFileName),
                                          buildDocument (folderNames, groupNames));
 }
 } // namespace T913::orderfile

@@ -11,6 +11,7 @@
 #include "tools/skins/SkinArchives.h"
 #include "tools/skins/SkinPlan.h"
 
+#include "core/base/TextHelpers.h"
 #include "core/base/YXMLDocument.h"
 #include "editor/typelib/TypeLib.h"
 #include "shell/imagecache/FlyWeight.h"
@@ -130,13 +131,9 @@ juce::Image compose (const std::vector<Tile>& tiles, const juce::String& title)
 
 bool writePng (const juce::Image& image, const juce::File& target)
 {
-    juce::TemporaryFile temp (target);
-    {
-        juce::FileOutputStream out (temp.getFile());
-        if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
-            return false;
-    }
-    return temp.overwriteTargetFileWithTemporary();
+    juce::MemoryOutputStream png;
+    return juce::PNGImageFormat().writeImageToStream (image, png)
+        && replaceFileWhole (target, png.getData(), png.getDataSize());
 }
 
 int run (const juce::File& install, const juce::File& output, const juce::StringArray& wanted)
