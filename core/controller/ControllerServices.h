@@ -2,6 +2,7 @@
 
 #include "core/controller/CurrentNotificationList.h"
 #include "core/controller/DevConnectionListener.h"
+#include "core/controller/ProgressWindowListener.h"
 #include "platform/MidiPorts.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -101,6 +102,15 @@ public:
     virtual void showCopyPatchGroupError() = 0;
     /** The confirmation of a dialog type with its own text and buttons; 1 = OK. */
     virtual int showDialog (int dialogType) = 0;
+
+    /** The pedal did not answer in time ("Dialog/MidiCommunicationError"). */
+    virtual void showMidiCommunicationError() {}
+    /** The connected pedals changed while the list was read ("Menu/Error/DeviceListUpdate"). */
+    virtual void showDeviceListUpdateError() {}
+    /** A failed backup or restore: the error's text, already logged. */
+    virtual void showTransferError (const juce::String& text)     { (void) text; }
+    /** True while a message box, dialog or file chooser is open. Any thread. */
+    virtual bool isBoxOrChooserOpen() const                        { return false; }
 };
 
 /** The splash screen shown while the controller builds the system. */
@@ -215,6 +225,9 @@ struct ControllerServices
     std::function<std::unique_ptr<BackupService> (InstController&)> createBackup;
     /** Without dialogs no box is shown and command 139 answers 0. */
     std::function<std::unique_ptr<ControllerDialogs>()> createDialogs;
+    /** Shows the progress window for a job until the listener is finished (modal, message
+        thread); quiet shows nothing. Empty: the caller waits for its worker without a window. */
+    std::function<void (bool quiet, const juce::String& title, ProgressWindowListener& job)> runProgressWindow;
 
     /** Sees every posted update and repaint mask; not owned. */
     UiMessageRecorder* messageRecorder = nullptr;
