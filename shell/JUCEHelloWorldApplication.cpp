@@ -1,7 +1,5 @@
 #include "JUCEHelloWorldApplication.h"
 
-#include "core/controller/InstController.h"
-
 namespace T913
 {
 void JUCEHelloWorldApplication::initialise (const juce::String& commandLine)
@@ -15,19 +13,14 @@ void JUCEHelloWorldApplication::initialise (const juce::String& commandLine)
         return;
     }
 
-    auto& services = MainWindowServices::forProgram();
-    if (! services.createController)
-        services.createController = [] (const juce::String& line) -> std::unique_ptr<MainWindowController>
-        {
-            return std::make_unique<InstController> (line);
-        };
-
-    mainWindow = std::make_unique<HelloWorldWindow> (commandLine);
+    programServices = std::make_unique<ProgramServices>();
+    mainWindow = std::make_unique<HelloWorldWindow> (commandLine, programServices->makeMainWindowServices());
 }
 
 void JUCEHelloWorldApplication::shutdown()
 {
     mainWindow.reset();
+    programServices.reset();
     instanceLock.reset();
 }
 } // namespace T913
