@@ -1,5 +1,7 @@
 #include "shell/ProgramServices.h"
 
+#include "shell/imagecache/FlyWeight.h"
+
 #include "shell/AppGlobals.h"
 #include "shell/HelloWorldWindow.h"
 #include "shell/ProgramMidiPorts.h"
@@ -46,6 +48,8 @@ ControllerServices ProgramServices::makeControllerServices()
 {
     ControllerServices s;
     s.ports = ports.get();
+    s.openImageCache = [] { FlyWeight::getInstance(); };
+    s.closeImageCache = [] { FlyWeight::deleteInstance(); };
     // Left empty, so the controller does without them: createMainComponent, createSplash,
     // runFirstRunCopy (the default copy), createSelfUpdate, createDeviceWatch, createBackup,
     // createDialogs, runProgressWindow (no window), messageRecorder.

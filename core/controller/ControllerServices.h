@@ -219,6 +219,10 @@ struct ControllerServices
     /** The first-run copy; returns when it has finished. Empty: the default copy (the default
         settings file and the PC library folder) on a thread of its own. */
     std::function<void()> runFirstRunCopy;
+    /** Open the skin-image cache at its step of the start and close it at its step of the
+        teardown. Empty: the controller leaves the cache alone. */
+    std::function<void()> openImageCache;
+    std::function<void()> closeImageCache;
     std::function<std::unique_ptr<SelfUpdateService> (InstController&)> createSelfUpdate;
     std::function<std::unique_ptr<DeviceChangeWatch> (DevConnectionListener&)> createDeviceWatch;
     std::function<std::unique_ptr<BackupService> (InstController&)> createBackup;

@@ -10,7 +10,6 @@
 #include "core/GlobalObj.h"
 #include "core/ModuleNameLoader.h"
 #include "platform/MidiEmulatedPorts.h"
-#include "shell/imagecache/FlyWeight.h"
 
 namespace T913
 {
@@ -51,7 +50,8 @@ InstController::InstController (const juce::String& commandLineToUse, Controller
     StartupSteps::writeSystemInfoToLog();
 
     loadCatalogues();
-    FlyWeight::getInstance();
+    if (services.openImageCache)
+        services.openImageCache();
     readSettingsFile (legacyMoved);
     directories.scanRoots();
 
@@ -120,7 +120,8 @@ InstController::~InstController()
     selfUpdate.reset();
     dialogs.reset();
 
-    FlyWeight::deleteInstance();
+    if (services.closeImageCache)
+        services.closeImageCache();
     deleteAllModuleNameLoaders();
 
     juce::Logger::setCurrentLogger (nullptr);
