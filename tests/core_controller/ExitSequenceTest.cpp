@@ -17,6 +17,7 @@ public:
 
     juce::StringArray getInputNames() override                     { return wrapped.getInputNames(); }
     juce::StringArray getOutputNames() override                    { return wrapped.getOutputNames(); }
+    juce::StringArray getCurrentPortNames() override               { return wrapped.getCurrentPortNames(); }
     std::unique_ptr<MidiOutputPort> openOutput (int index) override { return wrapped.openOutput (index); }
 
     std::unique_ptr<MidiInputPort> openInput (int index, MidiInputPortCallback& callback) override
