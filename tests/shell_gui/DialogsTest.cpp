@@ -263,7 +263,6 @@ TEST_F (Dialogs, ABoxEndsFromAnotherThreadOnlyWhileItIsTheOneOpen)
             });
         });
         EXPECT_TRUE (YDialog::showConfirm ({ "Go", "Stop" }, "First"));
-        YDialog later ("unused", YDialog::kConfirm, {});
         EXPECT_FALSE (YDialog::showConfirm ({ "Go", "Stop" }, "Second"));
     }
     EXPECT_EQ (second, 2);
