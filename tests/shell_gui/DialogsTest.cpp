@@ -316,6 +316,7 @@ void checkDialogTypes (const char* language)
     EXPECT_TRUE (MessageTexts::buttonsForDialog (-1).isEmpty());
     EXPECT_EQ (MessageTexts::forDialog (99), "");
     EXPECT_EQ (window.textSource ("Menu/Title/File"), text ("Menu/Title/File"));
+    EXPECT_EQ (controller.textSource ("Menu/SubMenu/NotConnected"), text ("Menu/SubMenu/NotConnected"));
 }
 
 TEST_F (Dialogs, EveryDialogTypeShowsItsTextsInEnglish)
