@@ -169,6 +169,12 @@ TEST_F (Dialogs, LongTextWrapsAtFourHundredPixels)
     EXPECT_GT (box.getTextArea().getHeight(), 2.0f * LocalizeManager::getInstance()->getFont ("Dialog/Main").getHeight());
     YDialog shortBox ("word", YDialog::kMessage, { "OK" });
     EXPECT_EQ (shortBox.getWidth(), 192);
+
+    // Japanese has no spaces to break at: it still wraps within the same width.
+    tptest::ScopedLanguage japanese ("ja_JP.UTF-8");
+    YDialog jp (text ("Error/CopyErrorPatchData1") + text ("Error/CopyErrorPatchData2_GEQ"), YDialog::kMessage, { "OK" });
+    EXPECT_LE (jp.getWidth(), 400 + 75);
+    EXPECT_GT (jp.getTextArea().getHeight(), 2.0f * LocalizeManager::getInstance()->getFont ("Dialog/Main").getHeight());
 }
 
 //==============================================================================
@@ -692,6 +698,10 @@ TEST_F (Dialogs, ScreenshotsOfMessageBoxesAndTheTempoDialog)
         UiMessages::showNotCompatiblePatchGroupFile ("R6", "Live Set.r9g");
     }
     {
+        BoxScript script (snap ("message_box_en_long"));
+        UiMessages::showCopyPatchError ("02-3", "Loud Lead");
+    }
+    {
         tptest::ScopedLanguage japanese ("ja_JP.UTF-8");
         {
             BoxScript script (snap ("message_box_jp_confirm"));
@@ -700,6 +710,10 @@ TEST_F (Dialogs, ScreenshotsOfMessageBoxesAndTheTempoDialog)
         {
             BoxScript script (snap ("message_box_jp_error"));
             UiMessages::showNotCompatiblePatchGroupFile ("R6", "Live Set.r9g");
+        }
+        {
+            BoxScript script (snap ("message_box_jp_long"));
+            UiMessages::showCopyPatchError ("02-3", "Loud Lead");
         }
         SP_Bpm panel (133);
         runTempoDialog (panel, [] (juce::Component& window)
