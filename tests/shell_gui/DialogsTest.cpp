@@ -581,6 +581,49 @@ TEST_F (Dialogs, ACancelledChooserAnswersFalseAndHoldsTheMainWindowWhileOpen)
     EXPECT_EQ (main.clicks, 1);
 }
 
+TEST_F (Dialogs, DialogWindowsRunTheirContentModally)
+{
+    TestMainWindow main;
+    juce::Component content;
+    content.setSize (120, 60);
+    int opened = 0;
+    juce::Rectangle<int> bounds;
+    bool closeButtonShown = true, held = false;
+
+    YDialogWindow::setOpenedHook ([&] (YDialogWindow& window)
+    {
+        ++opened;
+        bounds = window.getBounds();
+        closeButtonShown = window.getCloseButton() != nullptr;
+        held = ApplicationModal::isHeld (main);
+        // Not closeable: escape and the close key leave it open; the content ends it.
+        window.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+        window.getPeer()->handleUserClosingWindow();
+        EXPECT_TRUE (window.isCurrentlyModal());
+        EXPECT_TRUE (window.isVisible());
+        window.exitModalState (-1);
+    });
+    EXPECT_EQ (YDialogWindow::runModal (false, "Store?", &content), -1);
+    EXPECT_FALSE (closeButtonShown);
+    EXPECT_TRUE (held);
+    EXPECT_EQ (bounds.getCentre().getX(), main.getBounds().getCentre().getX());
+    EXPECT_EQ (content.getParentComponent(), nullptr);
+
+    YDialogWindow::setOpenedHook ([&] (YDialogWindow& window)
+    {
+        ++opened;
+        bounds = window.getBounds();
+        window.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+    });
+    EXPECT_EQ (YDialogWindow::runModalAt (&content, 400, 300), 0);
+    YDialogWindow::setOpenedHook ({});
+    EXPECT_EQ (opened, 2);
+    EXPECT_EQ (bounds.getPosition(), juce::Point<int> (400, 300));
+    EXPECT_FALSE (ApplicationModal::isHeld (main));
+    clickCentre (main.button);
+    EXPECT_EQ (main.clicks, 1);
+}
+
 //==============================================================================
 /** Runs the tempo dialog as the title bar does and presses OK from inside its loop. */
 int runTempoDialog (SP_Bpm& panel, std::function<void (juce::Component& window)> whileOpen = {})
