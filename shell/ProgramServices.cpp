@@ -5,6 +5,7 @@
 #include "shell/AppGlobals.h"
 #include "shell/HelloWorldWindow.h"
 #include "shell/ProgramMidiPorts.h"
+#include "shell/ShellServicesPartOne.h"
 #include "core/controller/InstController.h"
 #include "core/base/AppSetting.h"
 #include "core/base/Timeouts.h"
@@ -39,8 +40,9 @@ MainWindowServices ProgramServices::makeMainWindowServices()
     {
         return std::make_unique<InstController> (commandLine, makeControllerServices());
     };
-    // Left to the window's own defaults: textSource (the key's last step), loadDialogTexts,
-    // createLookAndFeel (JUCE's own) and settingsSource (the controller's command 1).
+    installShellServicesPartOne (s);
+    // Left to the window's own defaults: createLookAndFeel (JUCE's own) and settingsSource (the
+    // controller's command 1).
     return s;
 }
 
@@ -50,9 +52,10 @@ ControllerServices ProgramServices::makeControllerServices()
     s.ports = ports.get();
     s.openImageCache = [] { FlyWeight::getInstance(); };
     s.closeImageCache = [] { FlyWeight::deleteInstance(); };
+    installShellServicesPartOne (s);
     // Left empty, so the controller does without them: createMainComponent, createSplash,
-    // runFirstRunCopy (the default copy), createSelfUpdate, createDeviceWatch, createBackup,
-    // createDialogs, runProgressWindow (no window), messageRecorder.
+    // runFirstRunCopy (the default copy), createSelfUpdate, createDeviceWatch (its own watch of
+    // the ports), createBackup (its own), runProgressWindow (no window), messageRecorder.
     return s;
 }
 
