@@ -1,6 +1,7 @@
 #include "JUCEHelloWorldApplication.h"
 
 #include "core/controller/InstController.h"
+#include "shell/services/ShellServicesPartOne.h"
 
 namespace T913
 {
@@ -16,6 +17,7 @@ void JUCEHelloWorldApplication::initialise (const juce::String& commandLine)
     }
 
     auto& services = MainWindowServices::forProgram();
+    installShellServicesPartOne (services, ControllerServices::forProgram());
     if (! services.createController)
         services.createController = [] (const juce::String& line) -> std::unique_ptr<MainWindowController>
         {
