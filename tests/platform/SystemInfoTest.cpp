@@ -76,7 +76,7 @@ TEST (DocumentOpener, HandsTheTextOverAsOneArgumentWithoutAShell)
     auto script = folder.getChildFile ("opener.sh");
     auto out = folder.getChildFile ("args.txt");
     auto marker = folder.getChildFile ("injected");
-    script.replaceWithText ("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + out.getFullPathName() + "'\n");
+    script.replaceWithText ("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + out.getFullPathName() + "'\n", false, false, "\n");
     ASSERT_TRUE (script.setExecutePermission (true));
 
     const juce::String target = "https://example.invalid/?a=1&b=2;touch '" + marker.getFullPathName() + "'";
