@@ -1,6 +1,7 @@
 #include "shell/services/T913LookAndFeel.h"
 
 #include "shell/services/LocalizeManager.h"
+#include "shell/services/YDialogWindow.h"
 #include "resources/BuiltinImages.h"
 
 namespace T913
@@ -611,16 +612,6 @@ void VersionUpDialogWindow::closeButtonPressed()
     exitModalState (0);
 }
 
-juce::Component* findMainWindowForDialogs()
-{
-    for (int i = juce::TopLevelWindow::getNumTopLevelWindows(); --i >= 0;)
-        if (auto* window = juce::TopLevelWindow::getTopLevelWindow (i))
-            if (window->isShowing() && window->getName() == kProgramTitle
-                && dynamic_cast<juce::DialogWindow*> (window) == nullptr)
-                return window;
-    return juce::TopLevelWindow::getActiveTopLevelWindow();
-}
-
 int VersionUpDialogWindow::runModal (const juce::String& title, juce::Component& content,
                                      const std::function<void (juce::Component*)>& removeFromMain)
 {
@@ -631,7 +622,7 @@ int VersionUpDialogWindow::runModal (const juce::String& title, juce::Component&
         VersionUpDialogWindow window (title);
         window.setLookAndFeel (&lookAndFeel);
         window.setContentNonOwned (&content, true);
-        window.centreAroundComponent (findMainWindowForDialogs(), window.getWidth(), window.getHeight());
+        window.centreAroundComponent (YDialogWindow::findMainWindow(), window.getWidth(), window.getHeight());
         window.setResizable (false, false);
         window.setVisible (true);
         result = window.runModalLoop();

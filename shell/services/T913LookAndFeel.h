@@ -132,7 +132,4 @@ public:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VersionUpDialogWindow)
 };
 
-/** The top-level window the program's dialogs centre on: the main window when one is showing,
-    else the active window; null when there is none. */
-juce::Component* findMainWindowForDialogs();
 } // namespace T913
