@@ -28,7 +28,7 @@ void drawVersion (juce::Graphics& g, const juce::String& versionText, int y)
 
 juce::String systemVersionText()
 {
-    return textOr ("VersionInfo/SystemVersion", "System version: ") + AppPaths::getFileVersion().replace (",", ".");
+    return textOr ("VersionInfo/SystemVersion", "System version:") + " " + AppPaths::getFileVersion().replace (",", ".");
 }
 
 Splash::Splash() : image (BuiltinImages::get ("Splash")), versionText (systemVersionText())
