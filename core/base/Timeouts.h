@@ -25,6 +25,21 @@ struct Timeouts
     std::atomic<int> splashMs { 1000 };
     /** The quiet time after a device-change notice before the rescan. */
     std::atomic<int> deviceChangeSettleMs { 500 };
+    /** While the device list does not settle: the pause before the next scan, and the longest
+        time the rescan goes on before it gives up. */
+    std::atomic<int> rescanRetryMs { 1000 };
+    std::atomic<int> rescanLimitMs { 60000 };
+
+    /** Backup and restore: how long a new transfer waits for the previous one to end, then each
+        step's wait for the pedal's answer (identity, patch count, begin writing, one patch or
+        its acknowledge per try, end writing) and the pause before end writing. */
+    std::atomic<int> transferPreviousMs { 1000 };
+    std::atomic<int> transferIdentityMs { 10000 };
+    std::atomic<int> transferPatchCountMs { 1000 };
+    std::atomic<int> transferBeginWriteMs { 100 };
+    std::atomic<int> transferPatchMs { 5000 };
+    std::atomic<int> transferEndWriteMs { 1000 };
+    std::atomic<int> transferSettleMs { 200 };
 
     /** The values in force. */
     static Timeouts& get() noexcept
@@ -58,6 +73,15 @@ private:
         to.timerPeriodMs = from.timerPeriodMs.load();
         to.splashMs = from.splashMs.load();
         to.deviceChangeSettleMs = from.deviceChangeSettleMs.load();
+        to.rescanRetryMs = from.rescanRetryMs.load();
+        to.rescanLimitMs = from.rescanLimitMs.load();
+        to.transferPreviousMs = from.transferPreviousMs.load();
+        to.transferIdentityMs = from.transferIdentityMs.load();
+        to.transferPatchCountMs = from.transferPatchCountMs.load();
+        to.transferBeginWriteMs = from.transferBeginWriteMs.load();
+        to.transferPatchMs = from.transferPatchMs.load();
+        to.transferEndWriteMs = from.transferEndWriteMs.load();
+        to.transferSettleMs = from.transferSettleMs.load();
     }
 
     Timeouts saved;

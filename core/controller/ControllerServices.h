@@ -109,6 +109,10 @@ public:
     virtual void showDeviceListUpdateError() {}
     /** A failed backup or restore: the error's text, already logged. */
     virtual void showTransferError (const juce::String& text)     { (void) text; }
+    /** The texts a failed transfer reports ("Dialog/MidiCommunicationError",
+        "Dialog/IllegalPatchTypeError"); empty without the localisation. Any thread. */
+    virtual juce::String getMidiCommunicationErrorText() const     { return {}; }
+    virtual juce::String getIllegalPatchTypeErrorText() const      { return {}; }
     /** True while a message box, dialog or file chooser is open. Any thread. */
     virtual bool isBoxOrChooserOpen() const                        { return false; }
 };

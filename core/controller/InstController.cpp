@@ -1,5 +1,6 @@
 #include "core/controller/InstController.h"
 
+#include "core/controller/BackupProgress.h"
 #include "core/controller/ControllerRules.h"
 #include "core/controller/ProgramMidiPorts.h"
 #include "core/controller/StartupSteps.h"
@@ -72,8 +73,7 @@ InstController::InstController (const juce::String& commandLineToUse, Controller
 
     if (services.createDeviceWatch)
         deviceWatch = services.createDeviceWatch (*this);
-    if (services.createBackup)
-        backup = services.createBackup (*this);
+    backup = services.createBackup ? services.createBackup (*this) : std::make_unique<BackupProgress> (*this);
     if (services.createDialogs)
         dialogs = services.createDialogs();
 

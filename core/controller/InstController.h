@@ -127,6 +127,18 @@ public:
     PatchInfoFromTree& getWorkArea() noexcept                  { return workArea; }
     juce::OwnedArray<PatchData>& getClipboard() noexcept       { return clipboard; }
 
+    /** The message boxes of the services, or null. */
+    ControllerDialogs* getDialogs() const noexcept             { return dialogs.get(); }
+    /** Shows the services' progress window until the job has finished (message thread); false,
+        with nothing shown, when there is none. */
+    bool runProgressWindow (const juce::String& title, ProgressWindowListener& job)
+    {
+        if (! services.runProgressWindow)
+            return false;
+        services.runProgressWindow (false, title, job);
+        return true;
+    }
+
     bool isDeviceChangePending() const noexcept                { return deviceChangePending.load(); }
     bool isTimerRunning() const noexcept                       { return juce::Timer::isTimerRunning(); }
 
