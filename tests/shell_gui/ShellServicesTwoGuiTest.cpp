@@ -444,3 +444,128 @@ TEST_P (UpdateDialogs, LayOutAsDrawnAndTheTickedBoxSwitchesTheCheckOff)
 
 INSTANTIATE_TEST_SUITE_P (Languages, UpdateDialogs, ::testing::Values (false, true),
                           [] (const auto& info) { return std::string (languageTag (info.param)); });
+
+//==============================================================================
+namespace
+{
+/** A panel of what the main window's skin draws: a table header, scroll bars, a combo box,
+    tabs, a slider with its text box and a custom slider. */
+struct SkinnedControls : juce::Component
+{
+    SkinnedControls()
+    {
+        header.addColumn ("Name", 1, 160);
+        header.addColumn ("Bank", 2, 80);
+        header.setSortColumnId (1, true);
+        header.setBounds (10, 10, 260, 24);
+        addAndMakeVisible (header);
+
+        vertical.setRangeLimits (0.0, 100.0);
+        vertical.setCurrentRange (20.0, 30.0);
+        vertical.setBounds (280, 10, 16, 180);
+        addAndMakeVisible (vertical);
+        horizontal.setRangeLimits (0.0, 100.0);
+        horizontal.setCurrentRange (50.0, 25.0);
+        horizontal.setBounds (10, 200, 286, 12);
+        addAndMakeVisible (horizontal);
+
+        combo.addItem ("R9", 1);
+        combo.setSelectedId (1);
+        combo.setBounds (10, 44, 120, 22);
+        addAndMakeVisible (combo);
+
+        tabs.addTab ("R9", juce::Colour (0xff505050), 0);
+        tabs.addTab ("R6", juce::Colour (0xff505050), 1);
+        tabs.setCurrentTabIndex (0);
+        tabs.setBounds (10, 76, 260, 26);
+        addAndMakeVisible (tabs);
+
+        slider.setRange (40, 250, 1);
+        slider.setValue (120);
+        slider.setTextBoxStyle (juce::Slider::TextBoxRight, false, 40, 16);
+        slider.setBounds (10, 112, 260, 24);
+        addAndMakeVisible (slider);
+
+        custom.setLookAndFeel (&customLook);
+        custom.setRange (40, 250, 1);
+        custom.setValue (180);
+        custom.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        custom.setBounds (10, 146, 200, 25);
+        addAndMakeVisible (custom);
+        setSize (306, 222);
+    }
+    ~SkinnedControls() override { custom.setLookAndFeel (nullptr); }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff3a3a3a)); }
+
+    juce::TableHeaderComponent header;
+    juce::ScrollBar vertical { true }, horizontal { false };
+    juce::ComboBox combo;
+    juce::TabbedButtonBar tabs { juce::TabbedButtonBar::TabsAtTop };
+    juce::Slider slider { juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight };
+    SliderLookAndFeel customLook;
+    juce::Slider custom { juce::Slider::LinearHorizontal, juce::Slider::NoTextBox };
+};
+} // namespace
+
+TEST (LookAndFeels, MainWindowSkinDrawsItsControlsAndTheFixedTitle)
+{
+    tptest::ScopedLanguage english ("C");
+    T913LookAndFeel look;
+
+    SkinnedControls panel;
+    panel.setLookAndFeel (&look);
+    writePng (panel.createComponentSnapshot (panel.getLocalBounds()), "skin_controls_en");
+
+    EXPECT_EQ (panel.customLook.getThumbWidth(), 12);
+    EXPECT_EQ (panel.customLook.getThumbHeight(), 12);
+    // The table header's background and its bottom line.
+    const auto shot = panel.createComponentSnapshot (panel.header.getBounds());
+    EXPECT_EQ (shot.getPixelAt (200, 2), juce::Colour (0xff383838));
+    panel.setLookAndFeel (nullptr);
+
+    // The title bar always reads the program's name, whatever the window's own title.
+    auto titleBarOf = [&look] (const juce::String& name)
+    {
+        juce::DocumentWindow window (name, juce::Colour (211, 211, 211), juce::DocumentWindow::allButtons, false);
+        window.setLookAndFeel (&look);
+        window.setSize (420, 120);
+        auto image = window.createComponentSnapshot ({ 0, 0, 420, window.getTitleBarHeight() });
+        window.setLookAndFeel (nullptr);
+        return image;
+    };
+    const auto a = titleBarOf ("YOKA Tweak&Pass");
+    const auto b = titleBarOf ("Some other title");
+    bool same = true;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            same = same && a.getPixelAt (x, y) == b.getPixelAt (x, y);
+    EXPECT_TRUE (same);
+    writePng (a, "skin_title_bar_en");
+}
+
+TEST (LookAndFeels, VersionUpSkinMakesRoundWindowButtonsAndSizesTooltips)
+{
+    tptest::ScopedLanguage english ("C");
+    JVLookAndFeel look;
+    std::unique_ptr<juce::Button> close (look.createDocumentWindowButton (juce::DocumentWindow::closeButton));
+    std::unique_ptr<juce::Button> minimise (look.createDocumentWindowButton (juce::DocumentWindow::minimiseButton));
+    std::unique_ptr<juce::Button> maximise (look.createDocumentWindowButton (juce::DocumentWindow::maximiseButton));
+    ASSERT_NE (dynamic_cast<iWindowButton*> (close.get()), nullptr);
+    EXPECT_EQ (close->getName(), "close");
+    EXPECT_EQ (minimise->getName(), "minimise");
+    EXPECT_EQ (maximise->getName(), "maximise");
+    EXPECT_EQ (look.getDefaultScrollbarWidth(), 16);
+
+    juce::DocumentWindow window ("w", juce::Colours::grey, 0, false);
+    look.positionDocumentWindowButtons (window, 0, 0, 400, 24, minimise.get(), maximise.get(), close.get(), false);
+    EXPECT_EQ (close->getBounds(), juce::Rectangle<int> (400 - 18 - 4, 3, 18, 18));
+    EXPECT_LT (maximise->getX(), close->getX());
+    EXPECT_LT (minimise->getX(), maximise->getX());
+
+    const auto layout = JVLookAndFeel::layoutTooltip ("Tempo", juce::Colours::black);
+    const auto bounds = look.getTooltipBounds ("Tempo", { 100, 100 }, { 0, 0, 1600, 1000 });
+    EXPECT_EQ (bounds.getWidth(), (int) (layout.getWidth() + 16.0f));
+    const auto wide = look.getTooltipBounds (juce::String::repeatedString ("long text ", 80), { 100, 100 }, { 0, 0, 1600, 1000 });
+    EXPECT_LE (wide.getWidth(), 416);
+}
