@@ -1,5 +1,6 @@
 // Tooltips, cursors, the splash, the about box, the progress window and the version-up dialogs
 // on a real X server, with pictures of each in build/screenshots/.
+#include "shell/services/BalancedText.h"
 #include "shell/services/ProgressWindow.h"
 #include "shell/services/SelfUpGrade.h"
 #include "shell/services/SelfUpGradeDialog.h"
@@ -82,10 +83,9 @@ TEST (Tooltips, WrapAt400AndAreTheTextBlockPlusEightByFour)
 
     tip->setText ("Level 64");
     const int oneLineHeight = tip->getHeight();
-    juce::AttributedString s;
-    s.append ("Level 64", LocalizeManager::getInstance()->getFont ("View/Tooltip/Patch"));
     juce::TextLayout layout;
-    layout.createLayoutWithBalancedLineLengths (s, 400.0f);
+    BalancedText::layOut (layout, "Level 64", LocalizeManager::getInstance()->getFont ("View/Tooltip/Patch"),
+                          juce::Colours::black, 400.0f);
     EXPECT_EQ (tip->getWidth(), (int) std::ceil (layout.getWidth()) + 8);
     EXPECT_EQ (tip->getHeight(), (int) std::ceil (layout.getHeight()) + 4);
 
