@@ -109,6 +109,19 @@ TEST (Tooltips, WrapAt400AndAreTheTextBlockPlusEightByFour)
     ToolTipEx::deleteInstance();
 }
 
+TEST (Tooltips, JapaneseTextWrapsAt400Too)
+{
+    tptest::ScopedLanguage japanese ("ja_JP.UTF-8");
+    auto* tip = ToolTipEx::getInstance();
+    tip->setText (juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 (
+        "\xe3\x83\x87\xe3\x82\xa3\xe3\x83\xac\xe3\x82\xa4\xe3\x82\xbf\xe3\x82\xa4\xe3\x83\xa0"))
+        + " 480ms ", 14));
+    EXPECT_LE (tip->getWidth(), 408);
+    EXPECT_GT (tip->getHeight(), 30);
+    writePng (tip->createComponentSnapshot (tip->getLocalBounds()), "tooltip_long_jp");
+    ToolTipEx::deleteInstance();
+}
+
 TEST (Tooltips, AnEmptyTextStaysHidden)
 {
     tptest::ScopedLanguage english ("C");
