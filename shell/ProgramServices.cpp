@@ -6,6 +6,7 @@
 #include "shell/HelloWorldWindow.h"
 #include "shell/ProgramMidiPorts.h"
 #include "shell/ShellServicesPartOne.h"
+#include "shell/ShellServicesPartTwo.h"
 #include "core/controller/InstController.h"
 #include "core/base/AppSetting.h"
 #include "core/base/Timeouts.h"
@@ -41,8 +42,8 @@ MainWindowServices ProgramServices::makeMainWindowServices()
         return std::make_unique<InstController> (commandLine, makeControllerServices());
     };
     installShellServicesPartOne (s);
-    // Left to the window's own defaults: createLookAndFeel (JUCE's own) and settingsSource (the
-    // controller's command 1).
+    installShellServicesPartTwo (s);
+    // Left to the window's own default: settingsSource (the controller's command 1).
     return s;
 }
 
@@ -53,9 +54,9 @@ ControllerServices ProgramServices::makeControllerServices()
     s.openImageCache = [] { FlyWeight::getInstance(); };
     s.closeImageCache = [] { FlyWeight::deleteInstance(); };
     installShellServicesPartOne (s);
-    // Left empty, so the controller does without them: createMainComponent, createSplash,
-    // runFirstRunCopy (the default copy), createSelfUpdate, createDeviceWatch (its own watch of
-    // the ports), createBackup (its own), runProgressWindow (no window), messageRecorder.
+    installShellServicesPartTwo (s);
+    // Left empty, so the controller makes its own: createDeviceWatch (a watch of its ports) and
+    // createBackup. Not used by the program: messageRecorder.
     return s;
 }
 

@@ -211,6 +211,14 @@ private:
     std::vector<Entry> entries;
 };
 
+/** What the first-run copy managed. */
+struct FirstRunCopyResult
+{
+    bool settingsFileCopied = true;
+    /** False: the PC library folder could not be made, and the program cannot go on. */
+    bool libraryFolderMade = true;
+};
+
 /** What the controller is built with. */
 struct ControllerServices
 {
@@ -221,8 +229,13 @@ struct ControllerServices
     std::function<std::unique_ptr<GuiMainInterface> (InstController&)> createMainComponent;
     std::function<std::unique_ptr<StartupSplash>()> createSplash;
     /** The first-run copy; returns when it has finished. Empty: the default copy (the default
-        settings file and the PC library folder) on a thread of its own. */
-    std::function<void()> runFirstRunCopy;
+        settings file and the PC library folder) on the calling thread. */
+    std::function<FirstRunCopyResult()> runFirstRunCopy;
+    /** Tells the user that the start stops because the PC library folder (given) could not be
+        made; modal, message thread. Empty: nothing is shown (the log line is written anyway). */
+    std::function<void (const juce::File& libraryFolder)> showStartStopped;
+    /** Deletes the shared hover-text window at teardown, after the settings are written. */
+    std::function<void()> releaseSharedTooltip;
     /** Open the skin-image cache at its step of the start and close it at its step of the
         teardown. Empty: the controller leaves the cache alone. */
     std::function<void()> openImageCache;

@@ -166,6 +166,10 @@ public:
     juce::WaitableEvent deviceReplyEvent;
     juce::WaitableEvent transferDoneEvent;
 
+    /** True when the start stopped because the PC library folder could not be made: nothing
+        past the error log was built. */
+    bool hasStartStopped() const noexcept                     { return startStopped; }
+
 private:
     /** The mode-word poll of the current pedal, and the pending device change once the notices
         have been quiet long enough and no box is open. */
@@ -185,6 +189,8 @@ private:
 
     void loadCatalogues();
     void readSettingsFile (bool legacyFolderMoved);
+    /** The PC library folder could not be made: logged, shown, and the program quits. */
+    void stopStart();
     void createConnections();
     void releaseAllDevicesAtExit();
     /** Selects connection c's output in MidiMain; the connection, or null when there is none. */
@@ -226,6 +232,7 @@ private:
     MidiPortBackend* ports = nullptr;
     std::unique_ptr<juce::FileLogger> logger;
     std::unique_ptr<StartupSplash> splash;
+    bool startStopped = false;
 
     std::unique_ptr<GuiMainInterface> guiMain;
     std::atomic<GuiMainInterface*> guiMainView { nullptr };   // read on MIDI input threads
