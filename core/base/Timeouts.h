@@ -26,6 +26,17 @@ struct Timeouts
     /** The quiet time after a device-change notice before the rescan. */
     std::atomic<int> deviceChangeSettleMs { 500 };
 
+    // The effect chain and its drawing thread.
+    /** A chain's reload of one unit waits this long for a rebuild running on another thread. */
+    std::atomic<int> chainReadyMs { 2000 };
+    /** A full floor drawing waits this long for the chain-idle signal, then draws anyway. */
+    std::atomic<int> chainIdleMs { 50 };
+    /** The floor drawing thread's longest sleep between requests. */
+    std::atomic<int> floorWakeMs { 1024 };
+    /** How long a section editor waits for its drawing thread to finish before it applies a
+        received change. */
+    std::atomic<int> floorBusyMs { 5000 };
+
     /** The values in force. */
     static Timeouts& get() noexcept
     {
@@ -58,6 +69,11 @@ private:
         to.timerPeriodMs = from.timerPeriodMs.load();
         to.splashMs = from.splashMs.load();
         to.deviceChangeSettleMs = from.deviceChangeSettleMs.load();
+
+        to.chainReadyMs = from.chainReadyMs.load();
+        to.chainIdleMs = from.chainIdleMs.load();
+        to.floorWakeMs = from.floorWakeMs.load();
+        to.floorBusyMs = from.floorBusyMs.load();
     }
 
     Timeouts saved;
