@@ -37,14 +37,16 @@ juce::Image drawFloorTexture()
     return image;
 }
 
-/** A black cable with a soft highlight and shadow, stretched along the jack row. */
+/** A black cable with a soft highlight and shadow, stretched along the jack row at the height of
+    the units' jacks. */
 juce::Image drawCableStrip()
 {
     auto image = makeImage (56, 63);
     juce::Graphics g (image);
-    const float top = 40.0f, thickness = 11.0f;
+    // The jacks' holes sit 61 pixels down the strip (the strip starts 22 pixels above the jack row).
+    const float top = 54.0f, thickness = 8.0f;
     g.setColour (juce::Colours::black.withAlpha (0.35f));
-    g.fillRect (0.0f, top + 3.0f, 56.0f, thickness);
+    g.fillRect (0.0f, top + 2.0f, 56.0f, 63.0f - top - 2.0f);
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3a3a3e), 0.0f, top, juce::Colour (0xff0c0c0e),
                                              0.0f, top + thickness, false));
     g.fillRect (0.0f, top, 56.0f, thickness);
