@@ -29,9 +29,6 @@ FloorThread::FloorThread (FloorEditor* e, FxChain* c, InstController* o)
     highlightMiddle = builtin ("FloorHighlight");
     highlightLeft = builtin ("FloorHighlightLeft");
     highlightRight = builtin ("FloorHighlightRight");
-    // Nothing is drawn before a request comes, and requests come only once the most derived
-    // class is complete.
-    startThread();
 }
 
 FloorThread::~FloorThread()
@@ -41,7 +38,11 @@ FloorThread::~FloorThread()
 
 void FloorThread::stopDrawing()
 {
-    clearQueue();
+    {
+        const juce::ScopedLock hold (queueLock);
+        stopped = true;
+        queue.clear();
+    }
     signalThreadShouldExit();
     notify();
     stopThread (-1);
@@ -50,8 +51,11 @@ void FloorThread::stopDrawing()
 void FloorThread::restart()
 {
     stopThread (-1);
-    clearQueue();
-    startThread();
+    {
+        const juce::ScopedLock hold (queueLock);
+        stopped = false;
+        queue.clear();
+    }
     requestFullRedraw();
 }
 
@@ -79,6 +83,11 @@ void FloorThread::postRequest (std::unique_ptr<FloorRequest> request)
                 queue.remove (i);
         }
         queue.add (request.release());
+
+        // The thread starts with the first request, when the object is complete (its loop calls
+        // the families' drawing); after stopDrawing only restart starts it again.
+        if (! stopped && ! isThreadRunning())
+            startThread();
     }
     notify();
 }

@@ -44,7 +44,8 @@ public:
     static constexpr int minimumViewX = startX - 2 * unitSpacing - 1;   // 62
     static constexpr int textureWidth = 1500, textureHeight = 143;
 
-    /** Decodes the built-in floor images and starts the thread, which waits for requests.
+    /** Decodes the built-in floor images. The thread starts with the first request and then
+        waits for more.
         `editor` and `chain` must outlive the thread (stopDrawing); `owner` receives the repaint
         messages, none without it. */
     FloorThread (FloorEditor* editor, FxChain* chain, InstController* owner);
@@ -163,7 +164,8 @@ private:
     void takeAndRun();
 
     mutable juce::CriticalSection queueLock;
-    juce::OwnedArray<FloorRequest> queue;
+    juce::OwnedArray<FloorRequest> queue;     // queue lock
+    bool stopped = false;                     // queue lock
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FloorThread)
 };

@@ -3,12 +3,14 @@
 #include "editor/FootSW.h"
 #include "editor/FxChain.h"
 #include "editor/ImgKey.h"
+#include "editor/IncKey.h"
 #include "editor/Knob.h"
 #include "editor/Led.h"
 #include "editor/TimeInputBtn.h"
 #include "editor/ToggleSW.h"
 #include "editor/TypeUI.h"
 #include "editor/YSlider.h"
+#include "editor/YTap.h"
 #include "editor/typelib/TypeLib.h"
 
 namespace T913

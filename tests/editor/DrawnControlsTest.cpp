@@ -2,6 +2,8 @@
 #include "ControlEvents.h"
 
 #include "editor/FootSW.h"
+#include "editor/IncKey.h"
+#include "editor/YTap.h"
 #include "editor/ImgKey.h"
 #include "editor/Knob.h"
 #include "editor/Led.h"

@@ -8,6 +8,7 @@
 #include "editor/FloorThreadR9.h"
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace tpeditor
@@ -21,6 +22,8 @@ struct FamilyChain
     bool rightToLeft;
     juce::uint32 highlightMask;
 };
+
+inline void PrintTo (const FamilyChain& c, std::ostream* os) { *os << c.name; }
 
 inline const std::vector<FamilyChain>& familyChains()
 {

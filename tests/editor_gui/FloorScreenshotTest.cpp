@@ -42,8 +42,6 @@ protected:
     void TearDown() override   { AppPaths::resetInstallFolderCache(); }
 };
 
-void PrintTo (const tpeditor::FamilyChain& c, std::ostream* os) { *os << c.name; }
-
 TEST_P (FamilyFloors, AreDrawnFromRealLayoutsAndSkins)
 {
     const auto& family = GetParam();
