@@ -31,11 +31,9 @@ TEST (FloorStress, DrawingWhileControlsMoveAndUnitsAreReplaced)
     thread.requestFullRedraw();
 
     juce::Image shown (juce::Image::RGB, 1200, 146, true);
-    const auto end = juce::Time::getMillisecondCounter() + 1500;
-    int step = 0, replaced = 0;
-    while (juce::Time::getMillisecondCounter() < end)
+    int replaced = 0;
+    for (int step = 1; step <= 400; ++step)
     {
-        ++step;
         const int entry = step % 6;
         {
             // The tab handles the mouse over units under the unit lock.
@@ -74,6 +72,6 @@ TEST (FloorStress, DrawingWhileControlsMoveAndUnitsAreReplaced)
     }
     thread.stopDrawing();
     EXPECT_GT (blits.load(), 10);
-    EXPECT_GT (replaced, 5);
+    EXPECT_EQ (replaced, 16);
 }
 } // namespace
