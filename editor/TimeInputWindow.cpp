@@ -42,8 +42,8 @@ void TimeInputWindow::paint (juce::Graphics& g)
     auto unit = LocalizeManager::getInstance()->getString ("Editor/TimeInput/Unit");
     if (unit.isEmpty())
         unit = "ms";   // the unit symbol reads the same in every language
-    g.drawText (unit,
-                juce::Rectangle<int> (35, 2, 58, 21), juce::Justification::centredRight, false);
+    // Right-justified up to 2 pixels from the window's edge, so the unit is never cut.
+    g.drawText (unit, juce::Rectangle<int> (35, 2, windowWidth - 2 - 35, 21), juce::Justification::centredRight, false);
 }
 
 int TimeInputWindow::getMilliseconds() const

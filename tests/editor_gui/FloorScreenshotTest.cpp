@@ -1,6 +1,7 @@
 // Each family's floor drawn from the install folder's layouts and skins, through its drawing
 // thread into the editor's buffer, and the floor tooltip: PNGs in build/screenshots/.
 #include "editor/FloorToolTip.h"
+#include "editor/TimeInputWindow.h"
 #include "editor/FloorThread.h"
 #include "editor/FxChain.h"
 #include "editor/TypeUI.h"
@@ -108,5 +109,13 @@ TEST (FloorToolTips, FitTheirTextAndPicture)
 
     tip.setText (juce::String::repeatedString ("Long text ", 80), false);
     EXPECT_LE (tip.getWidth(), FloorToolTip::maxTextWidth + 40 + 8 + 1);
+}
+TEST (TimeEntryWindows, ShowTheDigitsAndTheUnit)
+{
+    TimeInputWindow window;
+    window.getEditor().insertTextAtCaret ("250");
+    const auto shot = window.createComponentSnapshot (window.getLocalBounds());
+    EXPECT_EQ (shot.getWidth(), 90);
+    writePng (shot, "time_entry_window.png");
 }
 } // namespace
