@@ -42,6 +42,17 @@ struct Timeouts
     std::atomic<int> transferEndWriteMs { 1000 };
     std::atomic<int> transferSettleMs { 200 };
 
+    // The effect chain and its drawing thread.
+    /** A chain's reload of one unit waits this long for a rebuild running on another thread. */
+    std::atomic<int> chainReadyMs { 2000 };
+    /** A full floor drawing waits this long for the chain-idle signal, then draws anyway. */
+    std::atomic<int> chainIdleMs { 50 };
+    /** The floor drawing thread's longest sleep between requests. */
+    std::atomic<int> floorWakeMs { 1024 };
+    /** How long a section editor waits for its drawing thread to finish before it applies a
+        received change. */
+    std::atomic<int> floorBusyMs { 5000 };
+
     /** The values in force. */
     static Timeouts& get() noexcept
     {
@@ -69,11 +80,15 @@ struct Timeouts
         transferPatchMs = from.transferPatchMs.load();
         transferEndWriteMs = from.transferEndWriteMs.load();
         transferSettleMs = from.transferSettleMs.load();
+        chainReadyMs = from.chainReadyMs.load();
+        chainIdleMs = from.chainIdleMs.load();
+        floorWakeMs = from.floorWakeMs.load();
+        floorBusyMs = from.floorBusyMs.load();
     }
 };
 
 // assign() copies every field: a wait added above without its line there fails here.
-static_assert (sizeof (Timeouts) == 17 * sizeof (std::atomic<int>), "Timeouts::assign must copy every wait");
+static_assert (sizeof (Timeouts) == 21 * sizeof (std::atomic<int>), "Timeouts::assign must copy every wait");
 
 /** Shortens (or lengthens) the waits for its lifetime, then restores the previous values. Tests. */
 class ScopedTimeouts

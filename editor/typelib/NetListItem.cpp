@@ -32,6 +32,7 @@ NetListItem::NetListItem (const juce::String& typeName, InstController* ownerToU
 
 NetListItem::~NetListItem()
 {
+    panel.reset();
     if (loaded)
         TypeImageNodes::release (name);
 }

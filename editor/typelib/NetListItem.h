@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/YXMLDocument.h"
+#include "editor/typelib/TypePanelBase.h"
 
 #include <juce_core/juce_core.h>
 
@@ -65,6 +66,11 @@ public:
         copies their first two entries. */
     juce::Array<int> stateLists[3];
 
+    /** The unit panel, made by the editor on first request and then kept; null until then.
+        Deleted with this object (before anything else of it goes). */
+    TypePanelBase* getPanel() const noexcept               { return panel.get(); }
+    void setPanel (std::unique_ptr<TypePanelBase> newPanel) { panel = std::move (newPanel); }
+
     /** Users share one object: the last release deletes it (it must live on the heap). */
     void addRef() noexcept                                 { ++referenceCount; }
     void release();
@@ -96,6 +102,7 @@ protected:
     juce::XmlElement* layoutRoot = nullptr;     // owned by layoutDocument
     std::vector<SetWhenEditedRule> rules;
     juce::uint32 modelFlags = 0;
+    std::unique_ptr<TypePanelBase> panel;
     int controlCount = 0;
     int referenceCount = 0;
 

@@ -88,7 +88,11 @@ TypeLib::TypeLib (const juce::String& typeName, InstController* ownerToUse, bool
     tapState = std::make_unique<TapState>();
 }
 
-TypeLib::~TypeLib() = default;
+TypeLib::~TypeLib()
+{
+    // The panel goes first: it observes this library.
+    panel.reset();
+}
 
 PrmPropLib* TypeLib::propsAt (int index) const noexcept
 {
@@ -200,10 +204,16 @@ void TypeLib::restoreDefaults()
     std::copy (std::begin (defaultValues), std::end (defaultValues), std::begin (currentValues));
 }
 
-void TypeLib::tap (int index, bool /*store*/)
+void TypeLib::tap (int index, bool store)
 {
-    if (propsAt (index) != nullptr)
-        tapState->tap();
+    if (propsAt (index) == nullptr)
+        return;
+
+    // From the second tap of a series on, the average interval sets the parameter as a time
+    // entry of that many milliseconds would.
+    const double averageMs = tapState->tap();
+    if (averageMs > 0.0 && store)
+        setParamTime (index, averageMs / 1000.0);
 }
 
 void TypeLib::setParamTime (int index, double seconds)

@@ -1,0 +1,11 @@
+#include "editor/FloorThreadR6v2.h"
+
+namespace T913
+{
+FloorThreadR6v2::FloorThreadR6v2 (FloorEditor* e, FxChain* c, InstController* o) : FloorThreadR6 (e, c, o) {}
+
+FloorThreadR6v2::~FloorThreadR6v2()
+{
+    stopDrawing();
+}
+} // namespace T913
