@@ -198,15 +198,20 @@ juce::Result writeFileWhole (const juce::File& file, const void* data, size_t si
     return juce::Result::ok();
 }
 
-void copyEditBufLocked (const PatchData& source, PatchData& target)
+void copyEditBufLocked (const EditBuf& source, EditBuf& target)
 {
-    const juce::ScopedLock sourceLock (source.editBuf.lock);
-    const juce::ScopedLock targetLock (target.editBuf.lock);
+    const juce::ScopedLock sourceLock (source.lock);
+    const juce::ScopedLock targetLock (target.lock);
 
     if (&source == &target)
         return;
 
-    std::memcpy (target.editBuf.grid, source.editBuf.grid, sizeof (target.editBuf.grid));
-    target.editBuf.name = source.editBuf.name;
+    std::memcpy (target.grid, source.grid, sizeof (target.grid));
+    target.name = source.name;
+}
+
+void copyEditBufLocked (const PatchData& source, PatchData& target)
+{
+    copyEditBufLocked (source.editBuf, target.editBuf);
 }
 } // namespace T913

@@ -79,6 +79,8 @@ private:
     locks, the source's first. Used when a patch moves between a device's current data and a
     group; any thread. */
 void copyEditBufLocked (const PatchData& source, PatchData& target);
+/** The same for bare edit buffers (a pedal's current data into a group's patch). */
+void copyEditBufLocked (const EditBuf& source, EditBuf& target);
 
 /** Writes an XML document (with the XML library's UTF-8 header) whole or not at all: into a
     temporary file beside the target, renamed over it only after a complete write, so that a

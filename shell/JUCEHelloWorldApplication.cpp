@@ -1,6 +1,7 @@
 #include "JUCEHelloWorldApplication.h"
 
 #include "core/controller/InstController.h"
+#include "shell/GuiMain.h"
 
 namespace T913
 {
@@ -21,6 +22,8 @@ void JUCEHelloWorldApplication::initialise (const juce::String& commandLine)
         {
             return std::make_unique<InstController> (line);
         };
+
+    ControllerServices::forProgram().createMainComponent = [] (InstController& c) -> std::unique_ptr<GuiMainInterface> { return std::make_unique<GuiMain> (c); };
 
     mainWindow = std::make_unique<HelloWorldWindow> (commandLine);
 }

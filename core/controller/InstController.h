@@ -112,6 +112,8 @@ public:
     void applyDeviceEnable (int index, int mode, bool enabled);
     /** The Display menu's model-family check of model m at position k of its list. */
     void toggleModelCheck (juce::uint32 modelFlags, int position);
+    /** The focused section's menu states are copied into the current-data manager. */
+    void updateMenuStates();
     /** Invokes the application command of the model's family check; nothing without a main
         component. */
     void invokeModelCheckCommand (juce::uint32 modelFlags);
@@ -127,6 +129,8 @@ public:
     PatchInfoFromTree& getWorkArea() noexcept                  { return workArea; }
     juce::OwnedArray<PatchData>& getClipboard() noexcept       { return clipboard; }
 
+    /** True while backup or restore runs its transfer. */
+    bool isBackupRunning() const                               { return backup != nullptr && backup->isTransferRunning(); }
     bool isDeviceChangePending() const noexcept                { return deviceChangePending.load(); }
     bool isTimerRunning() const noexcept                       { return juce::Timer::isTimerRunning(); }
 
