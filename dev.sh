@@ -16,7 +16,7 @@ PACKAGES=(
     libxcursor-dev libxext-dev libxcomposite-dev libcurl4-openssl-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang libclang-rt-14-dev
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-ipafont-gothic
     xvfb xauth openbox wmctrl xdotool
 )
 

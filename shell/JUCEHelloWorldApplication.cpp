@@ -2,6 +2,7 @@
 
 #include "core/controller/InstController.h"
 #include "shell/GuiMain.h"
+#include "shell/services/ShellServicesPartOne.h"
 
 namespace T913
 {
@@ -17,6 +18,7 @@ void JUCEHelloWorldApplication::initialise (const juce::String& commandLine)
     }
 
     auto& services = MainWindowServices::forProgram();
+    installShellServicesPartOne (services, ControllerServices::forProgram());
     if (! services.createController)
         services.createController = [] (const juce::String& line) -> std::unique_ptr<MainWindowController>
         {

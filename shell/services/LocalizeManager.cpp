@@ -2,6 +2,7 @@
 
 #include "core/base/AppPaths.h"
 #include "core/base/YXMLDocument.h"
+#include "platform/UserLocale.h"
 
 namespace T913
 {
@@ -23,17 +24,6 @@ juce::String ownText (const juce::XmlElement& e)
     return text;
 }
 
-/** The user's language from the locale variables: "ja_JP..." gives Japanese. */
-bool localeIsJapanese()
-{
-    for (auto* name : { "LC_ALL", "LC_MESSAGES", "LANG" })
-    {
-        const auto value = juce::SystemStats::getEnvironmentVariable (name, {});
-        if (value.isNotEmpty())
-            return value.startsWith ("ja_JP");
-    }
-    return false;
-}
 } // namespace
 
 std::atomic<LocalizeManager*> LocalizeManager::instance { nullptr };
@@ -45,18 +35,22 @@ LocalizeManager* LocalizeManager::getInstance()
     const juce::ScopedLock hold (creationLock());
     if (auto* existing = instance.load (std::memory_order_relaxed))
         return existing;
-    auto* created = new LocalizeManager();
+    auto* created = new LocalizeManager (AppPaths::getLanguageDataFile(), platform::isJapaneseJapanLocale());
     instance.store (created, std::memory_order_release);
     return created;
 }
 
-LocalizeManager::LocalizeManager()
+void LocalizeManager::deleteInstance()
 {
-    const bool japanese = localeIsJapanese();
+    const juce::ScopedLock hold (creationLock());
+    delete instance.exchange (nullptr);
+}
+
+LocalizeManager::LocalizeManager (const juce::File& indexFile, bool japanese)
+{
     const juce::String language = japanese ? "Japanese" : "English";
     languageCode = japanese ? "jp" : "en";
 
-    const auto indexFile = AppPaths::getLanguageDataFile();
     juce::String messageFileName;
     {
         YXMLDocument index (indexFile);
@@ -91,7 +85,9 @@ LocalizeManager::LocalizeManager()
 
 LocalizeManager::~LocalizeManager()
 {
-    instance.store (nullptr);
+    // A manager made for a test is not the program's instance and leaves it alone.
+    auto* self = this;
+    instance.compare_exchange_strong (self, nullptr);
 }
 
 const juce::XmlElement* LocalizeManager::findKey (const juce::String& key) const

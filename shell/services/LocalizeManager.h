@@ -15,9 +15,17 @@ namespace T913
 class LocalizeManager : public juce::DeletedAtShutdown
 {
 public:
+    /** A manager for the index file and language given (tests); the program's own instance
+        comes from getInstance. */
+    LocalizeManager (const juce::File& languageDataFile, bool japanese);
     ~LocalizeManager() override;
 
+    /** The program's instance: the install folder's "language_data.xml" in the language of the
+        user's locale. Any thread. */
     static LocalizeManager* getInstance();
+    /** Deletes the program's instance, so that the next getInstance reads the files again in
+        the locale's language then. Tests only, with no other thread using the manager. */
+    static void deleteInstance();
 
     /** The key's own text; empty when the key or its text is missing. */
     juce::String getString (const juce::String& key) const;
@@ -28,7 +36,6 @@ public:
     juce::String getLanguageCode() const                 { return languageCode; }
 
 private:
-    LocalizeManager();
     const juce::XmlElement* findKey (const juce::String& key) const;
 
     std::unique_ptr<juce::XmlElement> messageRoot;
