@@ -6,6 +6,7 @@
 #include "core/base/AppPaths.h"
 #include "core/base/ControllerCommands.h"
 #include "core/base/ModelTables.h"
+#include "shell/services/FileDialogs.h"
 #include "shell/services/LocalizeManager.h"
 #include "views/SectionPatchView.h"
 #include "views/SP_PatchViewBase.h"
@@ -90,6 +91,11 @@ AppCommandTable::AppCommandTable (InstController& c, GuiMain& m, Actions a)
 int AppCommandTable::sendCommand (int cmd, int a, int b, int c, void* out)
 {
     return controller.command (cmd, a, b, c, out);
+}
+
+bool AppCommandTable::isFileChooserOpen() const
+{
+    return actions.isFileChooserOpen ? actions.isFileChooserOpen() : FileDialogs::isOpen();
 }
 
 bool AppCommandTable::modelCheckOf (juce::CommandID id, juce::uint32& modelFlags, int& position) noexcept

@@ -51,7 +51,7 @@ public:
         std::function<bool (const juce::File& document)> openDocument;
         /** Device 1: every pedal is let go and the ports are scanned again. */
         std::function<void()> disconnectDevices;
-        /** True while a native file chooser is open. */
+        /** True while a native file chooser is open. Empty: FileDialogs::isOpen. */
         std::function<bool()> isFileChooserOpen;
     };
 
@@ -67,7 +67,7 @@ public:
         the relative path of the "Path/Help" text. */
     static juce::File getHelpDocument();
 
-    bool isFileChooserOpen() const                       { return actions.isFileChooserOpen && actions.isFileChooserOpen(); }
+    bool isFileChooserOpen() const;
 
     /** The table's model check of 0x2134 + k (k 0 to 7): model flags and position. */
     static bool modelCheckOf (juce::CommandID id, juce::uint32& modelFlags, int& position) noexcept;

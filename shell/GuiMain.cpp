@@ -75,6 +75,8 @@ void GuiMain::layoutSections()
 
 void GuiMain::resized()
 {
+    if (editorsTab == nullptr || resizerBar == nullptr)
+        return;   // still being built
     layoutSections();
     patchView->repaint();
     tree->repaint();
