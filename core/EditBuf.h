@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base/AppSetting.h"
+#include "core/base/UserData.h"
 
 #include <juce_core/juce_core.h>
 

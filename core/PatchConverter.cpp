@@ -9,6 +9,7 @@
 #include "core/base/TextHelpers.h"
 #include "core/base/YXMLDocument.h"
 #include "editor/typelib/TypeLib.h"
+#include "core/InitialPatch.h"
 
 #include <juce_core/juce_core.h>
 
@@ -361,15 +362,6 @@ bool convertPatchForModel (PatchData& destination, juce::uint32 targetFlags, con
         return convertPatchR6ToR6Q (destination, source);
 
     return false;
-}
-
-void initEditBufDefaults (juce::uint32 modelFlags, EditBuf& editBuf)
-{
-    if (auto state = createPatchStateOfModel (modelFlags))
-        editBuf.setGridSize (state->getModuleCount(), state->getParamCount());
-
-    for (auto& cell : initialCellsOfModel (modelFlags, false))
-        editBuf.setCell (cell.module, cell.param, cell.value);
 }
 
 bool mapTotalParamR6v2 (int module, int param, int& mappedModule, int& mappedParam)

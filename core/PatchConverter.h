@@ -49,11 +49,6 @@ bool convertPatchR6ToR6Q (PatchData& destination, const PatchData& source);
     for any other pair. */
 bool convertPatchForModel (PatchData& destination, juce::uint32 targetFlags, const PatchData& source);
 
-/** Writes the model's initial cells and grid size into a grid without clearing it first (model
-    flags are not touched). Used for a new device's edit buffer, backup records and before a dump
-    is unpacked. */
-void initEditBufDefaults (juce::uint32 modelFlags, EditBuf& editBuf);
-
 /** The R6v2 total panel's address map: (6,2)->(6,0), (6,7)->(6,2), (6,4)->(6,4), (6,5)->(6,5).
     False (outputs untouched) for any other pair. Any thread. */
 bool mapTotalParamR6v2 (int module, int param, int& mappedModule, int& mappedParam);

@@ -4,6 +4,7 @@
 #include "core/PatchState.h"
 #include "core/base/TextHelpers.h"
 #include "core/base/YXMLDocument.h"
+#include "core/base/WholeFileWriter.h"
 
 #include <juce_core/juce_core.h>
 
@@ -161,41 +162,6 @@ juce::Result PatchData::saveSinglePatchFile (const juce::File& file)
         return juce::Result::fail ("The patch could not be written");
 
     return writeXmlFileWhole (root, file);
-}
-
-namespace
-{
-juce::Result checkWritableTarget (const juce::File& file)
-{
-    if (file == juce::File() || file.isDirectory())
-        return juce::Result::fail ("Cannot write " + file.getFullPathName() + ": not a file path");
-
-    if (! file.getParentDirectory().isDirectory())
-        return juce::Result::fail ("Cannot write " + file.getFullPathName() + ": its folder does not exist");
-
-    return juce::Result::ok();
-}
-} // namespace
-
-juce::Result writeXmlFileWhole (const juce::XmlElement& root, const juce::File& file)
-{
-    const auto text = root.toString();   // UTF-8 document with the XML library's header
-    const auto bytes = text.toUTF8();
-    return writeFileWhole (file, bytes.getAddress(), bytes.sizeInBytes() - 1);
-}
-
-juce::Result writeFileWhole (const juce::File& file, const void* data, size_t size)
-{
-    auto checked = checkWritableTarget (file);
-
-    if (checked.failed())
-        return checked;
-
-    // A temporary file beside the target, checked for its full length, then renamed over it.
-    if (! replaceFileWhole (file, data, size))
-        return juce::Result::fail ("Cannot write " + file.getFullPathName());
-
-    return juce::Result::ok();
 }
 
 void copyEditBufLocked (const EditBuf& source, EditBuf& target)

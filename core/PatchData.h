@@ -75,18 +75,10 @@ private:
     JUCE_LEAK_DETECTOR (PatchData)
 };
 
-/** Copies grid words and name (not the counts) from source to target under both edit-buffer
-    locks, the source's first. Used when a patch moves between a device's current data and a
-    group; any thread. */
-void copyEditBufLocked (const PatchData& source, PatchData& target);
-/** The same for bare edit buffers (a pedal's current data into a group's patch). */
+/** The one whole-buffer copy between two shared edit buffers: grid words and name (not the
+    counts, which belong to the target's model) from source to target under both edit-buffer
+    locks, the source's first (core/controller/LOCKS.md). Nothing for a buffer copied onto itself.
+    Used when a patch moves between a device's current data and a group (command 34 too). */
 void copyEditBufLocked (const EditBuf& source, EditBuf& target);
-
-/** Writes an XML document (with the XML library's UTF-8 header) whole or not at all: into a
-    temporary file beside the target, renamed over it only after a complete write, so that a
-    failed write leaves any previous file as it was. */
-juce::Result writeXmlFileWhole (const juce::XmlElement& root, const juce::File& file);
-
-/** Writes bytes into a file whole or not at all, in the same way. */
-juce::Result writeFileWhole (const juce::File& file, const void* data, size_t size);
+void copyEditBufLocked (const PatchData& source, PatchData& target);
 } // namespace T913

@@ -3,6 +3,7 @@
 #include "core/PatchState.h"
 #include "core/base/ModelTables.h"
 #include "core/base/YXMLDocument.h"
+#include "core/base/WholeFileWriter.h"
 
 #include <juce_core/juce_core.h>
 

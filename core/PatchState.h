@@ -160,17 +160,6 @@ protected:
     bool convertLoadedPatch (PatchData& target, const PatchData& source) const override;
 };
 
-/** One cell of a model's initial patch, or of its initial-patch test. */
-struct InitialCell
-{
-    int module, param, value;
-};
-
-/** The model's initial cells (forTest false: what initPatch writes; every other cell is 0), or
-    the cells that isInitialPatch compares (forTest true). "a" and "d" of the tables are the
-    catalogue's default effect and default pedal effect. Empty for flags of no model. */
-juce::Array<InitialCell> initialCellsOfModel (juce::uint32 modelFlags, bool forTest);
-
 /** A new strategy for the model flags, first match: 0x003 R4, 0x004 R6, 0x008 R4.8Pa,
     0x010 R4.8Te, 0x020 R4.8Wo, 0x040 L6, 0x080 R9, 0x300 R6v2 family; null otherwise. */
 std::unique_ptr<PatchState> createPatchStateOfModel (juce::uint32 modelFlags);

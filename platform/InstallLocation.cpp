@@ -40,23 +40,4 @@ juce::String getProgramFileVersion()
 {
     return kProgramFileVersion;
 }
-
-void sortFilesByName (juce::Array<juce::File>& files)
-{
-    std::stable_sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-    {
-        const auto byCase = a.getFileName().compareIgnoreCase (b.getFileName());
-        if (byCase != 0)
-            return byCase < 0;
-        return a.getFileName().compare (b.getFileName()) < 0;
-    });
-}
-
-juce::Array<juce::File> listFolderSorted (const juce::File& folder, int whatToLookFor,
-                                          const juce::String& wildcard)
-{
-    auto files = folder.findChildFiles (whatToLookFor, false, wildcard);
-    sortFilesByName (files);
-    return files;
-}
 } // namespace T913::platform

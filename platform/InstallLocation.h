@@ -20,12 +20,4 @@ juce::File getDocumentsFolder();
 
 /** The program's file version, in the form "1,0,0,0". */
 juce::String getProgramFileVersion();
-
-/** Lists the children of a folder the way the original platform does: by name, ignoring case,
-    so that the order is the same on every machine. */
-juce::Array<juce::File> listFolderSorted (const juce::File& folder, int whatToLookFor,
-                                          const juce::String& wildcard = "*");
-
-/** Sorts files in place by name, ignoring case (ties broken by exact name). */
-void sortFilesByName (juce::Array<juce::File>& files);
 } // namespace T913::platform

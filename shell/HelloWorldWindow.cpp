@@ -16,12 +16,6 @@ juce::String lastStepOfKey (const juce::String& key)
 }
 } // namespace
 
-MainWindowServices& MainWindowServices::forProgram()
-{
-    static MainWindowServices services;
-    return services;
-}
-
 HelloWorldWindow::HelloWorldWindow (const juce::String& cmdLine, MainWindowServices s)
     : juce::DocumentWindow (kWindowTitle, juce::Colour (211, 211, 211), juce::DocumentWindow::allButtons, true),
       services (std::move (s)),
@@ -41,10 +35,7 @@ HelloWorldWindow::~HelloWorldWindow()
     AppGlobals::setCommandManager (nullptr);
     commandManager.reset();
     if (AppGlobals::getMainWindow() == this)
-    {
         AppGlobals::setMainWindow (nullptr);
-        AppSetting::setWindowPositionSource (nullptr);
-    }
 }
 
 void HelloWorldWindow::initialiseOnce()
@@ -64,16 +55,6 @@ void HelloWorldWindow::initialiseOnce()
         services.loadDialogTexts();
 
     AppGlobals::setMainWindow (this);
-    // The settings keep the main window's last position when they are saved at exit.
-    AppSetting::setWindowPositionSource ([] (int& x, int& y)
-    {
-        auto* window = AppGlobals::getMainWindow();
-        if (window == nullptr)
-            return false;
-        x = window->getX();
-        y = window->getY();
-        return true;
-    });
 
     commandManager = std::make_unique<juce::ApplicationCommandManager>();
     AppGlobals::setCommandManager (commandManager.get());

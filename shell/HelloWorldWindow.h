@@ -20,7 +20,7 @@ public:
     static constexpr int kMinWidth = 800, kMinHeight = 550;
     static constexpr int kMaxWidth = 3840, kMaxHeight = 2400;
 
-    HelloWorldWindow (const juce::String& commandLine, MainWindowServices services = MainWindowServices::forProgram());
+    HelloWorldWindow (const juce::String& commandLine, MainWindowServices services);
     ~HelloWorldWindow() override;
 
     /** Builds the window's contents; runs once, from the constructor. */

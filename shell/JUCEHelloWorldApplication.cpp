@@ -1,9 +1,5 @@
 #include "JUCEHelloWorldApplication.h"
 
-#include "core/controller/InstController.h"
-#include "shell/GuiMain.h"
-#include "shell/services/ShellServicesPartOne.h"
-
 namespace T913
 {
 void JUCEHelloWorldApplication::initialise (const juce::String& commandLine)
@@ -17,22 +13,14 @@ void JUCEHelloWorldApplication::initialise (const juce::String& commandLine)
         return;
     }
 
-    auto& services = MainWindowServices::forProgram();
-    installShellServicesPartOne (services, ControllerServices::forProgram());
-    if (! services.createController)
-        services.createController = [] (const juce::String& line) -> std::unique_ptr<MainWindowController>
-        {
-            return std::make_unique<InstController> (line);
-        };
-
-    ControllerServices::forProgram().createMainComponent = [] (InstController& c) -> std::unique_ptr<GuiMainInterface> { return std::make_unique<GuiMain> (c); };
-
-    mainWindow = std::make_unique<HelloWorldWindow> (commandLine);
+    programServices = std::make_unique<ProgramServices>();
+    mainWindow = std::make_unique<HelloWorldWindow> (commandLine, programServices->makeMainWindowServices());
 }
 
 void JUCEHelloWorldApplication::shutdown()
 {
     mainWindow.reset();
+    programServices.reset();
     instanceLock.reset();
 }
 } // namespace T913

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HelloWorldWindow.h"
+#include "ProgramServices.h"
 
 #include "platform/SingleInstanceLock.h"
 
@@ -30,6 +31,7 @@ public:
 
 private:
     std::unique_ptr<platform::SingleInstanceLock> instanceLock;
+    std::unique_ptr<ProgramServices> programServices;   // outlives the window
     std::unique_ptr<HelloWorldWindow> mainWindow;
 };
 } // namespace T913

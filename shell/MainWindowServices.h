@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/controller/MainWindowController.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -8,29 +10,6 @@
 namespace T913
 {
 class AppSetting;
-
-/** What the main window holds of the controller: the controller implements this.
-
-    The window owns it and deletes it in its destructor; the main component it hands out belongs
-    to the controller. Message thread.
-*/
-class MainWindowController
-{
-public:
-    virtual ~MainWindowController() = default;
-
-    /** The numbered command entry (one command number, three ints, an out-pointer). */
-    virtual int command (int commandNumber, int a, int b, int c, void* out) = 0;
-
-    /** The main component that becomes the window's content, or null when there is none. */
-    virtual juce::Component* getMainComponent() = 0;
-
-    /** The main component's menu bar model, or null. */
-    virtual juce::MenuBarModel* getMenuBarModel() = 0;
-
-    /** The main component's command target whose commands are registered, or null. */
-    virtual juce::ApplicationCommandTarget* getCommandTarget() = 0;
-};
 
 /** The seams through which the main window reaches the rest of the program at start-up. Each one
     may be left empty: the window then uses its own plain default, so it can be built alone. */
@@ -52,8 +31,5 @@ struct MainWindowServices
     /** The settings whose window position the window moves to, or null when there are none.
         Default: the controller's command 1. */
     std::function<const AppSetting* (MainWindowController* controller)> settingsSource;
-
-    /** The services the program itself uses; later parts of the program fill them in here. */
-    static MainWindowServices& forProgram();
 };
 } // namespace T913

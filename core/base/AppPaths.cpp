@@ -3,6 +3,7 @@
 #include "core/base/ModelTables.h"
 #include "core/base/TextHelpers.h"
 #include "platform/InstallLocation.h"
+#include "core/base/WholeFileWriter.h"
 
 namespace T913::AppPaths
 {
@@ -178,7 +179,7 @@ bool copyDefaultSettingFile()
     {
         juce::MemoryBlock bytes;
         if (source.loadFileAsData (bytes))
-            replaceFileWhole (target, bytes.getData(), bytes.getSize());
+            writeFileWhole (target, bytes.getData(), bytes.getSize());
     }
 
     return target.existsAsFile();

@@ -3,6 +3,7 @@
 #include "core/base/ModelTables.h"
 #include "core/base/TextHelpers.h"
 #include "core/base/YXMLDocument.h"
+#include "core/base/WholeFileWriter.h"
 
 namespace T913
 {
@@ -131,7 +132,7 @@ bool AppSetting::writeToFile (const juce::File& file)
     root.writeTo (text);   // UTF-8 without a byte-order mark, declaration with encoding UTF-8
     const bool written = file != juce::File()
                       && file.getParentDirectory().createDirectory().wasOk()
-                      && replaceFileWhole (file, text.getData(), text.getDataSize());
+                      && writeFileWhole (file, text.getData(), text.getDataSize()).wasOk();
 
     if (! written)
         juce::Logger::writeToLog ("Failed writing toolset file.");

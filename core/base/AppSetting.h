@@ -1,20 +1,13 @@
 #pragma once
 
+#include "core/base/UserData.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
 
 namespace T913
 {
-/** Base of the program's user-data records: load from and save to an XML element. */
-class UserData
-{
-public:
-    virtual ~UserData() = default;
-    virtual bool load (const juce::XmlElement* root) = 0;
-    virtual bool save (juce::XmlElement* root) = 0;
-};
-
 /** The user's choices kept between runs in "Tweak&Pass.xml". The controller holds one; the
     launcher reads the same file for its start-up flag, so the file's form is shared with it.
     Message thread.

@@ -2,7 +2,8 @@
 
 #include "core/base/ArchiveReader.h"
 #include "core/base/TextHelpers.h"
-#include "platform/InstallLocation.h"
+#include "platform/FileSystem.h"
+#include "core/base/WholeFileWriter.h"
 
 #include <limits>
 #include <vector>
@@ -206,8 +207,8 @@ juce::Result ArchiveWriter::writeTo (const juce::File& target) const
     if (auto result = toMemoryBlock (archive); result.failed())
         return result;
 
-    if (! replaceFileWhole (target, archive.getData(), archive.getSize()))
-        return juce::Result::fail ("Archive writer: cannot write " + target.getFullPathName());
+    if (auto written = writeFileWhole (target, archive.getData(), archive.getSize()); written.failed())
+        return juce::Result::fail ("Archive writer: " + written.getErrorMessage());
 
     return juce::Result::ok();
 }

@@ -79,29 +79,6 @@ bool hasExtensionInList (const juce::String& path, const juce::StringArray& exte
     return false;
 }
 
-bool replaceFileWhole (const juce::File& target, const void* data, size_t numBytes)
-{
-    if (target == juce::File() || target.isDirectory() || ! target.getParentDirectory().isDirectory())
-        return false;
-
-    juce::TemporaryFile temp (target);
-    {
-        juce::FileOutputStream out (temp.getFile());
-        if (! out.openedOk() || ! out.write (data, numBytes))
-            return false;
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    return temp.getFile().getSize() == (juce::int64) numBytes && temp.overwriteTargetFileWithTemporary();
-}
-
-bool replaceFileWholeWithText (const juce::File& target, const juce::String& text)
-{
-    const auto bytes = text.toUTF8();
-    return replaceFileWhole (target, bytes.getAddress(), bytes.sizeInBytes() - 1);
-}
-
 void deleteExtractTmpFolder()
 {
     const auto folder = AppPaths::getExtractTempFolder (false);

@@ -29,15 +29,6 @@ bool isRightButtonDown (int modifierFlags) noexcept;
     an extension. */
 bool hasExtensionInList (const juce::String& path, const juce::StringArray& extensions);
 
-/** Replaces `target` with the bytes, whole or not at all: they go to a temporary file beside it,
-    which is checked for its full length and then renamed over the target. On failure the old
-    file stays as it was and the result is false. (JUCE's own file writers lose a short write,
-    as on a full disk, when they flush, so the length is checked here.) */
-bool replaceFileWhole (const juce::File& target, const void* data, size_t numBytes);
-
-/** replaceFileWhole with a text, written as UTF-8 without a byte-order mark. */
-bool replaceFileWholeWithText (const juce::File& target, const juce::String& text);
-
 /** Deletes the library's "ExtractTmp" folder inside the temporary area with everything in it.
     Message thread. */
 void deleteExtractTmpFolder();

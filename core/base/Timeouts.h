@@ -5,7 +5,8 @@
 namespace T913
 {
 /** Every wait of the device link and the controller, in milliseconds, in one place. The program
-    keeps the defaults; tests shorten them with ScopedTimeouts. Read on any thread (each value is
+    runs with the defaults (set by its composition root, shell/ProgramServices); tests shorten them
+    with ScopedTimeouts. Read on any thread (each value is
     an atomic); changed only while nothing waits. */
 struct Timeouts
 {
@@ -32,14 +33,27 @@ struct Timeouts
         static Timeouts values;
         return values;
     }
+
+    /** Takes every value of the other set. */
+    void assign (const Timeouts& from) noexcept
+    {
+        probeMs = from.probeMs.load();
+        probePollMs = from.probePollMs.load();
+        identityReplyMs = from.identityReplyMs.load();
+        exitReplyMs = from.exitReplyMs.load();
+        modeWordReplyMs = from.modeWordReplyMs.load();
+        timerPeriodMs = from.timerPeriodMs.load();
+        splashMs = from.splashMs.load();
+        deviceChangeSettleMs = from.deviceChangeSettleMs.load();
+    }
 };
 
 /** Shortens (or lengthens) the waits for its lifetime, then restores the previous values. Tests. */
 class ScopedTimeouts
 {
 public:
-    ScopedTimeouts() noexcept   { copy (saved, Timeouts::get()); }
-    ~ScopedTimeouts() noexcept  { copy (Timeouts::get(), saved); }
+    ScopedTimeouts() noexcept   { saved.assign (Timeouts::get()); }
+    ~ScopedTimeouts() noexcept  { Timeouts::get().assign (saved); }
 
     Timeouts& operator*() noexcept   { return Timeouts::get(); }
     Timeouts* operator->() noexcept  { return &Timeouts::get(); }
@@ -48,18 +62,6 @@ public:
     ScopedTimeouts& operator= (const ScopedTimeouts&) = delete;
 
 private:
-    static void copy (Timeouts& to, const Timeouts& from) noexcept
-    {
-        to.probeMs = from.probeMs.load();
-        to.probePollMs = from.probePollMs.load();
-        to.identityReplyMs = from.identityReplyMs.load();
-        to.exitReplyMs = from.exitReplyMs.load();
-        to.modeWordReplyMs = from.modeWordReplyMs.load();
-        to.timerPeriodMs = from.timerPeriodMs.load();
-        to.splashMs = from.splashMs.load();
-        to.deviceChangeSettleMs = from.deviceChangeSettleMs.load();
-    }
-
     Timeouts saved;
 };
 } // namespace T913

@@ -214,9 +214,8 @@ private:
 /** What the controller is built with. */
 struct ControllerServices
 {
-    /** The MIDI ports the device scan opens; not owned, must outlive the controller. Null: the
-        program's own ports (the system's, followed by the emulated pedals that
-        TWEAKPASS_EMULATED_PEDALS names), owned by the controller. */
+    /** The MIDI ports the device scan opens; not owned, must outlive the controller. Null: no
+        ports at all (the scan finds nothing). The program hands in its own (shell/ProgramServices). */
     MidiPortBackend* ports = nullptr;
 
     std::function<std::unique_ptr<GuiMainInterface> (InstController&)> createMainComponent;
@@ -235,8 +234,5 @@ struct ControllerServices
 
     /** Sees every posted update and repaint mask; not owned. */
     UiMessageRecorder* messageRecorder = nullptr;
-
-    /** The services of the program itself; later parts of the program fill them in. */
-    static ControllerServices& forProgram();
 };
 } // namespace T913

@@ -1,7 +1,6 @@
 #include "core/controller/InstController.h"
 
 #include "core/controller/ControllerRules.h"
-#include "core/controller/ProgramMidiPorts.h"
 #include "core/controller/StartupSteps.h"
 #include "core/base/AppPaths.h"
 #include "core/base/ControllerCommands.h"
@@ -10,17 +9,11 @@
 #include "core/CatalogueAccessors.h"
 #include "core/GlobalObj.h"
 #include "core/ModuleNameLoader.h"
+#include "platform/MidiEmulatedPorts.h"
 #include "shell/imagecache/FlyWeight.h"
 
 namespace T913
 {
-ControllerServices& ControllerServices::forProgram()
-{
-    static ControllerServices services;
-    return services;
-}
-
-//==============================================================================
 InstController::InstController (const juce::String& commandLineToUse, ControllerServices servicesToUse)
     : services (std::move (servicesToUse)),
       commandLine (commandLineToUse)
@@ -35,7 +28,7 @@ InstController::InstController (const juce::String& commandLineToUse, Controller
     ports = services.ports;
     if (ports == nullptr)
     {
-        ownedPorts = std::make_unique<ProgramMidiPorts>();
+        ownedPorts = std::make_unique<EmulatedMidiPorts>();   // no ports: the scan finds nothing
         ports = ownedPorts.get();
     }
 

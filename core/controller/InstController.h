@@ -4,6 +4,7 @@
 #include "core/controller/CurrentDataManager.h"
 #include "core/controller/DevConnectionListener.h"
 #include "core/controller/InstContMessages.h"
+#include "core/controller/MainWindowController.h"
 #include "core/controller/MidiConnectManager.h"
 #include "core/base/AppSetting.h"
 #include "core/Memento.h"
@@ -11,7 +12,6 @@
 #include "core/PatchData.h"
 #include "core/PatchInfoFromTree.h"
 #include "library/folders/DirectoryManagerFactory.h"
-#include "shell/MainWindowServices.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -38,8 +38,7 @@ class InstController : public juce::MessageListener,
                        public MementoOriginator<CurrentDataManager>
 {
 public:
-    explicit InstController (const juce::String& commandLine,
-                             ControllerServices services = ControllerServices::forProgram());
+    InstController (const juce::String& commandLine, ControllerServices services);
     ~InstController() override;
 
     //==============================================================================

@@ -169,19 +169,7 @@ int InstController::runCommand (int cmd, int a, int b, int c, void* out)
 
         case kSetCurrentEditBuf:
             if (current != nullptr && out != nullptr)
-            {
-                // The source is copied under its own lock, then stored under the target's lock
-                // and the entry's (inside setEditBuf): never two edit buffers' locks at once.
-                auto& source = *static_cast<const EditBuf*> (out);
-                EditBuf copy;
-                {
-                    const juce::ScopedLock holdSource (source.lock);
-                    copy = source;
-                }
-                auto& target = *current->getEditBuf();
-                const juce::ScopedLock holdTarget (target.lock);
-                current->setEditBuf (copy);
-            }
+                copyEditBufLocked (*static_cast<const EditBuf*> (out), *current->getEditBuf());
             postUpdate (UiMask::kEditor);
             postUpdate (UiMask::kTotalPanel);
             postUpdate (UiMask::kTitleBar);

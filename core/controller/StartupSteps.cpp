@@ -3,6 +3,7 @@
 #include "core/base/AppPaths.h"
 #include "core/base/TextHelpers.h"
 #include "platform/SystemInfo.h"
+#include "core/base/WholeFileWriter.h"
 
 namespace T913::StartupSteps
 {
@@ -84,7 +85,7 @@ void trimToLastBytes (const juce::File& file, juce::int64 keepBytes)
     juce::MemoryBlock tail;
     in.readIntoMemoryBlock (tail, (ssize_t) keepBytes);
     if ((juce::int64) tail.getSize() == keepBytes)
-        replaceFileWhole (file, tail.getData(), tail.getSize());
+        writeFileWhole (file, tail.getData(), tail.getSize());   // on failure the log stays whole
 }
 
 std::unique_ptr<juce::FileLogger> openErrorLog()

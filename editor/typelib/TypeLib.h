@@ -83,8 +83,8 @@ public:
         and every element after it. */
     static void readValueTable (const juce::XmlElement* ctrl, int index, juce::StringArray& out);
     static void readImageTable (const juce::XmlElement* ctrl, int index, juce::StringArray& out);
-    /** The normalised value of the value-table entry nearest to a time in seconds (Algorithms of
-        the time input); 0.0 for an empty table. */
+    /** The normalised value of the value-table entry nearest to a time in seconds (how setParamTime
+        sets a parameter that shows a value table); 0.0 for an empty table. */
     float normalisedFromTableValue (int index, float seconds) const;
     void setParamSubLabel (int index, const juce::String& subLabel);
 

@@ -1,13 +1,5 @@
 #include "library/folders/LibraryFileOps.h"
 
-
-#include "platform/InstallLocation.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-
 namespace T913::libraryfiles
 {
 juce::File fileOfPath (const juce::String& path)
@@ -30,22 +22,6 @@ juce::File childOf (const juce::File& folder, const juce::String& name)
     return juce::File (juce::File::addTrailingSeparator (folder.getFullPathName()) + name);
 }
 
-bool entryExists (const juce::File& file)
-{
-    if (file == juce::File())
-        return false;
-    struct stat info;
-    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0;
-}
-
-bool isRealFolder (const juce::File& file)
-{
-    if (file == juce::File())
-        return false;
-    struct stat info;
-    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISDIR (info.st_mode);
-}
-
 juce::Array<juce::File> listFolders (const juce::File& folder, bool realFoldersOnly)
 {
     juce::Array<juce::File> result;
@@ -62,25 +38,6 @@ juce::Array<juce::File> listFiles (const juce::File& folder, const juce::String&
     if (! folder.isDirectory())
         return {};
     return platform::listFolderSorted (folder, juce::File::findFiles, wildcard);
-}
-
-bool renameWithoutReplacing (const juce::File& source, const juce::File& target)
-{
-    if (source == juce::File() || target == juce::File() || ! entryExists (source))
-        return false;
-
-    const auto* from = source.getFullPathName().toRawUTF8();
-    const auto* to = target.getFullPathName().toRawUTF8();
-   #ifdef RENAME_NOREPLACE
-    if (::renameat2 (AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-   #endif
-    // File systems without the no-replace form: check first. Only this thread renames here.
-    if (entryExists (target))
-        return false;
-    return std::rename (from, to) == 0;
 }
 
 bool copyFolderTree (const juce::File& source, const juce::File& target)

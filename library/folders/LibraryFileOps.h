@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <juce_core/juce_core.h>
 
 // File-system steps shared by the library folder classes. The library keeps its paths as
@@ -20,19 +22,15 @@ bool isPlainName (const juce::String& name);
     "./" would be by File::getChildFile). The name must be plain. */
 juce::File childOf (const juce::File& folder, const juce::String& name);
 
-/** True when anything is at the path, a dangling symbolic link included. */
-bool entryExists (const juce::File& file);
-
-/** A folder that is a real folder, not a symbolic link to one. */
-bool isRealFolder (const juce::File& file);
+// The checks that do not follow symbolic links and the rename that never replaces.
+using platform::entryExists;
+using platform::isRealFolder;
+using platform::renameWithoutReplacing;
 
 /** The immediate entries of a folder (hidden ones included) in the platform's listing order;
     with `realFoldersOnly` symbolic links to folders are left out. */
 juce::Array<juce::File> listFolders (const juce::File& folder, bool realFoldersOnly);
 juce::Array<juce::File> listFiles (const juce::File& folder, const juce::String& wildcard);
-
-/** Renames `source` to `target` and never replaces anything that is at the target. */
-bool renameWithoutReplacing (const juce::File& source, const juce::File& target);
 
 /** Copies a folder with its files and subfolders into `target` (created with its parents when
     missing; files already there are overwritten). Symbolic links to folders are not followed, so

@@ -2,6 +2,7 @@
 
 #include "core/base/TextHelpers.h"
 #include "core/base/YXMLDocument.h"
+#include "core/base/WholeFileWriter.h"
 
 namespace T913::orderfile
 {
@@ -73,7 +74,7 @@ bool write (const juce::File& folder, const juce::StringArray& folderNames, cons
 {
     if (folder == juce::File())
         return false;
-    return replaceFileWholeWithText (libraryfiles::childOf (folder, kFileName),
-                                         buildDocument (folderNames, groupNames));
+    return writeTextFileWhole (libraryfiles::childOf (folder, kFileName),
+                               buildDocument (folderNames, groupNames)).wasOk();
 }
 } // namespace T913::orderfile

@@ -3,6 +3,7 @@
 #include "core/base/ModelTables.h"
 #include "editor/typelib/TypeLib.h"
 #include "PatchTestInstall.h"
+#include "core/InitialPatch.h"
 
 #include <juce_core/juce_core.h>
 

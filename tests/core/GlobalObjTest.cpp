@@ -10,6 +10,7 @@
 #include "core/base/ModelTables.h"
 #include "platform/PlatformEnv.h"
 #include "support/TestHelpers.h"
+#include "core/InitialPatch.h"
 
 #include <gtest/gtest.h>
 

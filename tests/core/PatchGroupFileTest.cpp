@@ -2,6 +2,7 @@
 #include "core/PatchState.h"
 #include "core/base/ModelTables.h"
 #include "PatchTestInstall.h"
+#include "core/InitialPatch.h"
 
 #include <juce_core/juce_core.h>
 

@@ -44,7 +44,7 @@ struct Frame
     std::vector<juce::uint8> bytes;
 };
 
-/** The widths of the patch layouts as the protocol document lists them, one text per family. */
+/** The field widths of each family's patch layout, written out here by hand, one text per family. */
 struct LayoutText { const char* name; int modelId; int fieldsPerRow; const char* rows; int totalBits; int fields; };
 
 const char* const effectRow = "1 8 13 13 13 8 8 8 8 8 8";
@@ -211,8 +211,8 @@ TEST (SysExSizes, SizeTableByFlagsAndLayoutByIdentifier)
 class PatchLayout : public ::testing::TestWithParam<LayoutText> {};
 
 // Every field, set to all ones alone, occupies exactly its own bits of the raw block, at the
-// position the documented widths give; the decoder reads it back into its own cell only.
-TEST_P (PatchLayout, EachFieldOccupiesItsDocumentedBits)
+// position the widths above give; the decoder reads it back into its own cell only.
+TEST_P (PatchLayout, EachFieldOccupiesItsOwnBits)
 {
     const auto& l = GetParam();
     const auto widths = widthsOf (l);

@@ -1,4 +1,5 @@
 #include "platform/InstallLocation.h"
+#include "platform/FileSystem.h"
 #include "platform/SingleInstanceLock.h"
 #include "support/TestHelpers.h"
 

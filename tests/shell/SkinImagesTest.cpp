@@ -5,7 +5,7 @@
 #include "core/base/AppPaths.h"
 #include "core/base/YXMLDocument.h"
 #include "editor/typelib/TypeLib.h"
-#include "platform/InstallLocation.h"
+#include "platform/FileSystem.h"
 #include "platform/PlatformEnv.h"
 #include "shell/imagecache/FlyWeight.h"
 #include "support/TestHelpers.h"

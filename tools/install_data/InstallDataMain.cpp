@@ -15,6 +15,7 @@
 #include "core/base/ArchiveWriter.h"
 #include "core/base/TextHelpers.h"
 #include "core/base/YXMLDocument.h"
+#include "core/base/WholeFileWriter.h"
 
 #include <juce_core/juce_core.h>
 
@@ -305,8 +306,8 @@ juce::Result writeOutputs (const juce::File& resources, const std::vector<Output
             continue;
         if (! file.getParentDirectory().createDirectory())
             return juce::Result::fail ("cannot create " + file.getParentDirectory().getFullPathName());
-        if (! replaceFileWhole (file, o.bytes.getData(), o.bytes.getSize()))
-            return juce::Result::fail ("cannot write " + file.getFullPathName());
+        if (auto written = writeFileWhole (file, o.bytes.getData(), o.bytes.getSize()); written.failed())
+            return written;
         ++written;
     }
     return juce::Result::ok();

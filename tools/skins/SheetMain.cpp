@@ -16,6 +16,7 @@
 #include "editor/typelib/TypeLib.h"
 #include "shell/imagecache/FlyWeight.h"
 #include "shell/imagecache/SkinImage.h"
+#include "core/base/WholeFileWriter.h"
 
 #include <juce_events/juce_events.h>
 
@@ -133,7 +134,7 @@ bool writePng (const juce::Image& image, const juce::File& target)
 {
     juce::MemoryOutputStream png;
     return juce::PNGImageFormat().writeImageToStream (image, png)
-        && replaceFileWhole (target, png.getData(), png.getDataSize());
+        && writeFileWhole (target, png.getData(), png.getDataSize()).wasOk();
 }
 
 int run (const juce::File& install, const juce::File& output, const juce::StringArray& wanted)

@@ -4,7 +4,7 @@
 #include "core/base/ModelTables.h"
 #include "core/base/YXMLDocument.h"
 #include "editor/typelib/TypeLib.h"
-#include "platform/InstallLocation.h"
+#include "platform/FileSystem.h"
 #include "shell/imagecache/SkinImage.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "core/controller/ProgramMidiPorts.h"
+#include "shell/ProgramMidiPorts.h"
 
 namespace T913
 {

@@ -9,8 +9,8 @@
 namespace T913
 {
 /** The program's MIDI ports: the system's devices, followed by the emulated pedals that
-    TWEAKPASS_EMULATED_PEDALS names (attached when this object is made). Owned by the controller,
-    which deletes it after every port opened from it. Message thread. */
+    TWEAKPASS_EMULATED_PEDALS names (attached when this object is made). Made by the program's
+    services and handed to the controller, which it outlives. Message thread. */
 class ProgramMidiPorts : public MidiPortBackend
 {
 public:

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/EditBuf.h"
+
+#include <juce_core/juce_core.h>
+
+// The initial patch of each model: the cells a new patch starts from, and the cells that tell an
+// untouched patch from an edited one.
+namespace T913
+{
+/** One cell of a model's initial patch, or of its initial-patch test. */
+struct InitialCell
+{
+    int module, param, value;
+};
+
+/** The model's initial cells (forTest false: what initPatch writes; every other cell is 0), or
+    the cells that isInitialPatch compares (forTest true). "a" and "d" of the tables are the
+    catalogue's default effect and default pedal effect. Empty for flags of no model. */
+juce::Array<InitialCell> initialCellsOfModel (juce::uint32 modelFlags, bool forTest);
+
+/** Writes the model's initial cells and grid size into a grid without clearing it first (model
+    flags are not touched). Used for a new device's edit buffer, backup records and before a dump
+    is unpacked. */
+void initEditBufDefaults (juce::uint32 modelFlags, EditBuf& editBuf);
+} // namespace T913

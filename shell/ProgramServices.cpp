@@ -1,0 +1,90 @@
+#include "shell/ProgramServices.h"
+
+#include "shell/AppGlobals.h"
+#include "shell/GuiMain.h"
+#include "shell/HelloWorldWindow.h"
+#include "shell/ProgramMidiPorts.h"
+#include "shell/services/ShellServicesPartOne.h"
+#include "core/controller/InstController.h"
+#include "core/base/AppSetting.h"
+#include "core/base/Timeouts.h"
+#include "core/ViewStrategyFactory.h"
+
+namespace T913
+{
+ProgramServices::ProgramServices()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    setProgramTimeouts();
+    ports = makePorts();
+    viewStrategies = makeViewStrategies();
+    setViewStrategyFactory (viewStrategies.get());
+    installWindowPositionSource();
+}
+
+ProgramServices::~ProgramServices()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    AppSetting::setWindowPositionSource (nullptr);
+    setViewStrategyFactory (nullptr);
+    viewStrategies.reset();
+    ports.reset();
+}
+
+//==============================================================================
+MainWindowServices ProgramServices::makeMainWindowServices()
+{
+    MainWindowServices s;
+    s.createController = [this] (const juce::String& commandLine) -> std::unique_ptr<MainWindowController>
+    {
+        return std::make_unique<InstController> (commandLine, makeControllerServices());
+    };
+    ControllerServices controllerPart;   // filled by makeControllerServices
+    installShellServicesPartOne (s, controllerPart);
+    // Left to the window's own defaults: createLookAndFeel (JUCE's own) and settingsSource (the
+    // controller's command 1).
+    return s;
+}
+
+ControllerServices ProgramServices::makeControllerServices()
+{
+    ControllerServices s;
+    s.ports = ports.get();
+    MainWindowServices windowPart;       // filled by makeMainWindowServices
+    installShellServicesPartOne (windowPart, s);
+    s.createMainComponent = [] (InstController& c) -> std::unique_ptr<GuiMainInterface> { return std::make_unique<GuiMain> (c); };
+    // Left empty, so the controller does without them: createSplash, runFirstRunCopy (the
+    // default copy), createSelfUpdate, createDeviceWatch, createBackup, runProgressWindow (no
+    // window), messageRecorder.
+    return s;
+}
+
+//==============================================================================
+void ProgramServices::setProgramTimeouts()
+{
+    Timeouts::get().assign (Timeouts {});
+}
+
+std::unique_ptr<MidiPortBackend> ProgramServices::makePorts()
+{
+    return std::make_unique<ProgramMidiPorts>();
+}
+
+std::unique_ptr<ViewStrategyFactory> ProgramServices::makeViewStrategies()
+{
+    return nullptr;
+}
+
+void ProgramServices::installWindowPositionSource()
+{
+    AppSetting::setWindowPositionSource ([] (int& x, int& y)
+    {
+        auto* window = AppGlobals::getMainWindow();
+        if (window == nullptr)
+            return false;
+        x = window->getX();
+        y = window->getY();
+        return true;
+    });
+}
+} // namespace T913

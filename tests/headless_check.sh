@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The libraries below the user interface build without JUCE's window modules. Fails when a source
+# of one of the given folders (each read without its subfolders) includes a GUI module header, or
+# a header of a library above the headless ones (the shell, the controller, the editor, the views,
+# the tree).
+#   headless_check.sh <source root> <folder>...
+set -u
+root="$1"; shift
+
+gui_module='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](juce_gui_basics|juce_gui_extra|juce_audio_utils|juce_audio_processors|juce_opengl|juce_video|juce_product_unlocking)/'
+upper_header='^[[:space:]]*#[[:space:]]*include[[:space:]]*"(shell/(?!imagecache/)|core/controller/|editor/(?!typelib/)|views/|library/(?!folders/)|launcher/|resources/|tools/)'
+
+failed=0
+for folder in "$@"; do
+    dir="$root/$folder"
+    sources=$(find "$dir" -maxdepth 1 -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort)
+    if [ -z "$sources" ]; then
+        echo "FAIL: $folder holds no sources (moved? update the headless list)"
+        failed=1
+        continue
+    fi
+    while IFS= read -r file; do
+        hits=$(grep -nE "$gui_module" "$file"; grep -nP "$upper_header" "$file")
+        if [ -n "$hits" ]; then
+            while IFS= read -r hit; do
+                echo "FAIL: ${file#"$root"/}:$hit"
+            done <<< "$hits"
+            failed=1
+        fi
+    done <<< "$sources"
+done
+
+if [ "$failed" -ne 0 ]; then
+    echo "A headless library includes a window module or a library above it."
+    exit 1
+fi
+echo "Headless libraries include no window module: $*"
