@@ -247,12 +247,18 @@ void AppCommandTable::describeDeviceEntry (int index, juce::ApplicationCommandIn
     }
 
     result.setTicked (enabled);
-    result.setActive (! main.isTypeChooserOpen() && ! isFileChooserOpen() && sendCommand (kIsSelfUpdateBusy) == 0);
+    result.setActive (! main.isTypeChooserOpen() && ! isFileChooserOpen() && ! isSelfUpdateBusy());
+}
+
+bool AppCommandTable::isSelfUpdateBusy()
+{
+    // Command 142 answers -1 when there is no checker at all: only 1 means its dialog is open.
+    return sendCommand (kIsSelfUpdateBusy) == 1;
 }
 
 bool AppCommandTable::isVersionInformationActive()
 {
-    if (isFileChooserOpen() || sendCommand (kIsSelfUpdateBusy) != 0)
+    if (isFileChooserOpen() || isSelfUpdateBusy())
         return false;
     return ! controller.isBackupRunning();
 }

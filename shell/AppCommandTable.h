@@ -79,6 +79,7 @@ private:
     void redo();
     void refreshAfterUndoRedo();
     bool isVersionInformationActive();
+    bool isSelfUpdateBusy();
     int sendCommand (int cmd, int a = 0, int b = 0, int c = 0, void* out = nullptr);
 
     InstController& controller;

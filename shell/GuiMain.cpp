@@ -508,7 +508,9 @@ void GuiMain::menuItemSelected (int, int)
 //==============================================================================
 juce::ApplicationCommandTarget* GuiMain::getNextCommandTarget()
 {
-    return findFirstTargetParentComponent();
+    if (auto* parent = findFirstTargetParentComponent())
+        return parent;
+    return juce::JUCEApplication::getInstance();   // the standard quit command
 }
 
 void GuiMain::getAllCommands (juce::Array<juce::CommandID>& commands)
