@@ -29,6 +29,8 @@ HelloWorldWindow::~HelloWorldWindow()
     setMenuBar (nullptr);
     clearContentComponent();     // the main component belongs to the controller
     setLookAndFeel (nullptr);
+    if (lookAndFeel != nullptr && &juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     lookAndFeel.reset();
     controller.reset();          // restores the pedals and writes the settings while the window exists
     placeholderContent.reset();
@@ -67,6 +69,8 @@ void HelloWorldWindow::initialiseOnce()
     {
         lookAndFeel = services.createLookAndFeel();
         setLookAndFeel (lookAndFeel.get());
+        // Popup menus, tooltips and other windows of the program draw with it too.
+        juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
     }
 
     juce::Component* content = controller != nullptr ? controller->getMainComponent() : nullptr;

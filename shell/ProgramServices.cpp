@@ -4,6 +4,7 @@
 #include "shell/GuiMain.h"
 #include "shell/HelloWorldWindow.h"
 #include "shell/ProgramMidiPorts.h"
+#include "shell/ShellServicesPartTwo.h"
 #include "shell/services/ShellServicesPartOne.h"
 #include "core/controller/InstController.h"
 #include "core/base/AppSetting.h"
@@ -41,8 +42,8 @@ MainWindowServices ProgramServices::makeMainWindowServices()
     };
     ControllerServices controllerPart;   // filled by makeControllerServices
     installShellServicesPartOne (s, controllerPart);
-    // Left to the window's own defaults: createLookAndFeel (JUCE's own) and settingsSource (the
-    // controller's command 1).
+    installShellServicesPartTwo (s, controllerPart);
+    // Left to the window's own default: settingsSource (the controller's command 1).
     return s;
 }
 
@@ -52,10 +53,10 @@ ControllerServices ProgramServices::makeControllerServices()
     s.ports = ports.get();
     MainWindowServices windowPart;       // filled by makeMainWindowServices
     installShellServicesPartOne (windowPart, s);
+    installShellServicesPartTwo (windowPart, s);
     s.createMainComponent = [] (InstController& c) -> std::unique_ptr<GuiMainInterface> { return std::make_unique<GuiMain> (c); };
-    // Left empty, so the controller does without them: createSplash, runFirstRunCopy (the
-    // default copy), createSelfUpdate, createDeviceWatch, createBackup, runProgressWindow (no
-    // window), messageRecorder.
+    // Left empty, so the controller does without them: createDeviceWatch, createBackup,
+    // messageRecorder.
     return s;
 }
 

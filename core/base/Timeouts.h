@@ -26,6 +26,21 @@ struct Timeouts
     std::atomic<int> splashMs { 1000 };
     /** The quiet time after a device-change notice before the rescan. */
     std::atomic<int> deviceChangeSettleMs { 500 };
+    /** While the device list does not settle: the pause before the next scan, and the longest
+        time the rescan goes on before it gives up. */
+    std::atomic<int> rescanRetryMs { 1000 };
+    std::atomic<int> rescanLimitMs { 60000 };
+
+    /** Backup and restore: how long a new transfer waits for the previous one to end, then each
+        step's wait for the pedal's answer (identity, patch count, begin writing, one patch or
+        its acknowledge per try, end writing) and the pause before end writing. */
+    std::atomic<int> transferPreviousMs { 1000 };
+    std::atomic<int> transferIdentityMs { 10000 };
+    std::atomic<int> transferPatchCountMs { 1000 };
+    std::atomic<int> transferBeginWriteMs { 100 };
+    std::atomic<int> transferPatchMs { 5000 };
+    std::atomic<int> transferEndWriteMs { 1000 };
+    std::atomic<int> transferSettleMs { 200 };
 
     /** The values in force. */
     static Timeouts& get() noexcept
@@ -45,6 +60,15 @@ struct Timeouts
         timerPeriodMs = from.timerPeriodMs.load();
         splashMs = from.splashMs.load();
         deviceChangeSettleMs = from.deviceChangeSettleMs.load();
+        rescanRetryMs = from.rescanRetryMs.load();
+        rescanLimitMs = from.rescanLimitMs.load();
+        transferPreviousMs = from.transferPreviousMs.load();
+        transferIdentityMs = from.transferIdentityMs.load();
+        transferPatchCountMs = from.transferPatchCountMs.load();
+        transferBeginWriteMs = from.transferBeginWriteMs.load();
+        transferPatchMs = from.transferPatchMs.load();
+        transferEndWriteMs = from.transferEndWriteMs.load();
+        transferSettleMs = from.transferSettleMs.load();
     }
 };
 

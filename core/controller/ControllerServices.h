@@ -113,6 +113,10 @@ public:
     virtual void showDeviceListUpdateError() {}
     /** A failed backup or restore: the error's text, already logged. */
     virtual void showTransferError (const juce::String& text)     { (void) text; }
+    /** The texts a failed transfer reports ("Dialog/MidiCommunicationError",
+        "Dialog/IllegalPatchTypeError"); empty without the localisation. Any thread. */
+    virtual juce::String getMidiCommunicationErrorText() const     { return {}; }
+    virtual juce::String getIllegalPatchTypeErrorText() const      { return {}; }
     /** True while a message box, dialog or file chooser is open. Any thread. */
     virtual bool isBoxOrChooserOpen() const                        { return false; }
 };
@@ -211,6 +215,14 @@ private:
     std::vector<Entry> entries;
 };
 
+/** What the first-run copy managed. */
+struct FirstRunCopyResult
+{
+    bool settingsFileCopied = true;
+    /** False: the PC library folder could not be made, and the program cannot go on. */
+    bool libraryFolderMade = true;
+};
+
 /** What the controller is built with. */
 struct ControllerServices
 {
@@ -221,8 +233,13 @@ struct ControllerServices
     std::function<std::unique_ptr<GuiMainInterface> (InstController&)> createMainComponent;
     std::function<std::unique_ptr<StartupSplash>()> createSplash;
     /** The first-run copy; returns when it has finished. Empty: the default copy (the default
-        settings file and the PC library folder) on a thread of its own. */
-    std::function<void()> runFirstRunCopy;
+        settings file and the PC library folder) on the calling thread. */
+    std::function<FirstRunCopyResult()> runFirstRunCopy;
+    /** Tells the user that the start stops because the PC library folder (given) could not be
+        made; modal, message thread. Empty: nothing is shown (the log line is written anyway). */
+    std::function<void (const juce::File& libraryFolder)> showStartStopped;
+    /** Deletes the shared hover-text window at teardown, after the settings are written. */
+    std::function<void()> releaseSharedTooltip;
     std::function<std::unique_ptr<SelfUpdateService> (InstController&)> createSelfUpdate;
     std::function<std::unique_ptr<DeviceChangeWatch> (DevConnectionListener&)> createDeviceWatch;
     std::function<std::unique_ptr<BackupService> (InstController&)> createBackup;

@@ -1,5 +1,6 @@
 #include "core/controller/InstController.h"
 
+#include "core/controller/BackupProgress.h"
 #include "core/controller/ControllerRules.h"
 #include "core/controller/StartupSteps.h"
 #include "core/base/AppPaths.h"
@@ -38,17 +39,21 @@ InstController::InstController (const juce::String& commandLineToUse, Controller
         splash->show();
 
     const bool legacyMoved = StartupSteps::migrateLegacyFolders();
+    FirstRunCopyResult firstRun;
     if (StartupSteps::isFirstRunCopyNeeded())
-    {
-        if (services.runFirstRunCopy)
-            services.runFirstRunCopy();
-        else
-            StartupSteps::runDefaultFirstRunCopy();
-    }
+        firstRun = services.runFirstRunCopy ? services.runFirstRunCopy() : StartupSteps::runDefaultFirstRunCopy();
 
     logger = StartupSteps::openErrorLog();
     juce::Logger::setCurrentLogger (logger.get());
     StartupSteps::writeSystemInfoToLog();
+
+    if (! firstRun.settingsFileCopied)
+        juce::Logger::writeToLog (StartupSteps::kSettingsCopyFailedLine);
+    if (! firstRun.libraryFolderMade)
+    {
+        stopStart();
+        return;
+    }
 
     loadCatalogues();
     FlyWeight::getInstance();
@@ -61,8 +66,7 @@ InstController::InstController (const juce::String& commandLineToUse, Controller
 
     if (services.createDeviceWatch)
         deviceWatch = services.createDeviceWatch (*this);
-    if (services.createBackup)
-        backup = services.createBackup (*this);
+    backup = services.createBackup ? services.createBackup (*this) : std::make_unique<BackupProgress> (*this);
     if (services.createDialogs)
         dialogs = services.createDialogs();
 
@@ -109,7 +113,12 @@ InstController::~InstController()
     deviceWatch.reset();
     releaseMidiOutput();
 
-    appSetting.writeToFile (getSettingsFile());   // logs its own failure
+    // A start that stopped read no settings: the file stays as it was.
+    if (! startStopped)
+        appSetting.writeToFile (getSettingsFile());   // logs its own failure
+
+    if (services.releaseSharedTooltip)
+        services.releaseSharedTooltip();
 
     midiMain.reset();
     guiMainView = nullptr;
@@ -127,6 +136,24 @@ InstController::~InstController()
     logger.reset();
 
     GlobalObjR9::deleteInstance();
+}
+
+void InstController::stopStart()
+{
+    // Without the PC library folder nothing the user makes could be kept: the program writes
+    // why, tells the user and quits before it touches a pedal.
+    startStopped = true;
+    const auto folder = AppPaths::getPatchGroupFolder (false);
+    juce::Logger::writeToLog (StartupSteps::kLibraryFolderFailedLine + folder.getFullPathName());
+
+    if (splash != nullptr)
+        splash->close();
+    splash.reset();
+
+    if (services.showStartStopped)
+        services.showStartStopped (folder);
+    if (juce::JUCEApplicationBase::getInstance() != nullptr)
+        juce::JUCEApplicationBase::quit();
 }
 
 juce::File InstController::getSettingsFile()

@@ -130,6 +130,18 @@ public:
 
     /** True while backup or restore runs its transfer. */
     bool isBackupRunning() const                               { return backup != nullptr && backup->isTransferRunning(); }
+    /** The message boxes of the services, or null. */
+    ControllerDialogs* getDialogs() const noexcept             { return dialogs.get(); }
+    /** Shows the services' progress window until the job has finished (message thread); false,
+        with nothing shown, when there is none. */
+    bool runProgressWindow (const juce::String& title, ProgressWindowListener& job)
+    {
+        if (! services.runProgressWindow)
+            return false;
+        services.runProgressWindow (false, title, job);
+        return true;
+    }
+
     bool isDeviceChangePending() const noexcept                { return deviceChangePending.load(); }
     bool isTimerRunning() const noexcept                       { return juce::Timer::isTimerRunning(); }
 
@@ -142,11 +154,17 @@ public:
     juce::WaitableEvent deviceReplyEvent;
     juce::WaitableEvent transferDoneEvent;
 
+    /** True when the start stopped because the PC library folder could not be made: nothing
+        past the error log was built. */
+    bool hasStartStopped() const noexcept                     { return startStopped; }
+
 private:
     void timerCallback() override;
 
     void loadCatalogues();
     void readSettingsFile (bool legacyFolderMoved);
+    /** The PC library folder could not be made: logged, shown, and the program quits. */
+    void stopStart();
     void createConnections();
     void releaseAllDevicesAtExit();
     /** Selects connection c's output in MidiMain; the connection, or null when there is none. */
@@ -188,6 +206,7 @@ private:
     MidiPortBackend* ports = nullptr;
     std::unique_ptr<juce::FileLogger> logger;
     std::unique_ptr<StartupSplash> splash;
+    bool startStopped = false;
 
     std::unique_ptr<GuiMainInterface> guiMain;
     std::atomic<GuiMainInterface*> guiMainView { nullptr };   // read on MIDI input threads

@@ -18,18 +18,6 @@ juce::File firstFreeNumberedChild (const juce::File& folder, const juce::String&
         candidate = folder.getChildFile (name + "(" + juce::String (n) + ")");
     return candidate.exists() ? juce::File() : candidate;
 }
-
-class FileCopyThread : public juce::Thread
-{
-public:
-    FileCopyThread() : juce::Thread ("File Copy Thread") {}
-
-    void run() override
-    {
-        AppPaths::copyDefaultSettingFile();
-        AppPaths::getPatchGroupFolder (true);
-    }
-};
 } // namespace
 
 bool migrateLegacyFolders()
@@ -65,11 +53,12 @@ bool isFirstRunCopyNeeded()
     return ! AppPaths::getPatchGroupFolder (false).isDirectory() || ! AppPaths::hasSettingFile();
 }
 
-void runDefaultFirstRunCopy()
+FirstRunCopyResult runDefaultFirstRunCopy()
 {
-    FileCopyThread thread;
-    thread.startThread();
-    thread.waitForThreadToExit (-1);
+    FirstRunCopyResult result;
+    result.settingsFileCopied = AppPaths::copyDefaultSettingFile();
+    result.libraryFolderMade = AppPaths::getPatchGroupFolder (true) != juce::File();
+    return result;
 }
 
 void trimToLastBytes (const juce::File& file, juce::int64 keepBytes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/controller/ControllerServices.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -16,8 +18,13 @@ bool migrateLegacyFolders();
 bool isFirstRunCopyNeeded();
 
 /** The first-run copy of the default settings file and the creation of the PC library folder,
-    on the "File Copy Thread"; returns when it has finished. */
-void runDefaultFirstRunCopy();
+    on the calling thread (the program runs it on its "File Copy Thread"). */
+FirstRunCopyResult runDefaultFirstRunCopy();
+
+/** The log line of a settings copy that failed. */
+constexpr const char* kSettingsCopyFailedLine = "Failed copying the default setting file.";
+/** The log line of a library folder that could not be made; the folder's path follows. */
+constexpr const char* kLibraryFolderFailedLine = "Failed creating the patch group folder, the program stops: ";
 
 /** The error log keeps at most this many of its last bytes from earlier runs. */
 constexpr juce::int64 kErrorLogKeepBytes = 128 * 1024;

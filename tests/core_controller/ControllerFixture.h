@@ -136,11 +136,33 @@ public:
         patchErrors.push_back (label.toStdString() + ":" + name.toStdString());
     }
     void showCopyPatchGroupError() override   { ++groupErrors; }
-    int showDialog (int type) override        { dialogTypes.push_back (type); return 1; }
+    int showDialog (int type) override        { dialogTypes.push_back (type); return dialogAnswer; }
+    void showMidiCommunicationError() override { ++midiErrors; }
+    void showDeviceListUpdateError() override { ++deviceListErrors; }
+    void showTransferError (const juce::String& text) override
+    {
+        const juce::ScopedLock hold (lock);
+        transferErrors.push_back (text.toStdString());
+    }
+    bool isBoxOrChooserOpen() const override  { return boxOpen.load(); }
+    juce::String getMidiCommunicationErrorText() const override { return "No answer from the pedal"; }
+    juce::String getIllegalPatchTypeErrorText() const override  { return "Patch of the wrong type"; }
+
+    std::vector<std::string> getTransferErrors() const
+    {
+        const juce::ScopedLock hold (lock);
+        return transferErrors;
+    }
 
     std::vector<std::string> typeErrors, patchErrors;
     std::vector<int> dialogTypes;
+    int dialogAnswer = 1;
     int groupErrors = 0;
+    int midiErrors = 0;
+    int deviceListErrors = 0;
+    std::atomic<bool> boxOpen { false };
+    juce::CriticalSection lock;
+    std::vector<std::string> transferErrors;
     bool typeErrorOnMessageThread = false;
     std::function<void()> insideBox;
 };

@@ -444,8 +444,9 @@ TEST_F (BackupCommands, WhileATransferRunsOnlyTheBackupGetsTheEvents)
     EXPECT_EQ (gui->eventsOfType[MidiRecvEv::kPrmChg].load(), 1);
 }
 
-TEST_F (CommandsFixture, BackupCommandsWithoutBackupAnswerNotStarted)
+TEST_F (CommandsFixture, BackupCommandsWithoutPedalAnswerNotDone)
 {
+    timeouts->transferIdentityMs = 50;
     start();
     BackupProgressInfo request;
     PatchSet set (kModelR6);

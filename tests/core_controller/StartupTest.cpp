@@ -42,8 +42,7 @@ protected:
         s.runFirstRunCopy = [this]
         {
             trace.push_back (errorLogFile().exists() ? "firstRun.afterLog" : "firstRun");
-            AppPaths::copyDefaultSettingFile();
-            AppPaths::getPatchGroupFolder (true);
+            return StartupSteps::runDefaultFirstRunCopy();
         };
         s.createDeviceWatch = [this] (DevConnectionListener&)
         {
@@ -286,3 +285,57 @@ TEST_F (Startup, WithoutLegacyFoldersTheR4FamilyIsNotChecked)
     EXPECT_FALSE (controller->getAppSetting().isDeviceChecked (kModelR4Ko));
 }
 } // namespace
+
+//==============================================================================
+TEST_F (Startup, ALibraryFolderThatCannotBeMadeStopsTheStart)
+{
+    addPedal ("R9");
+    // A file where the library folder should be: the folder cannot be made.
+    AppPaths::getSettingFolder (true);
+    ASSERT_TRUE (userDataFolder().getChildFile ("patchgroup").replaceWithText ("not a folder"));
+
+    auto s = tracingServices();
+    s.runFirstRunCopy = [] { return StartupSteps::runDefaultFirstRunCopy(); };
+    juce::File shownFolder;
+    int shown = 0;
+    s.showStartStopped = [&] (const juce::File& folder) { ++shown; shownFolder = folder; };
+    int tooltipReleases = 0;
+    s.releaseSharedTooltip = [&] { ++tooltipReleases; };
+    controller = std::make_unique<InstController> ("", s);
+
+    EXPECT_TRUE (controller->hasStartStopped());
+    EXPECT_EQ (shown, 1);
+    EXPECT_EQ (shownFolder, userDataFolder().getChildFile ("patchgroup"));
+    // The splash went; nothing past the error log was built and no pedal was touched.
+    EXPECT_EQ (trace, std::vector<std::string> ({ "splash.show", "splash.close" }));
+    EXPECT_EQ (controller->getMainComponent(), nullptr);
+    EXPECT_EQ (controller->getCurrentDataManager(), nullptr);
+    EXPECT_FALSE (controller->isTimerRunning());
+    EXPECT_EQ (controller->command (kCanQuit, 0, 0, 0, nullptr), -1);
+
+    const auto settingsBefore = AppPaths::getSettingFile (false).loadFileAsString();
+    controller.reset();
+    EXPECT_EQ (tooltipReleases, 1);
+    const auto log = errorLogFile().loadFileAsString();
+    EXPECT_TRUE (log.contains (StartupSteps::kLibraryFolderFailedLine
+                               + userDataFolder().getChildFile ("patchgroup").getFullPathName()));
+    // A start that stopped leaves the settings file as it was.
+    EXPECT_EQ (AppPaths::getSettingFile (false).loadFileAsString(), settingsBefore);
+}
+
+TEST_F (Startup, AFailedSettingsCopyIsLoggedAndTheStartGoesOn)
+{
+    auto s = tracingServices();
+    s.runFirstRunCopy = []
+    {
+        AppPaths::getPatchGroupFolder (true);
+        FirstRunCopyResult r;
+        r.settingsFileCopied = false;
+        return r;
+    };
+    controller = std::make_unique<InstController> ("", s);
+    EXPECT_FALSE (controller->hasStartStopped());
+    EXPECT_TRUE (controller->isTimerRunning());
+    controller.reset();
+    EXPECT_TRUE (errorLogFile().loadFileAsString().contains (StartupSteps::kSettingsCopyFailedLine));
+}

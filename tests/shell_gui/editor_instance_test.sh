@@ -12,7 +12,12 @@ export TWEAKPASS_INSTALL_DIR="$(dirname "$(dirname "$editor")")"
 "$editor" &
 first=$!
 
-windows() { xdotool search --onlyvisible --name "^YOKA Tweak&Pass\$" 2>/dev/null; }
+# The main window: the splash that shows first bears the program's name too, at its picture's size.
+windows() {
+    for id in $(xdotool search --onlyvisible --name "^YOKA Tweak&Pass\$" 2>/dev/null); do
+        xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: 452x283" || echo "$id"
+    done
+}
 
 # Wait for the window to appear.
 for _ in $(seq 1 100); do

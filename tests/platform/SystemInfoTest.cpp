@@ -1,0 +1,93 @@
+#include "platform/DocumentOpener.h"
+#include "platform/SystemInfo.h"
+#include "support/TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+using T913::platform::WindowsVersionFacts;
+
+namespace
+{
+struct WindowsCase
+{
+    const char* name;
+    WindowsVersionFacts facts;
+    const char* expected;
+};
+void PrintTo (const WindowsCase& c, std::ostream* os) { *os << c.name; }
+
+WindowsVersionFacts facts (int platform, int major, int minor, juce::uint32 suite = 0, int spMajor = 0,
+                           bool hasType = false, juce::uint32 type = 0)
+{
+    WindowsVersionFacts f;
+    f.platformId = platform;
+    f.majorVersion = major;
+    f.minorVersion = minor;
+    f.suiteMask = suite;
+    f.servicePackMajor = spMajor;
+    f.hasProductType = hasType;
+    f.productType = type;
+    return f;
+}
+
+class WindowsName : public ::testing::TestWithParam<WindowsCase> {};
+} // namespace
+
+TEST_P (WindowsName, MatchesTable)
+{
+    EXPECT_EQ (T913::platform::getWindowsName (GetParam().facts), juce::String (GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P (Versions, WindowsName, ::testing::Values (
+    WindowsCase { "win31",            facts (0, 3, 10), "Windows 3.1" },
+    WindowsCase { "win95",            facts (1, 4, 0), "Windows 95" },
+    WindowsCase { "win98",            facts (1, 4, 10), "Windows 98" },
+    WindowsCase { "winMe",            facts (1, 4, 30), "Windows Me" },
+    WindowsCase { "family95_other",   facts (1, 4, 20), "Unknown Windows" },
+    WindowsCase { "win2000",          facts (2, 5, 0), "Windows 2000" },
+    WindowsCase { "server2003",       facts (2, 5, 2), "Windows Server 2003" },
+    WindowsCase { "xp_home_sp2",      facts (2, 5, 1, 0x200, 2), "Windows XP Home Edition Service Pack 2" },
+    WindowsCase { "xp_pro",           facts (2, 5, 1, 0x100, 0), "Windows XP Professional" },
+    WindowsCase { "vista_no_type",    facts (2, 6, 0), "Windows Vista" },
+    WindowsCase { "vista_business",   facts (2, 6, 0, 0, 0, true, 0x06), "Windows Vista Business Edition" },
+    WindowsCase { "win7_premium_sp1", facts (2, 6, 1, 0, 1, true, 0x03), "Windows 7 Home Premium Edition Service Pack 1" },
+    WindowsCase { "win7_ultimate_e",  facts (2, 6, 1, 0, 0, true, 0x47), "Windows 7 Ultimate E Edition" },
+    WindowsCase { "win7_unknown_type",facts (2, 6, 1, 0, 0, true, 0x30), "Windows 7 Unknown Edition" },
+    WindowsCase { "six_two",          facts (2, 6, 2, 0, 0, true, 0x04), "Unknown Windows Enterprise Edition" },
+    WindowsCase { "ten",              facts (2, 10, 0, 0, 0, true, 0x04), "Unknown Windows" },
+    WindowsCase { "no_facts",         WindowsVersionFacts {}, "Unknown Windows" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (DocumentOpener, RefusesTextsAProgramCouldTakeAsOptionsOrControl)
+{
+    using T913::platform::isOpenableTarget;
+    EXPECT_TRUE (isOpenableTarget ("https://example.invalid/a b;$(rm -rf x)"));
+    EXPECT_TRUE (isOpenableTarget ("/home/u/Documentation/index.htm"));
+    EXPECT_FALSE (isOpenableTarget (""));
+    EXPECT_FALSE (isOpenableTarget ("--help"));
+    EXPECT_FALSE (isOpenableTarget ("https://x\nnext"));
+}
+
+TEST (DocumentOpener, HandsTheTextOverAsOneArgumentWithoutAShell)
+{
+    // A stand-in opener writes its arguments into a file: shell characters arrive unchanged
+    // and no second command runs.
+    auto folder = tptest::makeScratchFolder ("opener");
+    auto script = folder.getChildFile ("opener.sh");
+    auto out = folder.getChildFile ("args.txt");
+    auto marker = folder.getChildFile ("injected");
+    script.replaceWithText ("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + out.getFullPathName() + "'\n", false, false, "\n");
+    ASSERT_TRUE (script.setExecutePermission (true));
+
+    const juce::String target = "https://example.invalid/?a=1&b=2;touch '" + marker.getFullPathName() + "'";
+    ASSERT_TRUE (T913::platform::runDetached (script.getFullPathName(), target));
+
+    for (int i = 0; i < 200 && ! out.existsAsFile(); ++i)
+        juce::Thread::sleep (10);
+    juce::Thread::sleep (50);
+    EXPECT_EQ (out.loadFileAsString(), "1|" + target + "|");
+    EXPECT_FALSE (marker.exists());
+
+    EXPECT_FALSE (T913::platform::runDetached (folder.getChildFile ("missing").getFullPathName(), "x"));
+    EXPECT_FALSE (T913::platform::runDetached (script.getFullPathName(), "-x"));
+}

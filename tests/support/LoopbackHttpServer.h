@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <map>
+
+namespace tptest
+{
+/** A small HTTP server on 127.0.0.1 for tests: each path answers with a given status, body and
+    delay before the answer. It serves one connection at a time on its own thread, reads at most
+    16 KB of a request, and stops (joined) when deleted. Paths it was not given answer 404. */
+class LoopbackHttpServer : private juce::Thread
+{
+public:
+    struct Reply
+    {
+        int status = 200;
+        juce::String body;
+        int delayMs = 0;
+    };
+
+    /** Listens on a free port of 127.0.0.1; getPort() is 0 when that failed. */
+    LoopbackHttpServer();
+    ~LoopbackHttpServer() override;
+
+    /** Any thread. */
+    void setReply (const juce::String& path, Reply reply);
+    int getPort() const noexcept                  { return port; }
+    /** "http://127.0.0.1:<port>" + path. */
+    juce::String urlFor (const juce::String& path) const;
+    /** How many requests have been read so far, of any path. */
+    int getRequestCount() const noexcept          { return requests.load(); }
+    /** The paths asked for, in order. */
+    juce::StringArray getRequestedPaths() const;
+
+private:
+    void run() override;
+    void serve (juce::StreamingSocket& client);
+
+    juce::StreamingSocket listener;
+    int port = 0;
+    std::atomic<int> requests { 0 };
+    mutable juce::CriticalSection lock;
+    std::map<juce::String, Reply> replies;
+    juce::StringArray paths;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoopbackHttpServer)
+};
+} // namespace tptest
