@@ -152,6 +152,13 @@ juce::StringArray EmulatedMidiPorts::getOutputNames()
     return getInputNames();
 }
 
+juce::StringArray EmulatedMidiPorts::getCurrentPortNames()
+{
+    auto names = getInputNames();     // no listing is kept here: opening looks up the live pairs
+    names.addArray (getOutputNames());
+    return names;
+}
+
 std::unique_ptr<MidiInputPort> EmulatedMidiPorts::openInput (int index, MidiInputPortCallback& callback)
 {
     auto live = livePairs();

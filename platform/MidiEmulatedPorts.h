@@ -70,6 +70,7 @@ public:
     juce::StringArray getOutputNames() override;
     std::unique_ptr<MidiInputPort> openInput (int index, MidiInputPortCallback& callback) override;
     std::unique_ptr<MidiOutputPort> openOutput (int index) override;
+    juce::StringArray getCurrentPortNames() override;
 
 private:
     std::vector<std::shared_ptr<Pair>> livePairs();

@@ -106,6 +106,13 @@ juce::StringArray MidiJucePorts::getOutputNames()
     return namesOf (outputs);
 }
 
+juce::StringArray MidiJucePorts::getCurrentPortNames()
+{
+    auto names = namesOf (juce::MidiInput::getAvailableDevices());
+    names.addArray (namesOf (juce::MidiOutput::getAvailableDevices()));
+    return names;
+}
+
 std::unique_ptr<MidiInputPort> MidiJucePorts::openInput (int index, MidiInputPortCallback& callback)
 {
     if (! inputsListed)

@@ -18,6 +18,7 @@ public:
     juce::StringArray getOutputNames() override;
     std::unique_ptr<MidiInputPort> openInput (int index, MidiInputPortCallback& callback) override;
     std::unique_ptr<MidiOutputPort> openOutput (int index) override;
+    juce::StringArray getCurrentPortNames() override;
 
 private:
     // The lists of the last getInputNames / getOutputNames, so that an index stays the one the

@@ -15,6 +15,13 @@ juce::StringArray MidiPortsCombined::getInputNames()
     return names;
 }
 
+juce::StringArray MidiPortsCombined::getCurrentPortNames()
+{
+    auto names = first.getCurrentPortNames();
+    names.addArray (second.getCurrentPortNames());
+    return names;
+}
+
 juce::StringArray MidiPortsCombined::getOutputNames()
 {
     auto names = first.getOutputNames();

@@ -93,6 +93,11 @@ public:
     /** Opens output `index` of the last getOutputNames list. Null when there is none or it
         cannot be opened. */
     virtual std::unique_ptr<MidiOutputPort> openOutput (int index) = 0;
+
+    /** Every input name, then every output name, as the system has them now. The listings that
+        openInput and openOutput index into stay as they were, so a poll of this (the arrival
+        watch) never moves a scan's indexes. */
+    virtual juce::StringArray getCurrentPortNames() = 0;
 };
 
 /** The ports of `first` followed by those of `second` (for example the system's devices followed
@@ -106,6 +111,7 @@ public:
     juce::StringArray getOutputNames() override;
     std::unique_ptr<MidiInputPort> openInput (int index, MidiInputPortCallback& callback) override;
     std::unique_ptr<MidiOutputPort> openOutput (int index) override;
+    juce::StringArray getCurrentPortNames() override;
 
 private:
     MidiPortBackend& first;

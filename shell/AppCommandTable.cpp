@@ -6,8 +6,10 @@
 #include "core/base/AppPaths.h"
 #include "core/base/ControllerCommands.h"
 #include "core/base/ModelTables.h"
+#include "platform/DocumentOpener.h"
 #include "shell/services/FileDialogs.h"
 #include "shell/services/LocalizeManager.h"
+#include "shell/services/Splash.h"
 #include "views/SectionPatchView.h"
 #include "views/SP_PatchViewBase.h"
 
@@ -74,13 +76,6 @@ juce::String shortNameOr (const juce::String& text, int id)
     return text.isNotEmpty() ? text : "0x" + juce::String::toHexString (id);
 }
 
-bool openWithSystemViewer (const juce::File& document)
-{
-    if (! document.existsAsFile())
-        return false;
-    juce::ChildProcess opener;
-    return opener.start (juce::StringArray { "xdg-open", document.getFullPathName() }, 0);
-}
 } // namespace
 
 AppCommandTable::AppCommandTable (InstController& c, GuiMain& m, Actions a)
@@ -310,8 +305,7 @@ bool AppCommandTable::perform (juce::CommandID id)
         case editInitialise: main.initialiseSelectedPatches(); break;
 
         case deviceDisconnect:
-            if (actions.disconnectDevices)
-                actions.disconnectDevices();
+            controller.disconnectDevices();
             break;
         case deviceEasyBoot:   settings.easyBoot = ! settings.easyBoot; break;
         case deviceSysVerup:   settings.showSysVerupDialog = ! settings.showSysVerupDialog; break;
@@ -332,10 +326,9 @@ bool AppCommandTable::perform (juce::CommandID id)
 
         case helpVersion:
             if (actions.showVersionInformation)
-            {
-                auto* mm = controller.getMidiMain();
-                actions.showVersionInformation (mm != nullptr ? mm->getFirmwareVersion() : juce::String());
-            }
+                actions.showVersionInformation();
+            else
+                showVersionInformation();
             break;
 
         case helpDocument:
@@ -343,8 +336,8 @@ bool AppCommandTable::perform (juce::CommandID id)
             const auto document = getHelpDocument();
             if (actions.openDocument)
                 actions.openDocument (document);
-            else
-                openWithSystemViewer (document);
+            else if (document.existsAsFile())
+                platform::openWithDefaultProgram (document.getFullPathName());
             break;
         }
 

@@ -44,13 +44,11 @@ public:
     {
         /** File 4 once the controller agreed. Empty: the application's systemRequestedQuit. */
         std::function<void()> quit;
-        /** Help 0 with the selected pedal's firmware version. */
-        std::function<void (const juce::String& firmwareVersion)> showVersionInformation;
+        /** Help 0. Empty: the program's about box. */
+        std::function<void()> showVersionInformation;
         /** Help 1: opens a document with the system's viewer; false when it could not. Empty:
-            xdg-open started with an argument list. */
+            the platform's opener (an argument list, never a shell). */
         std::function<bool (const juce::File& document)> openDocument;
-        /** Device 1: every pedal is let go and the ports are scanned again. */
-        std::function<void()> disconnectDevices;
         /** True while a native file chooser is open. Empty: FileDialogs::isOpen. */
         std::function<bool()> isFileChooserOpen;
     };

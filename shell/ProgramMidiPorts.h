@@ -24,6 +24,7 @@ public:
         return combined.openInput (index, callback);
     }
     std::unique_ptr<MidiOutputPort> openOutput (int index) override { return combined.openOutput (index); }
+    juce::StringArray getCurrentPortNames() override               { return combined.getCurrentPortNames(); }
 
     /** The emulated pedals, or null when the environment names none. */
     EmulatedPedalSet* getEmulatedPedals() const noexcept           { return pedals.get(); }

@@ -185,7 +185,7 @@ void BackupProgress::run()
     const bool ok = transfer();
     succeeded = ok;
 
-    if (! ok)
+    if (! ok && ! stopped.load())
         juce::Logger::writeToLog (errorText.isNotEmpty() ? errorText : juce::String (errorKey));
 
     if (doneEvent != nullptr)

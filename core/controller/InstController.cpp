@@ -2,6 +2,7 @@
 
 #include "core/controller/BackupProgress.h"
 #include "core/controller/ControllerRules.h"
+#include "core/controller/PortDeviceWatch.h"
 #include "core/controller/StartupSteps.h"
 #include "core/base/AppPaths.h"
 #include "core/base/ControllerCommands.h"
@@ -64,8 +65,7 @@ InstController::InstController (const juce::String& commandLineToUse, Controller
     midiMain->setIdentityTimeoutMs (Timeouts::get().identityReplyMs.load());
     currentDataManager = std::make_unique<CurrentDataManager> (this);
 
-    if (services.createDeviceWatch)
-        deviceWatch = services.createDeviceWatch (*this);
+    deviceWatch = services.createDeviceWatch ? services.createDeviceWatch (*this) : std::make_unique<PortDeviceWatch> (*this, *ports);
     backup = services.createBackup ? services.createBackup (*this) : std::make_unique<BackupProgress> (*this);
     if (services.createDialogs)
         dialogs = services.createDialogs();
@@ -294,9 +294,11 @@ void InstController::closeDeviceAt (int index)
 
 void InstController::rescanPorts()
 {
+    const auto flags = captureEnabledFlags();
     releaseMidiOutput();
     if (midiConnectManager != nullptr)
         midiConnectManager->scan();
+    restoreEnabledFlags (flags);
     syncConnectionInputs();
 }
 
@@ -462,8 +464,8 @@ void InstController::handleMessage (const juce::Message& message)
         case InstContMesBase::kRepaintUI:     if (gui != nullptr) gui->repaintUi (m->intValue); break;
         case InstContMesBase::kUpdateTooltip: if (gui != nullptr) gui->updateEditorTooltip(); break;
         case InstContMesBase::kNotifyCurrentChanged: command (kNotifyCurrentChanged, 3, 0, 0, nullptr); break;
+        case InstContMesBase::kRescanDevices: rescanDevicesUntilStable(); break;
         case InstContMesBase::kTunerPitchDetect:
-        case InstContMesBase::kRescanDevices:   // the rescan until stable comes with the arrival watch
         default:
             break;
     }
@@ -495,12 +497,6 @@ bool InstController::isSameState (const CurrentDataManager& snapshot)
     auto* live = currentDataManager != nullptr ? currentDataManager->getCurrent() : nullptr;
     auto* shown = snapshot.getCurrent();
     return live != nullptr && shown != nullptr && shown->getId() == live->getId() && shown == live;
-}
-
-void InstController::timerCallback()
-{
-    if (currentDataManager != nullptr && currentDataManager->getNumConnections() > 0)
-        command (kRequestModeWord, 0, 0, 0, nullptr);
 }
 
 } // namespace T913

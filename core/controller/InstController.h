@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace T913
 {
@@ -101,7 +102,8 @@ public:
     /** Command 7: switches the entry's connection off, releases its pedal and removes the entry;
         nothing for an index outside the list. */
     void closeDeviceAt (int index);
-    /** Output released, ports scanned, each connection's input started or stopped by its flag. */
+    /** Output released, ports scanned, each connection's input started or stopped by its flag.
+        A pedal found again (same model and port names) keeps its flag; a new one is switched on. */
     void rescanPorts();
     void syncConnectionInputs();
     /** The enable rule of the device menus: mode 0 with a settings index (0..7), mode 1 with a
@@ -116,6 +118,20 @@ public:
     /** Invokes the application command of the model's family check; nothing without a main
         component. */
     void invokeModelCheckCommand (juce::uint32 modelFlags);
+
+    //==============================================================================
+    // Pedals plugged in and out (InstControllerRescan.cpp); message thread.
+
+    /** Rescans until the number of pedals changes by at most one (or the time limit passes) and
+        adds or removes the entry of the pedal that came or went. The timer is stopped meanwhile. */
+    void rescanDevicesUntilStable();
+    /** The Device menu's disconnect: after the confirmation, every pedal is switched off,
+        released and its entry removed. False when the pedals changed under it (the list is
+        rebuilt then); true otherwise, also when the confirmation is declined. */
+    bool disconnectDevices();
+    /** Every entry removed and one added, switched on, per connection in list order. */
+    void rebuildDeviceList();
+    void showDeviceListUpdateErrorAndRebuild();
 
     //==============================================================================
     MidiMain* getMidiMain() const noexcept                     { return midiMain.get(); }
@@ -159,7 +175,21 @@ public:
     bool hasStartStopped() const noexcept                     { return startStopped; }
 
 private:
+    /** The mode-word poll of the current pedal, and the pending device change once the notices
+        have been quiet long enough and no box is open. */
     void timerCallback() override;
+
+    /** A connection's enabled flag with what tells its pedal apart across a rescan. */
+    struct PedalEnabledFlag
+    {
+        juce::uint32 modelFlags;
+        juce::String output, input;
+        bool enabled;
+    };
+    std::vector<PedalEnabledFlag> captureEnabledFlags() const;
+    void restoreEnabledFlags (const std::vector<PedalEnabledFlag>& flags);
+    std::vector<juce::uint32> connectionModelFlags() const;
+    bool isSelfUpdateBusy() const;
 
     void loadCatalogues();
     void readSettingsFile (bool legacyFolderMoved);

@@ -2,6 +2,7 @@
 
 #include "core_controller/CommandsFixture.h"
 
+#include "platform/DeviceNotice.h"
 #include "shell/AppGlobals.h"
 #include "shell/GuiMain.h"
 #include "shell/services/LocalizeManager.h"
@@ -106,6 +107,7 @@ protected:
         controller.reset();
         main = nullptr;
         CommandsFixture::TearDown();
+        DeviceNoticeSource::deleteInstance();
         language.reset();
         LocalizeManager::deleteInstance();
     }

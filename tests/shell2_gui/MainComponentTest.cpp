@@ -175,6 +175,26 @@ TEST_F (MainComponent, TabsFollowPedalsSwitchedOffAndOnAndModelsUnticked)
     EXPECT_EQ (tabs().getEditor (0)->getModelFlags(), 0x200u);
 }
 
+TEST_F (MainComponent, PedalsPluggedInAndOutGetAndLoseTheirTabsOnARescan)
+{
+    timeouts->probeMs = 60;
+    startGui ({ "R9" });
+    ASSERT_EQ (tabs().getNumTabs(), 1);
+
+    auto* r6v2 = addPedal ("R6v2");
+    controller->rescanDevicesUntilStable();
+    settleKeepingLogs();
+    ASSERT_EQ (tabs().getNumTabs(), 2);
+    EXPECT_EQ (tabs().getCurrentEditor()->getCurrentDataId(), entryOf (*r6v2)->getId());
+
+    r6v2->detach();
+    controller->rescanDevicesUntilStable();
+    settleKeepingLogs();
+    ASSERT_EQ (tabs().getNumTabs(), 1);
+    EXPECT_EQ (tabs().getEditor (0)->getModelFlags(), 0x080u);
+    EXPECT_EQ (tabs().getCurrentEditor()->getCurrentDataId(), manager().getCurrentId());
+}
+
 TEST_F (MainComponent, MasksEventsAndNoticesReachTheCurrentEditorInOrder)
 {
     startGui ({ "R6v2", "R9" });

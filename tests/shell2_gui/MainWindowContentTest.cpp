@@ -2,6 +2,7 @@
 
 #include "shell/HelloWorldWindow.h"
 #include "core/base/AppPaths.h"
+#include "shell/services/T913LookAndFeel.h"
 
 namespace tpshell2
 {
@@ -40,6 +41,7 @@ protected:
 
         MainWindowServices s;
         s.textSource = [] (const juce::String& key) { return LocalizeManager::getInstance()->getString (key); };
+        s.createLookAndFeel = [] { return std::unique_ptr<juce::LookAndFeel> (std::make_unique<T913LookAndFeel>()); };
         s.createController = [this] (const juce::String& line) -> std::unique_ptr<MainWindowController>
         {
             return std::make_unique<InstController> (line, makeGuiServices());

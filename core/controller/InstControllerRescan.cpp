@@ -1,0 +1,291 @@
+#include "core/controller/InstController.h"
+
+#include "core/base/ControllerCommands.h"
+#include "core/base/Timeouts.h"
+
+#include <algorithm>
+
+// Pedals plugged in and out while the editor runs: the timer that waits for the notices to
+// settle, the rescan until the list of pedals is stable, the rebuild of the device list and the
+// Device menu's disconnect. Everything here runs on the message thread.
+namespace T913
+{
+namespace
+{
+std::vector<juce::uint32> sortedFlags (std::vector<juce::uint32> flags)
+{
+    std::sort (flags.begin(), flags.end());
+    return flags;
+}
+
+bool twoShareAModel (const std::vector<juce::uint32>& flags)
+{
+    for (size_t i = 0; i < flags.size(); ++i)
+        for (size_t j = i + 1; j < flags.size(); ++j)
+            if ((flags[i] & flags[j]) != 0)
+                return true;
+    return false;
+}
+
+/** The first position at which the two sorted lists hold values of no common model; the last
+    position of `longer` when every shared position matches. */
+size_t firstDifference (const std::vector<juce::uint32>& longer, const std::vector<juce::uint32>& shorter)
+{
+    for (size_t k = 0; k < std::min (longer.size(), shorter.size()); ++k)
+        if ((longer[k] & shorter[k]) == 0)
+            return k;
+    return longer.size() - 1;
+}
+
+int firstOfModel (const std::vector<juce::uint32>& flags, juce::uint32 model)
+{
+    for (size_t c = 0; c < flags.size(); ++c)
+        if ((flags[c] & model) != 0)
+            return (int) c;
+    return -1;
+}
+} // namespace
+
+//==============================================================================
+void InstController::timerCallback()
+{
+    if (currentDataManager != nullptr && currentDataManager->getNumConnections() > 0)
+        command (kRequestModeWord, 0, 0, 0, nullptr);
+
+    if (! deviceChangePending.load() || suppressDeviceChange.load())
+        return;
+
+    const auto elapsed = (juce::Time::getCurrentTime() - deviceChangeTime).inMilliseconds();
+    const bool boxOpen = dialogs != nullptr && dialogs->isBoxOrChooserOpen();
+
+    // Otherwise the notice stays pending for a later tick.
+    if (elapsed > Timeouts::get().deviceChangeSettleMs.load() && ! boxOpen && ! isSelfUpdateBusy())
+    {
+        deviceChangePending = false;
+        rescanDevicesUntilStable();
+    }
+}
+
+bool InstController::isSelfUpdateBusy() const
+{
+    auto* updater = selfUpdateView.load();
+    return updater != nullptr && updater->isBusy();
+}
+
+std::vector<juce::uint32> InstController::connectionModelFlags() const
+{
+    std::vector<juce::uint32> flags;
+    if (currentDataManager != nullptr)
+        for (int c = 0; c < currentDataManager->getNumConnections(); ++c)
+            flags.push_back (currentDataManager->getConnectionModelFlags (c));
+    return flags;
+}
+
+//==============================================================================
+std::vector<InstController::PedalEnabledFlag> InstController::captureEnabledFlags() const
+{
+    std::vector<PedalEnabledFlag> flags;
+    if (currentDataManager == nullptr)
+        return flags;
+
+    for (int c = 0; c < currentDataManager->getNumConnections(); ++c)
+        if (auto* connection = currentDataManager->getConnection (c))
+            flags.push_back ({ connection->getModelFlags(),
+                               connection->getOutput() != nullptr ? connection->getOutput()->getName() : juce::String(),
+                               connection->getInput() != nullptr ? connection->getInput()->getName() : juce::String(),
+                               currentDataManager->isConnectionEnabled (c) });
+    return flags;
+}
+
+void InstController::restoreEnabledFlags (const std::vector<PedalEnabledFlag>& before)
+{
+    if (currentDataManager == nullptr)
+        return;
+
+    // The scan lists pedals in the system's order, which moves when one is plugged in ahead of
+    // others: each flag follows its pedal, and a pedal not seen before is switched on.
+    std::vector<bool> used (before.size(), false);
+    currentDataManager->clearEnabled();
+
+    for (int c = 0; c < currentDataManager->getNumConnections(); ++c)
+    {
+        auto* connection = currentDataManager->getConnection (c);
+        bool enabled = true;
+
+        for (size_t k = 0; k < before.size() && connection != nullptr; ++k)
+        {
+            auto& old = before[k];
+            if (! used[k] && old.modelFlags == connection->getModelFlags()
+                && old.output == (connection->getOutput() != nullptr ? connection->getOutput()->getName() : juce::String())
+                && old.input == (connection->getInput() != nullptr ? connection->getInput()->getName() : juce::String()))
+            {
+                used[k] = true;
+                enabled = old.enabled;
+                break;
+            }
+        }
+        currentDataManager->appendEnabled (enabled);
+    }
+}
+
+//==============================================================================
+void InstController::rescanDevicesUntilStable()
+{
+    if (currentDataManager == nullptr)
+        return;
+
+    stopTimer();
+    auto& manager = *currentDataManager;
+    auto& timeouts = Timeouts::get();
+
+    const auto old = connectionModelFlags();
+    const auto oldSorted = sortedFlags (old);
+    const auto start = juce::Time::getMillisecondCounter();
+
+    std::vector<juce::uint32> now;
+    int d = 0;
+    bool timedOut = false;
+
+    for (;;)
+    {
+        rescanPorts();
+        now = connectionModelFlags();
+        d = (int) now.size() - (int) old.size();
+        const bool settled = d >= -1 && d <= 1;
+
+        if (! settled)
+            juce::Thread::sleep (timeouts.rescanRetryMs.load());
+
+        if ((int) (juce::Time::getMillisecondCounter() - start) >= timeouts.rescanLimitMs.load())
+        {
+            timedOut = true;
+            break;
+        }
+        if (settled)
+            break;
+    }
+
+    const auto nowSorted = sortedFlags (now);
+
+    if (timedOut)
+    {
+        if (! isSelfUpdateBusy())
+        {
+            releaseMidiOutput();
+            if (dialogs != nullptr)
+                dialogs->showMidiCommunicationError();
+        }
+        if (d < -1 || d > 1)
+            rebuildDeviceList();
+    }
+    else if (d == 1)
+    {
+        const int c = firstOfModel (now, nowSorted[firstDifference (nowSorted, oldSorted)]);
+
+        if (twoShareAModel (now))
+            rebuildDeviceList();
+        else if (c >= 0)
+        {
+            // The new pedal's flag is on already (restoreEnabledFlags).
+            manager.assignConnections();
+            manager.reconnectCurrent();
+            applyDeviceEnable (c, 1, true);
+            manager.addDevice (3, now[(size_t) c], c);
+        }
+    }
+    else if (d == 0)
+    {
+        if (twoShareAModel (now))
+            rebuildDeviceList();
+        else
+        {
+            manager.assignConnections();
+            manager.reconnectCurrent();
+        }
+    }
+    else if (! isSelfUpdateBusy())
+    {
+        if (twoShareAModel (now))
+            rebuildDeviceList();
+        else
+        {
+            // The entries still name the connections of the list before the scan.
+            const int c = firstOfModel (old, oldSorted[firstDifference (oldSorted, nowSorted)]);
+
+            releaseMidiOutput();
+            if (c != -1)
+            {
+                if (manager.isCurrentConnection (c))
+                    manager.removeCurrentDevice (3, c, false);
+                else
+                    manager.removeDeviceOfConnection (c, 3, c, false);
+            }
+
+            manager.assignConnections();
+            manager.reconnectCurrent();
+            postUpdate (UiMask::kTree);
+        }
+    }
+
+    startTimer (timeouts.timerPeriodMs.load());
+}
+
+//==============================================================================
+void InstController::rebuildDeviceList()
+{
+    if (currentDataManager == nullptr)
+        return;
+
+    auto& manager = *currentDataManager;
+    manager.removeAll();
+    manager.clearEnabled();
+
+    if (manager.getNumConnections() == 0)
+        return;
+
+    manager.appendEnabledForEveryConnection();
+    for (int c = 0; c < manager.getNumConnections(); ++c)
+    {
+        manager.addDevice (3, manager.getConnectionModelFlags (c), c);
+        applyDeviceEnable (c, 1, true);
+    }
+}
+
+void InstController::showDeviceListUpdateErrorAndRebuild()
+{
+    if (dialogs != nullptr)
+        dialogs->showDeviceListUpdateError();
+    rebuildDeviceList();
+}
+
+bool InstController::disconnectDevices()
+{
+    if (currentDataManager == nullptr || command (kShowDialog, 4, 0, 0, nullptr) != 1)
+        return true;
+
+    auto& manager = *currentDataManager;
+    const auto old = connectionModelFlags();
+    rescanPorts();
+    const auto now = connectionModelFlags();
+
+    for (size_t i = 0; i < now.size(); ++i)
+        if (now[i] != (i < old.size() ? old[i] : 0u))
+        {
+            showDeviceListUpdateErrorAndRebuild();
+            return false;
+        }
+
+    for (int c = 0; c < manager.getNumEnabledFlags(); ++c)
+    {
+        manager.setConnectionEnabled (c, false);
+        applyDeviceEnable (c, 1, false);
+        releaseDevice (c);
+
+        if (manager.isCurrentConnection (c))
+            manager.removeCurrentDevice (0, -1, true);
+        else
+            manager.removeDeviceOfConnection (c, 0, -1, true);
+    }
+    return true;
+}
+} // namespace T913

@@ -1,0 +1,146 @@
+#include "platform/DeviceNotice.h"
+
+namespace T913
+{
+namespace
+{
+DeviceNoticeSource* instance = nullptr;   // message thread only
+} // namespace
+
+DeviceNoticeSource* DeviceNoticeSource::getInstance()
+{
+    if (instance == nullptr)
+        instance = new DeviceNoticeSource();
+    return instance;
+}
+
+DeviceNoticeSource* DeviceNoticeSource::getInstanceWithoutCreating() noexcept
+{
+    return instance;
+}
+
+void DeviceNoticeSource::deleteInstance()
+{
+    delete instance;
+    instance = nullptr;
+}
+
+DeviceNoticeSource::~DeviceNoticeSource()
+{
+    stopTimer();
+}
+
+//==============================================================================
+void DeviceNoticeSource::addListener (DeviceNoticeListener* listener)
+{
+    const juce::ScopedLock hold (lock);
+    listeners.addIfNotAlreadyThere (listener);
+}
+
+void DeviceNoticeSource::removeListener (DeviceNoticeListener* listener)
+{
+    const juce::ScopedLock hold (lock);
+    listeners.removeFirstMatchingValue (listener);
+}
+
+int DeviceNoticeSource::getNumListeners() const
+{
+    const juce::ScopedLock hold (lock);
+    return listeners.size();
+}
+
+void DeviceNoticeSource::raiseNotice (const DeviceNotice& notice)
+{
+    const juce::ScopedLock hold (lock);
+
+    for (int i = listeners.size(); --i >= 0;)
+    {
+        listeners.getUnchecked (i)->handleDeviceNotice (notice);
+        i = juce::jmin (i, listeners.size());   // the call may have removed listeners
+    }
+}
+
+//==============================================================================
+void DeviceNoticeSource::watchPorts (MidiPortBackend* ports)
+{
+    watched = ports;
+    lastNames = ports != nullptr ? ports->getCurrentPortNames() : juce::StringArray();
+
+    if (ports != nullptr)
+        startTimer (pollPeriodMs);
+    else
+        stopTimer();
+}
+
+void DeviceNoticeSource::setPollPeriodMs (int periodMs)
+{
+    pollPeriodMs = juce::jmax (1, periodMs);
+    if (isTimerRunning())
+        startTimer (pollPeriodMs);
+}
+
+void DeviceNoticeSource::pollNow()
+{
+    if (watched == nullptr)
+        return;
+
+    auto names = watched->getCurrentPortNames();
+    if (names == lastNames)
+        return;
+
+    // One name may stand for several ports (two pedals of one model): counted, not just looked up.
+    auto remaining = lastNames;
+    bool arrived = false;
+    for (auto& name : names)
+    {
+        const int at = remaining.indexOf (name);
+        if (at >= 0)
+            remaining.remove (at);
+        else
+            arrived = true;
+    }
+    const bool removed = ! remaining.isEmpty();
+    lastNames = std::move (names);
+
+    if (removed)
+        raiseNotice ({ DeviceNotice::Change::removal, DeviceNotice::kDeviceInterface });
+    if (arrived)
+        raiseNotice ({ DeviceNotice::Change::arrival, DeviceNotice::kDeviceInterface });
+}
+
+//==============================================================================
+DevConnection::DevConnection (DevConnectionListener* listenerToUse, MidiPortBackend* portsToWatch, Counts countsToUse)
+    : listener (listenerToUse), ports (portsToWatch), counts (countsToUse)
+{
+    auto* source = DeviceNoticeSource::getInstance();
+    source->addListener (this);
+    if (ports != nullptr)
+        source->watchPorts (ports);
+}
+
+DevConnection::~DevConnection()
+{
+    auto* source = DeviceNoticeSource::getInstanceWithoutCreating();
+    if (source == nullptr)
+        return;
+
+    source->removeListener (this);
+    if (ports != nullptr && source->getWatchedPorts() == ports)
+        source->watchPorts (nullptr);
+
+    // Another watch may still listen: the source stays for it.
+    if (source->getNumListeners() == 0)
+        DeviceNoticeSource::deleteInstance();
+}
+
+void DevConnection::handleDeviceNotice (const DeviceNotice& notice)
+{
+    if (listener == nullptr)
+        return;
+
+    const bool counted = counts == Counts::everyNotice
+                      || (notice.change != DeviceNotice::Change::other && notice.deviceType == DeviceNotice::kDeviceInterface);
+    if (counted)
+        listener->deviceChanged();
+}
+} // namespace T913

@@ -1,0 +1,311 @@
+#include "CommandsFixture.h"
+
+#include "platform/DeviceNotice.h"
+
+namespace tpcontroller
+{
+namespace
+{
+/** A port with nothing behind it that counts the identity requests it is sent. */
+class ProbeCounter : public EmulatedMidiDevice
+{
+public:
+    void handleMessageFromEditor (const juce::MidiMessage& m) override
+    {
+        auto* d = m.getRawData();
+        if (m.getRawDataSize() >= 6 && d[0] == 0xF0 && d[1] == 0x7E && d[3] == 0x06 && d[4] == 0x01)
+            ++probes;
+    }
+    std::atomic<int> probes { 0 };
+};
+
+/** Pedals plugged in and out under a running controller. A silent port that no scan ever pairs
+    counts the scans: each probes it once. */
+class DeviceRescan : public CommandsFixture
+{
+protected:
+    static constexpr int kSettleMs = 120;
+
+    void SetUp() override
+    {
+        CommandsFixture::SetUp();
+        timeouts->probeMs = 60;
+        timeouts->deviceChangeSettleMs = kSettleMs;
+        timeouts->rescanRetryMs = 20;
+        scansEndpoint = ports.registerDevice ("Nothing there", scans);
+    }
+
+    void TearDown() override
+    {
+        CommandsFixture::TearDown();
+        scansEndpoint.reset();
+        DeviceNoticeSource::deleteInstance();
+    }
+
+    int scanCount() const   { return scans.probes.load(); }
+
+    /** The timer ticks every 20 ms from now on. */
+    void runTimer()
+    {
+        timeouts->timerPeriodMs = 20;
+        cmd (kStartTimer);
+    }
+
+    static void pump (int ms)   { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+
+    /** Pumps until the predicate holds or two seconds pass. */
+    static bool pumpUntil (std::function<bool()> predicate)
+    {
+        for (int i = 0; i < 200; ++i)
+        {
+            if (predicate())
+                return true;
+            pump (10);
+        }
+        return predicate();
+    }
+
+    int connectionOf (EmulatedPedal& p)
+    {
+        for (int c = 0; c < manager().getNumConnections(); ++c)
+            if (manager().getConnection (c)->getOutput()->getName() == p.getPortName())
+                return c;
+        return -1;
+    }
+
+    std::vector<int> postedUpdates()   { drain(); return recorder.getValues (0); }
+
+    ProbeCounter scans;
+    std::unique_ptr<EmulatedMidiPorts::Endpoint> scansEndpoint;
+};
+
+TEST_F (DeviceRescan, PluggingInAPedalAddsItsEntry)
+{
+    startWith ({ "R9" });
+    auto* r6 = addPedal ("R6");
+    const int before = scanCount();
+
+    controller->rescanDevicesUntilStable();
+    EXPECT_EQ (scanCount(), before + 1);
+    ASSERT_EQ (manager().getNumEntries(), 2);
+    EXPECT_EQ (manager().getCurrent(), entryOf (*r6));
+    EXPECT_TRUE (manager().isConnectionEnabled (connectionOf (*r6)));
+    EXPECT_TRUE (controller->isTimerRunning());
+    drain();
+    EXPECT_FALSE (gui->getCallsStartingWith ("added:3:").empty());
+}
+
+TEST_F (DeviceRescan, UnpluggingAnotherPedalRemovesOnlyItsEntry)
+{
+    startWith ({ "R9", "R6" });
+    auto& r9 = pedal (0);
+    auto* current = manager().getCurrent();
+    ASSERT_EQ (current, entryOf (r9));
+    pedal (1).detach();
+
+    controller->rescanDevicesUntilStable();
+    ASSERT_EQ (manager().getNumEntries(), 1);
+    EXPECT_EQ (manager().getCurrent(), entryOf (r9));
+    EXPECT_EQ (gui->getCallsStartingWith ("removedAt:3:").size(), 1u);
+    EXPECT_EQ (postedUpdates().back(), UiMask::kTree);
+}
+
+TEST_F (DeviceRescan, UnpluggingTheCurrentPedalMakesTheFirstRemainingCurrent)
+{
+    startWith ({ "R9", "R6" });
+    auto& r6 = pedal (1);
+    ASSERT_EQ (manager().getCurrent(), entryOf (pedal (0)));
+    pedal (0).detach();
+
+    controller->rescanDevicesUntilStable();
+    ASSERT_EQ (manager().getNumEntries(), 1);
+    EXPECT_EQ (manager().getCurrent(), entryOf (r6));
+    EXPECT_EQ (gui->getCallsStartingWith ("removed:3:").size(), 1u);
+    EXPECT_EQ (postedUpdates().back(), UiMask::kTree);
+    EXPECT_EQ (controller->getMidiMain()->getOutput(), manager().getConnection (connectionOf (r6))->getOutput());
+}
+
+TEST_F (DeviceRescan, SecondPedalOfAConnectedModelRebuildsTheList)
+{
+    startWith ({ "R9" });
+    addPedal ("R9");
+
+    controller->rescanDevicesUntilStable();
+    ASSERT_EQ (manager().getNumEntries(), 2);
+    EXPECT_EQ (manager().getEntry (0)->getConnectionIndex(), 0);
+    EXPECT_EQ (manager().getEntry (1)->getConnectionIndex(), 1);
+    EXPECT_EQ (gui->getCallsStartingWith ("removed:0:").size(), 1u);   // the old entry went
+    EXPECT_EQ (gui->getCallsStartingWith ("added:3:").size(), 2u);
+}
+
+// After a rescan each flag follows its pedal: one switched off in the Device menu stays off when
+// another is plugged in ahead of it in the port order.
+TEST_F (DeviceRescan, SwitchedOffPedalStaysOffWhenOneIsPluggedInAheadOfIt)
+{
+    startWith ({ "R6" });
+    auto& r6 = pedal (0);
+    cmd (kCloseDevice, entryOf (r6)->getId());
+    ASSERT_FALSE (manager().isConnectionEnabled (0));
+    ASSERT_EQ (manager().getNumEntries(), 0);
+
+    // The R9 comes first in the port list, the R6 after it.
+    r6.detach();
+    auto* r9 = addPedal ("R9");
+    r6.attach (ports, "Emulated R6");
+
+    controller->rescanDevicesUntilStable();
+    ASSERT_EQ (connectionOf (*r9), 0);
+    ASSERT_EQ (connectionOf (r6), 1);
+    EXPECT_TRUE (manager().isConnectionEnabled (0));
+    EXPECT_FALSE (manager().isConnectionEnabled (1));
+    ASSERT_EQ (manager().getNumEntries(), 1);
+    EXPECT_EQ (manager().getCurrent(), entryOf (*r9));
+    EXPECT_EQ (manager().getNumEnabledFlags(), 2);
+}
+
+TEST_F (DeviceRescan, TwoNoticesCloseTogetherGiveOneRescanAfterTheQuietTime)
+{
+    startWith ({ "R9" });
+    addPedal ("R6");
+    runTimer();
+    const int before = scanCount();
+
+    controller->deviceChanged();
+    pump (kSettleMs * 6 / 10);
+    controller->deviceChanged();
+    const auto second = juce::Time::getMillisecondCounter();
+
+    ASSERT_TRUE (pumpUntil ([&] { return scanCount() > before; }));
+    EXPECT_GE ((int) (juce::Time::getMillisecondCounter() - second), kSettleMs);
+    pump (kSettleMs * 3);
+    EXPECT_EQ (scanCount(), before + 1);
+    EXPECT_EQ (manager().getNumEntries(), 2);
+    EXPECT_FALSE (controller->isDeviceChangePending());
+}
+
+struct HoldCase
+{
+    const char* name;
+    bool boxOpen;
+    bool suppressed;
+};
+
+void PrintTo (const HoldCase& c, std::ostream* os)   { *os << c.name; }
+
+class NoticeHeld : public DeviceRescan, public ::testing::WithParamInterface<HoldCase> {};
+
+// A notice that comes while a box is open or device changes are suppressed waits for the first
+// tick after that has ended.
+TEST_P (NoticeHeld, UntilTheBoxClosesOrTheSuppressionEnds)
+{
+    startWith ({ "R9" });
+    addPedal ("R6");
+    runTimer();
+    dialogs->boxOpen = GetParam().boxOpen;
+    if (GetParam().suppressed)
+        cmd (kSuppressDeviceChange, 1);
+    const int before = scanCount();
+
+    controller->deviceChanged();
+    pump (kSettleMs * 4);
+    EXPECT_EQ (scanCount(), before);
+    EXPECT_TRUE (controller->isDeviceChangePending());
+
+    dialogs->boxOpen = false;
+    cmd (kSuppressDeviceChange, 0);
+    ASSERT_TRUE (pumpUntil ([&] { return scanCount() > before; }));
+    EXPECT_EQ (manager().getNumEntries(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P (Holds, NoticeHeld, ::testing::Values (
+    HoldCase { "box_open", true, false },
+    HoldCase { "suppressed", false, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (DeviceRescan, ListThatNeverSettlesGivesUpAtTheLimitAndRebuilds)
+{
+    timeouts->rescanLimitMs = 250;
+    startWith ({ "R9" });
+    addPedal ("R6");
+    addPedal ("L6");
+    const auto t0 = juce::Time::getMillisecondCounter();
+
+    controller->rescanDevicesUntilStable();
+    EXPECT_GE ((int) (juce::Time::getMillisecondCounter() - t0), 250);
+    EXPECT_GE (scanCount(), 3);
+    EXPECT_EQ (dialogs->midiErrors, 1);
+    EXPECT_EQ (manager().getNumEntries(), 3);
+    EXPECT_EQ (manager().getNumEnabledFlags(), 3);
+    EXPECT_TRUE (controller->isTimerRunning());
+}
+
+TEST_F (DeviceRescan, RescanMessageRunsTheRescan)
+{
+    startWith ({ "R9" });
+    addPedal ("R6");
+    controller->postUiMessage (new InstContMesBase (InstContMesBase::kRescanDevices, 0));
+    ASSERT_TRUE (pumpUntil ([&] { return manager().getNumEntries() == 2; }));
+}
+
+//==============================================================================
+TEST_F (DeviceRescan, DisconnectAnsweredYesReleasesEveryPedal)
+{
+    startWith ({ "R9", "R6" });
+    dialogs->dialogAnswer = 1;
+
+    EXPECT_TRUE (controller->disconnectDevices());
+    EXPECT_EQ (dialogs->dialogTypes, std::vector<int> { 4 });
+    EXPECT_EQ (manager().getNumEntries(), 0);
+    EXPECT_FALSE (manager().isConnectionEnabled (0));
+    EXPECT_FALSE (manager().isConnectionEnabled (1));
+    for (int i = 0; i < 2; ++i)
+    {
+        pedal (i).waitUntilIdle (2000);
+        EXPECT_FALSE (pedal (i).isEditorModeOn()) << i;
+    }
+}
+
+TEST_F (DeviceRescan, DisconnectAnsweredNoChangesNothing)
+{
+    startWith ({ "R9", "R6" });
+    dialogs->dialogAnswer = 0;
+    const int before = scanCount();
+
+    EXPECT_TRUE (controller->disconnectDevices());
+    EXPECT_EQ (scanCount(), before);
+    EXPECT_EQ (manager().getNumEntries(), 2);
+    EXPECT_TRUE (manager().isConnectionEnabled (0));
+}
+
+TEST_F (DeviceRescan, DisconnectWhileThePedalsChangedRebuildsTheList)
+{
+    startWith ({ "R9" });
+    addPedal ("R6");
+    dialogs->dialogAnswer = 1;
+
+    EXPECT_FALSE (controller->disconnectDevices());
+    EXPECT_EQ (dialogs->deviceListErrors, 1);
+    EXPECT_EQ (manager().getNumEntries(), 2);
+}
+
+//==============================================================================
+// The controller's own watch polls its ports: a pedal plugged in is found by itself, and
+// notices of volumes or ports never start a rescan.
+TEST_F (DeviceRescan, OwnWatchFindsAPluggedInPedal)
+{
+    startWith ({ "R9" });
+    ASSERT_NE (DeviceNoticeSource::getInstanceWithoutCreating(), nullptr);
+    DeviceNoticeSource::getInstance()->setPollPeriodMs (10);
+    runTimer();
+
+    DeviceNotice volume;
+    volume.change = DeviceNotice::Change::arrival;
+    volume.deviceType = DeviceNotice::kVolume;
+    DeviceNoticeSource::getInstance()->raiseNotice (volume);
+    EXPECT_FALSE (controller->isDeviceChangePending());
+
+    addPedal ("R6");
+    ASSERT_TRUE (pumpUntil ([&] { return manager().getNumEntries() == 2; }));
+}
+} // namespace
+} // namespace tpcontroller
