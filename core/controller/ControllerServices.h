@@ -243,6 +243,9 @@ struct ControllerServices
     std::function<std::unique_ptr<SelfUpdateService> (InstController&)> createSelfUpdate;
     std::function<std::unique_ptr<DeviceChangeWatch> (DevConnectionListener&)> createDeviceWatch;
     std::function<std::unique_ptr<BackupService> (InstController&)> createBackup;
+    /** Localised text of a slash-separated key (menu items, the device submenu, progress
+        titles). Empty: the controller shows the key's last step. Any thread. */
+    std::function<juce::String (const juce::String& key)> textSource;
     /** Without dialogs no box is shown and command 139 answers 0. */
     std::function<std::unique_ptr<ControllerDialogs>()> createDialogs;
     /** Shows the progress window for a job until the listener is finished (modal, message

@@ -42,7 +42,9 @@ public:
 
 void installShellServicesPartOne (MainWindowServices& window, ControllerServices& controller)
 {
-    window.textSource = [] (const juce::String& key) { return LocalizeManager::getInstance()->getString (key); };
+    auto localised = [] (const juce::String& key) { return LocalizeManager::getInstance()->getString (key); };
+    window.textSource = localised;
+    controller.textSource = localised;
     window.loadDialogTexts = [] { MessageTexts::load(); };
     controller.createDialogs = [] { return std::unique_ptr<ControllerDialogs> (std::make_unique<ProgramDialogs>()); };
 }

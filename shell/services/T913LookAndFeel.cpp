@@ -1,5 +1,6 @@
 #include "shell/services/T913LookAndFeel.h"
 
+#include "shell/services/BalancedText.h"
 #include "shell/services/LocalizeManager.h"
 #include "shell/services/YDialogWindow.h"
 #include "resources/BuiltinImages.h"
@@ -437,11 +438,8 @@ void JVLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int x, int y, int 
 
 juce::TextLayout JVLookAndFeel::layoutTooltip (const juce::String& text, juce::Colour colour)
 {
-    juce::AttributedString s;
-    s.setJustification (juce::Justification::centredLeft);
-    s.append (text, localizedFont ("Main", 12.0f), colour);
     juce::TextLayout layout;
-    layout.createLayoutWithBalancedLineLengths (s, 400.0f);
+    BalancedText::layOut (layout, text, localizedFont ("Main", 12.0f), colour, 400.0f);
     return layout;
 }
 

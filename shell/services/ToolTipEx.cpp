@@ -1,5 +1,6 @@
 #include "shell/services/ToolTipEx.h"
 
+#include "shell/services/BalancedText.h"
 #include "shell/services/LocalizeManager.h"
 
 #include <cmath>
@@ -53,10 +54,7 @@ TooltipWindowBase::TooltipWindowBase()
 void TooltipWindowBase::setText (const juce::String& newText)
 {
     text = newText;
-    juce::AttributedString s;
-    s.setJustification (juce::Justification::topLeft);
-    s.append (text, getTextFont(), juce::Colours::black);
-    layout.createLayoutWithBalancedLineLengths (s, kMaxTextWidth);
+    BalancedText::layOut (layout, text, getTextFont(), juce::Colours::black, kMaxTextWidth);
     setSize ((int) std::ceil (layout.getWidth()) + 8, (int) std::ceil (layout.getHeight()) + 4);
 }
 

@@ -1,6 +1,7 @@
 #include "shell/services/YDialog.h"
 
 #include "resources/BuiltinImages.h"
+#include "shell/services/BalancedText.h"
 #include "shell/services/DialogLookAndFeel.h"
 #include "shell/services/LocalizeManager.h"
 #include "shell/services/YDialogWindow.h"
@@ -38,13 +39,7 @@ void endIfStillOpen (int serial)
 YDialog::YDialog (const juce::String& boxText, int boxKind, const juce::StringArray& labels)
     : kind (boxKind), text (boxText)
 {
-    juce::AttributedString attributed;
-    attributed.setText (text);
-    attributed.setFont (LocalizeManager::getInstance()->getFont ("Dialog/Main"));
-    attributed.setColour (juce::Colours::white);
-    attributed.setJustification (juce::Justification::left);
-    attributed.setWordWrap (juce::AttributedString::byWord);
-    layout.createLayoutWithBalancedLineLengths (attributed, kWrapWidth);
+    BalancedText::layOut (layout, text, LocalizeManager::getInstance()->getFont ("Dialog/Main"), juce::Colours::white, kWrapWidth);
 
     const int w = juce::jmax (kMinWidth, (int) std::ceil (layout.getWidth()) + 75);
     const int h = (int) std::ceil (layout.getHeight()) + 86;

@@ -10,6 +10,7 @@ namespace
 {
 // Nested dialogs (a message box over a dialog) each count once.
 std::atomic<int> showingDepth { 0 };
+std::function<void (YDialogWindow&)> openedHook;   // message thread
 } // namespace
 
 YDialogWindow::YDialogWindow (const juce::String& title, bool isCloseable)
@@ -53,6 +54,12 @@ bool YDialogWindow::escapeKeyPressed()
     return true;
 }
 
+void YDialogWindow::userTriedToCloseWindow()
+{
+    if (closeable)
+        closeButtonPressed();
+}
+
 int YDialogWindow::runLoop()
 {
     JUCE_ASSERT_MESSAGE_THREAD
@@ -61,6 +68,22 @@ int YDialogWindow::runLoop()
     --showingDepth;
     releaseOtherWindows();
     return result;
+}
+
+int YDialogWindow::runLoopWithHook()
+{
+    if (openedHook)
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<YDialogWindow> (this)]
+        {
+            if (safe != nullptr && safe->isCurrentlyModal() && openedHook)
+                openedHook (*safe);
+        });
+    return runLoop();
+}
+
+void YDialogWindow::setOpenedHook (std::function<void (YDialogWindow&)> hook)
+{
+    openedHook = std::move (hook);
 }
 
 bool YDialogWindow::isAnyShowing() noexcept
@@ -105,7 +128,7 @@ int YDialogWindow::runModal (bool closeable, const juce::String& title, juce::Co
     window.setContentNonOwned (content, true);
     window.setResizable (false, false);
     window.centreOn (findMainWindow());
-    const int result = window.runLoop();
+    const int result = window.runLoopWithHook();
     window.clearContentComponent();
     window.setLookAndFeel (nullptr);
     return result;
@@ -120,7 +143,7 @@ int YDialogWindow::runModalAt (juce::Component* content, int x, int y)
     window.setContentNonOwned (content, false);
     window.setResizable (false, false);
     window.setBounds (x, y, content->getWidth(), content->getHeight() + window.getTitleBarHeight());
-    const int result = window.runLoop();
+    const int result = window.runLoopWithHook();
     window.clearContentComponent();
     return result;
 }

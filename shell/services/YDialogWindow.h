@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 namespace T913
@@ -24,6 +25,11 @@ public:
     /** The content in an untitled closeable window whose top-left corner is at (x, y). */
     static int runModalAt (juce::Component* content, int x, int y);
 
+    /** Called on the message thread once each window of runModal or runModalAt is up and its
+        modal loop runs (message boxes have their own hook); tests answer dialogs from it.
+        Empty: nothing is called. */
+    static void setOpenedHook (std::function<void (YDialogWindow&)> hook);
+
     /** True while any dialog window's modal loop runs (message boxes included). Any thread. */
     static bool isAnyShowing() noexcept;
 
@@ -43,8 +49,13 @@ public:
     int getDesktopWindowStyleFlags() const override;
     void closeButtonPressed() override;
     bool escapeKeyPressed() override;
+    /** The window manager's close: like the close button, and ignored when not closeable. */
+    void userTriedToCloseWindow() override;
 
 private:
+    /** runLoop with the opened hook called once the loop runs. */
+    int runLoopWithHook();
+
     const bool closeable;
     std::unique_ptr<ApplicationModal> modal;
 

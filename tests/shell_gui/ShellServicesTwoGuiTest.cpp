@@ -1,5 +1,6 @@
 // Tooltips, cursors, the splash, the about box, the progress window and the version-up dialogs
 // on a real X server, with pictures of each in build/screenshots/.
+#include "shell/services/BalancedText.h"
 #include "shell/services/ProgressWindow.h"
 #include "shell/services/SelfUpGrade.h"
 #include "shell/services/SelfUpGradeDialog.h"
@@ -82,10 +83,9 @@ TEST (Tooltips, WrapAt400AndAreTheTextBlockPlusEightByFour)
 
     tip->setText ("Level 64");
     const int oneLineHeight = tip->getHeight();
-    juce::AttributedString s;
-    s.append ("Level 64", LocalizeManager::getInstance()->getFont ("View/Tooltip/Patch"));
     juce::TextLayout layout;
-    layout.createLayoutWithBalancedLineLengths (s, 400.0f);
+    BalancedText::layOut (layout, "Level 64", LocalizeManager::getInstance()->getFont ("View/Tooltip/Patch"),
+                          juce::Colours::black, 400.0f);
     EXPECT_EQ (tip->getWidth(), (int) std::ceil (layout.getWidth()) + 8);
     EXPECT_EQ (tip->getHeight(), (int) std::ceil (layout.getHeight()) + 4);
 
@@ -106,6 +106,19 @@ TEST (Tooltips, WrapAt400AndAreTheTextBlockPlusEightByFour)
     hideIfVisible (*tip);
     EXPECT_FALSE (tip->isVisible());
 
+    ToolTipEx::deleteInstance();
+}
+
+TEST (Tooltips, JapaneseTextWrapsAt400Too)
+{
+    tptest::ScopedLanguage japanese ("ja_JP.UTF-8");
+    auto* tip = ToolTipEx::getInstance();
+    tip->setText (juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 (
+        "\xe3\x83\x87\xe3\x82\xa3\xe3\x83\xac\xe3\x82\xa4\xe3\x82\xbf\xe3\x82\xa4\xe3\x83\xa0"))
+        + " 480ms ", 14));
+    EXPECT_LE (tip->getWidth(), 408);
+    EXPECT_GT (tip->getHeight(), 30);
+    writePng (tip->createComponentSnapshot (tip->getLocalBounds()), "tooltip_long_jp");
     ToolTipEx::deleteInstance();
 }
 
