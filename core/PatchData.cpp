@@ -2,7 +2,6 @@
 
 #include "core/PatchSet.h"
 #include "core/PatchState.h"
-#include "core/base/TextHelpers.h"
 #include "core/base/YXMLDocument.h"
 #include "core/base/WholeFileWriter.h"
 

@@ -1,7 +1,6 @@
 #include "AppPaths.h"
 
 #include "core/base/ModelTables.h"
-#include "core/base/TextHelpers.h"
 #include "platform/InstallLocation.h"
 #include "core/base/WholeFileWriter.h"
 

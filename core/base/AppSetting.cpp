@@ -1,7 +1,6 @@
 #include "AppSetting.h"
 
 #include "core/base/ModelTables.h"
-#include "core/base/TextHelpers.h"
 #include "core/base/YXMLDocument.h"
 #include "core/base/WholeFileWriter.h"
 

@@ -1,7 +1,6 @@
 #include "core/base/ArchiveWriter.h"
 
 #include "core/base/ArchiveReader.h"
-#include "core/base/TextHelpers.h"
 #include "platform/FileSystem.h"
 #include "core/base/WholeFileWriter.h"
 

@@ -1,7 +1,6 @@
 #include "core/controller/StartupSteps.h"
 
 #include "core/base/AppPaths.h"
-#include "core/base/TextHelpers.h"
 #include "platform/SystemInfo.h"
 #include "core/base/WholeFileWriter.h"
 

@@ -1,6 +1,5 @@
 #include "library/folders/OrderFile.h"
 
-#include "core/base/TextHelpers.h"
 #include "core/base/YXMLDocument.h"
 #include "core/base/WholeFileWriter.h"
 

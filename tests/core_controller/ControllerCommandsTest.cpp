@@ -268,12 +268,16 @@ TEST_F (CommandsFixture, CloseDeviceReleasesThePedalAndRemovesItsEntry)
 TEST_F (CommandsFixture, SetCurrentEditBufCopiesAndPostsThreeUpdates)
 {
     startWith ({ "R6" });
-    EditBuf source;
+    const auto before = manager().getCurrent()->copyEditBuf();
+    ASSERT_NE (before.moduleCount, EditBuf::gridSize);
+    EditBuf source;   // 32 x 32: the counts stay the pedal's own
     source.grid[2][3] = 77;
     source.name = "Copy";
     cmd (kSetCurrentEditBuf, 0, 0, 0, &source);
     EXPECT_EQ (manager().getCurrent()->copyEditBuf().grid[2][3], 77);
     EXPECT_EQ (manager().getCurrent()->copyEditBuf().name, "Copy");
+    EXPECT_EQ (manager().getCurrent()->copyEditBuf().moduleCount, before.moduleCount);
+    EXPECT_EQ (manager().getCurrent()->copyEditBuf().paramCount, before.paramCount);
     EXPECT_EQ (recorder.getValues (0), std::vector<int> ({ 0x08, 0x10, 0x80 }));
 
     // The current's own buffer as the source.

@@ -36,9 +36,9 @@ class FakeGuiMain : public GuiMainInterface
 {
 public:
     juce::Component& getComponent() override          { return component; }
-    void updateUi (int mask) override                  { add ("update:" + juce::String::toHexString (mask)); }
-    void repaintUi (int mask) override                 { add ("repaint:" + juce::String::toHexString (mask)); }
-    void updateEditorTooltip() override                { add ("tooltip"); }
+    void updateUi (int mask) override                  { delivered(); add ("update:" + juce::String::toHexString (mask)); }
+    void repaintUi (int mask) override                 { delivered(); add ("repaint:" + juce::String::toHexString (mask)); }
+    void updateEditorTooltip() override                { delivered(); add ("tooltip"); }
     void setEnabledModels (const juce::Array<int>&) override { add ("enabledModels"); }
     void invokeApplicationCommand (int id) override    { add ("invoke:" + juce::String::toHexString (id)); }
     void added (int kind, CurrentData* c) override     { add ("added:" + juce::String (kind) + ":" + c->getName()); }
@@ -107,8 +107,20 @@ public:
     }
 
     std::atomic<int> eventsOfType[13] {};
+    /** Posted messages that reached this object off the message thread. */
+    std::atomic<int> deliveriesOffMessageThread { 0 };
+    /** When set, counts every posted message that reaches this object; it may outlive it. */
+    std::atomic<int>* deliveryCount = nullptr;
 
 private:
+    void delivered()
+    {
+        if (! juce::MessageManager::existsAndIsCurrentThread())
+            ++deliveriesOffMessageThread;
+        if (deliveryCount != nullptr)
+            ++*deliveryCount;
+    }
+
     void add (const juce::String& s)
     {
         const juce::ScopedLock hold (lock);

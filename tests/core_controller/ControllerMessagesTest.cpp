@@ -4,6 +4,9 @@
 #include "core/base/ControllerCommands.h"
 #include "core/base/ModelTables.h"
 
+#include <algorithm>
+#include <thread>
+
 using namespace tpcontroller;
 using namespace T913;
 
@@ -41,10 +44,26 @@ TEST_F (ControllerMessages, PostedMasksArriveInOrderAtTheMainComponent)
 
 TEST_F (ControllerMessages, MessagesFromOtherThreadsAreDeliveredOnTheMessageThread)
 {
-    juce::Thread::launch ([c = controller.get()] { for (int i = 0; i < 5; ++i) c->postUpdate (0x40); });
-    juce::Thread::sleep (50);
+    juce::WaitableEvent posted;
+    std::atomic<bool> postedOffMessageThread { false };
+    std::thread poster ([&, c = controller.get()]
+    {
+        postedOffMessageThread = ! juce::MessageManager::existsAndIsCurrentThread();
+        for (int i = 0; i < 5; ++i)
+            c->postUpdate (0x40);
+        posted.signal();
+    });
+    ASSERT_TRUE (posted.wait (5000));
+    poster.join();
+    ASSERT_TRUE (postedOffMessageThread.load());
+
+    // Posting touches no component: nothing arrives before the message loop runs.
+    EXPECT_TRUE (gui->getCalls().empty());
+    EXPECT_EQ (recorder.getValues (0), std::vector<int> (5, 0x40));
+
     drain();
     EXPECT_EQ (gui->getCalls(), std::vector<std::string> (5, "update:40"));
+    EXPECT_EQ (gui->deliveriesOffMessageThread.load(), 0);
 }
 
 TEST_F (ControllerMessages, ForeignTargetsOtherModesAndOtherKindsAreIgnored)
@@ -85,10 +104,25 @@ TEST_F (ControllerMessages, FocusCommandRepaintsAllUnlessTheFocusIsLocked)
 
 TEST_F (ControllerMessages, MessagesStillQueuedWhenTheControllerGoesAreNotDelivered)
 {
+    std::atomic<int> deliveries { 0 };
+    gui->deliveryCount = &deliveries;
     controller->postUpdate (0x08);
+    controller->postRepaint (0x20);
+    EXPECT_EQ (recorder.getEntries().size(), 2u);   // both were queued
+    EXPECT_EQ (deliveries.load(), 0);               // and nothing runs before the loop does
+
+    // A new controller comes up while the old one's messages still wait in the queue (it may
+    // well take the old one's address): it gets only its own.
     controller.reset();
-    drain();   // would crash or touch a deleted main component if delivered
-    SUCCEED();
+    gui = nullptr;
+    start();
+    ASSERT_NE (gui, nullptr);
+    drain();
+
+    const auto calls = gui->getCalls();
+    EXPECT_EQ (std::count (calls.begin(), calls.end(), "update:8"), 0);
+    EXPECT_EQ (std::count (calls.begin(), calls.end(), "repaint:20"), 0);
+    EXPECT_EQ (std::count (calls.begin(), calls.end(), "update:ffff"), 1);   // its own start-up update
 }
 
 //==============================================================================

@@ -8,6 +8,67 @@ using namespace T913;
 
 namespace
 {
+/** The fixture's ports, counting the inputs the controller holds open and the messages they
+    deliver to it. */
+class CountingPorts : public MidiPortBackend
+{
+public:
+    explicit CountingPorts (MidiPortBackend& portsToWrap) : wrapped (portsToWrap) {}
+
+    juce::StringArray getInputNames() override                     { return wrapped.getInputNames(); }
+    juce::StringArray getOutputNames() override                    { return wrapped.getOutputNames(); }
+    juce::StringArray getCurrentPortNames() override               { return wrapped.getCurrentPortNames(); }
+    std::unique_ptr<MidiOutputPort> openOutput (int index) override { return wrapped.openOutput (index); }
+
+    std::unique_ptr<MidiInputPort> openInput (int index, MidiInputPortCallback& callback) override
+    {
+        auto port = std::make_unique<Input> (*this, callback);
+        port->inner = wrapped.openInput (index, *port);
+        if (port->inner == nullptr)
+            return {};
+        return port;
+    }
+
+    std::atomic<int> openInputs { 0 };
+    std::atomic<int> delivered { 0 };
+
+private:
+    /** Passes every message on under its own handle, which is the one the controller knows. */
+    struct Input : MidiInputPort, MidiInputPortCallback
+    {
+        Input (CountingPorts& o, MidiInputPortCallback& t) : owner (o), target (t)   { ++owner.openInputs; }
+        ~Input() override
+        {
+            inner.reset();
+            --owner.openInputs;
+        }
+
+        juce::String getName() const override   { return inner->getName(); }
+        void start() override                    { inner->start(); }
+        void stop() override                     { inner->stop(); }
+
+        void handleIncomingMidiMessage (MidiSourceHandle, const juce::MidiMessage& message) override
+        {
+            ++owner.delivered;
+            target.handleIncomingMidiMessage (getSourceHandle(), message);
+        }
+
+        CountingPorts& owner;
+        MidiInputPortCallback& target;
+        std::unique_ptr<MidiInputPort> inner;
+    };
+
+    MidiPortBackend& wrapped;
+};
+
+inline int linesSent (EmulatedPedal& pedal)
+{
+    int n = 0;
+    for (auto& line : pedal.getFrameLog().getLines())
+        n += line.contains (" out ") ? 1 : 0;
+    return n;
+}
+
 class ExitSequence : public ControllerFixture
 {
 protected:
@@ -65,12 +126,30 @@ TEST_F (ExitSequence, EachAnsweringPedalReturnsToItsPatchAndLeavesEditorMode)
 TEST_F (ExitSequence, NoInputCallbackReachesTheControllerOnceItIsGone)
 {
     auto* r6 = addPedal ("R6");
-    start();
-    controller.reset();
+    CountingPorts counting (ports);
+    auto services = makeServices();
+    services.ports = &counting;
+    controller = std::make_unique<InstController> (juce::String(), services);
+    ASSERT_EQ (manager().getNumEntries(), 1);
+    ASSERT_GT (counting.openInputs.load(), 0);
 
-    // The pedal goes on talking; its messages reach no deleted object.
+    // While the controller lives, what the pedal says reaches it.
+    ASSERT_TRUE (r6->waitUntilIdle (2000));
+    const int deliveredBefore = counting.delivered.load();
+    r6->sendValueChange (1, 1, 1);
+    ASSERT_TRUE (r6->waitUntilIdle (2000));
+    EXPECT_EQ (counting.delivered.load(), deliveredBefore + 1);
+
+    controller.reset();
+    EXPECT_EQ (counting.openInputs.load(), 0) << "every input it opened is closed";
+
+    // The pedal goes on talking; none of it reaches the deleted controller.
+    const int deliveredAtExit = counting.delivered.load();
+    r6->getFrameLog().clear();
     r6->sendValueChange (1, 1, 1);
     r6->sendGlobalBlock();
-    EXPECT_TRUE (r6->waitUntilIdle (2000));
+    ASSERT_TRUE (r6->waitUntilIdle (2000));
+    EXPECT_EQ (linesSent (*r6), 2);
+    EXPECT_EQ (counting.delivered.load(), deliveredAtExit);
 }
 } // namespace

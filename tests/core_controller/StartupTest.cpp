@@ -154,10 +154,13 @@ class ErrorLogTrim : public Startup, public ::testing::WithParamInterface<LogCas
 TEST_P (ErrorLogTrim, KeepsTheLastBytesOfTheOldLogWhole)
 {
     makeUserTree();
-    juce::String old;
-    for (int i = 0; old.length() < GetParam().oldBytes; ++i)
-        old << "line " << i << (GetParam().withLineBreaks ? "\n" : " ");
-    old = old.substring (0, GetParam().oldBytes);
+    // Built as plain bytes: juce::String's length is counted anew on each call.
+    std::string bytes;
+    bytes.reserve ((size_t) GetParam().oldBytes + 16);
+    for (int i = 0; (int) bytes.size() < GetParam().oldBytes; ++i)
+        bytes.append ("line ").append (std::to_string (i)).append (GetParam().withLineBreaks ? "\n" : " ");
+    bytes.resize ((size_t) GetParam().oldBytes);
+    const juce::String old (bytes);
     ASSERT_TRUE (errorLogFile().replaceWithText (old, false, false, nullptr));
 
     start();

@@ -13,7 +13,6 @@
 #include "tools/install_data/InstallDescription.h"
 
 #include "core/base/ArchiveWriter.h"
-#include "core/base/TextHelpers.h"
 #include "core/base/YXMLDocument.h"
 #include "core/base/WholeFileWriter.h"
 

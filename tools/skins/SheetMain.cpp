@@ -11,7 +11,6 @@
 #include "tools/skins/SkinArchives.h"
 #include "tools/skins/SkinPlan.h"
 
-#include "core/base/TextHelpers.h"
 #include "core/base/YXMLDocument.h"
 #include "editor/typelib/TypeLib.h"
 #include "shell/imagecache/FlyWeight.h"
