@@ -45,6 +45,7 @@ void HelloWorldWindow::initialiseOnce()
     if (initialised)
         return;
     initialised = true;
+    starting = true;
     stopTimer();
 
     for (int i = 0; i < AppGlobals::kNumMenuTitles; ++i)
@@ -75,7 +76,11 @@ void HelloWorldWindow::initialiseOnce()
     juce::Component* content = controller != nullptr ? controller->getMainComponent() : nullptr;
     if (controller != nullptr)
         if (auto* target = controller->getCommandTarget())
+        {
             commandManager->registerAllCommandsForTarget (target);
+            // The menus and keys reach the main component whichever part has the focus.
+            commandManager->setFirstCommandTarget (target);
+        }
     if (auto* app = juce::JUCEApplication::getInstance())
         commandManager->registerAllCommandsForTarget (app);
 
@@ -104,6 +109,17 @@ void HelloWorldWindow::initialiseOnce()
 
     setVisible (true);
     setResizable (true, false);
+    starting = false;
+
+    if (closeRequestedWhileStarting)
+    {
+        closeRequestedWhileStarting = false;
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<HelloWorldWindow> (this)]
+        {
+            if (safe != nullptr)
+                safe->closeButtonPressed();
+        });
+    }
 }
 
 void HelloWorldWindow::moveToSavedPosition()
@@ -125,6 +141,14 @@ void HelloWorldWindow::moveToSavedPosition()
 
 void HelloWorldWindow::closeButtonPressed()
 {
+    if (starting)
+    {
+        // A nested loop of the start (the splash, a box) delivered the close: it waits for the end
+        // of the start instead of being lost or quitting a half-built program.
+        closeRequestedWhileStarting = true;
+        return;
+    }
+
     const int mayQuit = controller != nullptr ? controller->command (kCanQuit, 0, 0, 0, nullptr) : -1;
     if (mayQuit != 0)
         juce::JUCEApplication::quit();

@@ -26,7 +26,13 @@ public:
     /** Builds the window's contents; runs once, from the constructor. */
     void initialiseOnce();
 
+    /** Asks the controller and quits when it agrees. A close asked for while the window is still
+        starting is kept and carried out as soon as the start is over, when the controller (and
+        with it the pedals' exit sequence) is in place. */
     void closeButtonPressed() override;
+
+    /** True from the start of initialiseOnce until it has shown the window. */
+    bool isStarting() const noexcept                      { return starting; }
 
     /** The controller, or null when the services created none. */
     MainWindowController* getController() const noexcept { return controller.get(); }
@@ -42,6 +48,8 @@ private:
     std::unique_ptr<MainWindowController> controller;
     juce::String commandLine;
     bool initialised = false;
+    bool starting = false;
+    bool closeRequestedWhileStarting = false;
 
     // Shown when there is no controller (or it has no main component yet).
     std::unique_ptr<juce::Component> placeholderContent;

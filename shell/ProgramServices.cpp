@@ -3,6 +3,7 @@
 #include "shell/imagecache/FlyWeight.h"
 
 #include "shell/AppGlobals.h"
+#include "shell/GuiMain.h"
 #include "shell/HelloWorldWindow.h"
 #include "shell/ProgramMidiPorts.h"
 #include "shell/ShellServicesPartOne.h"
@@ -55,6 +56,7 @@ ControllerServices ProgramServices::makeControllerServices()
     s.closeImageCache = [] { FlyWeight::deleteInstance(); };
     installShellServicesPartOne (s);
     installShellServicesPartTwo (s);
+    s.createMainComponent = [] (InstController& c) -> std::unique_ptr<GuiMainInterface> { return std::make_unique<GuiMain> (c); };
     // Left empty, so the controller makes its own: createDeviceWatch (a watch of its ports) and
     // createBackup. Not used by the program: messageRecorder.
     return s;

@@ -4,6 +4,7 @@
 #include "core/controller/DevConnectionListener.h"
 #include "core/controller/ProgressWindowListener.h"
 #include "platform/MidiPorts.h"
+#include "core/controller/AllMenu.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -41,6 +42,9 @@ public:
 
     /** The settings' CheckDevices list changed. */
     virtual void setEnabledModels (const juce::Array<int>& checkDevices)  { (void) checkDevices; }
+
+    /** The main menu's texts and enable states for the focused section. */
+    virtual AllMenu getMenuStates()                                { return {}; }
 
     /** Invokes an application command through the main window's command manager. */
     virtual void invokeApplicationCommand (int commandId)          { (void) commandId; }

@@ -2,6 +2,7 @@
 
 #include "core/controller/CurrentData.h"
 #include "core/MidiMain.h"
+#include "core/controller/AllMenu.h"
 
 #include <juce_core/juce_core.h>
 
@@ -101,6 +102,9 @@ public:
     int getFocusSection() const;
     void setFocusSection (int section);
 
+    /** The main menu's texts and enable states last asked of the focused section. Message thread. */
+    AllMenu& getMenuStates() noexcept                       { return menuStates; }
+
 private:
     bool isPcSuffix (const CurrentData& entry, juce::uint32 modelFlags) const;
     juce::String suffixOf (const CurrentData& entry, const juce::String& base) const;
@@ -116,6 +120,7 @@ private:
     juce::Array<MidiDeviceData*> connections;
     juce::Array<bool> enabled;
     int focusSection = 4;
+    AllMenu menuStates;
     mutable juce::CriticalSection listLock;
 
     JUCE_LEAK_DETECTOR (CurrentDataManager)

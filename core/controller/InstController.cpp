@@ -364,6 +364,12 @@ void InstController::toggleModelCheck (juce::uint32 modelFlags, int position)
         currentDataManager->removeAllOfModel (modelFlags);
 }
 
+void InstController::updateMenuStates()
+{
+    if (auto* gui = getGuiMain(); gui != nullptr && currentDataManager != nullptr)
+        currentDataManager->getMenuStates() = gui->getMenuStates();
+}
+
 void InstController::invokeModelCheckCommand (juce::uint32 modelFlags)
 {
     const int id = modelCheckCommandId (modelFlags);

@@ -113,6 +113,8 @@ public:
     void applyDeviceEnable (int index, int mode, bool enabled);
     /** The Display menu's model-family check of model m at position k of its list. */
     void toggleModelCheck (juce::uint32 modelFlags, int position);
+    /** The focused section's menu states are copied into the current-data manager. */
+    void updateMenuStates();
     /** Invokes the application command of the model's family check; nothing without a main
         component. */
     void invokeModelCheckCommand (juce::uint32 modelFlags);
@@ -142,6 +144,8 @@ public:
     PatchInfoFromTree& getWorkArea() noexcept                  { return workArea; }
     juce::OwnedArray<PatchData>& getClipboard() noexcept       { return clipboard; }
 
+    /** True while backup or restore runs its transfer. */
+    bool isBackupRunning() const                               { return backup != nullptr && backup->isTransferRunning(); }
     /** The message boxes of the services, or null. */
     ControllerDialogs* getDialogs() const noexcept             { return dialogs.get(); }
     /** Shows the services' progress window until the job has finished (message thread); false,

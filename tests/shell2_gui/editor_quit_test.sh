@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The real editor on two emulated pedals, quit once through its window's close button and once
+# through File > Quit's key (Ctrl+Q): both end cleanly, send the pedals the same exit messages in
+# the same order, and leave the window's last position in the settings.
+set -u
+editor="$1"
+export TWEAKPASS_INSTALL_DIR="$(dirname "$(dirname "$editor")")"
+export TWEAKPASS_EMULATED_PEDALS=R9,R6v2
+unset XDG_RUNTIME_DIR XDG_CONFIG_HOME
+work=$(mktemp -d /tmp/tweakpass-quit-XXXXXX)
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+
+main_window() {
+    # The splash bears the same name: the main window is the one still shown after it.
+    xdotool search --onlyvisible --name "^YOKA Tweak&Pass\$" 2>/dev/null | tail -n 1
+}
+
+run_once() {   # $1: close | key, $2: x, $3: y
+    export HOME="$work/$1"
+    mkdir -p "$HOME"
+    export TWEAKPASS_EMULATOR_LOG="$work/$1.log"
+    "$editor" >"$work/$1.out" 2>&1 &
+    local pid=$! w=""
+    for _ in $(seq 1 100); do
+        sleep 0.1
+        w=$(main_window)
+        [ -n "$w" ] && xwininfo -id "$w" 2>/dev/null | grep -q "Width: 8[0-9][0-9]\|Width: [0-9][0-9][0-9][0-9]" && break
+    done
+    [ -n "$w" ] || { echo "FAIL($1): the main window did not appear"; kill "$pid"; return 1; }
+    sleep 1
+    xdotool windowmove "$w" "$2" "$3"
+    sleep 0.5
+    if [ "$1" = close ]; then wmctrl -i -c "$w"; else xdotool key --window "$w" ctrl+q; fi
+    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then echo "FAIL($1): the editor did not quit"; kill "$pid"; return 1; fi
+    wait "$pid"; local rc=$?
+    [ "$rc" -eq 0 ] || { echo "FAIL($1): the editor exited with $rc"; return 1; }
+    local settings
+    settings=$(find "$HOME" -name "Tweak&Pass.xml" | head -n 1)
+    grep -q "<WindowX>$2</WindowX>" "$settings" && grep -q "<WindowY>$3</WindowY>" "$settings" \
+        || { echo "FAIL($1): the settings do not hold the window position $2,$3"; cat "$settings"; return 1; }
+}
+
+run_once close 140 90 || exit 1
+run_once key 210 120 || exit 1
+
+# The exit sequence: what the pedals were sent after the last identity reply of each run.
+tail_of() { grep " in " "$1" | tail -n 6 | sed 's/^[^ ]* //'; }
+if [ "$(tail_of "$work/close.log")" != "$(tail_of "$work/key.log")" ]; then
+    echo "FAIL: the two quits sent the pedals different exit messages"
+    tail_of "$work/close.log"; echo ---; tail_of "$work/key.log"
+    exit 1
+fi
+echo "PASS"
