@@ -232,7 +232,9 @@ TEST_F (History, SnapshotsAndRestoresDoNotInterleaveAcrossThreads)
 
     std::thread editor ([&]
     {
-        for (int n = 0, v = 1; n < 2000 && ! stop.load(); ++n, v = v % 9 + 1)
+        // The first save points are made even when the undoer is already done, so there is
+        // always a history to walk back through below.
+        for (int n = 0, v = 1; n < 2000 && (n < 20 || ! stop.load()); ++n, v = v % 9 + 1)
         {
             state.edit (v);
             history.savePoint();

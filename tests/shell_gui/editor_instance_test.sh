@@ -12,10 +12,12 @@ export TWEAKPASS_INSTALL_DIR="$(dirname "$(dirname "$editor")")"
 "$editor" &
 first=$!
 
-# The main window: the splash that shows first bears the program's name too, at its picture's size.
+# The main window: the splash that shows first bears the program's name too, but only the main
+# window is at least 800 x 550 (a window just mapped may not have its size yet).
 windows() {
     for id in $(xdotool search --onlyvisible --name "^YOKA Tweak&Pass\$" 2>/dev/null); do
-        xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: 452x283" || echo "$id"
+        size=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+        [ -n "$size" ] && set -- $size && [ "$1" -ge 800 ] && [ "$2" -ge 550 ] && echo "$id"
     done
 }
 
