@@ -41,13 +41,17 @@ int numberAfterPrefix (const juce::String& tag, const char* prefix, int prefixLe
 {
     auto p = tag.getCharPointer();
 
-    for (int i = 0; i < prefixLength; ++i)
+    // Tens of thousands of tags per group file: ASCII is compared without the locale's tables.
+    auto lowerOf = [] (juce::juce_wchar c) -> juce::juce_wchar
     {
-        auto c = p.getAndAdvance();
+        if (c < 0x80)
+            return c >= 'A' && c <= 'Z' ? (juce::juce_wchar) (c + ('a' - 'A')) : c;
+        return juce::CharacterFunctions::toLowerCase (c);
+    };
 
-        if (juce::CharacterFunctions::toLowerCase (c) != juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) prefix[i]))
+    for (int i = 0; i < prefixLength; ++i)
+        if (lowerOf (p.getAndAdvance()) != lowerOf ((juce::juce_wchar) prefix[i]))
             return -1;
-    }
 
     if (p.isEmpty())
         return -1;

@@ -3,10 +3,14 @@
 // files; both writes go through a temporary file that is renamed over the target.
 //
 // Run: bench_GroupFileBench --benchmark_min_time=1
+// GroupLoad against BareParse, interleaved so that the machine's load falls on both alike:
+//   bench_GroupFileBench --benchmark_filter='BareParse|GroupLoad' --benchmark_repetitions=15
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 // Goal: GroupLoad within 1.3 x BareParse, GroupSave within 1.3 x BareWrite.
 
 #include "core/PatchSet.h"
 #include "core/base/ModelTables.h"
+#include "core/base/XmlTextGuard.h"
 
 #include <juce_core/juce_core.h>
 
@@ -83,6 +87,30 @@ void GroupLoad (benchmark::State& state)
     }
 }
 
+// The two pieces GroupLoad adds to the bare parse, apart: the safe reader's scan of the text,
+// and filling the set from an element tree that is already parsed.
+void GroupScan (benchmark::State& state)
+{
+    const auto text = fixture().groupFile.loadFileAsString();
+
+    for (auto _ : state)
+        if (! isSafeXmlText (text))
+            state.SkipWithError ("scan refused the file");
+}
+
+void GroupFill (benchmark::State& state)
+{
+    auto root = juce::parseXML (fixture().groupFile);
+    PatchSet set (kModelR9);
+
+    for (auto _ : state)
+    {
+        if (! set.load (root.get()))
+            state.SkipWithError ("fill failed");
+        benchmark::DoNotOptimize (set.getCount());
+    }
+}
+
 void BareWrite (benchmark::State& state)
 {
     auto root = juce::parseXML (fixture().groupFile);
@@ -107,6 +135,8 @@ void GroupSave (benchmark::State& state)
 
 BENCHMARK (BareParse)->Unit (benchmark::kMillisecond);
 BENCHMARK (GroupLoad)->Unit (benchmark::kMillisecond);
+BENCHMARK (GroupScan)->Unit (benchmark::kMillisecond);
+BENCHMARK (GroupFill)->Unit (benchmark::kMillisecond);
 BENCHMARK (BareWrite)->Unit (benchmark::kMillisecond);
 BENCHMARK (GroupSave)->Unit (benchmark::kMillisecond);
 
