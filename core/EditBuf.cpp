@@ -83,8 +83,10 @@ int intOfAllText (const juce::XmlElement& element)
     if (first == nullptr)
         return 0;
 
+    // A text element holds its text as its one attribute: read by position, without the look-up
+    // by name that getText makes (tens of thousands of cells per group file).
     if (first->isTextElement() && first->getNextElement() == nullptr)
-        return parseLeadingInt (first->getText());
+        return parseLeadingInt (first->getNumAttributes() == 1 ? first->getAttributeValue (0) : first->getText());
 
     return parseLeadingInt (element.getAllSubText());
 }
