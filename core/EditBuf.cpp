@@ -41,13 +41,17 @@ int numberAfterPrefix (const juce::String& tag, const char* prefix, int prefixLe
 {
     auto p = tag.getCharPointer();
 
-    for (int i = 0; i < prefixLength; ++i)
+    // Tens of thousands of tags per group file: ASCII is compared without the locale's tables.
+    auto lowerOf = [] (juce::juce_wchar c) -> juce::juce_wchar
     {
-        auto c = p.getAndAdvance();
+        if (c < 0x80)
+            return c >= 'A' && c <= 'Z' ? (juce::juce_wchar) (c + ('a' - 'A')) : c;
+        return juce::CharacterFunctions::toLowerCase (c);
+    };
 
-        if (juce::CharacterFunctions::toLowerCase (c) != juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) prefix[i]))
+    for (int i = 0; i < prefixLength; ++i)
+        if (lowerOf (p.getAndAdvance()) != lowerOf ((juce::juce_wchar) prefix[i]))
             return -1;
-    }
 
     if (p.isEmpty())
         return -1;
@@ -79,8 +83,10 @@ int intOfAllText (const juce::XmlElement& element)
     if (first == nullptr)
         return 0;
 
+    // A text element holds its text as its one attribute: read by position, without the look-up
+    // by name that getText makes (tens of thousands of cells per group file).
     if (first->isTextElement() && first->getNextElement() == nullptr)
-        return parseLeadingInt (first->getText());
+        return parseLeadingInt (first->getNumAttributes() == 1 ? first->getAttributeValue (0) : first->getText());
 
     return parseLeadingInt (element.getAllSubText());
 }

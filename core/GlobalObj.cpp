@@ -14,7 +14,7 @@ namespace
 {
 constexpr int kUnitsR9 = 9;
 constexpr int kUnitsR6v2 = 6;
-constexpr int kProgramsPerBank = 3;
+constexpr int kProgramsPerBank = kR9PatchesPerBank;   // the unit models number slots as the R9 banks do
 
 
 GlobalObjSingleton<GlobalObjR9>& holderR9()

@@ -369,14 +369,8 @@ void MidiMain::sendFrame (const SysExFrame& frame)
 
 void MidiMain::ensureEditorMode()
 {
-    switch (modelId.load())
-    {
-        case 0x51: case 0x4F: case 0x55: case 0x5B: case 0x5A: case 0x59:
-            sendEditorModeOn (false);
-            break;
-        default:
-            break;
-    }
+    if (modelIdNeedsEditorMode (modelId.load()))
+        sendEditorModeOn (false);
 }
 
 void MidiMain::sendEditorModeOn (bool withIdentityRequest)
@@ -401,8 +395,9 @@ void MidiMain::sendEditorModeOffForModel (juce::uint32 modelFlags)
 
     sendFrame (makeCommandFrame (id, SysEx::kEditorModeOff));
 
-    if (isR9Id (id))
-        sendFrame (makeCommandFrame (0x5B, SysEx::kEditorModeOff));
+    // A pedal that answers with a second identifier is told under that one as well.
+    if (auto* row = modelRowOfId (id); row != nullptr && row->otherDeviceId != 0)
+        sendFrame (makeCommandFrame (row->otherDeviceId, SysEx::kEditorModeOff));
 }
 
 void MidiMain::requestIdentity()

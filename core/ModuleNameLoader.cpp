@@ -14,36 +14,8 @@ int intAttribute (const juce::XmlElement& e, const char* name)
     return parseLeadingInt (e.getStringAttribute (name));   // missing reads as 0
 }
 
-// R4 internal-value lists. All entries are floats; a range [a + step * j, j = 0..m] with m < 0
-// adds nothing.
+// R4 internal-value lists. All entries are floats.
 using Values = juce::Array<float>;
-
-void addRange (Values& list, double first, double step, int last)
-{
-    for (int j = 0; j <= last; ++j)
-        list.add ((float) (first + step * j));
-}
-
-void addCopies (Values& list, int count, double value)
-{
-    for (int j = 0; j < count; ++j)
-        list.add ((float) value);
-}
-
-/** -10 .. -1 then 1 .. 10. */
-void addSignedTen (Values& list)
-{
-    addRange (list, -10.0, 1.0, 9);
-    addRange (list, 1.0, 1.0, 9);
-}
-
-bool isOneOf (const juce::String& name, std::initializer_list<const char*> names)
-{
-    for (auto* n : names)
-        if (name == n)
-            return true;
-    return false;
-}
 
 /** The three layout values of control k that an R4 list is built from. "DspMax" comes from a file:
     it is bounded so that a list never grows past kMaxR4DspMax + 1 entries plus its fixed tail. */
@@ -60,129 +32,162 @@ LayoutValues layoutValues (const TypeLib* lib, int k, int defaultOffset, int def
              YXMLDocument::getIntByPath ("InitDspVal", ctrl, defaultInit) };
 }
 
+// The R4 internal-value lists as a table. A row says, for a unit, a parameter (-1: any) and a
+// set of type names (none: any type), how the list is built: up to two pieces, each a range
+// [first + step * j, j = 0..last] or `count` copies of a value. The first row that matches
+// decides. The values of a piece are constants or come from the control's layout: its DspMax
+// (n), PrmOffset (o) and InitDspVal (i), with the row's defaults when the layout lacks them.
+
+/** Where a number of a piece comes from, plus `add`. */
+enum class From : unsigned char { constant, dspMax, offset, init, firstControlInit };
+struct Amount { From from; double add; };
+
+constexpr Amount num (double v)       { return { From::constant, v }; }
+constexpr Amount dspMax (double d)    { return { From::dspMax, d }; }
+constexpr Amount offset()             { return { From::offset, 0.0 }; }
+constexpr Amount init()               { return { From::init, 0.0 }; }
+/** Parameter 0's initial value, whatever the row's parameter. */
+constexpr Amount firstControlInit()   { return { From::firstControlInit, 0.0 }; }
+
+struct Piece
+{
+    enum Kind : unsigned char { none, range, copies } kind;
+    Amount a;       // range: first; copies: count
+    double step;    // range only
+    Amount b;       // range: last j; copies: value
+};
+
+constexpr Piece range (Amount first, double step, Amount last)   { return { Piece::range, first, step, last }; }
+constexpr Piece copies (Amount count, Amount value)              { return { Piece::copies, count, 0.0, value }; }
+constexpr Piece nothing()                                        { return { Piece::none, num (0), 0.0, num (0) }; }
+
+struct R4ListRow
+{
+    int unit, param;
+    const char* types[7];
+    int defaultOffset, defaultInit;
+    Piece first, second;
+};
+
+/** -10 .. -1 then 1 .. 10. */
+#define TP_SIGNED_TEN range (num (-10), 1.0, num (9)), range (num (1), 1.0, num (9))
+
+constexpr R4ListRow r4ListRows[] = {
+    { 1, 0, {},                                0, 0, range (offset(), 1.0, dspMax (0)), nothing() },
+    { 1, 1, { "R4_Compressor" },               1, 0, copies (num (2), num (0)), nothing() },
+    { 1, 1, {},                                1, 0, range (offset(), 1.0, dspMax (0)), nothing() },
+    { 1, 2, {},                                2, 0, range (offset(), 2.0, dspMax (0)), nothing() },
+
+    { 2, 0, { "R4_Autowah", "R4_Auto_Resonance_Filter" }, 0, 0, TP_SIGNED_TEN },
+    { 2, 0, { "R4_Tremolo" },                  0, 0, range (offset(), 2.0, dspMax (0)), nothing() },
+    { 2, 0, {},                                0, 0, range (offset(), 1.0, dspMax (0)), nothing() },
+    { 2, 1, { "R4_Tremolo" },                  0, 0, range (num (0), 1.0, dspMax (0)), copies (num (28), init()) },
+    { 2, 1, { "R4_Octave" },                   0, 0, range (offset(), 2.0, dspMax (0)), nothing() },
+    { 2, 1, {},                                0, 0, range (offset(), 1.0, dspMax (0)), nothing() },
+    { 2, -1, { "R4_Tremolo" },                 0, 0, copies (dspMax (1), num (0)), nothing() },
+    { 2, -1, {},                               0, 0, range (offset(), 2.0, dspMax (0)), nothing() },
+
+    { 4, 2, {},                                1, 0, range (offset(), 1.0, dspMax (0)), nothing() },
+    { 4, -1, {},                               0, 0, range (offset(), 1.0, dspMax (0)), nothing() },
+
+    { 5, -1, {},                               0, 0, range (num (-12), 1.0, num (25)), nothing() },
+
+    { 7, 0, { "R4_Phaser" },                   0, 0, range (offset(), 1.0, dspMax (-28)), copies (num (28), init()) },
+    { 7, 0, { "R4_Detune" },                   0, 0, range (num (-50), 2.0, num (50)), nothing() },
+    { 7, 0, { "R4_HPS" },                      0, 0, copies (dspMax (1), num (0)), nothing() },
+    { 7, 0, { "R4_Delay1", "R4_TapeEcho", "R4_ModDelay", "R4_DynamicDLY" },
+                                               0, 0, range (offset(), 1.0, dspMax (-15)), copies (num (16), init()) },
+    { 7, 0, { "R4_Chorus", "R4_StereoCho", "R4_Ensemble", "R4_Flanger", "R4_DynamicFLG", "R4_Vibrato", "R4_Step" },
+                                               0, 0, range (num (0), 2.0, dspMax (0)), nothing() },
+    { 7, 0, {},                                0, 0, range (offset(), 1.0, dspMax (0)), nothing() },
+    { 7, 1, { "R4_Phaser", "R4_HPS" },         0, 0, copies (dspMax (1), num (0)), nothing() },
+    { 7, 1, { "R4_Flanger", "R4_DynamicFLG", "R4_Vibrato", "R4_Step" },
+                                               0, 0, range (offset(), 1.0, dspMax (-28)), copies (num (28), firstControlInit()) },
+    { 7, 1, { "R4_Delay1", "R4_TapeEcho", "R4_ModDelay" }, 0, 0, range (num (0), 2.0, dspMax (0)), nothing() },
+    { 7, 1, { "R4_DynamicDLY" },               0, 0, TP_SIGNED_TEN },
+    { 7, 1, {},                                0, 0, range (offset(), 1.0, dspMax (0)), nothing() },
+    { 7, -1, { "R4_Flanger" },                 0, 0, range (num (-10), 1.0, num (20)), nothing() },
+    { 7, -1, { "R4_DynamicFLG", "R4_Cry" },    0, 0, TP_SIGNED_TEN },
+    { 7, -1, { "R4_Step", "R4_PedalPitch" },   0, 0, range (offset(), 1.0, dspMax (0)), nothing() },
+    { 7, -1, { "R4_Phaser" },                  0, 0, range (num (2), 2.0, dspMax (0)), nothing() },
+    { 7, -1, {},                               0, 0, range (offset(), 2.0, dspMax (0)), nothing() },
+
+    { 8, 0, { "R4_Reverse" },                  1, 1, range (offset(), 1.0, dspMax (-15)), copies (num (15), init()) },
+    { 8, 0, {},                                1, 1, range (offset(), 1.0, dspMax (0)), copies (num (23), init()) },
+    { 8, -1, {},                               0, 0, range (offset(), 2.0, dspMax (0)), nothing() },
+
+    { 9, 0, { "R4_MultiTapDL" },               1, 0, range (offset(), 1.0, dspMax (0)), copies (num (19), num (356)) },
+    { 9, 0, {},                                1, 0, range (offset(), 1.0, dspMax (0)), nothing() },
+    { 9, 2, {},                                0, 0, range (offset(), 2.0, dspMax (0)), nothing() },
+    { 9, -1, {},                               0, 0, range (offset(), 1.0, dspMax (0)), nothing() },
+};
+
+#undef TP_SIGNED_TEN
+
+bool rowMatches (const R4ListRow& row, int unit, int k, const juce::String& type)
+{
+    if (row.unit != unit || (row.param != -1 && row.param != k))
+        return false;
+    if (row.types[0] == nullptr)
+        return true;
+    for (auto* name : row.types)
+        if (name != nullptr && type == name)
+            return true;
+    return false;
+}
+
+/** The values of one list: the row's pieces, with the layout read only when a piece needs it. */
+struct PieceValues
+{
+    const TypeLib* lib;
+    int k;
+    const R4ListRow& row;
+
+    double operator() (Amount amount) const
+    {
+        switch (amount.from)
+        {
+            case From::constant:          return amount.add;
+            case From::dspMax:            return layout().n + amount.add;
+            case From::offset:            return layout().o + amount.add;
+            case From::init:              return layout().i + amount.add;
+            case From::firstControlInit:  return layoutValues (lib, 0, 0, 0).i + amount.add;
+        }
+        return 0.0;
+    }
+
+    LayoutValues layout() const   { return layoutValues (lib, k, row.defaultOffset, row.defaultInit); }
+};
+
+void addPiece (Values& list, const Piece& piece, const PieceValues& valueOf)
+{
+    if (piece.kind == Piece::range)
+    {
+        const double first = valueOf (piece.a);
+        const int last = (int) valueOf (piece.b);
+        for (int j = 0; j <= last; ++j)
+            list.add ((float) (first + piece.step * j));
+    }
+    else if (piece.kind == Piece::copies)
+    {
+        const int count = (int) valueOf (piece.a);
+        const double value = valueOf (piece.b);
+        for (int j = 0; j < count; ++j)
+            list.add ((float) value);
+    }
+}
+
 Values r4List (int unit, int k, const juce::String& t, const TypeLib* lib)
 {
     Values list;
-    switch (unit)
+    for (const auto& row : r4ListRows)
     {
-        case 1:
-        {
-            const auto v = layoutValues (lib, k, k, 0);     // offsets 0, 1, 2
-            if (k == 1 && t == "R4_Compressor")
-                addCopies (list, 2, 0.0);
-            else
-                addRange (list, v.o, k == 2 ? 2.0 : 1.0, v.n);
-            break;
-        }
-        case 2:
-        {
-            const auto v = layoutValues (lib, k, 0, 0);
-            if (k == 0)
-            {
-                if (isOneOf (t, { "R4_Autowah", "R4_Auto_Resonance_Filter" }))  addSignedTen (list);
-                else if (t == "R4_Tremolo")                                     addRange (list, v.o, 2.0, v.n);
-                else                                                            addRange (list, v.o, 1.0, v.n);
-            }
-            else if (k == 1)
-            {
-                if (t == "R4_Tremolo")      { addRange (list, 0.0, 1.0, v.n); addCopies (list, 28, v.i); }
-                else if (t == "R4_Octave")  addRange (list, v.o, 2.0, v.n);
-                else                        addRange (list, v.o, 1.0, v.n);
-            }
-            else
-            {
-                if (t == "R4_Tremolo")      addCopies (list, v.n + 1, 0.0);
-                else                        addRange (list, v.o, 2.0, v.n);
-            }
-            break;
-        }
-        case 4:
-        {
-            const auto v = layoutValues (lib, k, k == 2 ? 1 : 0, 0);
-            addRange (list, v.o, 1.0, v.n);
-            break;
-        }
-        case 5:
-            addRange (list, -12.0, 1.0, 25);
-            break;
-        case 7:
-        {
-            const auto v = layoutValues (lib, k, 0, 0);
-            if (k == 0)
-            {
-                if (t == "R4_Phaser")
-                {
-                    addRange (list, v.o, 1.0, v.n - 28);
-                    addCopies (list, 28, v.i);
-                }
-                else if (t == "R4_Detune")
-                    addRange (list, -50.0, 2.0, 50);
-                else if (t == "R4_HPS")
-                    addCopies (list, v.n + 1, 0.0);
-                else if (isOneOf (t, { "R4_Delay1", "R4_TapeEcho", "R4_ModDelay", "R4_DynamicDLY" }))
-                {
-                    addRange (list, v.o, 1.0, v.n - 15);
-                    addCopies (list, 16, v.i);
-                }
-                else if (isOneOf (t, { "R4_Chorus", "R4_StereoCho", "R4_Ensemble", "R4_Flanger",
-                                       "R4_DynamicFLG", "R4_Vibrato", "R4_Step" }))
-                    addRange (list, 0.0, 2.0, v.n);
-                else
-                    addRange (list, v.o, 1.0, v.n);
-            }
-            else if (k == 1)
-            {
-                if (isOneOf (t, { "R4_Phaser", "R4_HPS" }))
-                    addCopies (list, v.n + 1, 0.0);
-                else if (isOneOf (t, { "R4_Flanger", "R4_DynamicFLG", "R4_Vibrato", "R4_Step" }))
-                {
-                    addRange (list, v.o, 1.0, v.n - 28);
-                    addCopies (list, 28, layoutValues (lib, 0, 0, 0).i);   // parameter 0's initial value
-                }
-                else if (isOneOf (t, { "R4_Delay1", "R4_TapeEcho", "R4_ModDelay" }))
-                    addRange (list, 0.0, 2.0, v.n);
-                else if (t == "R4_DynamicDLY")
-                    addSignedTen (list);
-                else
-                    addRange (list, v.o, 1.0, v.n);
-            }
-            else
-            {
-                if (t == "R4_Flanger")                                  addRange (list, -10.0, 1.0, 20);
-                else if (isOneOf (t, { "R4_DynamicFLG", "R4_Cry" }))    addSignedTen (list);
-                else if (isOneOf (t, { "R4_Step", "R4_PedalPitch" }))   addRange (list, v.o, 1.0, v.n);
-                else if (t == "R4_Phaser")                              addRange (list, 2.0, 2.0, v.n);
-                else                                                    addRange (list, v.o, 2.0, v.n);
-            }
-            break;
-        }
-        case 8:
-        {
-            const auto v = layoutValues (lib, k, k == 0 ? 1 : 0, k == 0 ? 1 : 0);
-            if (k == 0 && t == "R4_Reverse")
-            {
-                addRange (list, v.o, 1.0, v.n - 15);
-                addCopies (list, 15, v.i);
-            }
-            else if (k == 0)
-            {
-                addRange (list, v.o, 1.0, v.n);
-                addCopies (list, 23, v.i);
-            }
-            else
-                addRange (list, v.o, 2.0, v.n);
-            break;
-        }
-        case 9:
-        {
-            const auto v = layoutValues (lib, k, k == 0 ? 1 : 0, 0);
-            addRange (list, v.o, k == 2 ? 2.0 : 1.0, v.n);
-            if (k == 0 && t == "R4_MultiTapDL")
-                addCopies (list, 19, 356.0);
-            break;
-        }
-        default:
-            break;
+        if (! rowMatches (row, unit, k, t))
+            continue;
+        const PieceValues valueOf { lib, k, row };
+        addPiece (list, row.first, valueOf);
+        addPiece (list, row.second, valueOf);
+        break;
     }
     return list;
 }

@@ -12,37 +12,11 @@ namespace T913
 {
 namespace
 {
-enum class Family { none, r4, r6, l6, r9, r6v2 };
-
-Family familyOfId (int modelId) noexcept
-{
-    switch (modelId)
-    {
-        case 0x4C: case 0x4D: case 0x7D: case 0x53: case 0x54: return Family::r4;
-        case 0x51: return Family::r6;
-        case 0x4F: return Family::l6;
-        case 0x55: case 0x5B: return Family::r9;
-        case 0x59: case 0x5A: return Family::r6v2;
-        default: return Family::none;
-    }
-}
-
-Family familyOfFlags (juce::uint32 flags) noexcept
-{
-    if ((flags & kModelsR4Ko) != 0)   return Family::r4;
-    if ((flags & kModelR6) != 0)      return Family::r6;
-    if ((flags & kModelsArtist) != 0) return Family::r4;
-    if ((flags & kModelL6) != 0)      return Family::l6;
-    if ((flags & kModelR9) != 0)      return Family::r9;
-    if ((flags & kModelsR6v2) != 0)   return Family::r6v2;
-    return Family::none;
-}
-
+// The grid a layout fills (modules, and fields per module) is the model table's.
 struct Layout
 {
-    int rawPatch, packedPatch, nameOffset, nameLength, fieldsPerModule;
+    int rawPatch, packedPatch, nameOffset, nameLength;
     int rawGlobal, packedGlobal;
-    int modules;                                // grid modules in use
     const juce::uint8* patchWidths; int patchFields;
     const juce::uint8* globalWidths; int globalFields;
 };
@@ -84,32 +58,52 @@ constexpr juce::uint8 globalR9[] = { 8, 8, 1, 4, 4, 4, 4, 4, 0, 4, 1, 4, 4, 4, 6
 
 template <size_t N> constexpr int countOf (const juce::uint8 (&)[N]) noexcept { return (int) N; }
 
-constexpr Layout layoutR4   { 41, 47, 32, 8, 8, 0, 0, 13, widthsR4, countOf (widthsR4), nullptr, 0 };
-constexpr Layout layoutR6   { 53, 61, 42, 10, 11, 13, 15, 5, widthsR6, countOf (widthsR6), globalR6L6, countOf (globalR6L6) };
-constexpr Layout layoutL6   { 54, 62, 43, 10, 11, 13, 15, 5, widthsL6, countOf (widthsL6), globalR6L6, countOf (globalR6L6) };
-constexpr Layout layoutR9   { 138, 158, 127, 10, 11, 15, 18, 12, widthsR9, countOf (widthsR9), globalR9, countOf (globalR9) };
-constexpr Layout layoutR6v2 { 91, 104, 80, 10, 11, 10, 12, 8, widthsR6v2, countOf (widthsR6v2), globalR6v2, countOf (globalR6v2) };
+constexpr Layout layoutR4   { 41, 47, 32, 8, 0, 0, widthsR4, countOf (widthsR4), nullptr, 0 };
+constexpr Layout layoutR6   { 53, 61, 42, 10, 13, 15, widthsR6, countOf (widthsR6), globalR6L6, countOf (globalR6L6) };
+constexpr Layout layoutL6   { 54, 62, 43, 10, 13, 15, widthsL6, countOf (widthsL6), globalR6L6, countOf (globalR6L6) };
+constexpr Layout layoutR9   { 138, 158, 127, 10, 15, 18, widthsR9, countOf (widthsR9), globalR9, countOf (globalR9) };
+constexpr Layout layoutR6v2 { 91, 104, 80, 10, 10, 12, widthsR6v2, countOf (widthsR6v2), globalR6v2, countOf (globalR6v2) };
 
 static_assert (layoutR9.rawPatch == kMaxPatchRawBytes && layoutR9.packedPatch == kMaxPatchPackedBytes, "R9 is the largest");
 static_assert (layoutR9.rawGlobal == kMaxGlobalRawBytes && layoutR9.packedGlobal == kMaxGlobalPackedBytes, "R9 is the largest");
 
-const Layout* layoutOf (Family family) noexcept
+const Layout* layoutOf (ModelLayout layout) noexcept
 {
-    switch (family)
+    switch (layout)
     {
-        case Family::r4:   return &layoutR4;
-        case Family::r6:   return &layoutR6;
-        case Family::l6:   return &layoutL6;
-        case Family::r9:   return &layoutR9;
-        case Family::r6v2: return &layoutR6v2;
-        case Family::none: break;
+        case ModelLayout::r4:   return &layoutR4;
+        case ModelLayout::r6:   return &layoutR6;
+        case ModelLayout::l6:   return &layoutL6;
+        case ModelLayout::r9:   return &layoutR9;
+        case ModelLayout::r6v2: return &layoutR6v2;
+        case ModelLayout::none: break;
     }
 
     return nullptr;
 }
 
-const Layout* layoutOfId (int modelId) noexcept      { return layoutOf (familyOfId (modelId)); }
-const Layout* layoutOfFlags (juce::uint32 f) noexcept { return layoutOf (familyOfFlags (f)); }
+const Layout* layoutOfId (int modelId) noexcept      { return layoutOf (layoutOfModelId (modelId)); }
+const Layout* layoutOfFlags (juce::uint32 f) noexcept { return layoutOf (layoutOfModel (f)); }
+
+/** Fields per grid row of the identifier's model; 0 for no model. */
+int fieldsPerModuleOfId (int modelId) noexcept
+{
+    auto* row = modelRowOfId (modelId);
+    return row != nullptr ? row->gridParams : 0;
+}
+
+// Every field of a layout falls inside the model's grid.
+constexpr bool layoutFitsGrid (const Layout& l, ModelLayout layout) noexcept
+{
+    for (const auto& row : kModelRows)
+        if (row.layout == layout && l.patchFields > row.gridModules * row.gridParams)
+            return false;
+    return true;
+}
+
+static_assert (layoutFitsGrid (layoutR4, ModelLayout::r4) && layoutFitsGrid (layoutR6, ModelLayout::r6)
+               && layoutFitsGrid (layoutL6, ModelLayout::l6) && layoutFitsGrid (layoutR9, ModelLayout::r9)
+               && layoutFitsGrid (layoutR6v2, ModelLayout::r6v2), "a layout's fields fit the grid");
 
 /** Field of `width` bits at bit `pos`, least significant bit first; bytes at `size` and beyond
     read as 0. Fields are at most 16 bits, so three bytes always hold one. */
@@ -148,9 +142,9 @@ juce::juce_wchar nameByteOf (juce::juce_wchar c) noexcept
 }
 } // namespace
 
-bool isKnownModelId (int modelId) noexcept   { return familyOfId (modelId) != Family::none; }
-bool isR4FamilyId (int modelId) noexcept     { return familyOfId (modelId) == Family::r4; }
-bool isR9Id (int modelId) noexcept           { return familyOfId (modelId) == Family::r9; }
+bool isKnownModelId (int modelId) noexcept   { return layoutOfModelId (modelId) != ModelLayout::none; }
+bool isR4FamilyId (int modelId) noexcept     { return layoutOfModelId (modelId) == ModelLayout::r4; }
+bool isR9Id (int modelId) noexcept           { return layoutOfModelId (modelId) == ModelLayout::r9; }
 
 int patchRawSize (juce::uint32 f) noexcept     { auto* l = layoutOfFlags (f); return l != nullptr ? l->rawPatch : 0; }
 int patchPackedSize (juce::uint32 f) noexcept  { auto* l = layoutOfFlags (f); return l != nullptr ? l->packedPatch : 0; }
@@ -158,7 +152,7 @@ int globalRawSize (juce::uint32 f) noexcept    { auto* l = layoutOfFlags (f); re
 int globalPackedSize (juce::uint32 f) noexcept { auto* l = layoutOfFlags (f); return l != nullptr ? l->packedGlobal : 0; }
 
 int patchFieldCount (int id) noexcept  { auto* l = layoutOfId (id); return l != nullptr ? l->patchFields : 0; }
-int paramsPerModule (int id) noexcept  { auto* l = layoutOfId (id); return l != nullptr ? l->fieldsPerModule : 0; }
+int paramsPerModule (int id) noexcept  { return fieldsPerModuleOfId (id); }
 int patchNameOffset (int id) noexcept  { auto* l = layoutOfId (id); return l != nullptr ? l->nameOffset : 0; }
 int patchNameLength (int id) noexcept  { auto* l = layoutOfId (id); return l != nullptr ? l->nameLength : 0; }
 int globalFieldCount (int id) noexcept { auto* l = layoutOfId (id); return l != nullptr ? l->globalFields : 0; }
@@ -181,14 +175,14 @@ int globalFieldWidth (int modelId, int index) noexcept
 
 int gridModulesOfModelId (int modelId) noexcept
 {
-    auto* l = layoutOfId (modelId);
-    return l != nullptr ? l->modules : EditBuf::gridSize;
+    auto* row = modelRowOfId (modelId);
+    return row != nullptr ? row->gridModules : EditBuf::gridSize;
 }
 
 int gridParamsOfModelId (int modelId) noexcept
 {
-    auto* l = layoutOfId (modelId);
-    return l != nullptr ? l->fieldsPerModule : EditBuf::gridSize;
+    auto* row = modelRowOfId (modelId);
+    return row != nullptr ? row->gridParams : EditBuf::gridSize;
 }
 
 void rawToEditBuf (const RawPatchBlock& raw, EditBuf& editBuf, int modelId)
@@ -202,11 +196,12 @@ void rawToEditBuf (const RawPatchBlock& raw, EditBuf& editBuf, int modelId)
         return;
 
     const int size = l->rawPatch;
+    const int perModule = fieldsPerModuleOfId (modelId);
 
     for (int i = 0, pos = 0; i < l->patchFields; ++i)
     {
         const int w = l->patchWidths[i];
-        editBuf.grid[i / l->fieldsPerModule][i % l->fieldsPerModule] = (int) readBits (raw.data(), size, pos, w);
+        editBuf.grid[i / perModule][i % perModule] = (int) readBits (raw.data(), size, pos, w);
         pos += w;
     }
 
@@ -230,11 +225,13 @@ void editBufToRaw (const EditBuf& editBuf, int modelId, RawPatchBlock& raw)
     if (l == nullptr)
         return;
 
+    const int perModule = fieldsPerModuleOfId (modelId);
+
     for (int i = 0, pos = 0; i < l->patchFields; ++i)
     {
         const int w = l->patchWidths[i];
         writeBits (raw.data(), l->rawPatch, pos, w,
-                   (juce::uint32) editBuf.grid[i / l->fieldsPerModule][i % l->fieldsPerModule]);
+                   (juce::uint32) editBuf.grid[i / perModule][i % perModule]);
         pos += w;
     }
 

@@ -8,10 +8,10 @@
 // the pedal's global values onto raw (8-bit, unpacked) dump bytes. Pure functions of constant
 // tables; reentrant on any thread.
 //
-// Sizes are chosen by model flags (first match among 0x003, 0x004, 0x038, 0x040, 0x080, 0x300),
-// layouts by the model identifier byte of the wire (R4 family 0x4C 0x4D 0x7D 0x53 0x54, R6 0x51,
-// L6 0x4F, R9 0x55 0x5B, R6v2 family 0x59 0x5A). Anything else selects nothing: every count and
-// size is 0.
+// Sizes are chosen by model flags, layouts by the model identifier byte of the wire; both go
+// through the model table's layout column (R4 family 0x4C 0x4D 0x7D 0x53 0x54, R6 0x51, L6 0x4F,
+// R9 0x55 0x5B, R6v2 family 0x59 0x5A), and the grid a layout fills is the table's grid. Anything
+// else selects nothing: every count and size is 0.
 namespace T913
 {
 class EditBuf;

@@ -28,14 +28,29 @@ namespace
 constexpr int kMissingGroupVersion = 99999999;
 } // namespace
 
+int PatchState::getModuleCount() const
+{
+    return gridModulesOfModel (getModelFlags());
+}
+
+int PatchState::getParamCount() const
+{
+    return gridParamsOfModel (getModelFlags());
+}
+
+juce::String PatchState::getProductName() const
+{
+    return productOfModel (getModelFlags());
+}
+
 bool PatchState::acceptsProduct (const juce::String& product) const
 {
-    return product == getProductName();
+    return modelReadsProduct (getModelFlags(), product);
 }
 
 juce::uint32 PatchState::groupSourceFlagsOf (const juce::String& product) const
 {
-    return product == getProductName() ? getModelFlags() : 0;
+    return groupSourceOfProduct (getModelFlags(), product);
 }
 
 bool PatchState::convertLoadedPatch (PatchData&, const PatchData&) const
@@ -201,9 +216,6 @@ std::unique_ptr<PatchState> createPatchStateOfModel (juce::uint32 flags)
 
 juce::String productNameOfModel (juce::uint32 flags)
 {
-    if (auto state = createPatchStateOfModel (flags))
-        return state->getProductName();
-
-    return {};
+    return productOfModel (flags);
 }
 } // namespace T913

@@ -22,12 +22,14 @@ public:
     /** Clears the grid and makes the patch the model's initial patch (model flags, grid size,
         initial cells; see initialCellsOfModel). */
     virtual void initPatch (PatchData& patch) const;
-    virtual int getModuleCount() const = 0;
-    virtual int getParamCount() const = 0;
-    /** The product text written into files. */
-    virtual juce::String getProductName() const = 0;
-    /** The products whose single patches a group of this model loads (compared exactly). */
-    virtual bool acceptsProduct (const juce::String& product) const;
+    /** The model's grid, from the model table. */
+    int getModuleCount() const;
+    int getParamCount() const;
+    /** The product text written into files, from the model table. */
+    juce::String getProductName() const;
+    /** The products whose single patches and groups a group of this model loads (compared
+        exactly), from the model table. */
+    bool acceptsProduct (const juce::String& product) const;
     /** Reads a patch-group document into the set; see the file layout in PatchState.cpp. */
     virtual bool loadSet (PatchSet& set, const juce::XmlElement* element) const;
     /** Appends "Product", "Version", "Name" and "Patches" with one "PatchData" per slot. */
@@ -53,7 +55,7 @@ public:
 protected:
     /** For a group document's product: 0 refuses it; getModelFlags() reads it as it stands; any
         other value is the source model whose patches are converted on the way in. */
-    virtual juce::uint32 groupSourceFlagsOf (const juce::String& product) const;
+    juce::uint32 groupSourceFlagsOf (const juce::String& product) const;
     /** The R6v2 family refuses group documents without "Version" or above version 1. */
     virtual bool requiresGroupVersion() const   { return false; }
     /** Rebuilds `target` (already loaded and initial-sized) from `source` of sourceFlags. */
@@ -66,43 +68,33 @@ protected:
 class PatchStateR4 : public PatchState
 {
 public:
-    int getModuleCount() const override   { return 13; }
-    int getParamCount() const override    { return 8; }
-    juce::String getProductName() const override;
     void collectPatchesUsingType (const PatchSet& set, juce::Array<PatchData>& out,
                                   int module, int type, bool includeEdited) const override;
     juce::uint32 getModelFlags() const override;
 };
 
-/** The artist editions: also take the R4Ko pair's products, and tag initial patches "Artist". */
+/** The artist editions (which also take the R4Ko pair's products): tag initial patches "Artist". */
 class PatchStateR4Artist : public PatchStateR4
 {
 public:
     void initPatch (PatchData& patch) const override;
-    bool acceptsProduct (const juce::String& product) const override;
-
-protected:
-    juce::uint32 groupSourceFlagsOf (const juce::String& product) const override;
 };
 
 class PatchStateR4Pa : public PatchStateR4Artist
 {
 public:
-    juce::String getProductName() const override;
     juce::uint32 getModelFlags() const override;
 };
 
 class PatchStateR4Te : public PatchStateR4Artist
 {
 public:
-    juce::String getProductName() const override;
     juce::uint32 getModelFlags() const override;
 };
 
 class PatchStateR4Wo : public PatchStateR4Artist
 {
 public:
-    juce::String getProductName() const override;
     juce::uint32 getModelFlags() const override;
 };
 
@@ -110,9 +102,6 @@ public:
 class PatchStateR6 : public PatchState
 {
 public:
-    int getModuleCount() const override   { return 5; }
-    int getParamCount() const override    { return 11; }
-    juce::String getProductName() const override;
     void collectPatchesUsingType (const PatchSet& set, juce::Array<PatchData>& out,
                                   int module, int type, bool includeEdited) const override;
     juce::uint32 getModelFlags() const override;
@@ -121,7 +110,6 @@ public:
 class PatchStateL6 : public PatchStateR6
 {
 public:
-    juce::String getProductName() const override;
     juce::uint32 getModelFlags() const override;
 };
 
@@ -129,16 +117,11 @@ public:
 class PatchStateR9 : public PatchState
 {
 public:
-    int getModuleCount() const override   { return 12; }
-    int getParamCount() const override    { return 11; }
-    juce::String getProductName() const override;
-    bool acceptsProduct (const juce::String& product) const override;
     void collectPatchesWithKeyword (const PatchSet&, juce::Array<PatchData>&, const juce::String&) const override {}
     void collectPatchesUsingType (const PatchSet&, juce::Array<PatchData>&, int, int, bool) const override {}
     juce::uint32 getModelFlags() const override;
 
 protected:
-    juce::uint32 groupSourceFlagsOf (const juce::String& product) const override;
     bool convertLoadedPatch (PatchData& target, const PatchData& source) const override;
 };
 
@@ -146,16 +129,11 @@ protected:
 class PatchStateR6v2 : public PatchState
 {
 public:
-    int getModuleCount() const override   { return 8; }
-    int getParamCount() const override    { return 11; }
-    juce::String getProductName() const override;
-    bool acceptsProduct (const juce::String& product) const override;
     void collectPatchesWithKeyword (const PatchSet&, juce::Array<PatchData>&, const juce::String&) const override {}
     void collectPatchesUsingType (const PatchSet&, juce::Array<PatchData>&, int, int, bool) const override {}
     juce::uint32 getModelFlags() const override;
 
 protected:
-    juce::uint32 groupSourceFlagsOf (const juce::String& product) const override;
     bool requiresGroupVersion() const override   { return true; }
     bool convertLoadedPatch (PatchData& target, const PatchData& source) const override;
 };

@@ -7,7 +7,6 @@
 
 namespace T913
 {
-juce::String PatchStateR4::getProductName() const   { return "R4Ko"; }
 juce::uint32 PatchStateR4::getModelFlags() const    { return kModelsR4Ko; }
 
 void PatchStateR4::collectPatchesUsingType (const PatchSet& set, juce::Array<PatchData>& out,
@@ -48,21 +47,7 @@ void PatchStateR4Artist::initPatch (PatchData& patch) const
     patch.keywords.addIfNotAlreadyThere ("Artist");
 }
 
-bool PatchStateR4Artist::acceptsProduct (const juce::String& product) const
-{
-    return product == getProductName() || product == "R4Ko";
-}
-
-juce::uint32 PatchStateR4Artist::groupSourceFlagsOf (const juce::String& product) const
-{
-    // The R4Ko pair's grids are alike: their groups are read as they stand.
-    return acceptsProduct (product) ? getModelFlags() : 0;
-}
-
-juce::String PatchStateR4Pa::getProductName() const   { return "R4.8Pa"; }
 juce::uint32 PatchStateR4Pa::getModelFlags() const    { return kModelR48Pa; }
-juce::String PatchStateR4Te::getProductName() const   { return "R4.8Te"; }
 juce::uint32 PatchStateR4Te::getModelFlags() const    { return kModelR48Te; }
-juce::String PatchStateR4Wo::getProductName() const   { return "R4.8Wo"; }
 juce::uint32 PatchStateR4Wo::getModelFlags() const    { return kModelR48Wo; }
 } // namespace T913

@@ -10,9 +10,7 @@
 
 namespace T913
 {
-juce::String PatchStateR6::getProductName() const   { return "R6"; }
 juce::uint32 PatchStateR6::getModelFlags() const    { return kModelR6; }
-juce::String PatchStateL6::getProductName() const   { return "L6"; }
 juce::uint32 PatchStateL6::getModelFlags() const    { return kModelL6; }
 
 void PatchStateR6::collectPatchesUsingType (const PatchSet& set, juce::Array<PatchData>& out,

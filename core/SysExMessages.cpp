@@ -168,14 +168,14 @@ void slotToBytes (int modelId, int slot, juce::uint8& s0, juce::uint8& s1, juce:
     if (isR9Id (modelId))
     {
         s0 = 0;
-        s1 = (juce::uint8) ((slot / 3) & 0x7F);
-        s2 = (juce::uint8) ((slot % 3) & 0x7F);
+        s1 = (juce::uint8) ((slot / kR9PatchesPerBank) & 0x7F);
+        s2 = (juce::uint8) ((slot % kR9PatchesPerBank) & 0x7F);
     }
 }
 
 int slotFromBytes (int modelId, int s1, int s2) noexcept
 {
-    return isR9Id (modelId) ? (s1 & 0x7F) * 3 + (s2 & 0x7F) : (s2 & 0x7F);
+    return isR9Id (modelId) ? (s1 & 0x7F) * kR9PatchesPerBank + (s2 & 0x7F) : (s2 & 0x7F);
 }
 
 void slotBytesOf (int modelId, int slot, juce::uint8* s3) noexcept
@@ -398,8 +398,8 @@ void makePatchSelectMessages (int modelId, int program, int bank, juce::MidiMess
     if (isR9Id (modelId))
     {
         out3[0] = juce::MidiMessage::controllerEvent (1, 0, 0);
-        out3[1] = juce::MidiMessage::controllerEvent (1, 0x20, (program / 3) & 0x7F);
-        out3[2] = juce::MidiMessage::programChange (1, (program % 3) & 0x7F);
+        out3[1] = juce::MidiMessage::controllerEvent (1, 0x20, (program / kR9PatchesPerBank) & 0x7F);
+        out3[2] = juce::MidiMessage::programChange (1, (program % kR9PatchesPerBank) & 0x7F);
     }
     else
     {

@@ -77,20 +77,7 @@ juce::File getResourcesFolder()
 
 juce::String getModelFolderName (juce::uint32 modelFlags)
 {
-    struct Row { juce::uint32 mask; const char* folder; };
-    static constexpr Row rows[] = {
-        { kModelsR4Ko,   "R4Ko" },
-        { kModelR6,      "R6" },
-        { kModelsArtist, "R4Ko" },
-        { kModelL6,      "L6" },
-        { kModelR9,      "R9" },
-        { kModelsR6v2,   "R6Q" },
-    };
-
-    for (const auto& row : rows)
-        if ((modelFlags & row.mask) != 0)
-            return row.folder;
-    return {};
+    return resourceFolderOfModel (modelFlags);
 }
 
 juce::File getModelResourceFolder (juce::uint32 modelFlags)

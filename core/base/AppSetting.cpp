@@ -8,18 +8,10 @@ namespace T913
 {
 namespace
 {
-/** The model families of the check list, in index order, with their keys in the file. */
-struct Family { juce::uint32 mask; const char* key; };
-constexpr Family families[AppSetting::kNumCheckDevices] = {
-    { kModelsR4Ko, "R4Ko" },
-    { kModelR6,    "R6" },
-    { kModelR48Pa, "R4_8Pa" },
-    { kModelR48Te, "R4_8Te" },
-    { kModelR48Wo, "R4_8Wo" },
-    { kModelL6,    "L6" },
-    { kModelR9,    "R9" },
-    { kModelsR6v2, "R6v2_R6Q" },
-};
+/** The check list's entries in index order, with their keys in the file, are the model table's. */
+juce::String keyOf (int index) { return settingsKeyOfCheckIndex (index); }
+
+static_assert (AppSetting::kNumCheckDevices == kNumCheckedFamilies, "one check entry per model family");
 
 std::function<bool (int&, int&)>& windowPositionSource()
 {
@@ -49,7 +41,7 @@ bool AppSetting::load (const juce::XmlElement* root)
     if (const auto* devices = YXMLDocument::getChildByPath (root, "CheckDevices"))
     {
         for (int i = 0; i < kNumCheckDevices && i < checkDevices.size(); ++i)
-            if (const auto* entry = YXMLDocument::getChildByPath (devices, families[i].key))
+            if (const auto* entry = YXMLDocument::getChildByPath (devices, keyOf (i)))
                 checkDevices.set (i, entry->getAllSubText() == "1" ? 1 : 0);
     }
     return true;
@@ -78,7 +70,7 @@ bool AppSetting::save (juce::XmlElement* root)
 
     auto* devices = YXMLDocument::addTextChild (root, "CheckDevices", {});
     for (int i = 0; i < kNumCheckDevices; ++i)
-        YXMLDocument::addTextChild (devices, families[i].key, flagText (checkDevices[i] == 1));
+        YXMLDocument::addTextChild (devices, keyOf (i), flagText (checkDevices[i] == 1));
     return true;
 }
 
@@ -103,7 +95,7 @@ void AppSetting::toggleDeviceChecked (juce::uint32 modelFlags)
 void AppSetting::setDeviceChecked (bool value, juce::uint32 modelFlags)
 {
     for (int i = 0; i < kNumCheckDevices && i < checkDevices.size(); ++i)
-        if ((modelFlags & families[i].mask) != 0)
+        if ((modelFlags & modelRowOfCheckIndex (i)->family) != 0)
             checkDevices.set (i, value ? 1 : 0);
 }
 

@@ -4,79 +4,39 @@ namespace T913
 {
 namespace
 {
-// One row per single model bit, in bit order: the order of the id and name tables.
-struct ModelBit
-{
-    juce::uint32 flag;
-    juce::uint8 deviceId;
-    const char* shortName;
-    const char* longName;
-};
+constexpr int numFamilies = kNumCheckedFamilies;
 
-constexpr ModelBit modelBits[] = {
-    { kModelR4Ko,  0x4C, "R4Ko",   "R4Ko" },
-    { kModelR48Ko, 0x4D, "R4.8Ko", "R4.8Ko" },
-    { kModelR6,    0x51, "R6",     "R6" },
-    { kModelR48Pa, 0x7D, "R4.8Pa", "R4.8Pa" },
-    { kModelR48Te, 0x53, "R4.8Te", "R4.8Te" },
-    { kModelR48Wo, 0x54, "R4.8Wo", "R4.8Wo" },
-    { kModelL6,    0x4F, "L6",     "L6" },
-    { kModelR9,    0x55, "R9",     "R9" },
-    { kModelR6Q,   0x5A, "R6Q",    "R6v2/R6Q" },
-    { kModelR6v2,  0x59, "R6Q",    "R6v2/R6Q" },
-};
-
-// One row per file family, in the order of the extension tables, which is also the order of the
-// settings' check list. A family's single-patch extension is its stem + "p", its patch-group
-// extension its stem + "a".
-struct ModelFamily
-{
-    juce::uint32 mask;
-    const char* stem;
-    const char* acceptedStems[3];   // what a patch group of the family loads, own stem first
-};
-
-constexpr ModelFamily modelFamilies[] = {
-    { kModelsR4Ko, "r4ko", { "r4ko" } },
-    { kModelR6,    "r6",   { "r6" } },
-    { kModelR48Pa, "r4pa", { "r4pa", "r4ko" } },
-    { kModelR48Te, "r4te", { "r4te", "r4ko" } },
-    { kModelR48Wo, "r4wo", { "r4wo", "r4ko" } },
-    { kModelL6,    "l6",   { "l6" } },
-    { kModelR9,    "r9",   { "r9", "r6q", "r6" } },
-    { kModelsR6v2, "r6q",  { "r6q", "r6" } },
-};
-
-constexpr int numFamilies = (int) (sizeof (modelFamilies) / sizeof (modelFamilies[0]));
-
-const ModelBit* findModelBit (juce::uint32 flags) noexcept
-{
-    for (auto& m : modelBits)
-        if ((flags & m.flag) != 0)
-            return &m;
-    return nullptr;
-}
-
-int familyIndexOf (juce::uint32 flags) noexcept
+constexpr bool checkListIsComplete() noexcept
 {
     for (int i = 0; i < numFamilies; ++i)
-        if ((flags & modelFamilies[i].mask) != 0)
-            return i;
-    return -1;
+        if (modelRowOfCheckIndex (i) == nullptr)
+            return false;
+    return modelRowOfCheckIndex (numFamilies) == nullptr;
 }
+
+constexpr bool rowsStandInBitOrder() noexcept
+{
+    for (int i = 0; i < kNumModelRows; ++i)
+        if (kModelRows[i].flag != (1u << i) || modelRowOfId (kModelRows[i].deviceId) != &kModelRows[i])
+            return false;
+    return true;
+}
+
+static_assert (checkListIsComplete(), "every check-list entry has a family, and only those");
+static_assert (rowsStandInBitOrder(), "one row per model bit, in bit order, each with its own identifier");
 
 juce::String extensionOfFamily (juce::uint32 flags, const char* suffix)
 {
-    auto i = familyIndexOf (flags);
-    return i < 0 ? juce::String() : juce::String (modelFamilies[i].stem) + suffix;
+    auto* row = modelRowOf (flags);
+    return row == nullptr ? juce::String() : juce::String (row->fileStem) + suffix;
 }
 
 void addAcceptedExtensions (juce::uint32 flags, const char* suffix, juce::StringArray& extensions)
 {
-    auto i = familyIndexOf (flags);
-    if (i < 0)
+    auto* row = modelRowOf (flags);
+    if (row == nullptr)
         return;
-    for (auto* stem : modelFamilies[i].acceptedStems)
+    for (auto* stem : row->acceptedStems)
         if (stem != nullptr)
             extensions.add (juce::String (stem) + suffix);
 }
@@ -98,9 +58,12 @@ juce::uint32 familyOfExtension (const juce::String& path, const char* suffix)
     auto extension = extensionOfPath (path);
     if (extension.isEmpty())
         return 0;
-    for (auto& f : modelFamilies)
-        if (extension.containsIgnoreCase (juce::String (f.stem) + suffix))
-            return f.mask;
+    for (int i = 0; i < numFamilies; ++i)
+    {
+        auto* row = modelRowOfCheckIndex (i);
+        if (extension.containsIgnoreCase (juce::String (row->fileStem) + suffix))
+            return row->family;
+    }
     return 0;
 }
 
@@ -116,21 +79,17 @@ juce::String twoCharacterLabel (bool digitBanks, juce::uint32 countFlags, int in
     return label << juce::String::charToString ((juce::juce_wchar) digits[index % 10]);
 }
 
-juce::String labelR9 (int index)
+juce::String bankProgramLabel (int perBank, int index)
 {
-    auto bank = index / 3;
-    return juce::String (bank + 1).paddedLeft ('0', 2) + "-" + juce::String (index - bank * 3 + 1);
+    auto bank = index / perBank;
+    return juce::String (bank + 1).paddedLeft ('0', 2) + "-" + juce::String (index - bank * perBank + 1);
 }
 } // namespace
 
 juce::uint32 modelFlagOfId (int deviceId) noexcept
 {
-    if (deviceId == 0x5B)
-        return kModelR9;
-    for (auto& m : modelBits)
-        if (m.deviceId == deviceId)
-            return m.flag;
-    return 0;
+    auto* row = modelRowOfId (deviceId);
+    return row != nullptr ? row->flag : 0;
 }
 
 juce::uint32 modelFlagOfDeviceId (int deviceId) noexcept
@@ -141,20 +100,59 @@ juce::uint32 modelFlagOfDeviceId (int deviceId) noexcept
 
 juce::uint8 modelIdOfFlags (juce::uint32 modelFlags) noexcept
 {
-    auto* m = findModelBit (modelFlags);
-    return m != nullptr ? m->deviceId : kNoModelId;
+    auto* row = modelRowOf (modelFlags);
+    return row != nullptr ? row->deviceId : kNoModelId;
 }
 
 void modelShortName (juce::uint32 modelFlags, juce::String& name)
 {
-    if (auto* m = findModelBit (modelFlags))
-        name = m->shortName;
+    if (auto* row = modelRowOf (modelFlags))
+        name = row->shortName;
 }
 
 void modelLongName (juce::uint32 modelFlags, juce::String& name)
 {
-    if (auto* m = findModelBit (modelFlags))
-        name = m->longName;
+    if (auto* row = modelRowOf (modelFlags))
+        name = row->longName;
+}
+
+juce::String productOfModel (juce::uint32 modelFlags)
+{
+    auto* row = modelRowOf (modelFlags);
+    return row != nullptr ? juce::String (row->product) : juce::String();
+}
+
+bool modelReadsProduct (juce::uint32 modelFlags, const juce::String& product)
+{
+    if (auto* row = modelRowOf (modelFlags))
+        for (auto* accepted : row->groupProducts)
+            if (accepted != nullptr && product == accepted)
+                return true;
+    return false;
+}
+
+juce::uint32 groupSourceOfProduct (juce::uint32 modelFlags, const juce::String& product)
+{
+    auto* own = modelRowOf (modelFlags);
+    if (own == nullptr || ! modelReadsProduct (modelFlags, product))
+        return 0;
+
+    for (const auto& row : kModelRows)
+        if (product == row.product)
+            return row.layout == own->layout ? own->family : row.family;
+    return 0;
+}
+
+juce::String settingsKeyOfCheckIndex (int index)
+{
+    auto* row = modelRowOfCheckIndex (index);
+    return row != nullptr ? juce::String (row->settingsKey) : juce::String();
+}
+
+juce::String resourceFolderOfModel (juce::uint32 modelFlags)
+{
+    auto* row = modelRowOf (modelFlags);
+    return row != nullptr ? juce::String (row->resourceFolder) : juce::String();
 }
 
 juce::String patchExtensionOfModel (juce::uint32 modelFlags) { return extensionOfFamily (modelFlags, "p"); }
@@ -165,30 +163,20 @@ juce::uint32 modelFlagsFromGroupExtension (const juce::String& path) { return fa
 
 int patchCountOfModel (juce::uint32 modelFlags) noexcept
 {
-    if ((modelFlags & (kModelsR4 | kModelsR6L6)) != 0)
-        return 100;
-    if ((modelFlags & kModelR9) != 0)
-        return 297;
-    if ((modelFlags & kModelsR6v2) != 0)
-        return 100;
-    return 0;
+    auto* row = modelRowOf (modelFlags);
+    return row != nullptr ? row->banks * row->patchesPerBank : 0;
 }
 
 juce::String patchNumberLabel (bool digitBanks, juce::uint32 modelFlags, int index)
 {
     // A negative index names no slot; its quotient and remainder would fall outside the
     // character tables.
-    if (index < 0)
+    auto* row = modelRowOf (modelFlags);
+    if (index < 0 || row == nullptr)
         return {};
-    if ((modelFlags & kModelsR4) != 0)
-        return twoCharacterLabel (digitBanks, kModelR4Ko, index);
-    if ((modelFlags & kModelsR6L6) != 0)
-        return twoCharacterLabel (digitBanks, kModelR6, index);
-    if ((modelFlags & kModelR9) != 0)
-        return labelR9 (index);
-    if ((modelFlags & kModelsR6v2) != 0)
-        return twoCharacterLabel (digitBanks, kModelR6Q, index);
-    return {};
+    if (row->banks > 1)
+        return bankProgramLabel (row->patchesPerBank, index);
+    return twoCharacterLabel (digitBanks, row->flag, index);
 }
 
 bool canPlacePatchesInto (juce::uint32 sourceFlags, juce::uint32 targetFlags) noexcept
@@ -217,12 +205,13 @@ void addGroupExtensionsOfCheckedModels (const juce::Array<int>& checkList, juce:
     // The list comes from the settings file and may be longer than the table.
     for (int i = 0; i < juce::jmin (checkList.size(), numFamilies); ++i)
         if (checkList.getUnchecked (i) == 1)
-            extensions.add (juce::String (modelFamilies[i].stem) + "a");
+            extensions.add (juce::String (modelRowOfCheckIndex (i)->fileStem) + "a");
 }
 
 int checkIndexOfModel (juce::uint32 modelFlags) noexcept
 {
-    return familyIndexOf (modelFlags);
+    auto* row = modelRowOf (modelFlags);
+    return row != nullptr ? row->checkIndex : -1;
 }
 
 bool isModelChecked (const juce::Array<int>& checkList, juce::uint32 modelFlags) noexcept
@@ -233,15 +222,8 @@ bool isModelChecked (const juce::Array<int>& checkList, juce::uint32 modelFlags)
 
 int patchNameModuleOfModel (juce::uint32 modelFlags) noexcept
 {
-    if ((modelFlags & kModelsR4) != 0)
-        return 11;
-    if ((modelFlags & kModelsR6L6) != 0)
-        return 4;
-    if ((modelFlags & kModelR9) != 0)
-        return 11;
-    if ((modelFlags & kModelsR6v2) != 0)
-        return 7;
-    return -1;
+    auto* row = modelRowOf (modelFlags);
+    return row != nullptr ? row->patchNameModule : -1;
 }
 
 juce::int32 clampTypeOfModuleR4 (int module, int effectIndex) noexcept
@@ -254,6 +236,10 @@ juce::int32 clampTypeOfModuleR4 (int module, int effectIndex) noexcept
 
 int storeSlotBankOfModel (juce::uint32 modelFlags, int messageBank) noexcept
 {
-    return (modelFlags & kModelR9) != 0 ? messageBank : 0;
+    // Any model of the word with banks keeps the message's bank.
+    for (const auto& row : kModelRows)
+        if ((modelFlags & row.flag) != 0 && row.banks > 1)
+            return messageBank;
+    return 0;
 }
 } // namespace T913

@@ -32,6 +32,125 @@ constexpr juce::uint32 kModelsWithViewsRefresh = 0x3C4;
 /** What modelIdOfFlags gives for flags of no model. */
 constexpr juce::uint8 kNoModelId = 0xFF;
 
+/** The dump layout a model's pedal speaks on the wire. */
+enum class ModelLayout : juce::uint8 { none, r4, r6, l6, r9, r6v2 };
+
+/** Every per-model fact, one row per model bit. Rows stand in bit order, which is also the order
+    of the settings' check list; a flags word holding several models is answered by the first row
+    whose bit it holds. */
+struct ModelRow
+{
+    juce::uint32 flag;              // the model's own bit
+    juce::uint32 family;            // the mask its files and settings entry carry
+    juce::uint8 deviceId;           // the identifier that addresses the pedal
+    juce::uint8 otherDeviceId;      // a second identifier the pedal answers with; 0 for none
+    ModelLayout layout;
+    int checkIndex;                 // entry of the settings' check list
+    int gridModules, gridParams;    // the patch grid in use
+    int banks, patchesPerBank;      // the device memory
+    int patchNameModule;            // the grid module whose cells hold the name characters
+    const char* shortName;
+    const char* longName;
+    const char* product;            // the product text its files carry
+    const char* groupProducts[3];   // products a group of the model reads, own first
+    const char* fileStem;           // extension stem: stem + "p" a patch, stem + "a" a group
+    const char* acceptedStems[3];   // the files a group of the model loads, own stem first
+    const char* settingsKey;        // its element in the settings' check list
+    const char* resourceFolder;     // its folder below the install's resources
+};
+
+constexpr ModelRow kModelRows[] = {
+    { kModelR4Ko,  kModelsR4Ko, 0x4C, 0, ModelLayout::r4,   0, 13, 8,  1, 100, 11, "R4Ko",   "R4Ko",     "R4Ko",   { "R4Ko" },             "r4ko", { "r4ko" },               "R4Ko",     "R4Ko" },
+    { kModelR48Ko, kModelsR4Ko, 0x4D, 0, ModelLayout::r4,   0, 13, 8,  1, 100, 11, "R4.8Ko", "R4.8Ko",   "R4Ko",   { "R4Ko" },             "r4ko", { "r4ko" },               "R4Ko",     "R4Ko" },
+    { kModelR6,    kModelR6,    0x51, 0, ModelLayout::r6,   1, 5,  11, 1, 100, 4,  "R6",     "R6",       "R6",     { "R6" },               "r6",   { "r6" },                 "R6",       "R6" },
+    { kModelR48Pa, kModelR48Pa, 0x7D, 0, ModelLayout::r4,   2, 13, 8,  1, 100, 11, "R4.8Pa", "R4.8Pa",   "R4.8Pa", { "R4.8Pa", "R4Ko" },   "r4pa", { "r4pa", "r4ko" },       "R4_8Pa",   "R4Ko" },
+    { kModelR48Te, kModelR48Te, 0x53, 0, ModelLayout::r4,   3, 13, 8,  1, 100, 11, "R4.8Te", "R4.8Te",   "R4.8Te", { "R4.8Te", "R4Ko" },   "r4te", { "r4te", "r4ko" },       "R4_8Te",   "R4Ko" },
+    { kModelR48Wo, kModelR48Wo, 0x54, 0, ModelLayout::r4,   4, 13, 8,  1, 100, 11, "R4.8Wo", "R4.8Wo",   "R4.8Wo", { "R4.8Wo", "R4Ko" },   "r4wo", { "r4wo", "r4ko" },       "R4_8Wo",   "R4Ko" },
+    { kModelL6,    kModelL6,    0x4F, 0, ModelLayout::l6,   5, 5,  11, 1, 100, 4,  "L6",     "L6",       "L6",     { "L6" },               "l6",   { "l6" },                 "L6",       "L6" },
+    { kModelR9,    kModelR9,    0x55, 0x5B, ModelLayout::r9, 6, 12, 11, 99, 3, 11, "R9",     "R9",       "R9",     { "R9", "R6", "R6Q" },  "r9",   { "r9", "r6q", "r6" },    "R9",       "R9" },
+    { kModelR6Q,   kModelsR6v2, 0x5A, 0, ModelLayout::r6v2, 7, 8,  11, 1, 100, 7,  "R6Q",    "R6v2/R6Q", "R6Q",    { "R6Q", "R6" },        "r6q",  { "r6q", "r6" },          "R6v2_R6Q", "R6Q" },
+    { kModelR6v2,  kModelsR6v2, 0x59, 0, ModelLayout::r6v2, 7, 8,  11, 1, 100, 7,  "R6Q",    "R6v2/R6Q", "R6Q",    { "R6Q", "R6" },        "r6q",  { "r6q", "r6" },          "R6v2_R6Q", "R6Q" },
+};
+
+constexpr int kNumModelRows = (int) (sizeof (kModelRows) / sizeof (kModelRows[0]));
+
+/** Entries of the settings' check list: one per file family. */
+constexpr int kNumCheckedFamilies = 8;
+
+/** The first row whose bit the word holds; null for flags of no model. */
+constexpr const ModelRow* modelRowOf (juce::uint32 modelFlags) noexcept
+{
+    for (const auto& row : kModelRows)
+        if ((modelFlags & row.flag) != 0)
+            return &row;
+    return nullptr;
+}
+
+/** The row of an identifier byte of the wire (either of a model's identifiers); null for any
+    other byte. */
+constexpr const ModelRow* modelRowOfId (int deviceId) noexcept
+{
+    for (const auto& row : kModelRows)
+        if (deviceId == row.deviceId || (row.otherDeviceId != 0 && deviceId == row.otherDeviceId))
+            return &row;
+    return nullptr;
+}
+
+/** The first row of check-list entry `index`; null outside 0 .. kNumCheckedFamilies - 1. */
+constexpr const ModelRow* modelRowOfCheckIndex (int index) noexcept
+{
+    for (const auto& row : kModelRows)
+        if (row.checkIndex == index)
+            return &row;
+    return nullptr;
+}
+
+/** Programs in one R9 bank: its slots are bank * 3 + program. */
+constexpr int kR9PatchesPerBank = modelRowOf (kModelR9)->patchesPerBank;
+
+/** The wire layout of an identifier byte; none for a byte of no model. */
+constexpr ModelLayout layoutOfModelId (int deviceId) noexcept
+{
+    auto* row = modelRowOfId (deviceId);
+    return row != nullptr ? row->layout : ModelLayout::none;
+}
+
+/** The wire layout of the first model the flags hold; none for flags of no model. */
+constexpr ModelLayout layoutOfModel (juce::uint32 modelFlags) noexcept
+{
+    auto* row = modelRowOf (modelFlags);
+    return row != nullptr ? row->layout : ModelLayout::none;
+}
+
+/** Modules and parameters of the model's grid; 0 for flags of no model. */
+constexpr int gridModulesOfModel (juce::uint32 modelFlags) noexcept
+{
+    auto* row = modelRowOf (modelFlags);
+    return row != nullptr ? row->gridModules : 0;
+}
+
+constexpr int gridParamsOfModel (juce::uint32 modelFlags) noexcept
+{
+    auto* row = modelRowOf (modelFlags);
+    return row != nullptr ? row->gridParams : 0;
+}
+
+/** Slots in one bank of the model's memory (3 for the R9, 100 for the single-bank models); 0
+    for flags of no model. */
+constexpr int patchesPerBankOfModel (juce::uint32 modelFlags) noexcept
+{
+    auto* row = modelRowOf (modelFlags);
+    return row != nullptr ? row->patchesPerBank : 0;
+}
+
+/** True for the pedals that must be put into editor mode before they answer (all but the R4
+    family); false for an identifier of no model. */
+constexpr bool modelIdNeedsEditorMode (int deviceId) noexcept
+{
+    auto layout = layoutOfModelId (deviceId);
+    return layout != ModelLayout::none && layout != ModelLayout::r4;
+}
+
 /** Device ID byte of an identity reply to model flag; 0 for an unknown byte. The MIDI link's map:
     0x59 is R6v2 and 0x5A R6Q; R9 answers as 0x55 or 0x5B. */
 juce::uint32 modelFlagOfId (int deviceId) noexcept;
@@ -64,6 +183,25 @@ juce::uint32 modelFlagsFromPatchExtension (const juce::String& path);
 
 /** Model of a patch-group file by its path's extension; as modelFlagsFromPatchExtension. */
 juce::uint32 modelFlagsFromGroupExtension (const juce::String& path);
+
+/** The product text that files of the model carry; empty for flags of no model. */
+juce::String productOfModel (juce::uint32 modelFlags);
+
+/** True when a group of the model reads a group document or single patch of the product
+    (compared exactly). */
+bool modelReadsProduct (juce::uint32 modelFlags, const juce::String& product);
+
+/** What a group of the model makes of a group document's product: 0 refuses it; the model's
+    own family reads it as it stands (so does a product of the same grid, the R4Ko pair's for
+    an artist edition); any other value is the source family whose patches are converted on
+    the way in. */
+juce::uint32 groupSourceOfProduct (juce::uint32 modelFlags, const juce::String& product);
+
+/** The element of the settings' check list for entry `index`; empty outside the list. */
+juce::String settingsKeyOfCheckIndex (int index);
+
+/** The model's folder below the install's resources; empty for flags of no model. */
+juce::String resourceFolderOfModel (juce::uint32 modelFlags);
 
 /** Patches in one device memory: 100, or 297 for the R9; 0 for no model. */
 int patchCountOfModel (juce::uint32 modelFlags) noexcept;

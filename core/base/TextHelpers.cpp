@@ -26,7 +26,8 @@ void splitString (juce::juce_wchar separator, const juce::String& text, juce::St
 int parseLeadingInt (const juce::String& text) noexcept
 {
     auto p = text.getCharPointer();
-    while (juce::CharacterFunctions::isWhitespace (*p))
+    // A digit, the common first character, is never white space: no look-up for it.
+    while (! (*p >= '0' && *p <= '9') && juce::CharacterFunctions::isWhitespace (*p))
         ++p;
 
     bool negative = false;

@@ -6,44 +6,107 @@ namespace T913
 {
 namespace
 {
-using Pointer = juce::String::CharPointerType;
-
 /** Deepest element nesting that the parser is given. The program's files nest a handful of
     levels; JUCE's parser and XmlElement's destructor recurse once per level, so a text from
     outside nesting far deeper would overflow the stack. */
 constexpr int maxElementDepth = 256;
 
-bool isNameChar (juce::juce_wchar c) noexcept
-{
-    if (c < 0x80)   // the common case, without a locale look-up
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-            || c == '_' || c == '-' || c == ':' || c == '.';
-    return juce::CharacterFunctions::isLetterOrDigit (c);
-}
+// The scan walks the text's UTF-8 bytes. The markup it looks for is all ASCII, and no byte of a
+// multi-byte sequence is ASCII, so runs of text are stepped over byte by byte; a character is
+// decoded only where a name or white space may hold one outside ASCII.
 
-void skipWhitespace (Pointer& p) noexcept
+/** Byte classes of ASCII: the name characters, the white space as the parser tests it, and
+    the bytes where a run of text ends. */
+struct ByteClasses
 {
-    while (*p != 0 && juce::CharacterFunctions::isWhitespace (*p))
+    ByteClasses()
+    {
+        for (int c = 'a'; c <= 'z'; ++c) name[c] = true;
+        for (int c = 'A'; c <= 'Z'; ++c) name[c] = true;
+        for (int c = '0'; c <= '9'; ++c) name[c] = true;
+        name['_'] = name['-'] = name[':'] = name['.'] = true;
+        for (int c = 0; c < 128; ++c)
+            space[c] = juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) c);
+        stop[0] = stop['<'] = stop['&'] = true;
+    }
+
+    bool name[128] {};
+    bool space[128] {};
+    bool stop[256] {};
+};
+
+const ByteClasses byteClasses;
+
+bool isAscii (const char* p) noexcept   { return (unsigned char) *p < 0x80; }
+
+/** Moves `p` past one name character; false (p unmoved) when there is none. */
+inline bool skipNameChar (const char*& p) noexcept
+{
+    if (isAscii (p))
+    {
+        if (! byteClasses.name[(unsigned char) *p])
+            return false;
         ++p;
-}
-
-// The markup the scan looks for is all ASCII, and no byte of a multi-byte UTF-8 sequence is
-// ASCII, so runs of text are skipped over the raw bytes without decoding them.
-
-/** Moves `p` past the first occurrence of `end`; false when there is none. */
-bool skipPast (Pointer& p, const char* end)
-{
-    const char* found = std::strstr (p.getAddress(), end);
-    if (found == nullptr)
+        return true;
+    }
+    juce::CharPointer_UTF8 c (p);
+    if (! juce::CharacterFunctions::isLetterOrDigit (c.getAndAdvance()))
         return false;
-    p = Pointer (found + std::strlen (end));
+    p = c.getAddress();
     return true;
 }
+
+inline void skipNameChars (const char*& p) noexcept
+{
+    for (;;)
+    {
+        while (isAscii (p) && byteClasses.name[(unsigned char) *p])
+            ++p;
+        if (isAscii (p) || ! skipNameChar (p))
+            return;
+    }
+}
+
+inline void skipWhitespace (const char*& p) noexcept
+{
+    for (;;)
+    {
+        if (isAscii (p))
+        {
+            if (! byteClasses.space[(unsigned char) *p])
+                return;
+            ++p;
+            continue;
+        }
+        juce::CharPointer_UTF8 c (p);
+        if (! juce::CharacterFunctions::isWhitespace (c.getAndAdvance()))
+            return;
+        p = c.getAddress();
+    }
+}
+
+bool startsWith (const char* p, const char* prefix) noexcept
+{
+    return std::strncmp (p, prefix, std::strlen (prefix)) == 0;
+}
+
+/** Moves `p` past the first occurrence of `end` at or after p; false when there is none. */
+bool skipPast (const char*& p, const char* end) noexcept
+{
+    const char* found = std::strstr (p, end);
+    if (found == nullptr)
+        return false;
+    p = found + std::strlen (end);
+    return true;
+}
+
+bool isDecimal (char c) noexcept   { return c >= '0' && c <= '9'; }
+bool isHex (char c) noexcept       { return isDecimal (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 /** Moves `p` (at a "&") past a character or entity reference of the forms the parser reads
     exactly: "&name;", "&#digits;", "&#xhex;". False for anything else: the parser would skip to
     some later ";" or past a quote, reading markup as text or text as markup. */
-bool skipReference (Pointer& p) noexcept
+bool skipReference (const char*& p) noexcept
 {
     ++p;
     int count = 0;
@@ -53,14 +116,14 @@ bool skipReference (Pointer& p) noexcept
         const bool hex = *p == 'x' || *p == 'X';
         if (hex)
             ++p;
-        for (; hex ? juce::CharacterFunctions::getHexDigitValue (*p) >= 0 : (*p >= '0' && *p <= '9'); ++p)
+        for (; hex ? isHex (*p) : isDecimal (*p); ++p)
             ++count;
         if (count == 0 || count > (hex ? 8 : 12))
             return false;
     }
     else
     {
-        for (; isNameChar (*p); ++p)
+        for (; skipNameChar (p);)
             ++count;
         if (count == 0)
             return false;
@@ -71,21 +134,81 @@ bool skipReference (Pointer& p) noexcept
     return true;
 }
 
+/** Moves `p` (at the opening quote) past a quoted attribute value; false for a value without
+    its closing quote, with a "<" or with a bare "&". */
+bool skipQuotedValue (const char*& p) noexcept
+{
+    const char quote = *p;
+    for (++p; *p != quote;)
+    {
+        if (*p == 0 || *p == '<')
+            return false;
+        if (*p == '&')
+        {
+            if (! skipReference (p))
+                return false;
+        }
+        else
+        {
+            ++p;
+        }
+    }
+    ++p;
+    return true;
+}
+
+enum class TagEnd { empty, open, bad };
+
+/** Moves `p` (just past the "<") over a start tag: name, then name="value" pairs, then "/>" or
+    ">". */
+TagEnd skipStartTag (const char*& p) noexcept
+{
+    skipWhitespace (p);
+    if (! skipNameChar (p))
+        return TagEnd::bad;
+    skipNameChars (p);
+
+    for (;;)
+    {
+        skipWhitespace (p);
+        if (*p == '/' && p[1] == '>')
+        {
+            p += 2;
+            return TagEnd::empty;
+        }
+        if (*p == '>')
+        {
+            ++p;
+            return TagEnd::open;
+        }
+        if (! skipNameChar (p))
+            return TagEnd::bad;
+        skipNameChars (p);
+        skipWhitespace (p);
+        if (*p != '=')
+            return TagEnd::bad;
+        ++p;
+        skipWhitespace (p);
+        if ((*p != '"' && *p != '\'') || ! skipQuotedValue (p))
+            return TagEnd::bad;
+    }
+}
+
 /** True when the text's markup is plain enough that its element nesting can be counted the way
     the parser will nest it, and that nesting stays within maxElementDepth. Text the parser reads
     in more than one way (a "<" inside a tag or a quoted value, a bare "&", an unquoted value, a
     "<!" that is neither a comment nor CDATA, a processing instruction) is refused; the program's
     files have none of it. */
-bool nestsWithinLimit (Pointer p)
+bool nestsWithinLimit (const char* p)
 {
     int depth = 0;
     for (;;)
     {
-        const char* next = std::strpbrk (p.getAddress(), "<&");
-        if (next == nullptr)
+        while (! byteClasses.stop[(unsigned char) *p])
+            ++p;
+        if (*p == 0)
             return true;
-        p = Pointer (next);
-        if (*next == '&')
+        if (*p == '&')
         {
             if (! skipReference (p))
                 return false;
@@ -93,82 +216,42 @@ bool nestsWithinLimit (Pointer p)
         }
 
         // An unterminated comment, CDATA section or end tag ends the parse there.
-        if (p.compareUpTo (juce::CharPointer_ASCII ("<!--"), 4) == 0)
+        if (p[1] == '/')
         {
-            if (! skipPast (p, "-->"))
+            p = std::strchr (p, '>');
+            if (p == nullptr)
                 return true;
+            ++p;
+            depth = juce::jmax (0, depth - 1);
             continue;
         }
-        if (p.compareUpTo (juce::CharPointer_ASCII ("<![CDATA["), 9) == 0)
+        if (p[1] == '!')
         {
-            if (! skipPast (p, "]]>"))
-                return true;
-            continue;
+            if (startsWith (p, "<!--"))
+            {
+                if (! skipPast (p, "-->"))
+                    return true;
+                continue;
+            }
+            if (startsWith (p, "<![CDATA["))
+            {
+                if (! skipPast (p, "]]>"))
+                    return true;
+                continue;
+            }
+            return false;
         }
         // A processing instruction past the XML declaration: JUCE's parser loops for ever on one
         // inside an element that is followed by text.
         if (p[1] == '?')
             return false;
-        if (p[1] == '/')
-        {
-            if (! skipPast (p, ">"))
-                return true;
-            depth = juce::jmax (0, depth - 1);
-            continue;
-        }
-        if (p[1] == '!')
-            return false;
 
-        // A start tag: name, then name="value" pairs, then "/>" or ">".
         ++p;
-        skipWhitespace (p);
-        if (! isNameChar (*p))
-            return false;
-        while (isNameChar (*p))
-            ++p;
-
-        for (;;)
+        switch (skipStartTag (p))
         {
-            skipWhitespace (p);
-            if (*p == '/' && p[1] == '>')
-            {
-                p += 2;
-                break;
-            }
-            if (*p == '>')
-            {
-                ++p;
-                if (++depth > maxElementDepth)
-                    return false;
-                break;
-            }
-            if (! isNameChar (*p))
-                return false;
-            while (isNameChar (*p))
-                ++p;
-            skipWhitespace (p);
-            if (*p != '=')
-                return false;
-            ++p;
-            skipWhitespace (p);
-            const auto quote = *p;
-            if (quote != '"' && quote != '\'')
-                return false;
-            for (++p; *p != quote;)
-            {
-                if (*p == 0 || *p == '<')
-                    return false;
-                if (*p == '&')
-                {
-                    if (! skipReference (p))
-                        return false;
-                }
-                else
-                {
-                    ++p;
-                }
-            }
-            ++p;
+            case TagEnd::bad:    return false;
+            case TagEnd::empty:  break;
+            case TagEnd::open:   if (++depth > maxElementDepth) return false; break;
         }
     }
 }
@@ -185,6 +268,6 @@ bool isSafeXmlText (const juce::String& text)
             return true;     // nothing after it: the parser stops at the end
         p += close + 2;
     }
-    return nestsWithinLimit (p);
+    return nestsWithinLimit (p.getAddress());
 }
 } // namespace T913

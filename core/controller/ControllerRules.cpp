@@ -42,16 +42,10 @@ void sortModelFlagsByConnectionOrder (juce::Array<juce::uint32>& flags)
 
 int modelCheckCommandId (juce::uint32 modelFlags) noexcept
 {
-    // The ids skip from 0x2139 to 0x2140.
-    if ((modelFlags & 0x003) != 0) return 0x2134;
-    if ((modelFlags & 0x004) != 0) return 0x2135;
-    if ((modelFlags & 0x008) != 0) return 0x2136;
-    if ((modelFlags & 0x010) != 0) return 0x2137;
-    if ((modelFlags & 0x020) != 0) return 0x2138;
-    if ((modelFlags & 0x040) != 0) return 0x2139;
-    if ((modelFlags & 0x080) != 0) return 0x2140;
-    if ((modelFlags & 0x300) != 0) return 0x2141;
-    return 0;
+    // One id per entry of the settings' check list; the ids skip from 0x2139 to 0x2140.
+    static constexpr int ids[kNumCheckedFamilies] = { 0x2134, 0x2135, 0x2136, 0x2137, 0x2138, 0x2139, 0x2140, 0x2141 };
+    const int index = checkIndexOfModel (modelFlags);
+    return juce::isPositiveAndBelow (index, kNumCheckedFamilies) ? ids[index] : 0;
 }
 
 bool isPedalPlaceOfModel (juce::uint32 modelFlags, int bank, int patchNumber) noexcept
@@ -63,17 +57,10 @@ bool isPedalPlaceOfModel (juce::uint32 modelFlags, int bank, int patchNumber) no
 
 juce::Array<juce::uint32> masksOfCheckIndex (int checkIndex)
 {
-    switch (checkIndex)
-    {
-        case 0: return { 0x001, 0x002 };
-        case 1: return { 0x004 };
-        case 2: return { 0x008 };
-        case 3: return { 0x010 };
-        case 4: return { 0x020 };
-        case 5: return { 0x040 };
-        case 6: return { 0x080 };
-        case 7: return { 0x100, 0x200 };
-        default: return {};
-    }
+    juce::Array<juce::uint32> masks;
+    for (const auto& row : kModelRows)
+        if (row.checkIndex == checkIndex)
+            masks.add (row.flag);
+    return masks;
 }
 } // namespace T913

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controller/CommandRoutes.h"
 #include "core/controller/ControllerServices.h"
 #include "core/controller/CurrentDataManager.h"
 #include "core/controller/DevConnectionListener.h"
@@ -46,6 +47,9 @@ public:
     /** The numbered command entry: 0 outside 1..169, -1 unless the command answers otherwise. */
     int command (int cmd, int a, int b, int c, void* out) override;
     int simpleCommand (int cmd)                          { return command (cmd, 0, 0, 0, nullptr); }
+    /** The routing row of a command number: its name, what it needs, its answer without that
+        and its handler; null outside 1..169. Any thread. */
+    static const CommandRoute* findCommandRoute (int cmd) noexcept;
 
     juce::Component* getMainComponent() override;
     juce::MenuBarModel* getMenuBarModel() override;
@@ -200,10 +204,6 @@ private:
     /** Selects connection c's output in MidiMain; the connection, or null when there is none. */
     MidiDeviceData* selectOutputOf (int c);
 
-    int runCommand (int cmd, int a, int b, int c, void* out);
-    int runPolicyCommand (int cmd, int a, int b, int c, void* out);
-    int runMainComponentCommand (int cmd, int a, int b, void* out);
-    int runPedalCommand (int cmd, int a, int b, void* out);
     int selectDevice (int kind, juce::uint32 modelMask, int id);
     int closeOfflineDevice (CurrentData* entry);
     int setCurrentPatchNumber (int patchNumber, bool skipCC75Step);

@@ -85,7 +85,7 @@ bool InstController::applyStoreSwap (const MidiRecvEv& event, CurrentData* entry
     else if (event.type == MidiRecvEv::kPatchSwap)
     {
         slot = static_cast<const MidiRechPatchSwap&> (event).slotB;
-        bank = (flags & kModelR9) != 0 ? slot / 3 : 0;
+        bank = (flags & kModelR9) != 0 ? slot / kR9PatchesPerBank : 0;
     }
 
     if (bank == -1 || slot == -1)

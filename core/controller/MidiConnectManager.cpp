@@ -6,7 +6,6 @@
 #include "core/base/ModelTables.h"
 #include "core/base/Timeouts.h"
 
-#include <vector>
 
 namespace T913
 {
@@ -61,85 +60,18 @@ bool MidiConnectManager::scan()
         return false;
     manager->clearConnections();
 
-    const auto inputNames = ports.getInputNames();
-    const auto outputNames = ports.getOutputNames();
     auto* midiMain = controller.getMidiMain();
     if (midiMain == nullptr)
         return false;
 
-    std::vector<std::unique_ptr<MidiInputPort>> inputs;
-    std::vector<std::unique_ptr<MidiOutputPort>> outputs;
+    OpenPorts open;
+    if (! openAllPorts (*midiMain, open))
+        return false;
 
-    for (int i = 0; i < inputNames.size(); ++i)
-    {
-        auto input = ports.openInput (i, *midiMain);
-        if (input == nullptr)
-            return false;      // what was opened closes with the vectors (inputs stop first)
-        input->start();
-        inputs.push_back (std::move (input));
-    }
-
-    for (int j = 0; j < outputNames.size(); ++j)
-    {
-        auto output = ports.openOutput (j);
-        if (output == nullptr)
-            return false;
-        outputs.push_back (std::move (output));
-    }
-
-    auto& timeouts = Timeouts::get();
-
-    for (auto& output : outputs)
+    for (auto& output : open.outputs)
     {
         midiMain->setOutput (output.get());
-        const auto t0 = juce::Time::getMillisecondCounter();
-        {
-            const juce::SpinLock::ScopedLockType hold (answerLock);
-            waiting = true;
-            answerModelId = -1;
-            answerInput = {};
-        }
-        answered.reset();
-
-        controller.command (kRequestIdentity, 0, 0, 0, nullptr);
-
-        MidiSourceHandle source;
-        int modelId = -1;
-        for (;;)
-        {
-            {
-                const juce::SpinLock::ScopedLockType hold (answerLock);
-                if (! waiting)
-                {
-                    source = answerInput;
-                    modelId = answerModelId;
-                    break;
-                }
-
-                if ((int) (juce::Time::getMillisecondCounter() - t0) > timeouts.probeMs.load())
-                {
-                    waiting = false;   // silent; a reply that comes later is ignored
-                    break;
-                }
-            }
-            // A poll that wakes as soon as the answer is in.
-            answered.wait (timeouts.probePollMs.load());
-        }
-
-        const auto flag = modelFlagOfId (modelId);
-        if (source.isNull() || flag == 0)
-            continue;
-
-        // The input becomes the connection's; an input that already belongs to an earlier
-        // connection cannot be owned twice, so that output counts as silent.
-        for (auto& input : inputs)
-        {
-            if (input != nullptr && input->getSourceHandle() == source)
-            {
-                connections.add (new MidiDeviceData (std::move (input), std::move (output), flag));
-                break;
-            }
-        }
+        pair (probe(), output, open);
     }
 
     midiMain->setOutput (nullptr);
@@ -147,11 +79,86 @@ bool MidiConnectManager::scan()
     for (auto* c : connections)
         manager->addConnection (c);
 
-    outputs.clear();
-    for (auto& input : inputs)
+    // The ports no connection took close; the inputs stop before they go.
+    open.outputs.clear();
+    for (auto& input : open.inputs)
         if (input != nullptr)
             input->stop();
-    inputs.clear();
+    open.inputs.clear();
     return true;
+}
+
+bool MidiConnectManager::openAllPorts (MidiMain& midiMain, OpenPorts& open)
+{
+    const auto inputNames = ports.getInputNames();
+    const auto outputNames = ports.getOutputNames();
+
+    for (int i = 0; i < inputNames.size(); ++i)
+    {
+        auto input = ports.openInput (i, midiMain);
+        if (input == nullptr)
+            return false;
+        input->start();
+        open.inputs.push_back (std::move (input));
+    }
+
+    for (int j = 0; j < outputNames.size(); ++j)
+    {
+        auto output = ports.openOutput (j);
+        if (output == nullptr)
+            return false;
+        open.outputs.push_back (std::move (output));
+    }
+    return true;
+}
+
+MidiConnectManager::ProbeAnswer MidiConnectManager::probe()
+{
+    auto& timeouts = Timeouts::get();
+    const auto t0 = juce::Time::getMillisecondCounter();
+    {
+        const juce::SpinLock::ScopedLockType hold (answerLock);
+        waiting = true;
+        answerModelId = -1;
+        answerInput = {};
+    }
+    answered.reset();
+
+    controller.command (kRequestIdentity, 0, 0, 0, nullptr);
+
+    for (;;)
+    {
+        {
+            const juce::SpinLock::ScopedLockType hold (answerLock);
+            if (! waiting)
+                return { answerInput, answerModelId };
+
+            if ((int) (juce::Time::getMillisecondCounter() - t0) > timeouts.probeMs.load())
+            {
+                waiting = false;   // silent; a reply that comes later is ignored
+                return {};
+            }
+        }
+        // A poll that wakes as soon as the answer is in.
+        answered.wait (timeouts.probePollMs.load());
+    }
+}
+
+void MidiConnectManager::pair (const ProbeAnswer& answer, std::unique_ptr<MidiOutputPort>& output, OpenPorts& open)
+{
+    const auto flag = modelFlagOfId (answer.modelId);
+    if (answer.source.isNull() || flag == 0)
+        return;
+
+    // The input becomes the connection's; an input that already belongs to an earlier
+    // connection cannot be owned twice, so that output counts as silent.
+    for (auto& input : open.inputs)
+    {
+        if (input != nullptr && input->getSourceHandle() == answer.source)
+        {
+            connections.add (new MidiDeviceData (std::move (input), std::move (output), flag));
+            return;
+        }
+    }
 }
 } // namespace T913

@@ -5,6 +5,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+#include <vector>
+
 namespace T913
 {
 class InstController;
@@ -38,6 +41,29 @@ public:
 
 private:
     void deleteConnections();
+
+    /** The ports of one scan: every input, started, and every output. */
+    struct OpenPorts
+    {
+        std::vector<std::unique_ptr<MidiInputPort>> inputs;
+        std::vector<std::unique_ptr<MidiOutputPort>> outputs;
+    };
+    /** What answered one probe: a null source when the output stayed silent. */
+    struct ProbeAnswer
+    {
+        MidiSourceHandle source;
+        int modelId = -1;
+    };
+
+    /** Opens every input (started, delivering to MidiMain) and every output; false when one
+        cannot be opened (what was opened closes with `open`, inputs stop first). */
+    bool openAllPorts (MidiMain& midiMain, OpenPorts& open);
+    /** Sends the identity request on MidiMain's output and waits, up to the probe time, for the
+        first reply. */
+    ProbeAnswer probe();
+    /** Makes the output a connection with the input the answer came on, when the answer names
+        a model and that input is not owned by an earlier connection yet. */
+    void pair (const ProbeAnswer& answer, std::unique_ptr<MidiOutputPort>& output, OpenPorts& open);
 
     InstController& controller;
     MidiPortBackend& ports;

@@ -1,5 +1,6 @@
 #include "core/MidiMain.h"
 
+#include "core/EditBuf.h"
 #include "core/SysExMessages.h"
 #include "core/base/ModelTables.h"
 #include "platform/MidiEmulatedPorts.h"
@@ -644,9 +645,39 @@ TEST_F (MidiLink, EditorModeOffNeverAddressesNoModel)
 
 TEST (MidiLinkWithoutListener, DropsEverything)
 {
-    MidiMain link (nullptr, nullptr);
-    link.handleIncomingMidiMessage ({}, makeIdentityReply (0x51, 0, "1.00").toMidiMessage());
+    // Every kind of message a pedal sends, each of which changes the link's state or signals
+    // the reply event when a listener is there.
+    juce::WaitableEvent replyEvent;
+    MidiMain link (nullptr, &replyEvent);
+    const MidiMain fresh (nullptr, nullptr);
+    const int id = 0x51;
+    EditBuf editBuf;
+
+    const juce::MidiMessage messages[] = {
+        makeIdentityReply (id, 0, "1.00").toMidiMessage(),
+        makeModeWordFrame (id, 0x1380).toMidiMessage(),
+        makeParamChangeFrame (id, 1, 2, 3).toMidiMessage(),
+        makePatchDumpFrame (id, 4, editBuf).toMidiMessage(),
+        makeEditBufFrame (id, editBuf).toMidiMessage(),
+        makeStoreFrame (id, 5).toMidiMessage(),
+        makeSwapFrame (id, 1, 2).toMidiMessage(),
+        makeAckFrame (id, 0).toMidiMessage(),
+        makePatchCountFrame (id, 100).toMidiMessage(),
+        juce::MidiMessage::controllerEvent (1, 0, 7),
+        juce::MidiMessage::controllerEvent (1, 0x20, 2),
+        juce::MidiMessage::programChange (1, 9),
+    };
+
+    for (auto& m : messages)
+        link.handleIncomingMidiMessage ({}, m);
+
     EXPECT_EQ (link.getModelId(), MidiMain::kInitialModelId);
+    EXPECT_EQ (link.getModelFlags(), fresh.getModelFlags());
+    EXPECT_EQ (link.getFirmwareVersion(), fresh.getFirmwareVersion());
+    EXPECT_EQ (link.getModeWord(), 0u);
+    EXPECT_FALSE (link.isModeBit80() || link.isModeBit100() || link.isModeBit200() || link.isModeBit1000());
+    EXPECT_EQ (link.getBank ({}), fresh.getBank ({}));
+    EXPECT_FALSE (replyEvent.wait (0));
 }
 
 // The identity reply stores a pedal's firmware text on the MIDI input thread while the message

@@ -1,7 +1,12 @@
 #include "core/base/ModelTables.h"
+#include "core/PatchBitLayout.h"
+#include "core/PatchState.h"
+#include "emulator/EmulatedPedals.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace T913;
 
@@ -373,4 +378,141 @@ TEST (ModelTables, StoreSlotBank)
         SCOPED_TRACE (hex (c.flags).toStdString());
         EXPECT_EQ (storeSlotBankOfModel (c.flags, c.bank), c.expected);
     }
+}
+
+//==============================================================================
+// Every model through every table-reading function, against the facts written out here once
+// more: identifiers, wire layout, grid, memory, names, products and the settings' check list.
+// The emulator's own table is a second, independent source of the identifiers.
+
+struct ModelCase
+{
+    const char* name;
+    juce::uint32 flag, family;
+    int id, secondId;
+    ModelLayout layout;
+    int modules, params, banks, perBank;
+    int checkIndex;
+    const char* shortName;
+    const char* longName;
+    const char* product;
+    const char* readsProducts;      // comma-separated
+    const char* settingsKey;
+    const char* resourceFolder;
+    bool editorMode;
+};
+void PrintTo (const ModelCase& c, std::ostream* os) { *os << c.name; }
+
+const ModelCase modelCases[] = {
+    { "R4Ko",   0x001, 0x003, 0x4C, 0, ModelLayout::r4,   13, 8,  1, 100, 0, "R4Ko",   "R4Ko",     "R4Ko",   "R4Ko",         "R4Ko",     "R4Ko", false },
+    { "R48Ko",  0x002, 0x003, 0x4D, 0, ModelLayout::r4,   13, 8,  1, 100, 0, "R4.8Ko", "R4.8Ko",   "R4Ko",   "R4Ko",         "R4Ko",     "R4Ko", false },
+    { "R6",     0x004, 0x004, 0x51, 0, ModelLayout::r6,   5,  11, 1, 100, 1, "R6",     "R6",       "R6",     "R6",           "R6",       "R6",   true },
+    { "R48Pa",  0x008, 0x008, 0x7D, 0, ModelLayout::r4,   13, 8,  1, 100, 2, "R4.8Pa", "R4.8Pa",   "R4.8Pa", "R4.8Pa,R4Ko",  "R4_8Pa",   "R4Ko", false },
+    { "R48Te",  0x010, 0x010, 0x53, 0, ModelLayout::r4,   13, 8,  1, 100, 3, "R4.8Te", "R4.8Te",   "R4.8Te", "R4.8Te,R4Ko",  "R4_8Te",   "R4Ko", false },
+    { "R48Wo",  0x020, 0x020, 0x54, 0, ModelLayout::r4,   13, 8,  1, 100, 4, "R4.8Wo", "R4.8Wo",   "R4.8Wo", "R4.8Wo,R4Ko",  "R4_8Wo",   "R4Ko", false },
+    { "L6",     0x040, 0x040, 0x4F, 0, ModelLayout::l6,   5,  11, 1, 100, 5, "L6",     "L6",       "L6",     "L6",           "L6",       "L6",   true },
+    { "R9",     0x080, 0x080, 0x55, 0x5B, ModelLayout::r9, 12, 11, 99, 3,  6, "R9",     "R9",       "R9",     "R9,R6,R6Q",    "R9",       "R9",   true },
+    { "R6Q",    0x100, 0x300, 0x5A, 0, ModelLayout::r6v2, 8,  11, 1, 100, 7, "R6Q",    "R6v2/R6Q", "R6Q",    "R6Q,R6",       "R6v2_R6Q", "R6Q",  true },
+    { "R6v2",   0x200, 0x300, 0x59, 0, ModelLayout::r6v2, 8,  11, 1, 100, 7, "R6Q",    "R6v2/R6Q", "R6Q",    "R6Q,R6",       "R6v2_R6Q", "R6Q",  true },
+};
+
+class ModelTableRow : public ::testing::TestWithParam<ModelCase> {};
+
+TEST_P (ModelTableRow, IdentifiersAndLayout)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ (modelFlagOfId (c.id), c.flag);
+    EXPECT_EQ ((int) modelIdOfFlags (c.flag), c.id);
+    EXPECT_EQ (layoutOfModelId (c.id), c.layout);
+    EXPECT_EQ (layoutOfModel (c.flag), c.layout);
+    EXPECT_EQ (modelIdNeedsEditorMode (c.id), c.editorMode);
+    if (c.secondId != 0)
+    {
+        EXPECT_EQ (modelFlagOfId (c.secondId), c.flag);
+        EXPECT_EQ (layoutOfModelId (c.secondId), c.layout);
+        EXPECT_EQ (modelIdNeedsEditorMode (c.secondId), c.editorMode);
+    }
+
+    // The emulator's table is written apart from ours: it must name the same identifier.
+    auto* emulated = findEmulatedModelOfId (c.id);
+    ASSERT_NE (emulated, nullptr);
+    EXPECT_EQ (emulated->modelFlags, c.flag);
+}
+
+TEST_P (ModelTableRow, GridAndMemory)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ (gridModulesOfModel (c.flag), c.modules);
+    EXPECT_EQ (gridParamsOfModel (c.flag), c.params);
+    EXPECT_EQ (gridModulesOfModelId (c.id), c.modules);
+    EXPECT_EQ (gridParamsOfModelId (c.id), c.params);
+    EXPECT_EQ (patchesPerBankOfModel (c.flag), c.perBank);
+    EXPECT_EQ (patchCountOfModel (c.flag), c.banks * c.perBank);
+    EXPECT_EQ (storeSlotBankOfModel (c.flag, 5), c.banks > 1 ? 5 : 0);
+
+    // The bit layout fills the grid row by row: every field lies inside the grid.
+    EXPECT_LE (patchFieldCount (c.id), c.modules * c.params);
+    EXPECT_EQ (paramsPerModule (c.id), c.params);
+
+    // The patch group's strategy reads the same grid and memory.
+    auto state = createPatchStateOfModel (c.flag);
+    ASSERT_NE (state, nullptr);
+    EXPECT_EQ (state->getModuleCount(), c.modules);
+    EXPECT_EQ (state->getParamCount(), c.params);
+    EXPECT_EQ (state->getPatchCount(), c.banks * c.perBank);
+    EXPECT_EQ (state->getModelFlags() & c.flag, c.flag);
+}
+
+TEST_P (ModelTableRow, NamesProductsAndSettings)
+{
+    const auto& c = GetParam();
+    juce::String shortName, longName;
+    modelShortName (c.flag, shortName);
+    modelLongName (c.flag, longName);
+    EXPECT_EQ (shortName, c.shortName);
+    EXPECT_EQ (longName, c.longName);
+    EXPECT_EQ (productOfModel (c.flag), c.product);
+    EXPECT_EQ (productNameOfModel (c.flag), c.product);
+
+    const auto reads = juce::StringArray::fromTokens (c.readsProducts, ",", {});
+    for (auto* product : { "R4Ko", "R4.8Ko", "R6", "R4.8Pa", "R4.8Te", "R4.8Wo", "L6", "R9", "R6Q", "R6v2", "" })
+    {
+        SCOPED_TRACE (product);
+        EXPECT_EQ (modelReadsProduct (c.flag, product), reads.contains (product));
+        // A product of the own grid is read as it stands; another is converted from its family.
+        const auto source = groupSourceOfProduct (c.flag, product);
+        if (! reads.contains (product))
+            EXPECT_EQ (source, 0u);
+        else if (juce::String (product) == c.product || layoutOfModel (source) == c.layout)
+            EXPECT_EQ (source, c.family);
+        else
+            EXPECT_NE (layoutOfModel (source), c.layout);
+    }
+
+    EXPECT_EQ (checkIndexOfModel (c.flag), c.checkIndex);
+    EXPECT_EQ (settingsKeyOfCheckIndex (c.checkIndex), c.settingsKey);
+    EXPECT_EQ (resourceFolderOfModel (c.flag), c.resourceFolder);
+    EXPECT_EQ (modelFlagsFromGroupExtension ("/lib/Set." + groupExtensionOfModel (c.flag)), c.family);
+}
+
+INSTANTIATE_TEST_SUITE_P (Models, ModelTableRow, ::testing::ValuesIn (modelCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (ModelTables, EveryModelBitHasItsRowAndNothingElseHasOne)
+{
+    EXPECT_EQ (kNumModelRows, (int) (sizeof (modelCases) / sizeof (modelCases[0])));
+    EXPECT_EQ (getEmulatedModels().size(), kNumModelRows);
+    for (int id = -1; id <= 0x100; ++id)
+    {
+        const bool known = std::any_of (std::begin (modelCases), std::end (modelCases),
+                                        [id] (const ModelCase& c) { return c.id == id || (c.secondId != 0 && c.secondId == id); });
+        EXPECT_EQ (modelRowOfId (id) != nullptr, known) << id;
+        EXPECT_EQ (isKnownModelId (id), known) << id;
+    }
+    EXPECT_EQ (settingsKeyOfCheckIndex (-1), "");
+    EXPECT_EQ (settingsKeyOfCheckIndex (kNumCheckedFamilies), "");
+    EXPECT_EQ (gridModulesOfModel (0x400), 0);
+    EXPECT_EQ (gridModulesOfModelId (0x52), 32);    // an unknown identifier keeps the full grid
+    EXPECT_EQ (productOfModel (0), "");
+    EXPECT_EQ (groupSourceOfProduct (0, "R9"), 0u);
 }

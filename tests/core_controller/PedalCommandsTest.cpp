@@ -2,6 +2,10 @@
 
 #include "core/controller/BackupProgressInfo.h"
 #include "core/PatchSet.h"
+#include "emulator/EmulatedPedals.h"
+
+#include <string>
+#include <vector>
 
 using namespace tpcontroller;
 using namespace T913;
@@ -47,25 +51,36 @@ const SendCase sendCases[] = {
     { "r4_mode_2_is_refused", kSetR4Mode, 2, 0, [] (int) { return juce::StringArray(); }, true },
 };
 
+/** Every model the emulator offers, by name. */
+std::vector<std::string> everyModel()
+{
+    std::vector<std::string> names;
+    for (auto& m : getEmulatedModels())
+        names.push_back (m.name);
+    return names;
+}
+
+std::string testNameOf (const std::string& model)   { return juce::String (model).removeCharacters (".").toStdString(); }
+
 class PedalMessages : public CommandsFixture,
-                      public ::testing::WithParamInterface<std::tuple<const char*, SendCase>> {};
+                      public ::testing::WithParamInterface<std::tuple<std::string, SendCase>> {};
 
 TEST_P (PedalMessages, ReachThePedalAsTheirFrames)
 {
-    const auto model = juce::String (std::get<0> (GetParam()));
+    const auto& model = std::get<0> (GetParam());
     const auto& c = std::get<1> (GetParam());
-    startWith ({ model.toRawUTF8() });
+    startWith ({ model.c_str() });
     const int id = pedal (0).getModelId();
-    const bool isR9 = model == "R9";
+    const bool isR4 = layoutOfModelId (id) == ModelLayout::r4;
 
     EXPECT_EQ (cmd (c.cmd, c.a, c.b), -1);
 
-    // Every sender but the editor-mode ones puts the R9 into editor mode first.
+    // Every sender but the editor-mode ones puts a pedal that needs it into editor mode first.
     juce::StringArray expected;
-    if (! (isR9 && c.r4Only))
+    if (isR4 || ! c.r4Only)
     {
         const auto frames = c.expected (id);
-        if (isR9 && ! frames.isEmpty())
+        if (modelIdNeedsEditorMode (id) && ! frames.isEmpty())
             expected.add (commandLine (id, SysEx::kEditorModeOn));
         expected.addArray (frames);
     }
@@ -73,32 +88,60 @@ TEST_P (PedalMessages, ReachThePedalAsTheirFrames)
 }
 
 INSTANTIATE_TEST_SUITE_P (Frames, PedalMessages,
-    ::testing::Combine (::testing::Values ("R4.8Ko", "R9"), ::testing::ValuesIn (sendCases)),
-    [] (const auto& info)
-    {
-        return juce::String (std::get<0> (info.param)).removeCharacters (".").toStdString() + "_"
-               + std::get<1> (info.param).name;
-    });
+    ::testing::Combine (::testing::ValuesIn (everyModel()), ::testing::ValuesIn (sendCases)),
+    [] (const auto& info) { return testNameOf (std::get<0> (info.param)) + "_" + std::get<1> (info.param).name; });
 
-TEST_F (CommandsFixture, ParameterRecordAndPatchDumpAreSentAsGiven)
+class EveryPedal : public CommandsFixture, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P (EveryPedal, ParameterRecordAndPatchDumpAreSentAsGiven)
 {
-    startWith ({ "R4.8Ko" });
+    startWith ({ GetParam().c_str() });
     const int id = pedal (0).getModelId();
+    const auto flags = modelFlagOfId (id);
 
     ChangeRecord record { 3, 7, 300 };
     EXPECT_EQ (cmd (kSendParam, 0, 0, 0, &record), -1);
     EXPECT_EQ (cmd (kSendParam), -1);   // no record: nothing
 
-    PatchDumpData dump (kModelR48Ko);
+    PatchDumpData dump (flags);
     dump.slot = 4;
+    dump.editBuf.setGridSize (gridModulesOfModel (flags), gridParamsOfModel (flags));
     dump.editBuf.grid[1][1] = 5;
     EXPECT_EQ (cmd (kWritePatch, 0, 0, 0, &dump), -1);
     EXPECT_EQ (cmd (kWritePatch), -1);
 
-    const juce::StringArray expected { frameLine (makeParamChangeFrame (id, 3, 7, 300)),
-                                       frameLine (makePatchDumpFrame (id, 4, dump.editBuf)) };
-    EXPECT_EQ (sentTo (pedal (0)), expected);
+    juce::StringArray expected;
+    if (modelIdNeedsEditorMode (id))
+        expected.add (commandLine (id, SysEx::kEditorModeOn));
+    expected.add (frameLine (makeParamChangeFrame (id, 3, 7, 300)));
+    if (modelIdNeedsEditorMode (id))
+        expected.add (commandLine (id, SysEx::kEditorModeOn));
+    expected.add (frameLine (makePatchDumpFrame (id, 4, dump.editBuf)));
+    EXPECT_EQ (sentTo (pedal (0)).joinIntoString ("\n"), expected.joinIntoString ("\n"));
 }
+
+TEST_P (EveryPedal, ModeWordAndModeBitsFollowThePedalsReply)
+{
+    startWith ({ GetParam().c_str() });
+    const auto flags = modelFlagOfId (pedal (0).getModelId());
+    pedal (0).setModeWord (0x100 | 0x1000);
+    cmd (kRequestModeWord);
+    EXPECT_EQ (cmd (kWaitDeviceEvent, 2000), 1);
+    pedal (0).waitUntilIdle (2000);
+
+    EXPECT_EQ (cmd (kGetModeWord), 0x1100);
+    EXPECT_EQ (cmd (kModeBit80), 0);
+    EXPECT_EQ (cmd (kModeBit100), 1);
+    EXPECT_EQ (cmd (kModeBit200), 0);
+    EXPECT_EQ (cmd (kModeBit1000), 1);
+    // The controller treats the whole R6v2 family as the R6Q.
+    EXPECT_EQ (cmd (kGetSelectedDeviceModel), (int) (flags == kModelR6v2 ? kModelR6Q : flags));
+    EXPECT_EQ (cmd (kGetDeviceModelFlags), (int) flags);
+    EXPECT_EQ (cmd (kWaitDeviceEvent, 20), 0);   // nothing more arrived
+}
+
+INSTANTIATE_TEST_SUITE_P (Models, EveryPedal, ::testing::ValuesIn (everyModel()),
+                          [] (const auto& info) { return testNameOf (info.param); });
 
 TEST_F (CommandsFixture, SelectPatchStoresBankAndProgramAndTheR9ReportGivesItsSlot)
 {
@@ -118,24 +161,6 @@ TEST_F (CommandsFixture, SelectPatchStoresBankAndProgramAndTheR9ReportGivesItsSl
     EXPECT_EQ (cmd (kGetLastProgram), 7);
     EXPECT_EQ (cmd (kGetCurrentPatchNumber), 7);
     EXPECT_EQ (cmd (kGetCurrentBankR4), 0);   // not an R4-family pedal
-}
-
-TEST_F (CommandsFixture, ModeWordAndModeBitsFollowThePedalsReply)
-{
-    startWith ({ "R9" });
-    pedal (0).setModeWord (0x100 | 0x1000);
-    cmd (kRequestModeWord);
-    EXPECT_EQ (cmd (kWaitDeviceEvent, 2000), 1);
-    pedal (0).waitUntilIdle (2000);
-
-    EXPECT_EQ (cmd (kGetModeWord), 0x1100);
-    EXPECT_EQ (cmd (kModeBit80), 0);
-    EXPECT_EQ (cmd (kModeBit100), 1);
-    EXPECT_EQ (cmd (kModeBit200), 0);
-    EXPECT_EQ (cmd (kModeBit1000), 1);
-    EXPECT_EQ (cmd (kGetSelectedDeviceModel), (int) kModelR9);
-    EXPECT_EQ (cmd (kGetDeviceModelFlags), (int) kModelR9);
-    EXPECT_EQ (cmd (kWaitDeviceEvent, 20), 0);   // nothing more arrived
 }
 
 struct PatchNumberCase { const char* name; juce::uint32 modeWord; int skip; bool expectCC75Off; };

@@ -354,11 +354,10 @@ juce::String frameName (const juce::String& prefix, int k)
 
 std::vector<ModelFolder> modelFolders()
 {
-    static const juce::uint32 models[] = { kModelR4Ko, kModelR48Ko, kModelR6, kModelR48Pa, kModelR48Te,
-                                           kModelR48Wo, kModelL6, kModelR9, kModelR6Q, kModelR6v2 };
     std::vector<ModelFolder> folders;
-    for (auto flags : models)
+    for (const auto& row : kModelRows)
     {
+        const auto flags = row.flag;
         const auto name = AppPaths::getModelFolderName (flags);
         auto found = std::find_if (folders.begin(), folders.end(), [&] (const ModelFolder& f) { return f.name == name; });
         if (found == folders.end())
