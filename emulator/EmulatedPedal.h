@@ -162,6 +162,9 @@ private:
     void enqueue (Job job);
     void handleMessage (const juce::MidiMessage& message);
     void handleMakerFrame (SysExView view);
+    void handlePatchRequest (SysExView view);
+    void handlePatchWrite (SysExView view);
+    void handleStoreOrSwap (SysExView view);
     void handleChannelMessage (const juce::MidiMessage& message);
     void selectPatch (int area, int slot, int request);
 
@@ -169,7 +172,7 @@ private:
     void answerAck (int request, int status);
     void answerChannel (int request, std::vector<juce::MidiMessage> messages);
     /** Takes the faults that apply to one answer; those used up are removed. */
-    std::vector<EmulatorFault> takeFaults (int request, bool isSysEx, bool isMaker, bool isPatchDump);
+    std::vector<EmulatorFault> takeFaults (int request, bool isSysEx, int makerCommand);
     void applyFrameFaults (const std::vector<EmulatorFault>& faults, int request, SysExFrame& frame) const;
     bool waitBeforeSending (const std::vector<EmulatorFault>& faults);
     void send (const juce::MidiMessage& message);
