@@ -241,6 +241,11 @@ void EmulatedPedal::sendGlobalBlock()
     });
 }
 
+void EmulatedPedal::sendEditBufDump()
+{
+    enqueue ([this] { answer (SysEx::kEditBufDump, makeEditBufFrame (modelId, getEditBuf())); });
+}
+
 //==============================================================================
 bool EmulatedPedal::mapAddress (int module, int param, int& cellModule, int& cellParam) const
 {

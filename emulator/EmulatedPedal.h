@@ -120,6 +120,8 @@ public:
     void sendStoreReport (int slot);
     /** The pedal sends its global values (an R4-family pedal sends a frame without values). */
     void sendGlobalBlock();
+    /** The pedal sends its edit buffer unasked (0x28), as after a change on the pedal itself. */
+    void sendEditBufDump();
 
     //==============================================================================
     EmulatorFrameLog& getFrameLog() noexcept      { return frameLog; }
