@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes as the R6 -> R9 conversion table of a scratch install, then converts
 // effect numbers and a whole R6 patch with it. Besides the sanitizers' checks it traps when a
 // converted number is neither in the table nor one of the values a conversion gives without one.
-#include "FuzzInstall.h"
+#include "FuzzSupport.h"
 
 #include "core/CatalogueAccessors.h"
 #include "core/PatchConverter.h"

@@ -3,7 +3,7 @@
 // tests trust the emulated pedals; whatever the editor sends must not crash one. Besides the
 // sanitizers' checks it traps when a pedal does not finish its queue, or its memory or edit
 // buffer leaves the model's grid.
-#include "FuzzInstall.h"
+#include "FuzzSupport.h"
 
 #include "emulator/EmulatedPedals.h"
 #include "platform/MidiEmulatedPorts.h"
@@ -33,38 +33,6 @@ struct Rig
     }
 };
 
-std::vector<juce::MidiMessage> messagesOf (const std::uint8_t* data, std::size_t size)
-{
-    std::vector<juce::MidiMessage> out;
-    std::size_t i = 0;
-    while (i < size)
-    {
-        if (data[i] == 0xF0)
-        {
-            std::size_t end = i + 1;
-            while (end < size && data[end] != 0xF7)
-                ++end;
-            std::vector<std::uint8_t> frame (data + i, data + juce::jmin (end, size));
-            frame.push_back (0xF7);
-            out.emplace_back (frame.data(), (int) frame.size());
-            i = end + 1;
-        }
-        else if (data[i] >= 0x80 && data[i] < 0xF0)
-        {
-            const int length = juce::MidiMessage::getMessageLengthFromFirstByte (data[i]);
-            std::uint8_t bytes[3] { data[i], 0, 0 };
-            for (int k = 1; k < length && i + (std::size_t) k < size; ++k)
-                bytes[k] = data[i + (std::size_t) k] & 0x7F;
-            out.emplace_back (bytes, length);
-            i += (std::size_t) length;
-        }
-        else
-        {
-            ++i;
-        }
-    }
-    return out;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
@@ -75,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     static Rig rig;
     auto& pedal = *rig.pedals[(size_t) (data[0] % rig.pedals.size())];
 
-    for (auto& m : messagesOf (data + 1, size - 1))
+    for (auto& m : tpfuzz::messagesOf (data + 1, size - 1))
         pedal.handleMessageFromEditor (m);
 
     tpfuzz::check (pedal.waitUntilIdle (5000));

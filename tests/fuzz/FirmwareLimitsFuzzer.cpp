@@ -2,7 +2,7 @@
 // install), then looks firmware versions up in what was read. Besides the sanitizers' checks
 // (a version number that overflows among them) it traps when a look-up answers a value that is
 // in no entry of the list.
-#include "FuzzInstall.h"
+#include "FuzzSupport.h"
 
 #include "core/FirmwareLimits.h"
 #include "core/base/AppPaths.h"

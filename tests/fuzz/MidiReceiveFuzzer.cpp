@@ -4,6 +4,8 @@
 // at each status byte, as a port delivers them. Besides the sanitizers' checks it traps when an
 // event leaves the grid, a slot lies outside the model's memory or a parser reports success on a
 // frame shorter than its command needs.
+#include "FuzzSupport.h"
+
 #include "core/EditBuf.h"
 #include "core/GlobalSetting.h"
 #include "core/MidiMain.h"
@@ -19,11 +21,7 @@
 
 namespace
 {
-void check (bool condition)
-{
-    if (! condition)
-        __builtin_trap();
-}
+using tpfuzz::check;
 
 const int kModelIds[] = { 0x4C, 0x4D, 0x51, 0x7D, 0x53, 0x54, 0x4F, 0x55, 0x5B, 0x5A, 0x59, 0x00 };
 
@@ -95,40 +93,6 @@ void parseWithEveryModel (T913::SysExView view)
     }
 }
 
-/** The input cut into messages: a system-exclusive message runs from F0 to the next F7 (or the
-    end); other status bytes start a short message of the length MIDI gives them. */
-std::vector<juce::MidiMessage> messagesOf (const std::uint8_t* data, std::size_t size)
-{
-    std::vector<juce::MidiMessage> out;
-    std::size_t i = 0;
-    while (i < size)
-    {
-        if (data[i] == 0xF0)
-        {
-            std::size_t end = i + 1;
-            while (end < size && data[end] != 0xF7)
-                ++end;
-            std::vector<std::uint8_t> frame (data + i, data + juce::jmin (end, size));
-            frame.push_back (0xF7);
-            out.emplace_back (frame.data(), (int) frame.size());
-            i = end + 1;
-        }
-        else if (data[i] >= 0x80 && data[i] < 0xF0)
-        {
-            const int length = juce::MidiMessage::getMessageLengthFromFirstByte (data[i]);
-            std::uint8_t bytes[3] { data[i], 0, 0 };
-            for (int k = 1; k < length && i + (std::size_t) k < size; ++k)
-                bytes[k] = data[i + (std::size_t) k] & 0x7F;
-            out.emplace_back (bytes, length);
-            i += (std::size_t) length;
-        }
-        else
-        {
-            ++i;
-        }
-    }
-    return out;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
@@ -137,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         return 0;
 
     const std::uint8_t setup = data[0];
-    const auto messages = messagesOf (data + 1, size - 1);
+    const auto messages = tpfuzz::messagesOf (data + 1, size - 1);
 
     for (auto& m : messages)
         parseWithEveryModel (T913::SysExView::of (m));

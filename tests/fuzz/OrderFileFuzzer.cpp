@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the library's order-file reader as a folder's "OrderInf.xml", reading
 // both of its lists, then orders a few items by what was read. Besides the sanitizers' checks it
 // traps when a name is read twice, names a path outside the folder, or ordering loses an item.
-#include "FuzzInstall.h"
+#include "FuzzSupport.h"
 
 #include "library/folders/LibraryFileOps.h"
 #include "library/folders/OrderFile.h"

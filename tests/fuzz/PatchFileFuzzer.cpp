@@ -3,7 +3,7 @@
 // the single-patch reader of every model. Besides the sanitizers' checks it traps when a set
 // ends with a count outside its slots or a patch with a grid larger than the model's, or a cell
 // that the bounds on file input should have kept out.
-#include "FuzzInstall.h"
+#include "FuzzSupport.h"
 
 #include "core/PatchBitLayout.h"
 #include "core/PatchSet.h"

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes, as a file's text, to the program's XML reader and walks what it gives
 // with every path helper. Besides the sanitizers' checks it traps when a path look-up answers an
 // element that is not below the one it was asked about.
-#include "FuzzInstall.h"
+#include "FuzzSupport.h"
 
 #include "core/base/YXMLDocument.h"
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the settings reader as the settings file, then writes the settings
 // back and reads that again. Besides the sanitizers' checks it traps when a written file does not
 // read back, or reads back different.
-#include "FuzzInstall.h"
+#include "FuzzSupport.h"
 
 #include "core/base/AppSetting.h"
 
