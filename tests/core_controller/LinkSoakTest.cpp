@@ -14,6 +14,16 @@
 using namespace tpcontroller;
 using namespace T913;
 
+// AddressSanitizer keeps freed blocks in quarantine (up to 256 MB), so the resident size grows
+// by design there; its own reports stand in for the memory check.
+#if defined(__SANITIZE_ADDRESS__)
+ #define TP_MEMORY_GROWS_BY_DESIGN 1
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer)
+  #define TP_MEMORY_GROWS_BY_DESIGN 1
+ #endif
+#endif
+
 namespace
 {
 /** Resident memory of the process in bytes (Linux). */
@@ -218,7 +228,11 @@ TEST_F (LinkSoak, EveryEventArrivesInOrderAndFaultsAreDroppedNeverApplied)
 
     // Past the first third the process holds its size (a little room for the allocator).
     const auto memoryAtEnd = residentBytes();
+   #if ! defined (TP_MEMORY_GROWS_BY_DESIGN)
     EXPECT_LT (memoryAtEnd - memoryMidway, 8 * 1024 * 1024) << memoryAtStart;
+   #else
+    juce::ignoreUnused (memoryAtStart, memoryAtEnd);
+   #endif
 
     const double rate = (double) seen.size() / seconds;
     std::printf ("link soak: %d events from the pedal and %d edits to it in %.1f s: %.0f events/s\n",
