@@ -3,6 +3,9 @@
 #   ./dev.sh run    install what is missing, build, start the editor on the build's install folder
 #   ./dev.sh test   install what is missing, build, run every test (GUI tests under Xvfb + openbox)
 #   ./dev.sh build  install what is missing and build
+#   ./dev.sh sanitize [address,undefined|thread]
+#                   build with clang under the sanitizers into BUILD_DIR-<name> and run the
+#                   unit tests there (ThreadSanitizer for the threaded tests: "thread")
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -69,9 +72,28 @@ run_tests() {
     ' "$BUILD_DIR" "$JOBS"
 }
 
+# The unit tests once more, built with clang under sanitizers (every report fails the test).
+run_sanitized_tests() {
+    local sanitizers="${1:-address,undefined}"
+    local dir="$BUILD_DIR-${sanitizers//,/-}"
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DTWEAKPASS_SANITIZE="$sanitizers" -DTWEAKPASS_BUILD_BENCHMARKS=OFF >/dev/null
+    cmake --build "$dir" -j "$JOBS"
+    ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}" \
+    UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
+    TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}" \
+    xvfb-run -a -s "-screen 0 1600x1000x24" sh -c '
+        openbox >/dev/null 2>&1 &
+        sleep 0.5
+        exec ctest --test-dir "$0" --output-on-failure -j "$1" -L unit
+    ' "$dir" "$JOBS"
+}
+
 case "${1:-}" in
     run)   install_missing; build; run_editor ;;
     test)  install_missing; build; run_tests ;;
     build) install_missing; build ;;
-    *)     echo "usage: $0 run|test|build" >&2; exit 2 ;;
+    sanitize) install_missing; run_sanitized_tests "${2:-address,undefined}" ;;
+    *)     echo "usage: $0 run|test|build|sanitize [address,undefined|thread]" >&2; exit 2 ;;
 esac

@@ -7,6 +7,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <limits>
+
 namespace T913
 {
 namespace
@@ -52,11 +54,32 @@ juce::String maxTypeFilePathOfModel (juce::uint32 modelFlags)
     return AppPaths::getModelResourceFile (modelFlags, kMaxTypeFileName).getFullPathName();
 }
 
-int versionNumberOf (const juce::String& versionText)
+bool versionNumberOf (const juce::String& versionText, int& number) noexcept
 {
     juce::StringArray pieces;
     splitString ('.', versionText, pieces);
-    return parseLeadingInt (pieces[0]) * 100 + parseLeadingInt (pieces[1]);
+    const juce::int64 major = parseLeadingInt (pieces[0]);
+    const juce::int64 minor = parseLeadingInt (pieces[1]);
+
+    // parseLeadingInt saturates: a piece at an end of the int range stands for one beyond it.
+    const auto isSaturated = [] (juce::int64 v)
+    {
+        return v == std::numeric_limits<int>::max() || v == std::numeric_limits<int>::min();
+    };
+    const auto value = major * 100 + minor;
+
+    if (isSaturated (major) || isSaturated (minor)
+        || value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
+        return false;
+
+    number = (int) value;
+    return true;
+}
+
+int versionNumberOf (const juce::String& versionText) noexcept
+{
+    int number = -1;
+    return versionNumberOf (versionText, number) ? number : -1;
 }
 
 bool loadMaxTypeList (juce::uint32 modelFlags, MaxTypeNoPerVersionList& list)
@@ -86,7 +109,15 @@ bool loadMaxTypeList (juce::uint32 modelFlags, MaxTypeNoPerVersionList& list)
             continue;
 
         MaxTypeNoPerVersionInfo entry;
-        entry.version = versionNumberOf (info->getStringAttribute ("version"));
+
+        if (! versionNumberOf (info->getStringAttribute ("version"), entry.version))
+        {
+            juce::Logger::writeToLog ("Firmware limit list " + file.getFullPathName() + ": version \""
+                                      + info->getStringAttribute ("version").substring (0, 40)
+                                      + "\" is unreadable; entry skipped");
+            continue;
+        }
+
         entry.maxEffectNumber = parseLeadingInt (info->getAllSubText());
         list.add (entry);
     }

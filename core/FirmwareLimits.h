@@ -19,11 +19,16 @@ using MaxTypeNoPerVersionList = juce::Array<MaxTypeNoPerVersionInfo>;
 /** "<model resource folder>/MaxTypeNoPerVersion.xml". */
 juce::String maxTypeFilePathOfModel (juce::uint32 modelFlags);
 
-/** "a.b" -> a * 100 + b (a missing piece counts 0): 1.10 -> 110, 1.5 -> 105. */
-int versionNumberOf (const juce::String& versionText);
+/** "a.b" -> a * 100 + b (a missing piece counts 0): 1.10 -> 110, 1.5 -> 105. False, with the
+    number untouched, when a piece or the number lies beyond the int range: such a version is
+    unreadable. */
+bool versionNumberOf (const juce::String& versionText, int& number) noexcept;
+/** The same number, or -1 for an unreadable version (which no entry of a list is at or below). */
+int versionNumberOf (const juce::String& versionText) noexcept;
 
 /** Appends the file's entries ("Info" elements: attribute "version", text = highest number) in
-    file order. False when the file is missing (logged). */
+    file order; an entry with an unreadable version is skipped (logged). False when the file is
+    missing (logged). */
 bool loadMaxTypeList (juce::uint32 modelFlags, MaxTypeNoPerVersionList& list);
 
 /** The limit of a firmware version: an empty text gives the last entry's value; otherwise the

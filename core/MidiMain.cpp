@@ -130,7 +130,7 @@ void MidiMain::handleIncomingMidiMessage (MidiSourceHandle source, const juce::M
     const auto view = SysExView::of (message);
 
     // Shorter than a header, or longer than any frame of the protocol: not looked at.
-    if (view.size < 4 || view.size > SysEx::kMaxFrameBytes - 2)
+    if (view.size < 4 || view.size > SysEx::kMaxDataBytes)
         return;
 
     if (view.isUniversalFrame())
@@ -251,9 +251,6 @@ void MidiMain::handleOtherDeviceSysEx (MidiSourceHandle source, SysExView view)
 
 void MidiMain::handleCurrentDeviceSysEx (MidiSourceHandle source, SysExView view)
 {
-    const int id = modelId.load();
-    const auto flags = modelFlagOfId (id);
-
     switch (view.command())
     {
         case SysEx::kAck:
@@ -272,64 +269,14 @@ void MidiMain::handleCurrentDeviceSysEx (MidiSourceHandle source, SysExView view
             break;
         }
 
-        case SysEx::kPatchDump:
-        {
-            PatchDumpData patch (flags);
-            int slot = 0;
-            const auto result = parsePatchDumpFrame (view, id, patch.editBuf, slot);
-
-            if (result == PatchDumpResult::badChecksum)
-            {
-                listener->handleMidiEvent (std::make_unique<MidiRecvRespondence> (source, SysEx::kChecksumFailureStatus));
-            }
-            else if (result == PatchDumpResult::ok && juce::isPositiveAndBelow (slot, patchCountOfModel (flags)))
-            {
-                patch.slot = (juce::uint16) slot;
-                listener->handleMidiEvent (std::make_unique<MidiRecvPatchDat> (source, patch));
-            }
-            break;
-        }
-
-        case SysEx::kModeWord:
-        {
-            juce::uint32 word = 0;
-
-            if (parseModeWord (view, word))
-            {
-                modeWord = word;
-                const int flag = (word & modeReplyFlagMask (id)) != 0 ? 1 : 0;
-                listener->handleMidiEvent (std::make_unique<MidiRecvCurrentModeReply> (source, flag));
-
-                if (replyEvent != nullptr)
-                    replyEvent->signal();
-            }
-            break;
-        }
-
-        case SysEx::kEditBufDump:
-        {
-            const int count = editBufPayloadLength (view);
-
-            if (count == patchPackedSize (flags))
-            {
-                EditBuf editBuf;
-                if (parseEditBufFrame (view, id, editBuf))
-                    listener->handleMidiEvent (std::make_unique<MidiRecvEditBuf> (source, editBuf));
-            }
-            else if (isForeignEditBufSize (flags, count))
-            {
-                listener->handleForeignPatchSize (flags, 4);
-            }
-            else
-            {
-                requestEditBuf();
-            }
-            break;
-        }
+        case SysEx::kPatchDump:     handlePatchDump (source, view); break;
+        case SysEx::kModeWord:      handleModeWord (source, view); break;
+        case SysEx::kEditBufDump:   handleEditBufDump (source, view); break;
 
         case SysEx::kGlobalDump:
         {
-            GlobalSetting setting (flags);
+            const int id = modelId.load();
+            GlobalSetting setting (modelFlagOfId (id));
             if (parseGlobalFrame (view, id, setting))
                 listener->handleMidiEvent (std::make_unique<MidiRechGlobalSetting> (source, setting));
             break;
@@ -347,6 +294,63 @@ void MidiMain::handleCurrentDeviceSysEx (MidiSourceHandle source, SysExView view
 
         default:
             break;
+    }
+}
+
+void MidiMain::handlePatchDump (MidiSourceHandle source, SysExView view)
+{
+    const int id = modelId.load();
+    const auto flags = modelFlagOfId (id);
+    PatchDumpData patch (flags);
+    int slot = 0;
+    const auto result = parsePatchDumpFrame (view, id, patch.editBuf, slot);
+
+    if (result == PatchDumpResult::badChecksum)
+    {
+        listener->handleMidiEvent (std::make_unique<MidiRecvRespondence> (source, SysEx::kChecksumFailureStatus));
+    }
+    else if (result == PatchDumpResult::ok && juce::isPositiveAndBelow (slot, patchCountOfModel (flags)))
+    {
+        patch.slot = (juce::uint16) slot;
+        listener->handleMidiEvent (std::make_unique<MidiRecvPatchDat> (source, patch));
+    }
+}
+
+void MidiMain::handleModeWord (MidiSourceHandle source, SysExView view)
+{
+    juce::uint32 word = 0;
+
+    if (! parseModeWord (view, word))
+        return;
+
+    modeWord = word;
+    const int flag = (word & modeReplyFlagMask (modelId.load())) != 0 ? 1 : 0;
+    listener->handleMidiEvent (std::make_unique<MidiRecvCurrentModeReply> (source, flag));
+
+    // The waiting sender reads the mode word only after the event has been handed on.
+    if (replyEvent != nullptr)
+        replyEvent->signal();
+}
+
+void MidiMain::handleEditBufDump (MidiSourceHandle source, SysExView view)
+{
+    const int id = modelId.load();
+    const auto flags = modelFlagOfId (id);
+    const int count = editBufPayloadLength (view);
+
+    if (count == patchPackedSize (flags))
+    {
+        EditBuf editBuf;
+        if (parseEditBufFrame (view, id, editBuf))
+            listener->handleMidiEvent (std::make_unique<MidiRecvEditBuf> (source, editBuf));
+    }
+    else if (isForeignEditBufSize (flags, count))
+    {
+        listener->handleForeignPatchSize (flags, 4);
+    }
+    else
+    {
+        requestEditBuf();
     }
 }
 

@@ -156,6 +156,9 @@ private:
     void handleControlChange (MidiSourceHandle source, const juce::MidiMessage& message);
     void handleUniversal (MidiSourceHandle source, SysExView view);
     void handleCurrentDeviceSysEx (MidiSourceHandle source, SysExView view);
+    void handlePatchDump (MidiSourceHandle source, SysExView view);
+    void handleModeWord (MidiSourceHandle source, SysExView view);
+    void handleEditBufDump (MidiSourceHandle source, SysExView view);
     void handleOtherDeviceSysEx (MidiSourceHandle source, SysExView view);
     std::unique_ptr<MidiRecvEv> makeStoreOrSwapEvent (MidiSourceHandle source, SysExView view) const;
     std::unique_ptr<MidiRecvPrmChg> makeParamEvent (MidiSourceHandle source, SysExView view) const;

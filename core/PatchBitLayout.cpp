@@ -185,6 +185,21 @@ int gridParamsOfModelId (int modelId) noexcept
     return row != nullptr ? row->gridParams : EditBuf::gridSize;
 }
 
+void boundCellsToFields (int (&grid)[EditBuf::gridSize][EditBuf::gridSize], int modelId) noexcept
+{
+    const int perModule = layoutOfId (modelId) != nullptr ? fieldsPerModuleOfId (modelId) : 0;
+
+    for (int m = 0; m < EditBuf::gridSize; ++m)
+    {
+        for (int p = 0; p < EditBuf::gridSize; ++p)
+        {
+            const int width = p < perModule ? patchFieldWidth (modelId, m * perModule + p) : 0;
+            grid[m][p] = width > 0 ? juce::jlimit (0, (1 << width) - 1, grid[m][p])
+                                   : juce::jlimit (-kWidestCellValue, kWidestCellValue, grid[m][p]);
+        }
+    }
+}
+
 void rawToEditBuf (const RawPatchBlock& raw, EditBuf& editBuf, int modelId)
 {
     editBuf.clear();

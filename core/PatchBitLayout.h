@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EditBuf.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -60,6 +62,15 @@ int globalFieldWidth (int modelId, int index) noexcept;
     R9 12 x 11, R6v2 family 8 x 11); 32 x 32 for an unknown identifier. */
 int gridModulesOfModelId (int modelId) noexcept;
 int gridParamsOfModelId (int modelId) noexcept;
+
+/** No patch field is wider than this; a cell that the model's layout does not carry is bounded
+    to +- this much. */
+constexpr int kWidestCellValue = 0xFFFF;
+
+/** Bounds every cell of the grid to what the model's patch layout can hold: a cell with a field
+    of w bits to 0 .. 2^w - 1, every other cell (an unknown identifier's included) to
+    +- kWidestCellValue. For cells read from files, before any conversion or mapping uses them. */
+void boundCellsToFields (int (&grid)[EditBuf::gridSize][EditBuf::gridSize], int modelId) noexcept;
 
 /** Clears the buffer, gives it the model's grid counts, then reads the model's bit fields and
     the name from the raw block (one character per byte up to the first zero). */

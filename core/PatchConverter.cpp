@@ -3,6 +3,7 @@
 #include "core/CatalogueAccessors.h"
 #include "core/FirmwareLimits.h"
 #include "core/ModuleNameLoader.h"
+#include "core/PatchBitLayout.h"
 #include "core/PatchState.h"
 #include "core/base/AppPaths.h"
 #include "core/base/ModelTables.h"
@@ -28,6 +29,8 @@ using Grid = int[EditBuf::gridSize][EditBuf::gridSize];
 EfxTypeNumberConverer& tableR6ToR9()     { static EfxTypeNumberConverer t; return t; }
 EfxTypeNumberConverer& tableR6QToR9()    { static EfxTypeNumberConverer t; return t; }
 EfxTypeNumberConverer& tableR6ToR6v2()   { static EfxTypeNumberConverer t; return t; }
+
+int conversionScopeDepth = 0;   // message thread only
 
 struct TableChoice
 {
@@ -212,10 +215,17 @@ void convertEffectModules (PatchData& destination, const Grid& s, juce::uint32 t
     }
 }
 
-/** The source's grid, copied first: destination and source may be the same record. */
+/** The source's grid, copied first: destination and source may be the same record. Cells read
+    from files are bounded to their fields already; a grid made some other way is held within
+    the widest field, so that no offset the conversion adds can overflow. */
 struct SourceGrid
 {
-    explicit SourceGrid (const PatchData& source)   { std::memcpy (g, source.editBuf.grid, sizeof (g)); }
+    explicit SourceGrid (const PatchData& source)
+    {
+        for (int m = 0; m < EditBuf::gridSize; ++m)
+            for (int p = 0; p < EditBuf::gridSize; ++p)
+                g[m][p] = juce::jlimit (-kWidestCellValue, kWidestCellValue, source.editBuf.grid[m][p]);
+    }
     Grid g;
 };
 } // namespace
@@ -249,6 +259,37 @@ bool EfxTypeNumberConverer::loadTable (const juce::String& fileName, juce::uint3
     return true;
 }
 
+bool EfxTypeNumberConverer::loadUnlessTried (const juce::String& fileName, juce::uint32 targetFlags)
+{
+    if (table.isEmpty() && ! tried)
+    {
+        const bool read = loadTable (fileName, targetFlags);
+
+        if (table.isEmpty())
+        {
+            tried = true;
+
+            if (read)
+                juce::Logger::writeToLog ("Conversion table holds no entries: "
+                                          + AppPaths::getModelResourceFile (targetFlags, fileName).getFullPathName());
+        }
+    }
+
+    return ! table.isEmpty();
+}
+
+ConversionTableScope::ConversionTableScope() noexcept
+{
+    ++conversionScopeDepth;
+}
+
+ConversionTableScope::~ConversionTableScope()
+{
+    if (--conversionScopeDepth == 0)
+        for (auto* t : { &tableR6ToR9(), &tableR6QToR9(), &tableR6ToR6v2() })
+            t->tried = false;
+}
+
 int convertEffectNumber (int effectNumber, juce::uint32 targetFlags, juce::uint32 sourceFlags)
 {
     const auto choice = tableFor (targetFlags, sourceFlags);
@@ -256,8 +297,8 @@ int convertEffectNumber (int effectNumber, juce::uint32 targetFlags, juce::uint3
     if (choice.table == nullptr)
         return effectNumber;
 
-    if (choice.table->isEmpty())
-        choice.table->loadTable (choice.fileName, choice.tableFolderFlags);
+    const ConversionTableScope scope;
+    choice.table->loadUnlessTried (choice.fileName, choice.tableFolderFlags);
 
     if (effectNumber > highestEffectNumberOf (choice.sourceCatalogueFlags))
         return thruEffectNumberOfModel (targetFlags);
@@ -267,6 +308,7 @@ int convertEffectNumber (int effectNumber, juce::uint32 targetFlags, juce::uint3
 
 bool convertPatchR6ToR9 (PatchData& destination, const PatchData& source)
 {
+    const ConversionTableScope scope;
     if ((source.modelFlags & kModelR6) == 0)
         return false;
 
@@ -288,6 +330,7 @@ bool convertPatchR6ToR9 (PatchData& destination, const PatchData& source)
 
 bool convertPatchR6QToR9 (PatchData& destination, const PatchData& source)
 {
+    const ConversionTableScope scope;
     if ((source.modelFlags & kModelsR6v2) == 0)
         return false;
 
@@ -327,6 +370,7 @@ bool convertPatchR6QToR9 (PatchData& destination, const PatchData& source)
 
 bool convertPatchR6ToR6Q (PatchData& destination, const PatchData& source)
 {
+    const ConversionTableScope scope;
     if ((source.modelFlags & kModelR6) == 0)
         return false;
 

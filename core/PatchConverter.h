@@ -24,11 +24,30 @@ public:
     bool loadTable (const juce::String& fileName, juce::uint32 targetFlags);
 
     bool isEmpty() const noexcept                 { return table.isEmpty(); }
+    /** Loads the table when it is empty and has not been tried yet in the current
+        ConversionTableScope; true when it holds entries afterwards. */
+    bool loadUnlessTried (const juce::String& fileName, juce::uint32 targetFlags);
     /** The target number of a source number; 0 outside the table (negative numbers included). */
     int lookUp (int sourceNumber) const noexcept  { return table[sourceNumber]; }
     void clear()                                  { table.clearQuick(); }
 
     juce::Array<int> table;
+    /** An attempt that left the table empty, inside the current scope. */
+    bool tried = false;
+};
+
+/** While one of these lives, a conversion table that could not be read (missing, unreadable or
+    empty) is not read again: a group load that converts a hundred patches tries each file once
+    and logs once, and every effect number then maps as with a missing table. Scopes nest; when
+    the outermost one ends, the next use tries the files again. Every conversion opens one of
+    its own; a group load opens one around all of its patches. Message thread. */
+class ConversionTableScope
+{
+public:
+    ConversionTableScope() noexcept;
+    ~ConversionTableScope();
+
+    JUCE_DECLARE_NON_COPYABLE (ConversionTableScope)
 };
 
 /** Maps a source device effect number to the target model's: R6 -> R9, R6Q -> R9 and

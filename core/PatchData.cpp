@@ -1,7 +1,10 @@
 #include "core/PatchData.h"
 
+#include "core/PatchBitLayout.h"
 #include "core/PatchSet.h"
 #include "core/PatchState.h"
+#include "core/base/ModelTables.h"
+#include "core/base/TextHelpers.h"
 #include "core/base/YXMLDocument.h"
 #include "core/base/WholeFileWriter.h"
 
@@ -84,7 +87,12 @@ bool PatchData::load (const juce::XmlElement* element)
     version.clear();
     YXMLDocument::getTextByPath (version, element, "Version");
 
-    return editBuf.load (element);
+    if (! editBuf.load (element))
+        return false;
+
+    // A file may hold anything in a cell; nothing downstream sees more than the field holds.
+    boundCellsToFields (editBuf.grid, modelIdOfFlags (modelFlags));
+    return true;
 }
 
 bool PatchData::save (juce::XmlElement* element)

@@ -98,6 +98,7 @@ bool PatchState::loadSet (PatchSet& set, const juce::XmlElement* element) const
     const int limit = juce::jmin (set.getNumSlots(),
                                   converting ? patchCountOfModel (sourceFlags) : getPatchCount());
     int read = 0;
+    const ConversionTableScope tablesTriedOnce;
 
     for (auto* patchElement = first; patchElement != nullptr && read < limit;
          patchElement = patchElement->getNextElement())
@@ -107,7 +108,13 @@ bool PatchState::loadSet (PatchSet& set, const juce::XmlElement* element) const
 
         auto& patch = *set.getPatch (read);
         patch.editBuf.setGridSize (getModuleCount(), getParamCount());
-        patch.load (patchElement);
+        {
+            // The cells are bounded to the fields of the model that wrote the file.
+            const auto ownFlags = patch.modelFlags;
+            patch.modelFlags = converting ? sourceFlags : ownFlags;
+            patch.load (patchElement);
+            patch.modelFlags = ownFlags;
+        }
         patch.setOwner (&set, read);
 
         if (converting)

@@ -68,6 +68,13 @@ bool isCommandFrame (SysExView v, juce::uint8 command, int minSize, int maxSize)
 {
     return v.isMakerFrame() && v.data[3] == command && v.size >= minSize && v.size <= maxSize;
 }
+
+// A received command is read at fixed positions: a pedal may pad its answer, so a frame needs
+// only as many data bytes as its last field, up to the protocol's longest frame.
+bool isReceivedFrame (SysExView v, juce::uint8 command, int minSize) noexcept
+{
+    return isCommandFrame (v, command, minSize, SysEx::kMaxDataBytes);
+}
 } // namespace
 
 //==============================================================================
@@ -412,9 +419,9 @@ void makePatchSelectMessages (int modelId, int program, int bank, juce::MidiMess
 //==============================================================================
 bool parseIdentityReply (SysExView v, int& modelId, juce::String& firmware)
 {
-    constexpr int size = 13;
+    constexpr int minSize = 13;
 
-    if (! v.isUniversalFrame() || v.size != size || v.data[2] != 0x06 || v.data[3] != 0x02
+    if (! v.isUniversalFrame() || v.size < minSize || v.size > SysEx::kMaxDataBytes || v.data[2] != 0x06 || v.data[3] != 0x02
         || v.data[4] != SysEx::kManufacturerId || ! isKnownModelId (v.data[5]))
         return false;
 
@@ -435,7 +442,7 @@ bool isIdentityRequest (SysExView v) noexcept
 
 bool parseAck (SysExView v, int& status) noexcept
 {
-    if (! isCommandFrame (v, SysEx::kAck, 5, 5))
+    if (! isReceivedFrame (v, SysEx::kAck, 5))
         return false;
 
     status = v.data[4];
@@ -444,7 +451,7 @@ bool parseAck (SysExView v, int& status) noexcept
 
 bool parsePatchCount (SysExView v, int& count) noexcept
 {
-    if (! isCommandFrame (v, SysEx::kPatchCount, 6, 6))
+    if (! isReceivedFrame (v, SysEx::kPatchCount, 6))
         return false;
 
     count = ((v.data[5] & 0x7F) << 7) | (v.data[4] & 0x7F);
@@ -453,7 +460,7 @@ bool parsePatchCount (SysExView v, int& count) noexcept
 
 bool parseModeWord (SysExView v, juce::uint32& modeWord) noexcept
 {
-    if (! isCommandFrame (v, SysEx::kModeWord, 9, 9))
+    if (! isReceivedFrame (v, SysEx::kModeWord, 9))
         return false;
 
     juce::uint64 x = 0;
@@ -467,7 +474,7 @@ bool parseModeWord (SysExView v, juce::uint32& modeWord) noexcept
 
 bool parseParamChange (SysExView v, int& module, int& param, int& value) noexcept
 {
-    if (! isCommandFrame (v, SysEx::kParamChange, 8, 8))
+    if (! isReceivedFrame (v, SysEx::kParamChange, 8))
         return false;
 
     module = v.data[4] & 0x7F;
@@ -500,7 +507,7 @@ PatchDumpResult parsePatchDumpFrame (SysExView v, int modelId, EditBuf& editBuf,
     const int packed = patchPackedSize (flags);
     const int rawSize = patchRawSize (flags);
 
-    if (packed == 0 || ! isCommandFrame (v, SysEx::kPatchDump, 14 + packed, 14 + packed))
+    if (packed == 0 || ! isReceivedFrame (v, SysEx::kPatchDump, 14 + packed))
         return PatchDumpResult::badLength;
 
     RawPatchBlock raw {};
@@ -519,9 +526,9 @@ bool parseGlobalFrame (SysExView v, int modelId, GlobalSetting& setting)
     const int packed = globalPackedSize (flagsOfId (modelId));
 
     if (isR4FamilyId (modelId))
-        return isCommandFrame (v, SysEx::kGlobalDump, 4, SysEx::kMaxFrameBytes - 2);
+        return isReceivedFrame (v, SysEx::kGlobalDump, 4);
 
-    if (packed == 0 || ! isCommandFrame (v, SysEx::kGlobalDump, 4 + packed, 4 + packed))
+    if (packed == 0 || ! isReceivedFrame (v, SysEx::kGlobalDump, 4 + packed))
         return false;
 
     RawGlobalBlock raw {};
@@ -532,10 +539,7 @@ bool parseGlobalFrame (SysExView v, int modelId, GlobalSetting& setting)
 
 bool parseStoreOrSwap (SysExView v, int modelId, StoreOrSwap& result) noexcept
 {
-    // The editor's own frame, 13 data bytes, is the longest shape of either sub-command.
-    constexpr int longest = 13;
-
-    if (! isCommandFrame (v, SysEx::kStoreOrSwap, 5, longest))
+    if (! isReceivedFrame (v, SysEx::kStoreOrSwap, 5))
         return false;
 
     if (v.data[4] == SysEx::kSubStore && v.size >= 8)

@@ -16,8 +16,9 @@
 //
 // Parsers work on the system-exclusive data view: the bytes after F0 and before the final F7,
 // so data byte 0 is the manufacturer, 2 the model identifier, 3 the command, 4 the payload.
-// Every offset is checked against the view's size: a frame shorter than its command needs, or
-// longer than the command's frame can be, is rejected.
+// Every offset is checked against the view's size: a frame shorter than its command needs is
+// rejected. A pedal may pad an answer, so received commands take any length from their minimum up
+// to kMaxDataBytes; only the edit buffer (0x28) must be exactly the model's packed size.
 namespace T913
 {
 class EditBuf;
@@ -30,6 +31,8 @@ constexpr juce::uint8 kUniversalNonRealtime = 0x7E;
 
 /** The longest frame of the protocol, F0..F7: the R9 stored patch (158 + 16). */
 constexpr int kMaxFrameBytes = 174;
+/** The most data bytes (without F0 and F7) a received frame may hold. */
+constexpr int kMaxDataBytes = kMaxFrameBytes - 2;
 
 // Command bytes (data byte 3 of a maker frame).
 constexpr juce::uint8 kAck = 0x00;
@@ -183,9 +186,10 @@ void makePatchSelectMessages (int modelId, int program, int bank, juce::MidiMess
 
 //==============================================================================
 // Parsers. Each answers false (and leaves its outputs alone) for a frame that is not what it
-// reads, is too short, or is too long.
+// reads, is too short, or is longer than kMaxDataBytes.
 
-/** A universal identity reply with the maker's byte and a known model identifier. */
+/** A universal identity reply (at least 13 data bytes) with the maker's byte and a known model
+    identifier. */
 bool parseIdentityReply (SysExView view, int& modelId, juce::String& firmware);
 /** F0 7E xx 06 01 F7. */
 bool isIdentityRequest (SysExView view) noexcept;
@@ -204,11 +208,11 @@ int editBufPayloadLength (SysExView view) noexcept;
 bool parseEditBufFrame (SysExView view, int modelId, EditBuf& editBuf);
 
 enum class PatchDumpResult { ok, badLength, badChecksum };
-/** A 0x08 frame of exactly 14 + P data bytes (P from the given model), checksum compared; on ok
+/** A 0x08 frame of at least 14 + P data bytes (P from the given model), checksum compared; on ok
     the buffer holds the decoded patch and slot the decoded slot. */
 PatchDumpResult parsePatchDumpFrame (SysExView view, int modelId, EditBuf& editBuf, int& slot);
 
-/** A 0x2A frame of exactly 4 + G data bytes decoded into the setting (rawToGlobalSetting). An R4
+/** A 0x2A frame of at least 4 + G data bytes decoded into the setting (rawToGlobalSetting). An R4
     family identifier (no global block) accepts any length and leaves the setting as it is. */
 bool parseGlobalFrame (SysExView view, int modelId, GlobalSetting& setting);
 

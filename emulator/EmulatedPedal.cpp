@@ -241,6 +241,11 @@ void EmulatedPedal::sendGlobalBlock()
     });
 }
 
+void EmulatedPedal::sendEditBufDump()
+{
+    enqueue ([this] { answer (SysEx::kEditBufDump, makeEditBufFrame (modelId, getEditBuf())); });
+}
+
 //==============================================================================
 bool EmulatedPedal::mapAddress (int module, int param, int& cellModule, int& cellParam) const
 {
@@ -407,17 +412,9 @@ void EmulatedPedal::handleMakerFrame (SysExView view)
             answer (command, makePatchCountFrame (modelId, patchCount));
             break;
 
-        case SysEx::kRequestPatch:
-        {
-            int slot = 0, area = 0;
-            if (! parsePatchRequest (view, modelId, slot, area))
-                answerAck (command, kStatusBadFrame);
-            else if (! isPlace (area, slot))
-                answerAck (command, kStatusBadSlot);
-            else
-                answer (command, makePatchDumpFrame (modelId, slot, getPatch (slot, area)));
-            break;
-        }
+        case SysEx::kRequestPatch:  handlePatchRequest (view); break;
+        case SysEx::kPatchDump:     handlePatchWrite (view); break;
+        case SysEx::kStoreOrSwap:   handleStoreOrSwap (view); break;
 
         case SysEx::kBeginWrite:
             writing = true;
@@ -429,54 +426,63 @@ void EmulatedPedal::handleMakerFrame (SysExView view)
             answerAck (command, kStatusDone);
             break;
 
-        case SysEx::kPatchDump:
-        {
-            EditBuf received;
-            int slot = 0;
-            auto result = parsePatchDumpFrame (view, modelId, received, slot);
-            if (result == PatchDumpResult::badLength)
-                answerAck (command, kStatusBadFrame);
-            else if (result == PatchDumpResult::badChecksum)
-                answerAck (command, kStatusBadChecksum);
-            else
-                answerAck (command, setPatch (slot, received) ? kStatusDone : kStatusBadSlot);
-            break;
-        }
-
-        case SysEx::kStoreOrSwap:
-        {
-            StoreOrSwap request;
-            if (! parseStoreOrSwap (view, modelId, request))
-                break;   // a sub-command the pedal does not know
-
-            bool done = false;
-            {
-                const juce::ScopedLock sl (stateLock);
-                if (request.subCommand == SysEx::kSubStore && isPlace (userArea, request.slot))
-                {
-                    memory[userArea][(size_t) request.slot] = editBuf;
-                    done = true;
-                }
-                else if (request.subCommand == SysEx::kSubSwap
-                         && isPlace (userArea, request.slot) && isPlace (userArea, request.slotB))
-                {
-                    auto& area = memory[userArea];
-                    std::swap (area[(size_t) request.slot], area[(size_t) request.slotB]);
-                    done = true;
-                }
-            }
-            if (done && request.subCommand == SysEx::kSubStore)
-            {
-                currentArea = userArea;
-                currentSlot = request.slot;
-            }
-            answerAck (command, done ? kStatusDone : kStatusBadSlot);
-            break;
-        }
-
         default:
             break;   // 0x2B, 0x33 and anything else: nothing to do
     }
+}
+
+void EmulatedPedal::handlePatchRequest (SysExView view)
+{
+    int slot = 0, area = 0;
+    if (! parsePatchRequest (view, modelId, slot, area))
+        answerAck (SysEx::kRequestPatch, kStatusBadFrame);
+    else if (! isPlace (area, slot))
+        answerAck (SysEx::kRequestPatch, kStatusBadSlot);
+    else
+        answer (SysEx::kRequestPatch, makePatchDumpFrame (modelId, slot, getPatch (slot, area)));
+}
+
+void EmulatedPedal::handlePatchWrite (SysExView view)
+{
+    EditBuf received;
+    int slot = 0;
+    auto result = parsePatchDumpFrame (view, modelId, received, slot);
+    if (result == PatchDumpResult::badLength)
+        answerAck (SysEx::kPatchDump, kStatusBadFrame);
+    else if (result == PatchDumpResult::badChecksum)
+        answerAck (SysEx::kPatchDump, kStatusBadChecksum);
+    else
+        answerAck (SysEx::kPatchDump, setPatch (slot, received) ? kStatusDone : kStatusBadSlot);
+}
+
+void EmulatedPedal::handleStoreOrSwap (SysExView view)
+{
+    StoreOrSwap request;
+    if (! parseStoreOrSwap (view, modelId, request))
+        return;   // a sub-command the pedal does not know
+
+    bool done = false;
+    {
+        const juce::ScopedLock sl (stateLock);
+        if (request.subCommand == SysEx::kSubStore && isPlace (userArea, request.slot))
+        {
+            memory[userArea][(size_t) request.slot] = editBuf;
+            done = true;
+        }
+        else if (request.subCommand == SysEx::kSubSwap
+                 && isPlace (userArea, request.slot) && isPlace (userArea, request.slotB))
+        {
+            auto& area = memory[userArea];
+            std::swap (area[(size_t) request.slot], area[(size_t) request.slotB]);
+            done = true;
+        }
+    }
+    if (done && request.subCommand == SysEx::kSubStore)
+    {
+        currentArea = userArea;
+        currentSlot = request.slot;
+    }
+    answerAck (SysEx::kStoreOrSwap, done ? kStatusDone : kStatusBadSlot);
 }
 
 void EmulatedPedal::handleChannelMessage (const juce::MidiMessage& message)
@@ -515,8 +521,9 @@ void EmulatedPedal::selectPatch (int area, int slot, int request)
 }
 
 //==============================================================================
-std::vector<EmulatorFault> EmulatedPedal::takeFaults (int request, bool isSysEx, bool isMaker, bool isPatchDump)
+std::vector<EmulatorFault> EmulatedPedal::takeFaults (int request, bool isSysEx, int makerCommand)
 {
+    const bool isMaker = makerCommand >= 0;
     std::vector<EmulatorFault> taken;
     const juce::ScopedLock sl (stateLock);
 
@@ -531,7 +538,8 @@ std::vector<EmulatorFault> EmulatedPedal::takeFaults (int request, bool isSysEx,
             case Kind::wrongLength:
             case Kind::foreignId:   applies = applies && isSysEx; break;
             case Kind::errorStatus: applies = applies && isMaker; break;
-            case Kind::badChecksum: applies = applies && isPatchDump; break;
+            case Kind::badChecksum: applies = applies && makerCommand == SysEx::kPatchDump; break;
+            case Kind::padded:      applies = applies && isSysEx && makerCommand != SysEx::kEditBufDump; break;
         }
 
         if (! applies)
@@ -571,10 +579,11 @@ void EmulatedPedal::applyFrameFaults (const std::vector<EmulatorFault>& spoil, i
             if (offset < frame.size - 1)
                 frame.bytes[(size_t) offset] = id;
         }
-        else if (f.kind == Kind::wrongLength)
+        else if (f.kind == Kind::wrongLength || f.kind == Kind::padded)
         {
             // keep the five header bytes and the end marker; add zeros or drop payload before F7
-            auto newSize = juce::jlimit (6, SysEx::kMaxFrameBytes, frame.size + f.lengthDelta);
+            const int delta = f.kind == Kind::padded ? 1 : f.lengthDelta;
+            auto newSize = juce::jlimit (6, SysEx::kMaxFrameBytes, frame.size + delta);
             for (int i = frame.size - 1; i < newSize - 1; ++i)
                 frame.bytes[(size_t) i] = 0;
             frame.size = newSize;
@@ -611,8 +620,7 @@ void EmulatedPedal::answer (int request, SysExFrame frame)
     if (frame.isEmpty())
         return;
     auto view = SysExView::ofFrame (frame);
-    auto spoil = takeFaults (request, true, view.isMakerFrame(),
-                             view.isMakerFrame() && view.command() == SysEx::kPatchDump);
+    auto spoil = takeFaults (request, true, view.isMakerFrame() ? view.command() : -1);
     applyFrameFaults (spoil, request, frame);
     if (waitBeforeSending (spoil))
         send (frame.toMidiMessage());
@@ -625,7 +633,7 @@ void EmulatedPedal::answerAck (int request, int status)
 
 void EmulatedPedal::answerChannel (int request, std::vector<juce::MidiMessage> messages)
 {
-    auto spoil = takeFaults (request, false, false, false);
+    auto spoil = takeFaults (request, false, -1);
     if (waitBeforeSending (spoil))
         for (auto& m : messages)
             send (m);

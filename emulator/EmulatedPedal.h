@@ -120,6 +120,8 @@ public:
     void sendStoreReport (int slot);
     /** The pedal sends its global values (an R4-family pedal sends a frame without values). */
     void sendGlobalBlock();
+    /** The pedal sends its edit buffer unasked (0x28), as after a change on the pedal itself. */
+    void sendEditBufDump();
 
     //==============================================================================
     EmulatorFrameLog& getFrameLog() noexcept      { return frameLog; }
@@ -162,6 +164,9 @@ private:
     void enqueue (Job job);
     void handleMessage (const juce::MidiMessage& message);
     void handleMakerFrame (SysExView view);
+    void handlePatchRequest (SysExView view);
+    void handlePatchWrite (SysExView view);
+    void handleStoreOrSwap (SysExView view);
     void handleChannelMessage (const juce::MidiMessage& message);
     void selectPatch (int area, int slot, int request);
 
@@ -169,7 +174,7 @@ private:
     void answerAck (int request, int status);
     void answerChannel (int request, std::vector<juce::MidiMessage> messages);
     /** Takes the faults that apply to one answer; those used up are removed. */
-    std::vector<EmulatorFault> takeFaults (int request, bool isSysEx, bool isMaker, bool isPatchDump);
+    std::vector<EmulatorFault> takeFaults (int request, bool isSysEx, int makerCommand);
     void applyFrameFaults (const std::vector<EmulatorFault>& faults, int request, SysExFrame& frame) const;
     bool waitBeforeSending (const std::vector<EmulatorFault>& faults);
     void send (const juce::MidiMessage& message);

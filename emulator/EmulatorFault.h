@@ -15,7 +15,8 @@ namespace T913
 
     A fault is used up only by an answer it applies to: silence and late apply to everything;
     wrongLength, errorStatus and foreignId to the pedal's system-exclusive frames (errorStatus
-    to maker frames only); badChecksum to stored-patch dumps (0x08) only. Several faults may
+    to maker frames only); badChecksum to stored-patch dumps (0x08) only; padded to every
+    system-exclusive frame but the edit buffer dump (0x28), which its end marker sizes. Several faults may
     spoil one answer; each of them is used up once. */
 struct EmulatorFault
 {
@@ -26,7 +27,9 @@ struct EmulatorFault
         wrongLength,    // lengthDelta payload bytes added (zeros before F7) or removed
         badChecksum,    // bit 0 of the first checksum group flipped
         errorStatus,    // the answer is replaced by an acknowledge 0x00 with `status`
-        foreignId       // the frame carries another model's identifier
+        foreignId,      // the frame carries another model's identifier
+        padded          // one zero byte added before F7, as firmware that pads its replies does (a
+                        // frame at the protocol's longest, the R9 stored patch, stays as it is)
     };
 
     static constexpr int anyRequest = -1;
@@ -84,6 +87,14 @@ struct EmulatorFault
         return f;
     }
 
+    /** Pads the answers to `request` (every answer by default) until the faults are cleared. */
+    static EmulatorFault padded (int request = anyRequest, int count = always)
+    {
+        auto f = silence (request, count);
+        f.kind = Kind::padded;
+        return f;
+    }
+
     static EmulatorFault foreignId (int request, int modelId = -1, int count = 1)
     {
         auto f = silence (request, count);
@@ -103,6 +114,7 @@ inline const char* nameOf (EmulatorFault::Kind kind) noexcept
         case EmulatorFault::Kind::badChecksum: return "badChecksum";
         case EmulatorFault::Kind::errorStatus: return "errorStatus";
         case EmulatorFault::Kind::foreignId:   return "foreignId";
+        case EmulatorFault::Kind::padded:      return "padded";
     }
     return "?";
 }

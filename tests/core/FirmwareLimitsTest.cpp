@@ -35,6 +35,11 @@ TEST (FirmwareVersionTest, VersionNumbersAndLimitLookUp)
         { "3",    300, 60 },
         { "x.y",  0,   40 },
         { "",     0,   60 },   // empty: the last entry
+        { "21474836.47", 2147483647, 60 },   // the largest number there is
+        { "21474836.48", -1, 40 },           // one more: unreadable, no entry qualifies
+        { "99999999999.0", -1, 40 },         // a piece beyond the int range
+        { "1.99999999999", -1, 40 },
+        { "-21474837.0", -1, 40 },
     };
 
     const auto list = sampleList();
@@ -57,6 +62,21 @@ TEST_F (FirmwareLimitsTest, ListsAreReadInFileOrder)
     EXPECT_EQ (list[1].version, 110);
     EXPECT_EQ (list[1].maxEffectNumber, 52);
     EXPECT_EQ (maxTypeFilePathOfModel (kModelR9), resourceFile ("R9", "MaxTypeNoPerVersion.xml").getFullPathName());
+}
+
+TEST_F (FirmwareLimitsTest, AnEntryWithAnUnreadableVersionIsSkippedAndLogged)
+{
+    ASSERT_TRUE (resourceFile ("R9", "MaxTypeNoPerVersion.xml")
+                     .replaceWithText ("<M><Info version=\"1.0\">10</Info><Info version=\"99999999999.5\">90</Info>"
+                                       "<Info version=\"2.0\">20</Info></M>"));
+    MaxTypeNoPerVersionList list;
+    tptest::CapturingLogger log;
+    ASSERT_TRUE (loadMaxTypeList (kModelR9, list));
+    ASSERT_EQ (list.size(), 2);
+    EXPECT_EQ (list[1].version, 200);
+    EXPECT_EQ (list[1].maxEffectNumber, 20);
+    EXPECT_TRUE (log.contains ("99999999999.5"));
+    EXPECT_EQ (maxEffectNumberForVersion ("3.0", list), 20);
 }
 
 TEST_F (FirmwareLimitsTest, PatchFitsFirmwareByModel)

@@ -425,12 +425,19 @@ TEST_F (MidiLink, ShortRepliesBecomeEvents)
     ASSERT_NE (mode, nullptr);
     EXPECT_EQ (mode->flag, 0);                                         // only the R4 family reports it
 
-    // Frames one byte too short or too long give nothing.
+    // Frames one byte too short give nothing; padded ones are read at their fixed positions.
     pedal.send (messageOf ("F0 7D 00 51 00 F7"));
-    pedal.send (messageOf ("F0 7D 00 51 00 00 00 F7"));
     pedal.send (messageOf ("F0 7D 00 51 17 00 00 00 00 F7"));
-    pedal.send (messageOf ("F0 7D 00 51 06 64 00 00 F7"));
+    pedal.send (messageOf ("F0 7D 00 51 06 64 F7"));
     EXPECT_TRUE (listener.takeCalls().empty());
+    pedal.send (messageOf ("F0 7D 00 51 00 04 00 F7"));
+    ack = listener.takeLast<MidiRecvRespondence>();
+    ASSERT_NE (ack, nullptr);
+    EXPECT_EQ (ack->status, 4);
+    pedal.send (messageOf ("F0 7D 00 51 06 64 00 00 F7"));
+    count = listener.takeLast<MidiRecvPatchDatInfo>();
+    ASSERT_NE (count, nullptr);
+    EXPECT_EQ (count->count, 100);
 
     // Longer than any frame of the protocol: not even looked at.
     std::vector<juce::uint8> huge (400, 0x00);

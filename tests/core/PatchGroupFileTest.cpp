@@ -1,4 +1,6 @@
 #include "core/PatchSet.h"
+#include "core/PatchBitLayout.h"
+#include "core/PatchConverter.h"
 #include "core/PatchState.h"
 #include "core/base/ModelTables.h"
 #include "PatchTestInstall.h"
@@ -63,9 +65,14 @@ TEST_P (EveryModel, GroupFileIsWrittenWholeAndReadBack)
     {
         auto& patch = *set.getPatch (i);
         patch.editBuf.name = "Patch " + juce::String (i);
+        // every cell within what its field holds: files keep such values exactly
         for (int m = 0; m < c.modules; ++m)
             for (int p = 0; p < c.params; ++p)
-                patch.editBuf.grid[m][p] = i * 1000 + m * 32 + p - 500;
+            {
+                const int width = patchFieldWidth (modelIdOfFlags (c.flags), m * c.params + p);
+                const int value = i * 100 + m * 32 + p - 500;
+                patch.editBuf.grid[m][p] = width > 0 ? (value & ((1 << width) - 1)) : value;
+            }
         patch.editBuf.grid[c.modules][0] = 9;   // outside the model's grid: not stored
         patch.tooltip = "t" + juce::String (i);
     }
@@ -358,6 +365,71 @@ TEST_F (GroupConversionTest, AnR6GroupBecomesAnR6v2Memory)
     EXPECT_TRUE (set.getState()->isInitialPatch (set, *set.getPatch (10)));
 }
 
+// Cells near the int limits: each is bounded to its field before the conversion adds offsets,
+// so the converted values are those of the field's own extremes.
+struct ExtremeCase
+{
+    const char* name;
+    juce::uint32 setFlags;
+    const char* product;
+    const char* body;
+    int module, param, expected;
+};
+void PrintTo (const ExtremeCase& c, std::ostream* os) { *os << c.name; }
+
+class GroupConversionOfExtremeCells : public tptest::PatchInstallTest, public ::testing::WithParamInterface<ExtremeCase> {};
+
+TEST_P (GroupConversionOfExtremeCells, AreBoundedBeforeTheyAreConverted)
+{
+    const auto& c = GetParam();
+    PatchSet set (c.setFlags);
+    ASSERT_TRUE (set.load (parse (groupDocument (c.product, 2, c.body)).get()));
+    EXPECT_EQ (set.getPatch (1)->editBuf.grid[c.module][c.param], c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cells, GroupConversionOfExtremeCells, ::testing::Values (
+    // R6 level row: total value 3 bits (7 > 3: plus 6), pedal code 3 bits (7: ((7 + 6) * 16) & 0xF0)
+    ExtremeCase { "r6_to_r9_total_value",  kModelR9,   "R6",  "<Module3><Prm1>2147483647</Prm1></Module3>", 9, 3, 13 },
+    ExtremeCase { "r6_to_r9_pedal_code",   kModelR9,   "R6",  "<Module3><Prm3>2147483647</Prm3></Module3>", 9, 5, 0xD0 },
+    ExtremeCase { "r6_to_r9_negative",     kModelR9,   "R6",  "<Module3><Prm3>-2147483648</Prm3></Module3>", 9, 5, 0 },
+    ExtremeCase { "r6_to_r6v2_pedal_code", kModelR6v2, "R6",  "<Module3><Prm3>2147483647</Prm3></Module3>", 6, 3, 0xB0 },
+    ExtremeCase { "r6_to_r6v2_total",      kModelR6v2, "R6",  "<Module3><Prm1>2147483647</Prm1></Module3>", 6, 1, 10 },
+    ExtremeCase { "r6_to_r6v2_time",       kModelR6v2, "R6",  "<Module0><Prm1>7</Prm1><Prm2>-2147483648</Prm2></Module0>", 0, 2, 0 },
+    // R6Q level row: total value 4 bits (15 > 6: plus 3)
+    ExtremeCase { "r6q_to_r9_total_value", kModelR9,   "R6Q", "<Module6><Prm1>2147483647</Prm1></Module6>", 9, 3, 18 },
+    ExtremeCase { "r6q_to_r9_pedal_code",  kModelR9,   "R6Q", "<Module6><Prm3>2147483647</Prm3></Module6>", 9, 5, 0x1F },
+    // a group of the model's own: every carried cell within its field, the rest within 16 bits
+    ExtremeCase { "r9_own_cell",           kModelR9,   "R9",  "<Module0><Prm2>99999999999</Prm2></Module0>", 0, 2, 8191 },
+    ExtremeCase { "r6_cell_without_field", kModelR6,   "R6",  "<Module4><Prm0>-99999999999</Prm0></Module4>", 4, 0, -0xFFFF }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (GroupConversionTest, AnUnreadableOrEmptyTableIsReadOnceAndLoggedOncePerLoad)
+{
+    const auto table = resourceFile ("R9", "R6ToR9ConvertTable.xml");
+
+    for (auto* content : { "no document at all", "<Table></Table>" })
+    {
+        SCOPED_TRACE (content);
+        ASSERT_TRUE (table.replaceWithText (content));
+        resetConversionTables();
+        tptest::CapturingLogger log;
+        PatchSet set (kModelR9);
+        ASSERT_TRUE (set.load (parse (groupDocument ("R6", 100, "<Module0><Prm1>5</Prm1></Module0>")).get()));
+
+        int tableLines = 0;
+        for (auto& line : log.lines)
+            tableLines += line.contains ("R6ToR9ConvertTable.xml") ? 1 : 0;
+        EXPECT_EQ (tableLines, 1);
+        EXPECT_EQ (set.getPatch (0)->editBuf.grid[0][1], 0);    // as for a missing table
+        EXPECT_EQ (set.getPatch (99)->editBuf.grid[0][1], 0);
+
+        // the next load tries the file again
+        tptest::CapturingLogger again;
+        ASSERT_TRUE (set.load (parse (groupDocument ("R6", 3, "")).get()));
+        EXPECT_TRUE (again.contains ("R6ToR9ConvertTable.xml"));
+    }
+}
+
 //==============================================================================
 class PatchSearchTest : public tptest::PatchInstallTest {};
 
@@ -489,8 +561,9 @@ TEST (PatchGroupWriteTest, TheStreamedFileHoldsTheSameDocumentAsTheElementTree)
     EXPECT_EQ (back.getPatch (2)->editBuf.name, "a<b>&c");
     EXPECT_EQ (back.getPatch (2)->tooltip, patch.tooltip);
     EXPECT_EQ (back.getPatch (2)->keywords, juce::StringArray ("R&B"));
-    EXPECT_EQ (back.getPatch (2)->editBuf.grid[4][10], std::numeric_limits<int>::min());
-    EXPECT_EQ (back.getPatch (2)->editBuf.grid[4][9], std::numeric_limits<int>::max());
+    // written as they are; read back within what a cell without a field may hold
+    EXPECT_EQ (back.getPatch (2)->editBuf.grid[4][10], -kWidestCellValue);
+    EXPECT_EQ (back.getPatch (2)->editBuf.grid[4][9], kWidestCellValue);
 }
 
 //==============================================================================

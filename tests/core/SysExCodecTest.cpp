@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace T913;
@@ -520,49 +521,91 @@ TEST (SysExParse, ShortReplies)
     EXPECT_FALSE (parseStoreOrSwap (Frame (hex ("F0 7D 00 51 32 03 05 06 07 F7")).view(), 0x51, s));
 }
 
-// A frame one byte short of its command, or one byte longer than its command's frame, is refused.
-TEST (SysExParse, ShortAndOverlongFramesAreRefused)
+namespace
 {
-    int i1 = 0, i2 = 0, i3 = 0;
-    juce::uint32 word = 0;
-    juce::String fw;
-    StoreOrSwap s;
+// Received commands are read at fixed positions: a frame at its command's minimum length, or
+// padded past it, is decoded; one byte short of it is not. Only the edit buffer must be exact.
+struct LengthCase
+{
+    const char* name;
+    Bytes minimal;                                    // a whole frame at its minimum, F0..F7
+    std::function<bool (SysExView)> decodes;
+    bool paddable = true;                             // false: the minimum is the longest frame there is
+};
+void PrintTo (const LengthCase& c, std::ostream* os) { *os << c.name; }
+
+Bytes withLength (Bytes frame, int delta)
+{
+    if (delta < 0)
+        frame.erase (frame.end() - 1 + delta, frame.end() - 1);
+    for (int k = 0; k < delta; ++k)
+        frame.insert (frame.end() - 1, 0x00);
+    return frame;
+}
+
+std::vector<LengthCase> lengthCases()
+{
+    static EditBuf e;
+    static GlobalSetting g (kModelR9);
+    const auto dumpOk = [] (int id) { return [id] (SysExView v) { EditBuf b; int slot = 0; return parsePatchDumpFrame (v, id, b, slot) == PatchDumpResult::ok; }; };
+    return {
+        { "identityReply", hex ("F0 7E 01 06 02 7D 59 00 00 00 32 2E 30 00 F7"),
+          [] (SysExView v) { int id = 0; juce::String fw; return parseIdentityReply (v, id, fw) && id == 0x59 && fw == "2.0"; } },
+        { "ack", hex ("F0 7D 00 55 00 05 F7"), [] (SysExView v) { int st = 0; return parseAck (v, st) && st == 5; } },
+        { "patchCount", hex ("F0 7D 00 55 06 29 02 F7"), [] (SysExView v) { int n = 0; return parsePatchCount (v, n) && n == 297; } },
+        { "modeWord", hex ("F0 7D 00 51 17 00 01 00 00 00 F7"), [] (SysExView v) { juce::uint32 w = 0; return parseModeWord (v, w) && w == 0x80; } },
+        { "paramChange", hex ("F0 7D 00 51 31 02 05 7F 01 F7"),
+          [] (SysExView v) { int m = 0, p = 0, x = 0; return parseParamChange (v, m, p, x) && m == 2 && p == 5 && x == 0xFF; } },
+        { "store", hex ("F0 7D 00 51 32 01 05 06 07 F7"),
+          [] (SysExView v) { StoreOrSwap s; return parseStoreOrSwap (v, 0x51, s) && s.subCommand == SysEx::kSubStore && s.slot == 7; } },
+        { "swap", hex ("F0 7D 00 55 32 02 00 01 02 00 62 02 F7"),
+          [] (SysExView v) { StoreOrSwap s; return parseStoreOrSwap (v, 0x55, s) && s.slot == 5 && s.slotB == 296; } },
+        { "storedPatchR9", bytesOf (makePatchDumpFrame (0x55, 1, e)), dumpOk (0x55), false },
+        { "storedPatchR6", bytesOf (makePatchDumpFrame (0x51, 1, e)), dumpOk (0x51) },
+        { "storedPatchR4", bytesOf (makePatchDumpFrame (0x4D, 1, e)), dumpOk (0x4D) },
+        { "globalR9", bytesOf (makeGlobalFrame (0x55, g)), [] (SysExView v) { GlobalSetting s (kModelR9); return parseGlobalFrame (v, 0x55, s); } },
+    };
+}
+} // namespace
+
+class ReceivedFrameLength : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P (ReceivedFrameLength, MinimumAndPaddedAreDecodedShortIsNot)
+{
+    const auto& c = GetParam();
+    EXPECT_TRUE (c.decodes (Frame (c.minimal).view())) << "at the minimum";
+    EXPECT_EQ (c.decodes (Frame (withLength (c.minimal, 1)).view()), c.paddable) << "one byte longer";
+    EXPECT_FALSE (c.decodes (Frame (withLength (c.minimal, -1)).view())) << "one byte shorter";
+}
+
+INSTANTIATE_TEST_SUITE_P (Commands, ReceivedFrameLength, ::testing::ValuesIn (lengthCases()),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (SysExParse, LengthBoundsThatStay)
+{
+    int i1 = 0, i2 = 0;
     EditBuf e;
     GlobalSetting g (kModelR9);
 
-    EXPECT_FALSE (parseAck (Frame (hex ("F0 7D 00 55 00 F7")).view(), i1));
-    EXPECT_FALSE (parseAck (Frame (hex ("F0 7D 00 55 00 00 00 F7")).view(), i1));
-    EXPECT_FALSE (parsePatchCount (Frame (hex ("F0 7D 00 55 06 29 F7")).view(), i1));
-    EXPECT_FALSE (parsePatchCount (Frame (hex ("F0 7D 00 55 06 29 02 00 F7")).view(), i1));
-    EXPECT_FALSE (parseModeWord (Frame (hex ("F0 7D 00 51 17 7F 7F 7F 7F F7")).view(), word));
-    EXPECT_FALSE (parseModeWord (Frame (hex ("F0 7D 00 51 17 7F 7F 7F 7F 7F 7F F7")).view(), word));
-    EXPECT_FALSE (parseParamChange (Frame (hex ("F0 7D 00 51 31 02 05 7F F7")).view(), i1, i2, i3));
-    EXPECT_FALSE (parseParamChange (Frame (hex ("F0 7D 00 51 31 02 05 7F 01 00 F7")).view(), i1, i2, i3));
-    EXPECT_FALSE (parseIdentityReply (Frame (hex ("F0 7E 01 06 02 7D 59 00 00 00 32 2E 30 F7")).view(), i1, fw));
-    EXPECT_FALSE (parseIdentityReply (Frame (hex ("F0 7E 01 06 02 7D 59 00 00 00 32 2E 30 00 00 F7")).view(), i1, fw));
-    EXPECT_FALSE (parseStoreOrSwap (Frame (hex ("F0 7D 00 51 32 01 05 06 F7")).view(), 0x51, s));
-    EXPECT_FALSE (parseStoreOrSwap (Frame (hex ("F0 7D 00 51 32 02 00 01 02 00 62 F7")).view(), 0x51, s));
-    EXPECT_FALSE (parseStoreOrSwap (Frame (hex ("F0 7D 00 51 32 01 00 00 07 00 00 00 00 00 00 F7")).view(), 0x51, s));
+    // Nothing past the protocol's longest frame is read, however it starts.
+    auto ack = hex ("F0 7D 00 55 00 05 F7");
+    EXPECT_TRUE (parseAck (Frame (withLength (ack, SysEx::kMaxDataBytes - 5)).view(), i1));
+    EXPECT_FALSE (parseAck (Frame (withLength (ack, SysEx::kMaxDataBytes - 4)).view(), i1));
+
+    // A stored patch is sized by the current model, not by what the frame holds.
+    EXPECT_NE (parsePatchDumpFrame (Frame (bytesOf (makePatchDumpFrame (0x55, 1, e))).view(), 0x51, e, i1),
+               PatchDumpResult::ok);
+    EXPECT_EQ (parsePatchDumpFrame (Frame (bytesOf (makePatchDumpFrame (0x51, 1, e))).view(), 0x55, e, i1),
+               PatchDumpResult::badLength);
     EXPECT_FALSE (parsePatchRequest (Frame (hex ("F0 7D 00 51 09 00 00 F7")).view(), 0x51, i1, i2));
+    EXPECT_FALSE (parseGlobalFrame (Frame (withLength (bytesOf (makeGlobalFrame (0x55, g)), -1)).view(), 0x55, g));
 
-    // Dumps: exactly the model's size, neither less nor more.
-    auto dump = bytesOf (makePatchDumpFrame (0x55, 1, e));
-    auto shortDump = dump; shortDump.erase (shortDump.end() - 2);
-    auto longDump = dump;  longDump.insert (longDump.end() - 1, 0x00);
-    EXPECT_EQ (parsePatchDumpFrame (Frame (dump).view(), 0x55, e, i1), PatchDumpResult::ok);
-    EXPECT_EQ (parsePatchDumpFrame (Frame (shortDump).view(), 0x55, e, i1), PatchDumpResult::badLength);
-    EXPECT_EQ (parsePatchDumpFrame (Frame (longDump).view(), 0x55, e, i1), PatchDumpResult::badLength);
-    EXPECT_EQ (parsePatchDumpFrame (Frame (dump).view(), 0x51, e, i1), PatchDumpResult::badLength);
-
-    auto global = bytesOf (makeGlobalFrame (0x55, g));
-    auto longGlobal = global; longGlobal.insert (longGlobal.end() - 1, 0x00);
-    EXPECT_TRUE (parseGlobalFrame (Frame (global).view(), 0x55, g));
-    EXPECT_FALSE (parseGlobalFrame (Frame (longGlobal).view(), 0x55, g));
-    EXPECT_FALSE (parseGlobalFrame (Frame (Bytes (global.begin(), global.end() - 2)).view(), 0x55, g));
-
+    // The edit buffer alone must hold exactly the model's packed size.
     auto eb = bytesOf (makeEditBufFrame (0x51, e));
     EXPECT_TRUE (parseEditBufFrame (Frame (eb).view(), 0x51, e));
     EXPECT_EQ (editBufPayloadLength (Frame (eb).view()), 61);
+    EXPECT_FALSE (parseEditBufFrame (Frame (withLength (eb, 1)).view(), 0x51, e));
+    EXPECT_FALSE (parseEditBufFrame (Frame (withLength (eb, -1)).view(), 0x51, e));
     EXPECT_FALSE (parseEditBufFrame (Frame (eb).view(), 0x4F, e));
 }
 

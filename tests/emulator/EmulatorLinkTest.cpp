@@ -315,6 +315,58 @@ TEST_P (LinkWithEveryModel, PatchCountAndStoredPatch)
     EXPECT_EQ (dump->patch.editBuf, pedal.getPatch (last));
 }
 
+// Firmware that pads each reply by a byte: the pedal is still found, and its edit buffer, its
+// patches and its own reports are read.
+TEST_P (LinkWithEveryModel, PaddedRepliesAreStillRead)
+{
+    auto& pedal = rig.add (GetParam());
+    pedal.addFault (EmulatorFault::padded());
+    rig.select();
+    ASSERT_NE (rig.listener.take<MidiRecvIDReply> (MidiRecvEv::kIDReply), nullptr);
+    EXPECT_EQ (rig.link.getModelId(), model().modelId);
+    EXPECT_EQ (rig.link.getFirmwareVersion(), model().firmware);
+    rig.settle();
+    rig.listener.clear();
+
+    pedal.setEditBuf (namedPatchOf (pedal, "Padded"));
+    rig.link.requestEditBuf();
+    auto edit = rig.listener.take<MidiRecvEditBuf> (MidiRecvEv::kEditBuf);
+    ASSERT_NE (edit, nullptr);
+    EXPECT_EQ (edit->editBuf, pedal.getEditBuf());
+
+    rig.link.requestPatchInfo();
+    auto info = rig.listener.take<MidiRecvPatchDatInfo> (MidiRecvEv::kPatchDatInfo);
+    ASSERT_NE (info, nullptr);
+    EXPECT_EQ (info->count, pedal.getPatchCount());
+
+    const int last = pedal.getPatchCount() - 1;
+    ASSERT_TRUE (pedal.setPatch (last, namedPatchOf (pedal, "Last")));
+    rig.link.requestPatch (last, 0);
+    auto dump = rig.listener.take<MidiRecvPatchDat> (MidiRecvEv::kPatchDat);
+    ASSERT_NE (dump, nullptr);
+    EXPECT_EQ (dump->patch.slot, last);
+    EXPECT_EQ (dump->patch.editBuf, pedal.getPatch (last));
+
+    rig.link.beginWrite();
+    auto ack = rig.listener.take<MidiRecvRespondence> (MidiRecvEv::kRespondence);
+    ASSERT_NE (ack, nullptr);
+    EXPECT_EQ (ack->status, 0);
+
+    pedal.sendStoreReport (last);
+    auto store = rig.listener.take<MidiRechPatchStore> (MidiRecvEv::kPatchStore);
+    ASSERT_NE (store, nullptr);
+    EXPECT_EQ (store->slot, last);
+
+    // the replies did come one byte longer: the identity reply holds 14 data bytes, not 13
+    int paddedReplies = 0;
+    for (auto& line : pedal.getFrameLog().getLines())
+    {
+        const auto hexBytes = line.fromFirstOccurrenceOf (" out ", false, false);
+        paddedReplies += hexBytes.startsWith ("F0 7E") && hexBytes.length() == 16 * 3 - 1 ? 1 : 0;
+    }
+    EXPECT_EQ (paddedReplies, 1);
+}
+
 TEST_P (LinkWithEveryModel, WriteSequenceIsAcknowledged)
 {
     auto& pedal = connect();

@@ -51,7 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     for (int p = -1; p <= lib.getParamCount(); ++p)
     {
         const int max = lib.getParamMax (p);
-        for (int v : { -2, -1, 0, 1, 2, 9, 10, 11, 99, 100, 300, max - 1, max, max + 1,
+        // the file may give any maximum: the values around it are taken without overflowing
+        const int below = max > std::numeric_limits<int>::min() ? max - 1 : max;
+        const int above = max < std::numeric_limits<int>::max() ? max + 1 : max;
+        for (int v : { -2, -1, 0, 1, 2, 9, 10, 11, 99, 100, 300, below, max, above,
                        std::numeric_limits<int>::min(), std::numeric_limits<int>::max() })
         {
             lib.getParamValueText (p, v, text, true);
