@@ -70,6 +70,32 @@ void CtrlBase::pressOrReset (const juce::MouseEvent& e)
     pressed = true;
 }
 
+void CtrlBase::beginDrag (const juce::MouseEvent& e)
+{
+    drag = { getValue(), e.y, e.mods.isShiftDown() };
+    if (e.mods.isCtrlDown() && resetOnCtrlClick)
+    {
+        setValue (defaultValue);
+        notify();
+    }
+}
+
+bool CtrlBase::reanchorOnModeChange (const juce::MouseEvent& e)
+{
+    if (e.mods.isShiftDown() == drag.fine)
+        return false;
+    drag = { getValue(), e.y, e.mods.isShiftDown() };
+    return true;
+}
+
+void CtrlBase::dragTo (int newValue)
+{
+    const int before = getValue();
+    setValue (newValue);
+    if (getValue() != before)
+        notify();
+}
+
 bool CtrlBase::hitTest (int x, int y) const
 {
     if (hitAreas.empty())

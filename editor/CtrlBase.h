@@ -124,6 +124,24 @@ protected:
         resets when the layout allows it (and the key stays up), without Ctrl the key goes down. */
     void pressOrReset (const juce::MouseEvent& e);
 
+    /** Where the vertical drag of a knob or a slider is measured from: the value and the
+        pointer's y at its start, and whether Shift (fine steps) was held. */
+    struct DragAnchor
+    {
+        int value = 0, y = 0;
+        bool fine = false;
+    };
+    /** The press of knobs and sliders, for an accepted event: the drag is anchored here, and
+        with Ctrl the value resets when the layout allows it. */
+    void beginDrag (const juce::MouseEvent& e);
+    /** During a drag: when Shift went down or up, a new anchor starts here, so the value does
+        not jump, and true comes back (that event moves nothing). */
+    bool reanchorOnModeChange (const juce::MouseEvent& e);
+    /** Sets the value a drag reached; the owner hears of it only when the value changed. */
+    void dragTo (int newValue);
+
+    DragAnchor drag;
+
     std::atomic<bool> pressed { false };
     juce::Image* image = nullptr;                    // the cache's; drawing thread only
 

@@ -179,17 +179,9 @@ bool FxChainT913::runUnitMenu (bool flag, int unitNumber)
    #endif
     openMenu = nullptr;
 
-    auto* buffer = currentEditBuf();
-    if (result <= 0 || buffer == nullptr)
+    if (result <= 0 || currentEditBuf() == nullptr)
         return false;
-    const int choice = result - 1;
-    if (isCurrentChoice (choice, position, buffer))
-        return false;
-    storeChoice (choice, position, buffer);
-    auto* library = reloadSlot (position);
-    storeUnitDefaults (position, buffer, library);
-    refreshDependents (position, buffer, choice);
-    return true;
+    return applyChoice (position, result - 1);
 }
 
 void FxChainT913::dismissMenu()

@@ -20,41 +20,17 @@ Knob::Knob (const CtrlSetup& setup, const juce::String& imageFolder, juce::uint3
 
 void Knob::mouseDown (const juce::MouseEvent& e)
 {
-    if (! accepts (e))
-        return;
-    anchorValue = getValue();
-    anchorY = e.y;
-    fineMode = e.mods.isShiftDown();
-    if (e.mods.isCtrlDown() && isResetOnCtrlClick())
-    {
-        setValue (getDefaultValue());
-        notify();
-    }
+    if (accepts (e))
+        beginDrag (e);
 }
 
 void Knob::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! accepts (e))
+    if (! accepts (e) || reanchorOnModeChange (e))
         return;
-
-    // Each change of mode starts a new anchor, so the value does not jump.
-    if (e.mods.isShiftDown() != fineMode)
-    {
-        fineMode = e.mods.isShiftDown();
-        anchorValue = getValue();
-        anchorY = e.y;
-        return;
-    }
 
     const int m = getMax();
-    const int newValue = fineMode ? fineDragValue (anchorValue, anchorY, e.y, finePixelStep, m)
-                                  : anchorValue + (int) ((juce::int64) m * (anchorY - e.y) / dragRange);
-    if (newValue != getValue())
-    {
-        const int before = getValue();
-        setValue (newValue);
-        if (getValue() != before)
-            notify();
-    }
+    dragTo (drag.fine ? fineDragValue (drag.value, drag.y, e.y, finePixelStep, m)
+                      : drag.value + (int) ((juce::int64) m * (drag.y - e.y) / dragRange));
 }
 } // namespace T913

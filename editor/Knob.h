@@ -19,9 +19,6 @@ public:
     int getFinePixelStep() const noexcept   { return finePixelStep; }
 
 private:
-    int anchorValue = 0;
-    int anchorY = 0;
-    bool fineMode = false;
     const int finePixelStep;
     const int dragRange;
 };

@@ -37,50 +37,27 @@ int YSlider::getFrameIndex() const
 
 void YSlider::mouseDown (const juce::MouseEvent& e)
 {
-    if (! accepts (e))
-        return;
-    anchorValue = getValue();
-    anchorY = e.y;
-    fineMode = e.mods.isShiftDown();
-    if (e.mods.isCtrlDown() && isResetOnCtrlClick())
-    {
-        setValue (getDefaultValue());
-        notify();
-    }
+    if (accepts (e))
+        beginDrag (e);
 }
 
 void YSlider::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! accepts (e))
+    if (! accepts (e) || reanchorOnModeChange (e))
         return;
-    if (e.mods.isShiftDown() != fineMode)
+
+    if (drag.fine)
     {
-        fineMode = e.mods.isShiftDown();
-        anchorValue = getValue();
-        anchorY = e.y;
+        dragTo (fineDragValue (drag.value, drag.y, e.y, 1, getMax()));
         return;
     }
 
-    int newValue = 0;
-    if (fineMode)
-    {
-        newValue = fineDragValue (anchorValue, anchorY, e.y, 1, getMax());
-    }
-    else
-    {
-        // The thumb follows the pointer; with no travel there is nothing to follow.
-        const int c = getTravel();
-        if (c <= 0)
-            return;
-        const auto r = getBounds();
-        const int d = juce::jlimit (0, c, thumbHeight / 2 + r.getY() + c - e.y);
-        newValue = (int) ((juce::int64) d * getMax() / c);
-    }
-
-    const int before = getValue();
-    setValue (newValue);
-    if (getValue() != before)
-        notify();
+    // The thumb follows the pointer; with no travel there is nothing to follow.
+    const int c = getTravel();
+    if (c <= 0)
+        return;
+    const int d = juce::jlimit (0, c, thumbHeight / 2 + getBounds().getY() + c - e.y);
+    dragTo ((int) ((juce::int64) d * getMax() / c));
 }
 
 void YSlider::ensureImages()

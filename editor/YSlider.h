@@ -37,10 +37,6 @@ protected:
     juce::Image* thumb = nullptr;             // the cache's
     const int thumbWidth, thumbHeight;
 
-private:
-    int anchorValue = 0;
-    int anchorY = 0;
-    bool fineMode = false;
 };
 
 /** A slider whose thumb shows a second parameter: the thumb is the frame numbered by the second

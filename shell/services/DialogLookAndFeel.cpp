@@ -1,6 +1,7 @@
 #include "shell/services/DialogLookAndFeel.h"
 
 #include "shell/services/LocalizeManager.h"
+#include "shell/services/T913LookAndFeel.h"
 
 namespace T913
 {
@@ -11,35 +12,14 @@ void DialogLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow& window
     if (w * h == 0)
         return;
 
-    const bool isActive = window.isActiveWindow();
-    const auto background = window.getBackgroundColour();
-    g.setGradientFill (juce::ColourGradient::vertical (background, 0.0f,
-                                                       background.contrasting (isActive ? 0.15f : 0.05f), (float) h));
-    g.fillAll();
-
     const auto font = LocalizeManager::getInstance()->getFont ("Dialog/Title");
     g.setFont (font);
+    const auto area = drawTitleBackgroundAndIcon (window, g, w, h, titleSpaceX, titleSpaceW, icon,
+                                                  drawTitleTextOnLeft, font, window.getName());
+    const int textX = area.getX(), textW = area.getWidth();
 
-    int textW = font.getStringWidth (window.getName());
-    int iconW = 0, iconH = 0;
-    if (icon != nullptr && icon->isValid())
-    {
-        iconH = (int) font.getHeight();
-        iconW = icon->getWidth() * iconH / juce::jmax (1, icon->getHeight()) + 4;
-    }
-    textW = juce::jmin (titleSpaceW, textW + iconW);
-    int textX = drawTitleTextOnLeft ? titleSpaceX : juce::jmax (titleSpaceX, (w - textW) / 2);
-    if (textX + textW > titleSpaceX + titleSpaceW)
-        textX = titleSpaceX + titleSpaceW - textW;
-
-    if (iconW > 0)
-    {
-        g.setOpacity (isActive ? 1.0f : 0.6f);
-        g.drawImageWithin (*icon, textX, (h - iconH) / 2, iconW, iconH, juce::RectanglePlacement::centred, false);
-        textX += iconW;
-        textW -= iconW;
-    }
-
+    const bool isActive = window.isActiveWindow();
+    const auto background = window.getBackgroundColour();
     // A soft shadow line, then the title itself.
     g.setColour (background.contrasting (isActive ? 0.0f : 0.4f));
     g.drawText (window.getName(), textX, 2, textW, h, juce::Justification::centredLeft, true);

@@ -98,9 +98,8 @@ void drawShadedScrollbar (juce::Graphics& g, ScrollbarShapes s, int x, int y, in
     g.setColour (juce::Colour (0x4c000000));
     g.strokePath (s.thumb, juce::PathStrokeType (0.4f));
 }
+} // namespace
 
-/** The title bar's gradient and, with an icon, the icon before the text; answers the text's x
-    and width that are left. */
 juce::Rectangle<int> drawTitleBackgroundAndIcon (juce::DocumentWindow& window, juce::Graphics& g, int w, int h,
                                                  int titleSpaceX, int titleSpaceW, const juce::Image* icon,
                                                  bool onLeft, const juce::Font& font, const juce::String& text)
@@ -131,6 +130,9 @@ juce::Rectangle<int> drawTitleBackgroundAndIcon (juce::DocumentWindow& window, j
     }
     return { textX, 0, textW, h };
 }
+
+namespace
+{
 /** A tick box's glass colour, lighter under the mouse and darker while pressed. */
 juce::Colour boxColour (juce::Colour base, bool highlighted, bool down)
 {

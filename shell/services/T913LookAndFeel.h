@@ -30,6 +30,13 @@ public:
                                 bool isMouseDown, int columnFlags) override;
 };
 
+/** Draws a document window's title bar, shaded from the window's background, and with an icon
+    the icon before the text, placed as JUCE places them (`onLeft` or centred in the title space);
+    answers the area left for the text. Shared by the main window's and the dialogs' looks. */
+juce::Rectangle<int> drawTitleBackgroundAndIcon (juce::DocumentWindow& window, juce::Graphics& g, int w, int h,
+                                                 int titleSpaceX, int titleSpaceW, const juce::Image* icon,
+                                                 bool onLeft, const juce::Font& font, const juce::String& text);
+
 /** The program's custom sliders (the title bars' tempo slider): a framed dark well, a track and
     JUCE's glass thumb. Each custom slider owns one. */
 class SliderLookAndFeel : public juce::LookAndFeel_V2

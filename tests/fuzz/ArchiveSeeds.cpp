@@ -2,7 +2,9 @@
 // argument: the fuzzer's starting corpus.
 #include "core/base/ArchiveWriter.h"
 
-#include <juce_core/juce_core.h>
+#include "tests/fuzz/SeedMaker.h"
+
+#include <cstring>
 
 namespace
 {
@@ -24,32 +26,23 @@ bool write (const juce::File& folder, const char* name, const T913::ArchiveWrite
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    return tpfuzz::runSeedMaker (argc, argv, [] (const juce::File& folder)
     {
-        std::fprintf (stderr, "usage: %s CORPUS_FOLDER\n", argv[0]);
-        return 2;
-    }
+        T913::ArchiveWriter empty;
 
-    const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+        T913::ArchiveWriter type;
+        type.addMember ("EfxType.xml", bytesOf ("<EfxType><Total/></EfxType>"));
+        type.addMember ("resource/Knob.png", bytesOf ("knob image"));
+        type.addMember ("resource/Panel/Back.png", bytesOf ("back image"));
 
-    if (! folder.createDirectory())
-        return 1;
+        T913::ArchiveWriter flat;
+        for (auto* name : { "a", "b", "c", "EfxType.xml" })
+            flat.addMember (name, bytesOf (name));
 
-    T913::ArchiveWriter empty;
+        T913::ArchiveWriter deep;
+        deep.addMember ("a/b/c/d/e/f", bytesOf ("deep"));
 
-    T913::ArchiveWriter type;
-    type.addMember ("EfxType.xml", bytesOf ("<EfxType><Total/></EfxType>"));
-    type.addMember ("resource/Knob.png", bytesOf ("knob image"));
-    type.addMember ("resource/Panel/Back.png", bytesOf ("back image"));
-
-    T913::ArchiveWriter flat;
-    for (auto* name : { "a", "b", "c", "EfxType.xml" })
-        flat.addMember (name, bytesOf (name));
-
-    T913::ArchiveWriter deep;
-    deep.addMember ("a/b/c/d/e/f", bytesOf ("deep"));
-
-    return write (folder, "empty.yrc", empty) && write (folder, "type.yrc", type)
-               && write (folder, "flat.yrc", flat) && write (folder, "deep.yrc", deep)
-               ? 0 : 1;
+        return write (folder, "empty.yrc", empty) && write (folder, "type.yrc", type)
+                   && write (folder, "flat.yrc", flat) && write (folder, "deep.yrc", deep);
+    });
 }
