@@ -4,6 +4,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(TP_SYSLIBS REQUIRED IMPORTED_TARGET libcurl libpng libjpeg zlib)
 
 add_library(juce_static STATIC)
+tp_relax_sanitizers_for_juce(juce_static)
 target_link_libraries(juce_static
     PRIVATE
         juce::juce_core

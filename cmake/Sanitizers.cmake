@@ -6,8 +6,8 @@
 set(TWEAKPASS_SANITIZE "" CACHE STRING "Sanitizers to build with: address,undefined or thread")
 
 if(TWEAKPASS_SANITIZE)
-    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-        message(FATAL_ERROR "TWEAKPASS_SANITIZE needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang|GNU")
+        message(FATAL_ERROR "TWEAKPASS_SANITIZE needs clang or gcc")
     endif()
     if(NOT TWEAKPASS_SANITIZE MATCHES "^(address,undefined|undefined,address|address|undefined|thread)$")
         message(FATAL_ERROR "TWEAKPASS_SANITIZE: address,undefined or thread, not ${TWEAKPASS_SANITIZE}")
@@ -18,3 +18,11 @@ if(TWEAKPASS_SANITIZE)
     endif()
     add_link_options(-fsanitize=${TWEAKPASS_SANITIZE})
 endif()
+
+# JUCE 7.0.5's GIF decoder reads its own code table at index -2 by design (the bytes lie inside the
+# decoder object); only that check is left out of JUCE's sources, ours keep every check.
+function(tp_relax_sanitizers_for_juce target)
+    if(TWEAKPASS_SANITIZE MATCHES "undefined")
+        target_compile_options(${target} PRIVATE -fno-sanitize=array-bounds)
+    endif()
+endfunction()

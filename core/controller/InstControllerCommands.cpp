@@ -469,7 +469,10 @@ const CommandRoute* InstController::findCommandRoute (int cmd) noexcept
     static_assert (count == kLastControllerCommand && isInNumberOrder (routes, count),
                    "one row per command number, in number order");
 
-    return juce::isPositiveAndBelow (cmd - kFirstControllerCommand, count) ? &routes[cmd - kFirstControllerCommand] : nullptr;
+    // Compared before subtracting: a number from a caller may be anything, INT_MIN included.
+    if (cmd < kFirstControllerCommand || cmd > kLastControllerCommand)
+        return nullptr;
+    return &routes[cmd - kFirstControllerCommand];
 }
 
 //==============================================================================

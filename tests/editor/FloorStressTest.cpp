@@ -1,5 +1,5 @@
 // Drawing while the message thread drags controls, scrolls, hit-tests, paints and replaces
-// units, as a tab does. Meant to run clean under the ThreadSanitizer build (TWEAKPASS_TSAN).
+// units, as a tab does. Meant to run clean under the ThreadSanitizer build (TWEAKPASS_SANITIZE=thread, ./dev.sh sanitize thread).
 #include "ControlEvents.h"
 #include "FloorFixture.h"
 
