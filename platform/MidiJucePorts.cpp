@@ -108,6 +108,11 @@ juce::StringArray MidiJucePorts::getOutputNames()
 
 juce::StringArray MidiJucePorts::getCurrentPortNames()
 {
+    // Without the ALSA sequencer there are no ports to list, and asking for them makes ALSA
+    // complain on the error output at every poll of the arrival watch.
+    if (! juce::File ("/dev/snd/seq").exists())
+        return {};
+
     auto names = namesOf (juce::MidiInput::getAvailableDevices());
     names.addArray (namesOf (juce::MidiOutput::getAvailableDevices()));
     return names;
