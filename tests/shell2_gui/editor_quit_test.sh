@@ -10,10 +10,8 @@ unset XDG_RUNTIME_DIR XDG_CONFIG_HOME
 work=$(mktemp -d /tmp/tweakpass-quit-XXXXXX)
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 
-main_window() {
-    # The splash bears the same name: the main window is the one still shown after it.
-    xdotool search --onlyvisible --name "^YOKA Tweak&Pass\$" 2>/dev/null | tail -n 1
-}
+. "$(dirname "$0")/../support/main_window.sh"
+main_window() { main_windows | tail -n 1; }
 
 run_once() {   # $1: close | key, $2: x, $3: y
     export HOME="$work/$1"
@@ -24,7 +22,7 @@ run_once() {   # $1: close | key, $2: x, $3: y
     for _ in $(seq 1 100); do
         sleep 0.1
         w=$(main_window)
-        [ -n "$w" ] && xwininfo -id "$w" 2>/dev/null | grep -q "Width: 8[0-9][0-9]\|Width: [0-9][0-9][0-9][0-9]" && break
+        [ -n "$w" ] && break
     done
     [ -n "$w" ] || { echo "FAIL($1): the main window did not appear"; kill "$pid"; return 1; }
     sleep 1

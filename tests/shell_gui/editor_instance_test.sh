@@ -12,21 +12,14 @@ export TWEAKPASS_INSTALL_DIR="$(dirname "$(dirname "$editor")")"
 "$editor" &
 first=$!
 
-# The main window: the splash that shows first bears the program's name too, but only the main
-# window is at least 800 x 550 (a window just mapped may not have its size yet).
-windows() {
-    for id in $(xdotool search --onlyvisible --name "^YOKA Tweak&Pass\$" 2>/dev/null); do
-        size=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
-        [ -n "$size" ] && set -- $size && [ "$1" -ge 800 ] && [ "$2" -ge 550 ] && echo "$id"
-    done
-}
+. "$(dirname "$0")/../support/main_window.sh"
 
 # Wait for the window to appear.
 for _ in $(seq 1 100); do
-    [ -n "$(windows)" ] && break
+    [ -n "$(main_windows)" ] && break
     sleep 0.1
 done
-if [ -z "$(windows)" ]; then
+if [ -z "$(main_windows)" ]; then
     echo "FAIL: the main window did not appear"; exit 1
 fi
 
@@ -39,13 +32,13 @@ fi
 if ! kill -0 "$first" 2>/dev/null; then
     echo "FAIL: the first instance went away"; exit 1
 fi
-if [ "$(windows | wc -l)" -ne 1 ]; then
+if [ "$(main_windows | wc -l)" -ne 1 ]; then
     echo "FAIL: expected exactly one main window"; exit 1
 fi
 
 # Closing the window quits the first instance cleanly.
 # (the window manager asks the window to close, as its close button does)
-wmctrl -i -c "$(windows | head -n 1)"
+wmctrl -i -c "$(main_windows | head -n 1)"
 for _ in $(seq 1 100); do
     kill -0 "$first" 2>/dev/null || break
     sleep 0.1
