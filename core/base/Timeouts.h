@@ -53,6 +53,10 @@ struct Timeouts
         received change. */
     std::atomic<int> floorBusyMs { 5000 };
 
+    /** The self-update checks' longest wait for the version server (connection and silence);
+        short, as they run on the message thread at start-up and inside command 123. */
+    std::atomic<int> selfUpdateFetchMs { 2000 };
+
     /** The values in force. */
     static Timeouts& get() noexcept
     {
@@ -84,11 +88,12 @@ struct Timeouts
         chainIdleMs = from.chainIdleMs.load();
         floorWakeMs = from.floorWakeMs.load();
         floorBusyMs = from.floorBusyMs.load();
+        selfUpdateFetchMs = from.selfUpdateFetchMs.load();
     }
 };
 
 // assign() copies every field: a wait added above without its line there fails here.
-static_assert (sizeof (Timeouts) == 21 * sizeof (std::atomic<int>), "Timeouts::assign must copy every wait");
+static_assert (sizeof (Timeouts) == 22 * sizeof (std::atomic<int>), "Timeouts::assign must copy every wait");
 
 /** Shortens (or lengthens) the waits for its lifetime, then restores the previous values. Tests. */
 class ScopedTimeouts

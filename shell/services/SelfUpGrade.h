@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/Timeouts.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
@@ -37,7 +39,7 @@ public:
         /** The program's own version, "1,0,0,0". */
         juce::String ownFileVersion;
         /** The longest wait for the server (connection and silence), and the longest text. */
-        int fetchTimeoutMs = 2000;
+        int fetchTimeoutMs = Timeouts::get().selfUpdateFetchMs.load();
         int maxTextBytes = 4096;
     };
 
