@@ -3,6 +3,7 @@
 #include "editor/TypeLibUI.h"
 #include "editor/TypeUI.h"
 #include "editor/typelib/TypeLib.h"
+#include "shell/services/LocalizeManager.h"
 
 namespace T913
 {
@@ -63,6 +64,18 @@ ModuleComponent::ModuleComponent (std::unique_ptr<Picture> p) : picture (std::mo
         picture = std::make_unique<Picture>();
     setInterceptsMouseClicks (false, false);   // the chooser hit-tests its tiles itself
     setOpaque (false);
+
+    // The caption sits in the right part of the type strip, left of its chevron, at the tile's
+    // scale.
+    if (picture->panel != nullptr && picture->caption.isNotEmpty() && picture->picture.isValid())
+    {
+        const auto strip = picture->panel->getTypeChangeArea().toFloat();
+        const float f = picture->scaled ? (float) picture->scaledSize.getHeight() / (float) picture->picture.getHeight() : 1.0f;
+        captionArea = juce::Rectangle<float> (strip.getX() + strip.getWidth() * 0.4f, strip.getY(),
+                                              strip.getWidth() * 0.6f - 20.0f, strip.getHeight()) * f;
+        captionFont = LocalizeManager::getInstance()->getFont ("Editor/TypeChg");
+        captionFont.setHeight (juce::jmin (12.0f, strip.getHeight() * 0.55f) * f);
+    }
 }
 
 ModuleComponent::ModuleComponent (const juce::String& typeName, juce::uint32 modelFlags, int maxHeight)
@@ -89,5 +102,11 @@ void ModuleComponent::paint (juce::Graphics& g)
     const auto& image = picture->scaled ? picture->scaledPicture : picture->picture;
     if (image.isValid())
         g.drawImageAt (image, 0, 0);
+    if (! captionArea.isEmpty())
+    {
+        g.setColour (juce::Colour (0xffc8ccd2));
+        g.setFont (captionFont);
+        g.drawFittedText (picture->caption, captionArea.toNearestInt(), juce::Justification::centredRight, 1, 0.8f);
+    }
 }
 } // namespace T913

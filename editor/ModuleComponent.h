@@ -26,6 +26,9 @@ public:
         ~Picture();
 
         juce::String typeName;
+        /** The type's short name from the catalogue, written into the panel's type strip: types
+            that share a panel's artwork look alike without it. */
+        juce::String caption;
         std::unique_ptr<TypeLib> library;
         TypeUI* panel = nullptr;              // the library's own
         juce::Image picture;                  // the panel at its own size; null without a layout
@@ -58,11 +61,14 @@ public:
     bool isScaled() const noexcept                          { return picture->scaled; }
     TypeUI* getPanel() const noexcept                       { return picture->panel; }
     const juce::Image& getPicture() const noexcept          { return picture->picture; }
+    const juce::String& getCaption() const noexcept         { return picture->caption; }
 
     void paint (juce::Graphics&) override;
 
 private:
     std::unique_ptr<Picture> picture;
+    juce::Rectangle<float> captionArea;
+    juce::Font captionFont;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModuleComponent)
 };

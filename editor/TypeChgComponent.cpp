@@ -292,16 +292,17 @@ void TypeChgComponent::paint (juce::Graphics& g)
     g.setFont (LocalizeManager::getInstance()->getFont (kTitleKey).boldened());
     g.drawText (title, strip, juce::Justification::centred, true);
 
+    // Both marks lie under the tiles, grown so that they show around them.
+    const auto grown = [] (juce::Rectangle<int> r) { return juce::Rectangle<int> (r.getX() - 10, r.getY() - 10, r.getWidth() + 15, r.getHeight() + 20); };
     if (! currentTileRect.isEmpty())
     {
-        const auto r = currentTileRect;
         g.setColour (juce::Colour (210, 250, 200).withAlpha (0.5f));
-        g.fillRect (r.getX() - 10, r.getY() - 10, r.getWidth() + 15, r.getHeight() + 20);
+        g.fillRect (grown (currentTileRect));
     }
     if (auto* tile = tiles[hovered]; tile != nullptr && inRange (hovered))
     {
         g.setColour (juce::Colour (210, 200, 250).withAlpha (0.5f));
-        g.fillRect (tile->getBounds());
+        g.fillRect (grown (tile->getBounds()));
     }
 }
 } // namespace T913

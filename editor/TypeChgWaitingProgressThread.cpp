@@ -73,6 +73,7 @@ void TypeChgWaitingProgressThread::run()
             if (node->hidden[i] != 0)
                 continue;
             auto picture = ModuleComponent::makePicture (node->typeNames[i], modelFlags, tileHeight);
+            picture->caption = node->displayNames[i];
             {
                 const juce::ScopedLock hold (picturesLock);
                 pictures.push_back (std::move (picture));

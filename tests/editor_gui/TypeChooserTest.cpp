@@ -149,6 +149,13 @@ TEST_F (TypeChooser, TenTilesInColumnsOfThreeAndTheKeysWalkThem)
         }
     }
     EXPECT_FALSE (c.getTile (10)->isVisible());
+    // Tiles follow the catalogue and carry its short names.
+    const auto* drive = getModuleNameLoader (0x001)->getUnit (3);
+    for (int i = 0; i < c.getNumTiles(); ++i)
+    {
+        EXPECT_EQ (c.getTile (i)->getTypeName(), drive->typeNames[i]);
+        EXPECT_EQ (c.getTile (i)->getCaption(), drive->displayNames[i]);
+    }
     EXPECT_EQ (c.getCurrentTileRect(), c.getTile (5)->getBounds());
     EXPECT_EQ (c.getHoveredIndex(), 5);   // the current type
 
