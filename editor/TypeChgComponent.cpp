@@ -70,6 +70,10 @@ void TypeChgComponent::layoutTiles()
     if (tiles.isEmpty() && ! buildStarted)
     {
         buildStarted = true;
+        // The keys walk the tiles. Taken before the progress window: its window hands the focus
+        // back when it closes.
+        if (isShowing())
+            grabKeyboardFocus();
         if (worker->startAndWait())
             adoptPictures();
     }
