@@ -219,7 +219,9 @@ TEST_P (Rebuilds, GiveEffectAndAssignmentUnitsTheirRolesAndTheMaskToTheDrawingTh
     buffer->setCellLocked (pm, 2, 0);
     buffer->setCellLocked (pm, 3, c.units == 6 ? 0x90 : 5); // output volume
     buffer->setCellLocked (pm, 6, 0b101);
+    pedal (0).getFrameLog().clear();
     chain->rebuild();
+    EXPECT_TRUE (sentTo (pedal (0)).contains (frameLine (makeCommandFrame (pedal (0).getModelId(), SysEx::kChainRebuild))));
 
     EXPECT_EQ (chain->getModuleInfoCount(), c.modules);
     EXPECT_EQ (chain->getEndPosition(), c.end);
@@ -274,6 +276,12 @@ TEST_F (R6Family, TheR6v2PositionTableIsTheIdentityAndRebuildsWithoutADeviceStay
 }
 
 //==============================================================================
+/** The R6v2 and the R6Q share one chain. */
+class R6v2Family : public R6Family, public ::testing::WithParamInterface<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P (Models, R6v2Family, ::testing::Values ("R6v2", "R6Q"),
+                          [] (const auto& info) { return std::string (info.param); });
+
 TEST_F (R6Family, R6FootSwitchMenuListsTheUnitsAsShownAndTicksTheAssignment)
 {
     startModel ("R6");
@@ -364,9 +372,9 @@ TEST_F (R6Family, AMissingUnitEndsTheFootSwitchMenuWithoutTheClosingItems)
     EXPECT_EQ (pedalItems[1].text, "EFFECT1:NONE");
 }
 
-TEST_F (R6Family, R6v2FootSwitchMenuNamesUnitsWithShortNamesAndClosesWithCodes7And8)
+TEST_P (R6v2Family, R6v2FootSwitchMenuNamesUnitsWithShortNamesAndClosesWithCodes7And8)
 {
-    startModel ("R6v2");
+    startModel (GetParam());
     setUnits();
     buffer->setCellLocked (6, 1, 1);     // the delay's Hold
     buffer->setCellLocked (6, 2, 0);
@@ -472,9 +480,9 @@ TEST_F (R6Family, L6BalanceWrites6And0And100AndGivesThePedalThatRange)
     expectPedalCell (3, 3);
 }
 
-TEST_F (R6Family, R6v2PedalMenuListsEveryRealTimeParameterWithItsCode)
+TEST_P (R6v2Family, R6v2PedalMenuListsEveryRealTimeParameterWithItsCode)
 {
-    startModel ("R6v2");
+    startModel (GetParam());
     setUnits();
     buffer->setCellLocked (6, 3, 0x15);
     rebuild();
