@@ -328,3 +328,22 @@ TEST_F (R9Chain, TheUnitThatHeldThePedalTypeLetsItGoWhenItsTypeChanges)
     EXPECT_EQ (chain->findPedalModule(), pedalPosition);
 }
 } // namespace
+
+namespace
+{
+using namespace tpeditor;
+
+TEST_F (R9Chain, AChooserClosedWithoutAChangeOnThePedalUnitKeepsItsLibrary)
+{
+    ASSERT_TRUE (chain->canChangeType (pedalPosition));
+    EXPECT_FALSE (chain->applyChoice (pedalPosition, effects[pedalPosition]));   // the same type
+
+    // A later type change of unit 1, which assignment 1 points at, still moves it.
+    ASSERT_TRUE (chain->canChangeType (0));
+    ASSERT_TRUE (chain->applyChoice (0, 37));   // Hall: Mix is its real-time parameter
+    ASSERT_NE (pedalLib(), nullptr);
+    EXPECT_EQ (cell (9, 5), 0x14);
+    EXPECT_EQ (paramName (6), "Mix");
+    EXPECT_TRUE (paramFrames().contains (frameOf (9, 5, 0x14)));
+}
+} // namespace
