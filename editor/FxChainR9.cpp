@@ -444,7 +444,9 @@ bool FxChainR9::runPedalAssignMenu (CtrlBase* control)
         return false;
     }
 
-    menuBusy = true;
+    // A press the open menu's modal loop lets through opens no second menu.
+    if (menuBusy.exchange (true))
+        return false;
     bool result = false;
     {
         const juce::ScopedLock hold (chainLock);

@@ -157,12 +157,16 @@ TEST_F (R9Chain, ARebuildAskedDuringTheOpenMenuWaitsAndPostsOneUpdate)
         chain->rebuild();
         chain->rebuild();
         EXPECT_EQ (chain->getItem (2), unitsBefore);   // nothing was rebuilt under the menu
+        EXPECT_FALSE (chain->runPedalAssignMenu (pedalControl (9)));   // no second menu
+        EXPECT_TRUE (chain->isMenuBusy());
     };
     chain->answer = 0;
     gui->clear();
     EXPECT_FALSE (chain->runPedalAssignMenu (pedalControl (5)));
     drain();
     EXPECT_EQ (gui->getCallsStartingWith ("update:8").size(), 1u);
+    EXPECT_EQ (chain->shown.size(), 1u);
+    EXPECT_FALSE (chain->isMenuBusy());
 
     // Outside the menu a rebuild runs at once and posts nothing.
     gui->clear();
