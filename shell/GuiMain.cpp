@@ -28,7 +28,7 @@ GuiMain::GuiMain (InstController& c, GuiMainServices s)
                                                   : EditorsTab::ContainerFactory (&createEditorContainer);
     editorsTab = std::make_unique<EditorsTab> (controller, std::move (factory));
     tree = std::make_unique<SectionPatchTree> (controller);
-    patchView = std::make_unique<SectionPatchView> (controller);
+    patchView = std::make_unique<SectionPatchView> (controller, services.patchViews);
     addAndMakeVisible (*editorsTab);
     addAndMakeVisible (*tree);
     addAndMakeVisible (*patchView);
