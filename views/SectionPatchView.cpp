@@ -176,9 +176,17 @@ void SectionPatchView::paint (juce::Graphics& g)
                 juce::Justification::centredLeft, true);
 
     updateButtonVisibility();
+}
 
-    if (onlineNotDownloaded)
-        g.drawText (texts->getString ("View/Title/Online"), 15, 29, w, 30, juce::Justification::centredLeft, true);
+void SectionPatchView::paintOverChildren (juce::Graphics& g)
+{
+    // Over the view, whose top it shares: an opaque view would otherwise cut the note in half.
+    if (! onlineNotDownloaded)
+        return;
+    auto* texts = LocalizeManager::getInstance();
+    g.setColour (juce::Colours::white);
+    g.setFont (texts->getFont ("View"));
+    g.drawText (texts->getString ("View/Title/Online"), 15, 29, getWidth(), 30, juce::Justification::centredLeft, true);
 }
 
 void SectionPatchView::setButtonsVisible (bool visible)

@@ -128,6 +128,7 @@ public:
 
     // juce::Component
     void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
     void resized() override;
     void parentSizeChanged() override;
     void mouseEnter (const juce::MouseEvent&) override;

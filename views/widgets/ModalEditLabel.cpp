@@ -48,10 +48,14 @@ void ModalEditLabel::mouseUp (const juce::MouseEvent& e)
 
 void ModalEditLabel::mouseDoubleClick (const juce::MouseEvent& e)
 {
+    // The parent is taken first: editing takes the label out of it.
+    juce::Component::SafePointer<juce::Component> parent (getParentComponent());
+    const auto inParent = parent != nullptr ? e.getEventRelativeTo (parent) : e;
     juce::Label::mouseDoubleClick (e);
     if (! editing && isEnabled())
         startEditing();
-    passToParent (e, &juce::Component::mouseDoubleClick);
+    if (parent != nullptr)
+        parent->mouseDoubleClick (inParent);
 }
 
 juce::TextEditor* ModalEditLabel::createEditorComponent()
