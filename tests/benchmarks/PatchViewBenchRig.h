@@ -118,25 +118,36 @@ public:
         return std::getenv ("DISPLAY") != nullptr && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
     }
 
-    /** A scroll step repainted through a window's peer; milliseconds, or -1 without a window. */
+    /** A scroll step repainted through a window's peer, until the window has painted (this
+        includes waiting for the X server to take the previous frame); milliseconds, or -1
+        without a window. */
     double scrollThroughPeer()
     {
         if (window == nullptr)
         {
-            window = std::make_unique<juce::Component>();
+            window = std::make_unique<PaintedWindow>();
             window->setBounds (area->getLocalBounds().withPosition (20, 20));
             window->addAndMakeVisible (*area);
             window->addToDesktop (juce::ComponentPeer::windowIsTemporary);
             window->setVisible (true);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
         }
         auto* peer = window->getPeer();
         if (peer == nullptr)
             return -1.0;
+        window->painted = false;
         const auto start = Clock::now();
         scrollStep();
         area->repaint();
-        peer->performAnyPendingRepaintsNow();
+        while (! window->painted)
+        {
+            peer->performAnyPendingRepaintsNow();
+            if (window->painted)
+                break;
+            if (std::chrono::duration<double, std::milli> (Clock::now() - start).count() > 1000.0)
+                return -1.0;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
         return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
     }
 
@@ -151,7 +162,13 @@ private:
     std::unique_ptr<T913::InstController> controller;
     std::unique_ptr<T913::PatchSet> group;
     std::unique_ptr<T913::SectionPatchView> area;
-    std::unique_ptr<juce::Component> window;
+    /** Notes that it painted (after its children). */
+    struct PaintedWindow : juce::Component
+    {
+        void paintOverChildren (juce::Graphics&) override   { painted = true; }
+        bool painted = false;
+    };
+    std::unique_ptr<PaintedWindow> window;
     juce::Image image;
     int step = 0;
 };
