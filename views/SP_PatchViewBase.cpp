@@ -407,8 +407,13 @@ bool SP_PatchViewBase::isDeviceAreaWithoutGlobalFlag()
     auto* workArea = currentWorkArea();
     if (workArea == nullptr)
         return false;
-    const juce::ScopedLock holdArea (workArea->getLock());
-    return workArea->getSourceKind() == kSourceDevice && sendCommand (kGetGlobalFlag) == 0;
+    int kind = kSourceNone;
+    {
+        // A leaf lock: the pedal's flag is asked after it.
+        const juce::ScopedLock holdArea (workArea->getLock());
+        kind = workArea->getSourceKind();
+    }
+    return kind == kSourceDevice && sendCommand (kGetGlobalFlag) == 0;
 }
 
 void SP_PatchViewBase::markUndoPoint()

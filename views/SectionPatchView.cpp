@@ -339,11 +339,22 @@ juce::String SectionPatchView::buildBreadcrumb (InstController& c)
     if (workArea == nullptr)
         return text;
 
-    const juce::ScopedLock hold (workArea->getLock());
-    auto* set = workArea->getPatchSet();
+    // The work area's lock is a leaf: its fields are copied out, the pedal is asked afterwards.
+    PatchSet* set = nullptr;
+    int kind = 0, areaWord = 0;
+    bool hideTitle = false;
+    juce::String onlineName;
+    {
+        const juce::ScopedLock hold (workArea->getLock());
+        set = workArea->getPatchSet();
+        kind = workArea->getSourceKind();
+        areaWord = workArea->getArea();
+        hideTitle = workArea->getHideTitle();
+        onlineName = workArea->getOnlineName();
+    }
     auto* texts = LocalizeManager::getInstance();
 
-    switch (workArea->getSourceKind())
+    switch (kind)
     {
         case PatchInfoFromTree::kPedalArea:
         {
@@ -352,8 +363,8 @@ juce::String SectionPatchView::buildBreadcrumb (InstController& c)
             if (auto* current = manager != nullptr ? manager->getCurrent() : nullptr)
                 text = current->getName();
             // Fixed words, as the pedal names its areas.
-            if (set != nullptr && (workArea->getArea() == 0 || workArea->getArea() == 1))
-                text << " > " << (workArea->getArea() == 1 ? "Preset Area" : "User Area");
+            if (set != nullptr && (areaWord == 0 || areaWord == 1))
+                text << " > " << (areaWord == 1 ? "Preset Area" : "User Area");
             break;
         }
 
@@ -379,13 +390,13 @@ juce::String SectionPatchView::buildBreadcrumb (InstController& c)
         }
 
         case PatchInfoFromTree::kOnlineSet:
-            if (workArea->getHideTitle())
+            if (hideTitle)
                 text = {};
             else
             {
                 text = texts->getString ("Tree/TreeRoot/Online");
-                if (workArea->getOnlineName().isNotEmpty())
-                    text << " > " << workArea->getOnlineName();
+                if (onlineName.isNotEmpty())
+                    text << " > " << onlineName;
             }
             break;
 
