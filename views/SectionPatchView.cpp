@@ -454,11 +454,11 @@ void SectionPatchView::skipNextEditorReset()
 void SectionPatchView::resetUndoHistory() {}
 void SectionPatchView::clearUndoHistory() {}
 bool SectionPatchView::hasUndoHistory() const            { return false; }
-void SectionPatchView::saveHistorySnapshot() {}
-void SectionPatchView::undoHistory() {}
-void SectionPatchView::redoHistory() {}
-bool SectionPatchView::canUndoHistory() const            { return false; }
-bool SectionPatchView::canRedoHistory() const            { return false; }
+void SectionPatchView::saveUndoPoint() {}
+void SectionPatchView::undo() {}
+void SectionPatchView::redo() {}
+bool SectionPatchView::canUndo() const            { return false; }
+bool SectionPatchView::canRedo() const            { return false; }
 
 void SectionPatchView::refreshCurrentName()
 {
@@ -502,16 +502,16 @@ void SectionPatchView::unlockView()
         v->unlockView();
 }
 
-void SectionPatchView::setViewOneShot()
+void SectionPatchView::skipNextWriteBackCheck()
 {
     if (auto* v = getCurrentView())
         v->setSkipWriteBackCheckOnce (true);
 }
 
-void SectionPatchView::setSkipFlag (bool value)
+void SectionPatchView::skipNextWriteBack (bool skip)
 {
     if (auto* v = getCurrentView())
-        v->setSkipWriteBack (value);
+        v->setSkipWriteBack (skip);
 }
 
 void SectionPatchView::initialiseSelected()

@@ -58,15 +58,15 @@ public:
     /** Command 111: the next selection does not reset the editor. */
     void skipNextEditorReset();
 
-    // The work-area history (commands 145 to 150, 153 and 154).
+    // The work-area history (commands 145 to 150, 153 and 154): saveUndoPoint is 145.
     void resetUndoHistory();
     void clearUndoHistory();
     bool hasUndoHistory() const;
-    void saveHistorySnapshot();
-    void undoHistory();
-    void redoHistory();
-    bool canUndoHistory() const;
-    bool canRedoHistory() const;
+    void saveUndoPoint();
+    void undo();
+    void redo();
+    bool canUndo() const;
+    bool canRedo() const;
 
     /** Commands 130 and 131; posted when called off the message thread. */
     void refreshCurrentName();
@@ -75,9 +75,10 @@ public:
     void lockView();
     void unlockView();
     /** Command 132: the next write-back check is skipped. */
-    void setViewOneShot();
-    /** Command 136 (true) and its consumption (false): the next write-back is skipped. */
-    void setSkipFlag (bool value);
+    void skipNextWriteBackCheck();
+    /** Command 136: the next write-back is skipped (false takes that back again, when the main
+        component used the skip itself). */
+    void skipNextWriteBack (bool skip = true);
     /** The Edit menu's initialise item; the ladder and list views only. */
     void initialiseSelected();
     void scrollToCurrentPatch();
