@@ -44,7 +44,6 @@ SP_PatchViewBase::SP_PatchViewBase (InstController* c) : controller (c)
 SP_PatchViewBase::~SP_PatchViewBase()
 {
     stopTimer();
-    replyEvent.signal();   // nobody waits on a view that goes
     dragSource.reset();
     clipboard.clear();
 }

@@ -17,6 +17,8 @@ public:
     PatchData getSelectedPatch() override;
     void updateMenuStates() override                   {}
     void paint (juce::Graphics&) override;
+    /** Keys go on to the menus' shortcuts: this view uses none. */
+    bool keyPressed (const juce::KeyPress&) override   { return false; }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SP_PatchViewEmpty)

@@ -348,7 +348,6 @@ struct SelectCase
     int index, areaWord;
     bool noDeviceSelect;
     const char* expected;     // frame names: own, select, p127, patch, mode, cc75
-    bool r4Only = false;
 };
 void PrintTo (const SelectCase& c, std::ostream* os) { *os << c.name; }
 
@@ -359,11 +358,16 @@ const SelectCase selectCases[] = {
     { "mode_bit_80_puts_the_pedal_buffer_back", 0, false, 0x080, 0, 0, 0, 5, 0, false, "own,select,mode" },
     { "same_patch_sends_no_select", 0, false, 0x000, 5, 0, 0, 5, 0, false, "mode" },
     { "same_patch_after_change_kind_1", 0, false, 0x000, 5, 0, 1, 5, 0, false, "select,mode" },
-    { "same_number_other_bank_on_r4", 0, false, 0x000, 5, 0, 0, 5, 1, false, "select,mode", true },
     { "no_device_select_skips_select_and_cc75", 0, false, 0x100, 0, 0, 0, 5, 0, true, "mode" },
     { "library_patch_plays_in_the_edit_buffer", 1, false, 0x000, 0, 0, 0, 7, 0, false, "p127,patch,mode" },
     { "library_patch_with_cc75_step", 1, false, 0x100, 0, 0, 0, 7, 0, false, "p127,patch,mode,cc75" },
     { "library_patch_of_another_model_stays_off_the_pedal", 1, true, 0x000, 0, 0, 0, 7, 0, false, "mode" },
+};
+
+/** The R4 family tells its areas apart by the bank: the same number in the other area differs. */
+const SelectCase r4SelectCases[] = {
+    { "same_number_other_bank", 0, false, 0x000, 5, 0, 0, 5, 1, false, "select,mode" },
+    { "same_number_same_bank", 0, false, 0x000, 5, 1, 0, 5, 1, false, "mode" },
 };
 
 class SelectPatch : public PatchViewAreaFixture,
@@ -377,9 +381,6 @@ TEST_P (SelectPatch, SendsTheFixedSequenceToThePedal)
     auto& p = pedal (0);
     const int id = p.getModelId();
     const auto flags = modelFlagOfId (id);
-    const bool isR4 = (flags & kModelsR4) != 0;
-    if (c.r4Only && ! isR4)
-        GTEST_SKIP() << "R4 family only";
 
     PatchSet set (c.otherModelGroup ? (flags == kModelR9 ? kModelR6 : kModelR9) : flags);
     auto* patch = set.getPatch (c.index);
@@ -441,6 +442,10 @@ TEST_P (SelectPatch, SendsTheFixedSequenceToThePedal)
 
 INSTANTIATE_TEST_SUITE_P (Models, SelectPatch,
     ::testing::Combine (::testing::Values ("R4Ko", "R6", "R9"), ::testing::ValuesIn (selectCases)),
+    [] (const auto& info) { return std::string (std::get<0> (info.param)) + "_" + std::get<1> (info.param).name; });
+
+INSTANTIATE_TEST_SUITE_P (R4Banks, SelectPatch,
+    ::testing::Combine (::testing::Values ("R4Ko"), ::testing::ValuesIn (r4SelectCases)),
     [] (const auto& info) { return std::string (std::get<0> (info.param)) + "_" + std::get<1> (info.param).name; });
 
 TEST_F (PatchViewArea, WithoutEditorFollowingTheFirstPickOnlyRaisesTheFlag)
