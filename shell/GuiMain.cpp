@@ -28,7 +28,7 @@ GuiMain::GuiMain (InstController& c, GuiMainServices s)
                                                   : EditorsTab::ContainerFactory (&createEditorContainer);
     editorsTab = std::make_unique<EditorsTab> (controller, std::move (factory));
     tree = std::make_unique<SectionPatchTree> (controller);
-    patchView = std::make_unique<SectionPatchView> (controller);
+    patchView = std::make_unique<SectionPatchView> (controller, services.patchViews);
     addAndMakeVisible (*editorsTab);
     addAndMakeVisible (*tree);
     addAndMakeVisible (*patchView);
@@ -200,12 +200,12 @@ int GuiMain::handleCommand (int cmd, int a, void* out)
         case kMarkEditorsTabDirty:     editorsTab->markTabChangeSkip(); break;
         case kRefreshViewName:         patchView->refreshCurrentName(); break;
         case kRefreshViewPatch:        patchView->refreshCurrentPatch(); break;
-        case kSetViewOneShot:          patchView->setViewOneShot(); break;
+        case kSetViewOneShot:          patchView->skipNextWriteBackCheck(); break;
         case kLockView:                patchView->lockView(); break;
         case kUnlockView:              patchView->unlockView(); break;
         case kSkipNextWriteBack:
             skipNextWriteBack = true;
-            patchView->setSkipFlag (true);
+            patchView->skipNextWriteBack();
             break;
         case kWriteBackMark:           writeBackMark = 1; break;
         case kWriteBackSkipIfMarked:
@@ -257,12 +257,12 @@ void GuiMain::resetEditorCursor()
         e->resetEditorCursor();
 }
 
-void GuiMain::saveWorkAreaState()                        { patchView->saveHistorySnapshot(); }
+void GuiMain::saveWorkAreaState()                        { patchView->saveUndoPoint(); }
 void GuiMain::resetWorkAreaHistory()                     { patchView->resetUndoHistory(); }
-void GuiMain::undoWorkArea()                             { if (patchView->canUndoHistory()) patchView->undoHistory(); }
-void GuiMain::redoWorkArea()                             { if (patchView->canRedoHistory()) patchView->redoHistory(); }
-bool GuiMain::canUndoWorkArea()                          { return patchView->canUndoHistory(); }
-bool GuiMain::canRedoWorkArea()                          { return patchView->canRedoHistory(); }
+void GuiMain::undoWorkArea()                             { if (patchView->canUndo()) patchView->undo(); }
+void GuiMain::redoWorkArea()                             { if (patchView->canRedo()) patchView->redo(); }
+bool GuiMain::canUndoWorkArea()                          { return patchView->canUndo(); }
+bool GuiMain::canRedoWorkArea()                          { return patchView->canRedo(); }
 void GuiMain::clearWorkAreaHistory()                     { patchView->clearUndoHistory(); }
 bool GuiMain::hasWorkAreaHistory()                       { return patchView->hasUndoHistory(); }
 
@@ -316,7 +316,7 @@ void GuiMain::writeBackEditBuffer (bool alsoStore)
     if (skipNextWriteBack)
     {
         skipNextWriteBack = false;
-        patchView->setSkipFlag (false);
+        patchView->skipNextWriteBack (false);
         return;
     }
 

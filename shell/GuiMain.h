@@ -5,6 +5,7 @@
 #include "shell/AppCommandTable.h"
 #include "shell/EditorsTab.h"
 #include "shell/FileDropRouter.h"
+#include "views/SectionPatchView.h"
 #include "core/controller/AllMenu.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -24,6 +25,8 @@ struct GuiMainServices
     EditorsTab::ContainerFactory createEditorContainer;
     /** The command table's outside actions (quit, about box, documents, choosers). */
     AppCommandTable::Actions commandActions;
+    /** The patch views by mode. */
+    SectionPatchView::ViewCreators patchViews = SectionPatchView::defaultViewCreators();
 };
 
 /** The main window's content and menu bar: the editor tabs across the top, and below them the

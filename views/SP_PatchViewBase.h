@@ -1,25 +1,254 @@
 #pragma once
 
+#include "core/controller/AllMenu.h"
+#include "views/PatchViewListeners.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
 
 namespace T913
 {
-/** What every patch view (ladder chart, list grid, sort table) offers the menus. The base does
-    nothing; each view fills in what it supports. Message thread. */
-class SP_PatchViewBase : public juce::Component
+class InstController;
+class MidiRecvEv;
+class PatchData;
+class PatchInfoFromTree;
+class PatchSet;
+class CurrentData;
+
+/** The common base of the three patch views (ladder chart, list grid, sort table): the
+    controller, the shown patch set, the flags that couple a view's selection to the pedal and to
+    the editor, the view lock and the reply event, the context-menu items and the clipboard.
+
+    Threads: message thread, except handleMidiEvent, which the patch-view area calls on the MIDI
+    input thread. There it only signals the reply event, logs and sets atomic flags; everything
+    that touches the view (the pedal's selection, the listener, the edit-buffer request, the drag
+    cancel) is posted in order to the message thread with copies of the event's values.
+
+    Locks, in this order only: the controller's selection lock (command 133), the view lock, the
+    work area's lock, edit-buffer locks last. */
+class SP_PatchViewBase : public juce::Component,
+                         public juce::Timer
 {
 public:
-    ~SP_PatchViewBase() override = default;
+    /** The work-area source kinds; "none" is 4. */
+    static constexpr int kSourceDevice = 0;
+    static constexpr int kSourcePcLibrary = 1;
+    static constexpr int kSourceOnline = 2;
+    static constexpr int kSourceSearch = 3;
+    static constexpr int kSourceNone = 4;
+    static constexpr int kNoPatch = -1;
+    /** A view sits this far below the top of the patch-view area. */
+    static constexpr int kTopOffset = 40;
+    /** The context menu's items: copy, paste, initialise, import, export, rename. */
+    static constexpr int kNumMenuItems = 6;
 
-    /** The selected patches go to the patch clipboard. */
+    explicit SP_PatchViewBase (InstController* controller);
+    ~SP_PatchViewBase() override;
+
+    //==============================================================================
+    // What every view provides or may override.
+
+    /** Rebuilds the view from the work area (refresh, mode switch, after an undo or redo). */
+    virtual void rebuildFromWorkArea() = 0;
+    /** A received device event; MIDI input thread. The event stays the caller's. */
+    virtual void handleMidiEvent (const MidiRecvEv& event);
+    /** Runs the context menu at the component (the area's menu button); modal. */
+    virtual void showContextMenu (juce::Component* anchor) = 0;
+    /** Shows and marks the patch the pedal reports; true when the view showed it. Message thread. */
+    virtual bool selectPatchByIndex (int program, int bank) = 0;
+    virtual PatchData getSelectedPatch() = 0;
+    /** Sets the enabled flags of the six context-menu items. */
+    virtual void updateMenuStates() = 0;
+
+    /** The menu and context-menu commands 1 to 6, in this order. */
     virtual void copySelected() {}
-    /** The patch clipboard goes into the shown group. */
     virtual void paste() {}
-    /** Asks for a single-patch file and imports it into the shown group. */
+    virtual void initialiseSelected() {}
     virtual void importPatchFile() {}
-    /** Asks for a file name and exports the selected patch. */
     virtual void exportPatchFile() {}
-    /** Starts renaming the selected patch. */
     virtual void renameSelected() {}
+
+    /** The pedal stored a patch (the event is a copy, on the message thread). */
+    virtual void patchStoredOnDevice (const MidiRecvEv& storeReport);
+    /** A parameter of the patch-name module changed on the pedal (message thread). */
+    virtual void parameterChangeReceived (const MidiRecvEv& parameterChange);
+    virtual int getScrollPositionForIndex (int index);
+    /** Files dropped from the desktop (onEditor: they were dropped on the editor area). */
+    virtual int filesDropped (const juce::StringArray& files, int x, int y, bool onEditor);
+    virtual void fileDragMove (const juce::StringArray& files, int x, int y);
+    virtual void fileDragExit (const juce::StringArray& files);
+    /** Whether the view takes the file; showMessages lets it explain a refusal. */
+    virtual bool isInterestedInFile (const juce::String& path, bool showMessages);
+    virtual void scrollToCurrentPatch() {}
+    /** Controller commands 130 and 131. */
+    virtual void refreshCurrentName() {}
+    virtual void refreshCurrentPatch() {}
+    virtual void markParameterChanged() {}
+    /** Controller commands 134 and 135. */
+    virtual void lockView() {}
+    virtual void unlockView() {}
+    /** Called when the pedal reports a patch change, before selectPatchByIndex. */
+    virtual void startRedrawTimer() {}
+    virtual void grabFocus();
+    /** Called before the view is replaced by another mode. */
+    virtual void aboutToHide() {}
+    /** The controller's last program (command 116); 0 without controller. */
+    virtual int getCurrentPatchIndex();
+
+    //==============================================================================
+    // The selection road and its helpers.
+
+    /** The view's user picked `patch`, the index-th patch of the shown group: the one command
+        sequence under the controller's selection lock. Message thread. */
+    void selectPatch (PatchData* patch, int index, bool noDeviceSelect, bool skipModelCheck);
+
+    /** The controller's work area (command 94), or null. */
+    PatchInfoFromTree* currentWorkArea() const;
+    /** The work area's source kind; 4 without a work area. */
+    int currentKind() const;
+
+    void setPatchChangeListener (PatchChangeReceivedListener* l) noexcept   { patchChangeListener = l; }
+    PatchChangeReceivedListener* getPatchChangeListener() const noexcept    { return patchChangeListener; }
+
+    /** The edited patch goes back into the shown group before the selection leaves it. */
+    void writeBackBeforeLeaving();
+
+    void rememberProgram();
+    int getRememberedProgram() const noexcept                 { return rememberedProgram; }
+    bool isProgramRemembered() const noexcept                 { return programRemembered; }
+    void setRestoringRebuild (bool b) noexcept                { restoringRebuild = b; }
+    bool isRestoringRebuild() const noexcept                  { return restoringRebuild; }
+    bool isEditedFlagSet();
+    bool isChangedByDevice();
+
+    /** Index steps for keyboard movement in a grid; see the header of the .cpp for the rules. */
+    static int gridStepBack (int perLine, int index, int count, bool flag);
+    static int gridStepForwardAcross (int lines, int index, int count, bool flag);
+    static int gridStepForward (int perLine, int index, int count, bool flag);
+    static int gridStepBackAcross (int lines, int index, int count, bool flag);
+    /** The scroll offset that brings the index's line into view in a component of that height. */
+    static int scrollOffsetToShow (int index, int offset, int divisor, int modulus, int cellSize,
+                                   int margin, bool byDivision, const juce::Component& component);
+
+    //==============================================================================
+    // The shown set. Held weakly: the library tree owns it and may delete it at any time.
+    PatchSet* getShownSet() const noexcept;
+    void setShownSet (PatchSet* set) noexcept;
+
+    //==============================================================================
+    // One-shot and state flags (message thread unless atomic).
+    void setSkipNextSelection (bool b) noexcept               { skipNextSelection = b; }
+    bool isSkipNextSelection() const noexcept                 { return skipNextSelection; }
+    void setSkipEditorReset (bool b) noexcept                 { skipEditorReset = b; }
+    bool isSkipEditorReset() const noexcept                   { return skipEditorReset.load(); }
+    void setSkipWriteBack (bool b) noexcept                   { skipWriteBack = b; }
+    bool isSkipWriteBack() const noexcept                     { return skipWriteBack; }
+    void setSkipWriteBackCheckOnce (bool b) noexcept          { skipWriteBackCheckOnce = b; }
+    bool isSkipWriteBackCheckOnce() const noexcept            { return skipWriteBackCheckOnce; }
+    void setSkipWriteBackAfterMove (bool b) noexcept          { skipWriteBackAfterMove = b; }
+    bool isDevicePatchChanged() const noexcept                { return devicePatchChanged.load(); }
+    void clearDevicePatchChanged() noexcept                   { devicePatchChanged = false; }
+    void setInternalDragActive (bool b) noexcept              { internalDragActive = b; }
+    bool isInternalDragActive() const noexcept                { return internalDragActive.load(); }
+    bool isDragCancelPending() const noexcept                 { return dragCancelPending.load(); }
+    void setContextMenuOpen (bool b) noexcept                 { contextMenuOpen = b; }
+    void setRestoring (bool b, int index = kNoPatch) noexcept { restoring = b; restoredIndex = index; }
+    void setImporting (bool b) noexcept                       { importing = b; }
+    void setUndoPointTaken (bool b) noexcept                  { undoPointTaken = b; }
+
+    /** Signalled by every response from the current pedal; the store waits on it. */
+    juce::WaitableEvent& getReplyEvent() noexcept             { return replyEvent; }
+    juce::CriticalSection& getViewLock() noexcept             { return viewLock; }
+    InstController* getController() const noexcept            { return controller; }
+    const Menu& getMenuItem (int i) const                     { return menuItems[juce::jlimit (0, kNumMenuItems - 1, i)]; }
+
+    /** The invisible source component of the running internal drag (owned here; JUCE ends a drag
+        when its source goes). Null when none runs. */
+    juce::Component* getDragSource() const noexcept           { return dragSource.get(); }
+    /** Makes a new drag source (deleting the previous one) and returns it. */
+    juce::Component* makeDragSource (const juce::String& description);
+    /** Ends the running internal drag by deleting its source. */
+    void cancelInternalDrag();
+
+    //==============================================================================
+    // Storing, files, clipboard and undo points. Declared here; their bodies live beside the
+    // storing code (SP_PatchViewBaseStore.cpp), all but the two the area needs already.
+    int storeToSlot (int index, const juce::String& name, bool noEditorReload, bool bufferAlreadySent);
+    void saveSetToFile (PatchSet* set);
+    void writeSetToDevice();
+    void writeRangeToDevice (int first, int last);
+    void resendEditBufferAndCC75();
+    void initialisePatch (PatchData* patch);
+    void reselectAfterInitialise (int index);
+    void writeBackAfterMove();
+    void exportPatchToFile (const juce::String& name, int index);
+    int importPatchFileInto (int index);
+    int importFileIntoSlot (const juce::String& path, int index);
+    void exportSelectionForDrag (const juce::Array<int>& indices);
+    void startExternalDrag();
+    bool isOutsideMainWindow (int screenX, int screenY);
+    void buildContextMenu (juce::PopupMenu& menu);
+    /** The view's menu states (the area's menu answer); all enabled here. */
+    virtual void getMenuStates (AllMenu& states);
+    void clearClipboard();
+    void markUndoPoint();
+    juce::String shownPatchExtension();
+
+    // juce::Component
+    bool keyPressed (const juce::KeyPress&) override;
+    // juce::Timer
+    void timerCallback() override;
+
+protected:
+    /** The posted part of a pedal patch change, on the message thread. */
+    void onDevicePatchChange (int program, int bank);
+    /** True when the event came in on the current pedal's input. Any thread. */
+    bool isFromCurrentPedal (const MidiRecvEv& event) const;
+    /** True while the main component's drag-and-drop container runs a drag. */
+    bool isInternalDragRunning() const;
+
+    int sendCommand (int cmd, int a = 0, int b = 0, int c = 0, void* out = nullptr) const;
+
+    InstController* controller = nullptr;
+    juce::OwnedArray<PatchData> clipboard;
+    juce::StringArray clipboardNames;
+    juce::StringArray dragFiles;
+    Menu menuItems[kNumMenuItems];
+
+private:
+    bool devicePatchDiffers (CurrentData* current, int index, int area) const;
+    void loadIntoEditBuffer (CurrentData* current, PatchData* patch);
+    void undoPointBeforeSelect (int index, int previous);
+    void undoPointAfterSelect (int index, int previous);
+    bool isDeviceAreaWithoutGlobalFlag();
+
+    juce::WeakReference<PatchSet> shownSet;
+    PatchChangeReceivedListener* patchChangeListener = nullptr;
+
+    bool skipNextSelection = false;
+    bool skipWriteBackCheckOnce = false;
+    bool skipWriteBackAfterMove = false;
+    bool contextMenuOpen = false;
+    bool skipWriteBack = false;
+    bool restoring = false;
+    int restoredIndex = kNoPatch;
+    bool undoPointTaken = false;
+    int rememberedProgram = 0;
+    bool programRemembered = false;
+    bool importing = false;
+    bool restoringRebuild = false;
+
+    // Written on the MIDI input thread.
+    std::atomic<bool> devicePatchChanged { false };
+    std::atomic<bool> internalDragActive { false };
+    std::atomic<bool> dragCancelPending { false };
+    std::atomic<bool> skipEditorReset { false };
+
+    juce::CriticalSection viewLock;
+    juce::WaitableEvent replyEvent { true };
+    std::unique_ptr<juce::Component> dragSource;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SP_PatchViewBase)
 };
 } // namespace T913
