@@ -628,8 +628,12 @@ void SectionEditor::updateScrollButtons()
 {
     if (floorThread == nullptr)
         return;
+    // The view may run past the content by the start margin: the right end is where it stops.
+    const auto view = floorThread->getVisibleArea(), content = floorThread->getContentArea();
+    const bool atRightEnd = floorThread->isAtRightEnd() || content.getWidth() <= view.getWidth()
+                            || view.getRight() >= content.getWidth() + FloorThread::startX;
     leftButton.setVisible (! floorThread->isAtLeftEnd());
-    rightButton.setVisible (! floorThread->isAtRightEnd());
+    rightButton.setVisible (! atRightEnd);
 }
 
 void SectionEditor::panFloor (const juce::MouseEvent& e)

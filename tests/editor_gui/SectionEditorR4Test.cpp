@@ -1,0 +1,262 @@
+// The R4 family's section editor on a real controller and emulated pedals (R4Ko and R4.8Pa): the
+// mouse road, the R4 press and release rules and the pedal's own changes reaching the screen.
+// After every edit the pedal's edit buffer equals the editor's. PNGs in build/screenshots/.
+#include "SectionEditorR4Fixture.h"
+
+namespace
+{
+using namespace T913;
+using tpr4::EditorFixture;
+
+//==============================================================================
+TEST_P (EditorFixture, KnobDragSendsEachValueAndTheBuffersAgree)
+{
+    auto target = findKnob (true);
+    ASSERT_TRUE (target.found());
+    const int before = target.control->getValue();
+
+    press (target.point);
+    EXPECT_TRUE (editor->isControlDragArmed());
+    for (int dy = 4; dy <= 40; dy += 4)
+        drag (target.point, target.point.translated (0, -dy));
+    release (target.point.translated (0, -40));
+
+    EXPECT_GT (target.control->getValue(), before);
+    const auto sent = sentParamFrames();
+    EXPECT_GE (sent.size(), 2) << "one frame per changed value";
+    expectBuffersAgree();
+    EXPECT_TRUE (entryOf (pedal (0))->isEdited());
+    EXPECT_EQ (editor->getHitRecord().ctrl, nullptr);
+}
+
+TEST_P (EditorFixture, WheelScrollsOnlyHorizontally)
+{
+    editor->scrollBy (300);
+    const int start = viewX();
+    struct Step { float dx, dy; int moved; };
+    for (auto s : { Step { 0.0f, 0.5f, 0 }, Step { 0.5f, 0.0f, -10 }, Step { -0.25f, 0.0f, 5 }, Step { 0.04f, 0.0f, 0 } })
+    {
+        const int x0 = viewX();
+        juce::MouseWheelDetails wheel { s.dx, s.dy, false, false, false };
+        editor->mouseWheelMove (eventAt ({ 300, 60 }, 0), wheel);
+        EXPECT_EQ (viewX() - x0, s.moved) << s.dx << "," << s.dy;
+    }
+    EXPECT_EQ (viewX(), start - 5);
+}
+
+TEST_P (EditorFixture, ArrowsStepAndShowAtTheEnds)
+{
+    editor->mouseExit (eventAt ({ 300, -20 }, 0));
+    EXPECT_FALSE (editor->getLeftButton().isVisible());
+    EXPECT_FALSE (editor->getRightButton().isVisible());
+    editor->mouseEnter (eventAt ({ 300, 60 }, 0));
+    auto& left = editor->getLeftButton();
+    auto& right = editor->getRightButton();
+    EXPECT_FALSE (left.isVisible());
+    EXPECT_TRUE (right.isVisible());
+    const int start = viewX();
+
+    editor->buttonClicked (&right);
+    EXPECT_EQ (viewX(), start + SectionEditor::kScrollStep);
+    EXPECT_TRUE (left.isVisible());
+    editor->buttonClicked (&left);
+    EXPECT_EQ (viewX(), start);
+    EXPECT_FALSE (left.isVisible());
+
+    for (int i = 0; i < 100 && right.isVisible(); ++i)
+        editor->buttonClicked (&right);
+    EXPECT_FALSE (right.isVisible()) << "hidden at the right end";
+    EXPECT_TRUE (left.isVisible());
+    saveShot ("section_editor_r4_scrolled");
+}
+
+TEST_P (EditorFixture, HeldArrowRepeatsFrom700MsAndFasterFrom3s)
+{
+    auto& right = editor->getRightButton();
+    right.setState (juce::Button::buttonDown);
+    ASSERT_EQ (editor->getHeldButton(), &right);
+    EXPECT_EQ (editor->getTimerInterval(), 100);
+
+    std::vector<int> repeatTicks;
+    for (int tick = 1; tick <= 32; ++tick)
+    {
+        const int before = editor->repeats;
+        editor->timerCallback();
+        if (editor->repeats != before)
+            repeatTicks.push_back (tick);
+        if (tick == 30)
+            EXPECT_EQ (editor->getTimerInterval(), 25) << "every 25 ms from 3 s";
+    }
+    ASSERT_FALSE (repeatTicks.empty());
+    EXPECT_EQ (repeatTicks[0], 7) << "700 ms";
+    EXPECT_EQ (repeatTicks[1], 8) << "800 ms";
+    right.setState (juce::Button::buttonNormal);
+    EXPECT_EQ (editor->getHeldButton(), nullptr);
+    const int released = editor->repeats;
+    editor->timerCallback();
+    EXPECT_EQ (editor->repeats, released) << "the release ends the repeat";
+}
+
+TEST_P (EditorFixture, EmptyFloorPansAndEdgesScroll)
+{
+    ASSERT_TRUE (editor->canPanFloor());
+    editor->scrollBy (200);
+    const auto empty = findEmptyFloor();
+    const int start = viewX();
+    const auto view = editor->getFloorThread()->getVisibleArea();
+
+    press (empty);
+    EXPECT_EQ (editor->getHitRecord().kind, HitRecord::nothing);
+    EXPECT_EQ (editor->getCursorType(), SectionEditor::kGrabbingHand);
+    drag (empty, empty.translated (-100, 0));
+    EXPECT_EQ (viewX(), start + 100 * view.getWidth() / editor->getWidth());
+    release (empty.translated (-100, 0));
+
+    editor->mouseDrag (eventAt ({ 200, 60 }, tpeditor::kLeft));        // the last press event at x 200
+    const int x0 = viewX();
+    editor->edgeScroll (eventAt ({ 50, 60 }, tpeditor::kLeft));
+    EXPECT_EQ (viewX(), x0 - SectionEditor::kScrollStep);
+}
+
+TEST_P (EditorFixture, TooltipAndCursorFollowWhatIsUnderTheMouse)
+{
+    auto target = findKnob (true);
+    ASSERT_TRUE (target.found());
+    move (target.point);
+    EXPECT_EQ (editor->getCursorType(), SectionEditor::kPointingHand);
+    EXPECT_TRUE (editor->isTooltipShown());
+    auto* tip = FloorToolTip::getInstance();
+    ASSERT_NE (tip, nullptr);
+    EXPECT_TRUE (tip->isVisible());
+    EXPECT_TRUE (tip->getText().isNotEmpty());
+    saveShot ("section_editor_r4_tooltip", true);
+
+    move (findEmptyFloor());
+    EXPECT_EQ (editor->getCursorType(), SectionEditor::kOpenHand);
+    EXPECT_FALSE (editor->isTooltipShown());
+    EXPECT_FALSE (tip->isVisible());
+
+    if (auto typeArea = findTypeArea(); typeArea.has_value())
+    {
+        move (*typeArea);
+        EXPECT_EQ (editor->getHitRecord().kind, HitRecord::typeChange);
+        EXPECT_EQ (editor->getCursorType(), editor->getChain()->canChangeType (editor->getHitRecord().unitNumber - 1)
+                                               ? SectionEditor::kSwapArrows : SectionEditor::kStandardArrow);
+    }
+    if (auto body = findUnitBody(); body.has_value())
+    {
+        move (*body);
+        EXPECT_EQ (editor->getHitRecord().kind, HitRecord::unit);
+        EXPECT_EQ (editor->getCursorType(), SectionEditor::kStandardArrow);
+    }
+}
+
+TEST_P (EditorFixture, LeavingMidDragReleasesTheKnobAndHidesTheArrows)
+{
+    editor->mouseExit (eventAt ({ 300, -20 }, 0));
+    editor->mouseEnter (eventAt ({ 300, 60 }, 0));
+    auto target = findKnob (true);
+    ASSERT_TRUE (target.found());
+    press (target.point);
+    drag (target.point, target.point.translated (0, -10));
+    const int value = target.control->getValue();
+
+    editor->mouseExit (eventAt ({ -20, 60 }, tpeditor::kLeft));
+    EXPECT_EQ (editor->getHitRecord().ctrl, nullptr);
+    EXPECT_FALSE (editor->getRightButton().isVisible());
+    EXPECT_FALSE (editor->isControlDragArmed());
+    drag (target.point, target.point.translated (0, -40));
+    EXPECT_EQ (target.control->getValue(), value) << "the knob was let go";
+    expectBuffersAgree();
+}
+
+TEST_P (EditorFixture, BusyControllerChangesNothing)
+{
+    auto target = findKnob (true);
+    ASSERT_TRUE (target.found());
+    move (findEmptyFloor());
+    const auto kindBefore = editor->getHitRecord().kind;
+    cmd (kSetUiEnabled, 0);
+    ASSERT_EQ (cmd (kIsUiBusy), 1);
+    const int value = target.control->getValue();
+    const int x0 = viewX();
+
+    press (target.point);
+    drag (target.point, target.point.translated (0, -30));
+    release (target.point.translated (0, -30));
+    move (target.point);
+    EXPECT_EQ (editor->getHitRecord().kind, kindBefore);
+    EXPECT_EQ (target.control->getValue(), value);
+    EXPECT_EQ (viewX(), x0);
+    EXPECT_TRUE (sentParamFrames().isEmpty());
+    cmd (kSetUiEnabled, 1);
+}
+
+//==============================================================================
+TEST_P (EditorFixture, SwitchedOffUnitTakesThePressButNoDragNorMark)
+{
+    auto target = findKnob (true);
+    ASSERT_TRUE (target.found());
+    ASSERT_NE (target.module, SectionEditorR4::kPedalModule);
+    setCellEverywhere (target.module, 0, 0);
+    const int value = target.control->getValue();
+
+    press (target.point);
+    EXPECT_EQ (editor->getHitRecord().ctrl, target.control) << "the press reaches the control";
+    EXPECT_FALSE (editor->isControlDragArmed());
+    drag (target.point, target.point.translated (0, -30));
+    EXPECT_EQ (target.control->getValue(), value);
+    release (target.point.translated (0, -30));
+    EXPECT_FALSE (entryOf (pedal (0))->isEdited());
+    expectBuffersAgree();
+}
+
+TEST_P (EditorFixture, FirstUnitsThirdControlIsLeftAloneWhileTheUnitIsOff)
+{
+    auto target = findControl ([] (int unitNumber, CtrlBase& c) { return unitNumber == 1 && c.getControlIndex() == 2; });
+    if (! target.found())
+        GTEST_SKIP() << "the first unit has no control 2 in this patch";
+    setCellEverywhere (1, 0, 0);
+    press (target.point);
+    const int afterPress = sentParamFrames().size();
+    release (target.point);
+    EXPECT_EQ (sentParamFrames().size(), afterPress) << "the release sends nothing";
+    expectBuffersAgree();
+    EXPECT_FALSE (entryOf (pedal (0))->isEdited());
+}
+
+//==============================================================================
+TEST_P (EditorFixture, PedalValueChangeMovesTheKnob)
+{
+    auto target = findKnob (true);
+    ASSERT_TRUE (target.found());
+    const int param = target.control->getParamIndex();
+    const int newValue = target.control->getValue() > 5 ? 1 : 9;
+    pedal (0).sendValueChange (target.module, param, newValue);
+    EXPECT_TRUE (waitFor ([&] { return target.control->getValue() != target.valueAtStart; }));
+    waitForFrame();
+    expectBuffersAgree();
+}
+
+TEST_P (EditorFixture, PedalProgramChangeAndEditBufferRestartAtTheStart)
+{
+    editor->scrollBy (400);
+    ASSERT_FALSE (editor->getFloorThread()->isAtLeftEnd());
+    const int restartsBefore = rebuilds();
+    pedal (0).sendProgramChange (3);
+    pedal (0).sendEditBufDump();
+    EXPECT_TRUE (waitFor ([&] { return rebuilds() > restartsBefore && editor->getFloorThread()->isAtLeftEnd(); }));
+    waitForFrame();
+    expectBuffersAgree();
+
+    editor->scrollBy (400);
+    const int again = rebuilds();
+    pedal (0).sendEditBufDump();
+    EXPECT_TRUE (waitFor ([&] { return rebuilds() > again; }));
+    EXPECT_FALSE (editor->getFloorThread()->isAtLeftEnd()) << "only a patch change goes back to the start";
+    saveShot ("section_editor_r4");
+}
+
+INSTANTIATE_TEST_SUITE_P (Models, EditorFixture, ::testing::Values ("R4Ko", "R4.8Pa"),
+                          [] (const auto& info) { return juce::String (info.param).removeCharacters (".").toStdString(); });
+} // namespace
