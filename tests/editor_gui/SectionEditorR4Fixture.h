@@ -6,6 +6,7 @@
 #include "core/MidiRecvEv.h"
 #include "core/controller/CurrentData.h"
 #include "editor/CtrlBase.h"
+#include "editor/EditorContainerFactory.h"
 #include "editor/FloorThread.h"
 #include "editor/FloorToolTip.h"
 #include "editor/FxChainR4.h"
@@ -69,7 +70,7 @@ protected:
         entryOf (pedal (0))->setEdited (false);
 
         parent.setSize (1000, 211);
-        editor = std::make_unique<CountingEditor> (controller.get(), entryOf (pedal (0))->getModelFlags());
+        editor = std::make_unique<CountingEditor> (controller.get(), (juce::uint32) r4ContainerModelOf (entryOf (pedal (0))->getModelFlags()));
         parent.addAndMakeVisible (*editor);
         parent.addToDesktop (0);
         parent.setVisible (true);
