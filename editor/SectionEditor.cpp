@@ -55,7 +55,7 @@ SectionEditor::SectionEditor (InstController* c, juce::uint32 flags)
         a.button->setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::black.withAlpha (0.0f));
         a.button->setWantsKeyboardFocus (false);
         a.button->setListener (this);
-        addAndMakeVisible (*a.button);
+        addChildComponent (*a.button);       // shown while the mouse is over a floor that scrolls
         addButton (a.button);
     }
 }

@@ -3,10 +3,15 @@
 // After every edit the pedal's edit buffer equals the editor's. PNGs in build/screenshots/.
 #include "SectionEditorR4Fixture.h"
 
+#include "editor/TimeInputBtn.h"
+
+#include <thread>
+
 namespace
 {
 using namespace T913;
 using tpr4::EditorFixture;
+using tpr4::Target;
 
 //==============================================================================
 TEST_P (EditorFixture, KnobDragSendsEachValueAndTheBuffersAgree)
@@ -223,6 +228,66 @@ TEST_P (EditorFixture, FirstUnitsThirdControlIsLeftAloneWhileTheUnitIsOff)
     EXPECT_EQ (sentParamFrames().size(), afterPress) << "the release sends nothing";
     expectBuffersAgree();
     EXPECT_FALSE (entryOf (pedal (0))->isEdited());
+}
+
+/** The time-entry key's window runs a modal loop: no lock the drawing thread takes is held
+    across it, and an edit buffer from the pedal that rebuilds the chain meanwhile leaves the old
+    unit unsent. */
+TEST_P (EditorFixture, TimeEntryWindowRunsWithoutLocksAndSurvivesARebuild)
+{
+    // Module 7 with a delay type that has a time-entry key.
+    auto* chain = editor->getChain();
+    Target key;
+    for (int type = 0; type < 40 && ! key.found(); ++type)
+    {
+        setCellEverywhere (7, 1, type);
+        editor->restartFloorDrawing();
+        waitForFrame();
+        key = findControl ([] (int, CtrlBase& c) { return c.getKind() == CtrlBase::timeKey; });
+    }
+    if (! key.found())
+        GTEST_SKIP() << "no delay type with a time-entry key";
+
+    for (const bool rebuildInside : { false, true })
+    {
+        SCOPED_TRACE (rebuildInside ? "edit buffer inside the window" : "plain entry");
+        if (rebuildInside)
+        {
+            editor->restartFloorDrawing();
+            waitForFrame();
+            key = findControl ([] (int, CtrlBase& c) { return c.getKind() == CtrlBase::timeKey; });
+            ASSERT_TRUE (key.found());
+        }
+        bool unitLockFree = false;
+        const int restartsBefore = rebuilds();
+        static_cast<TimeInputBtn*> (key.control)->runEntry = [&] (juce::Point<int>)
+        {
+            std::thread other ([&]
+            {
+                unitLockFree = chain->getUnitLock().tryEnter();
+                if (unitLockFree)
+                    chain->getUnitLock().exit();
+            });
+            other.join();
+            if (rebuildInside)
+            {
+                pedal (0).sendEditBufDump();
+                EXPECT_TRUE (waitFor ([&] { return rebuilds() > restartsBefore; }));
+            }
+            return 250;
+        };
+        pedal (0).getFrameLog().clear();
+        press (key.point);
+        release (key.point);
+        EXPECT_TRUE (unitLockFree);
+        EXPECT_EQ (editor->getHitRecord().ctrl, nullptr);
+        if (rebuildInside)
+            EXPECT_TRUE (sentParamFrames().isEmpty()) << "nothing sent from the replaced unit";
+        else
+            EXPECT_FALSE (sentParamFrames().isEmpty()) << "the entered time goes to the pedal";
+        waitForFrame();
+        expectBuffersAgree();
+    }
 }
 
 //==============================================================================
