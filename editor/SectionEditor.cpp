@@ -10,6 +10,8 @@
 #include "editor/FloorThread.h"
 #include "editor/FloorToolTip.h"
 #include "editor/FxChainT913.h"
+#include "editor/TypeChgBackground.h"
+#include "editor/TypeChgComponent.h"
 #include "editor/TypeUI.h"
 #include "resources/BuiltinImages.h"
 #include "shell/services/LocalizeManager.h"
@@ -69,9 +71,11 @@ SectionEditor::~SectionEditor()
     removeAllChildren();
     removeButton (&leftButton);
     removeButton (&rightButton);
-    chain.reset();
-    cancelTypeChooser();
+    if (chooserBackground != nullptr && controller != nullptr)
+        controller->command (kRemoveOverlay, 0, 0, 0, chooserBackground.get());
+    chooserBackground.reset();    // the chooser joins its worker
     dismissPopups();
+    chain.reset();
     FloorToolTip::deleteInstance();
     YCursors::deleteInstance();
 }
@@ -767,34 +771,86 @@ void SectionEditor::runUnitAssignMenu (TypeUI* unit, int unitNumber)
 }
 
 //==============================================================================
+TypeChgComponent* SectionEditor::getTypeChooser() const
+{
+    return chooserBackground != nullptr ? chooserBackground->getChooser() : nullptr;
+}
+
 int SectionEditor::getChosenTypeIndex()
 {
-    return -1;
+    auto* chooser = getTypeChooser();
+    return chooser != nullptr ? chooser->getChosenIndex() : -1;
 }
 
 bool SectionEditor::isTypeChooserOpen() const
 {
-    return false;
+    return chooserBackground != nullptr;
 }
 
 void SectionEditor::cancelTypeChooser()
 {
+    if (chooserBackground != nullptr)
+        chooserBackground->cancel();
 }
 
-void SectionEditor::openTypeChooser (int position, int entry, int, int, bool, int, int)
+void SectionEditor::openTypeChooser (int position, int entry, int flags, int currentTypeIndex, bool restricted,
+                                     int rangeFirst, int rangeEnd)
 {
-    if (chain == nullptr || ! chain->canChangeType (entry))
+    if (chain == nullptr || isTypeChooserOpen() || ! chain->canChangeType (entry))
         return;
+    auto chooser = std::make_unique<TypeChgComponent> ((juce::uint32) flags, position, currentTypeIndex, this,
+                                                       restricted, rangeFirst, rangeEnd);
+    auto* panel = chooser.get();
+    chooserBackground = std::make_unique<TypeChgBackground> (std::move (chooser), this);
     chooserPosition = position;
+    if (controller != nullptr)
+        controller->command (kSetOverlay, 0, 0, 0, chooserBackground.get());
+    // Builds the tiles behind a modal progress window; no lock is held here.
+    juce::Component::SafePointer<SectionEditor> safe (this);
+    panel->layoutTiles();
+    if (safe == nullptr)
+        return;
+    if (chooserBackground != nullptr && chooserBackground->getChooser() == panel && ! panel->isWorkerDone())
+        cancelTypeChooser();
 }
 
 void SectionEditor::typeChooserClosed()
 {
+    if (chooserBackground == nullptr)
+        return;
+    // The overlay is deleted when this returns; its caller (a click or key of the chooser or its
+    // background) does nothing after the call.
+    std::unique_ptr<TypeChgBackground> closing (std::move (chooserBackground));
+    const int chosen = closing->getChooser() != nullptr ? closing->getChooser()->getChosenIndex() : -1;
+    if (controller != nullptr)
+    {
+        controller->command (kLockView, 0, 0, 0, nullptr);
+        controller->command (kRemoveOverlay, 0, 0, 0, closing.get());
+    }
+    if (chosen != -1)
+        applyChosenType (chooserPosition, chosen);
+    if (controller != nullptr)
+        controller->command (kUnlockView, 0, 0, 0, nullptr);
 }
 
 void SectionEditor::applyChosenType (int position, int chosen)
 {
-    if (chain != nullptr && chain->applyChoice (position, chosen) && controller != nullptr)
+    bool applied = false;
+    if (chain != nullptr)
+    {
+        // The chain lock guards the unit list while the choice reloads the unit; the sends and
+        // the edit mark come after it (command 2 takes the history lock).
+        const juce::ScopedLock hold (chain->getChainLock());
+        applied = chain->applyChoice (position, chosen);
+    }
+    if (applied)
+    {
+        // The unit the record names may be the one the choice replaced.
+        hit = {};
+        hoverControl = nullptr;
+        postFullRedraw();
+    }
+    if (applied && controller != nullptr)
     {
         sendTypeChange (position, chosen);
         afterUnitChange();

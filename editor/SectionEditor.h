@@ -2,6 +2,7 @@
 
 #include "editor/FloorEditor.h"
 #include "editor/HitRecord.h"
+#include "editor/TypeChgListener.h"
 #include "editor/YDrawableButton.h"
 #include "shell/services/ButtonRush.h"
 
@@ -22,6 +23,8 @@ class FxChainT913;
 class InstController;
 class MidiRecvEv;
 class MidiRecvPrmChg;
+class TypeChgBackground;
+class TypeChgComponent;
 class TypeUI;
 
 /** The scrollable view of the current patch's effect chain in one editor tab. The tab's floor
@@ -46,6 +49,7 @@ class SectionEditor : public juce::Component,
                       public FloorEditor,
                       public YDrawableButtonListener,
                       public juce::DragAndDropTarget,
+                      public TypeChgListener,
                       public ButtonRush
 {
 public:
@@ -100,15 +104,18 @@ public:
     virtual bool isGlobalParamEvent (const MidiRecvPrmChg& event) { (void) event; return false; }
     virtual int mapGlobalParamValue (int value)               { return value; }
 
-    /** The chooser closed: applies a chosen type. */
-    virtual void typeChooserClosed();
-    virtual bool isSelectableTypeName (const juce::String& name) { (void) name; return true; }
+    // TypeChgListener: the chooser closed (a chosen type is applied); every type selectable.
+    void typeChooserClosed() override;
+    bool isSelectableTypeName (const juce::String& name) override { (void) name; return true; }
 
     //==============================================================================
     /** true: starts the floor thread unless it runs; false: stops it, waiting without limit. */
     void setFloorThreadRunning (bool running);
     bool isTypeChooserOpen() const;
     void cancelTypeChooser();
+    /** The open chooser's overlay and panel; null without one. */
+    TypeChgBackground* getTypeChooserBackground() const noexcept { return chooserBackground.get(); }
+    TypeChgComponent* getTypeChooser() const;
     /** Refreshes the floor tooltip's text for the hit record's control (or hides it). */
     void updateTooltip();
     /** The current device's edit buffer; null when any step is missing. */
@@ -250,6 +257,7 @@ private:
     juce::Point<int> hitFloor;
     juce::Point<float> lastMousePosition { -1.0f, -1.0f };
     int chooserPosition = -1;
+    std::unique_ptr<TypeChgBackground> chooserBackground;   // owns the chooser
     bool resetViewOnRestart = false;
     juce::PopupMenu* openPopup = nullptr;
     int cursorType = kStandardArrow;

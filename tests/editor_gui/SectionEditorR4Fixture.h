@@ -29,6 +29,10 @@ public:
     void repeatPress (juce::Button* b) override        { ++repeats; SectionEditorR4::repeatPress (b); }
     void restartFloorDrawing() override                { ++restarts; SectionEditorR4::restartFloorDrawing(); }
     using SectionEditor::timerCallback;
+    void openTypeChooserAt (int position, int entry, int current)
+    {
+        openTypeChooser (position, entry, (int) getModelFlags(), current, false, 0, 0);
+    }
     int repeats = 0;
     std::atomic<int> restarts { 0 };
 };

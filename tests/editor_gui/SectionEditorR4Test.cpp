@@ -4,6 +4,8 @@
 #include "SectionEditorR4Fixture.h"
 
 #include "editor/TimeInputBtn.h"
+#include "editor/TypeChgBackground.h"
+#include "editor/TypeChgComponent.h"
 
 #include <thread>
 
@@ -77,7 +79,9 @@ TEST_P (EditorFixture, ArrowsStepAndShowAtTheEnds)
 
 TEST_P (EditorFixture, HeldArrowRepeatsFrom700MsAndFasterFrom3s)
 {
+    editor->mouseEnter (eventAt ({ 300, 60 }, 0));
     auto& right = editor->getRightButton();
+    ASSERT_TRUE (right.isVisible());
     right.setState (juce::Button::buttonDown);
     ASSERT_EQ (editor->getHeldButton(), &right);
     EXPECT_EQ (editor->getTimerInterval(), 100);
@@ -320,6 +324,84 @@ TEST_P (EditorFixture, PedalProgramChangeAndEditBufferRestartAtTheStart)
     EXPECT_TRUE (waitFor ([&] { return rebuilds() > again; }));
     EXPECT_FALSE (editor->getFloorThread()->isAtLeftEnd()) << "only a patch change goes back to the start";
     saveShot ("section_editor_r4");
+}
+
+//==============================================================================
+TEST_P (EditorFixture, ChosenTypeSendsTheEditBuffer)
+{
+    auto* chain = editor->getChain();
+    std::optional<juce::Point<int>> area;
+    int module = -1;
+    for (int scroll = 0; scroll < 20 && ! area.has_value(); ++scroll)
+    {
+        for (int y = 4; y < editor->getHeight() - 32 && ! area.has_value(); y += 3)
+            for (int x = 40; x < editor->getWidth() - 40 && ! area.has_value(); x += 3)
+            {
+                HitRecord r;
+                editor->hitTestFloor (eventAt ({ x, y }, 0), r, false);
+                const int m = chain->positionOfEntry (r.unitNumber - 1);
+                if (r.kind == HitRecord::typeChange && m != SectionEditorR4::kPedalModule && chain->canChangeType (r.unitNumber - 1))
+                {
+                    area = juce::Point<int> { x, y };
+                    module = m;
+                }
+            }
+        if (! area.has_value())
+            editor->scrollBy (SectionEditor::kScrollStep);
+    }
+    ASSERT_TRUE (area.has_value());
+    const int typeBefore = cell (module, 1);
+
+    press (*area);                   // builds the tiles behind the progress window
+    release (*area);
+    ASSERT_TRUE (editor->isTypeChooserOpen());
+    auto* chooser = editor->getTypeChooser();
+    ASSERT_NE (chooser, nullptr);
+    ASSERT_GT (chooser->getNumTiles(), 1);
+    auto* background = editor->getTypeChooserBackground();
+    background->setBounds (0, 0, 1000, 600);
+    juce::Image shot (juce::Image::RGB, 1000, 600, true);
+    {
+        juce::Graphics g (shot);
+        g.drawImageAt (parent.createComponentSnapshot (parent.getLocalBounds()), 0, 0);
+        background->paintEntireComponent (g, false);
+    }
+    EXPECT_TRUE (tptest::saveScreenshot (shot, "section_editor_r4_chooser_" + juce::String (GetParam()).removeCharacters (".")));
+
+    pedal (0).getFrameLog().clear();
+    const int chosen = chooser->getChosenIndex() == 0 ? 1 : 0;
+    int pick = chosen;
+    for (int i = 0; i < chooser->getNumTiles(); ++i)
+        if (i != typeBefore)
+        {
+            pick = i;
+            break;
+        }
+    chooser->choose (pick);
+    drain();
+    EXPECT_FALSE (editor->isTypeChooserOpen());
+    EXPECT_NE (cell (module, 1), typeBefore);
+    EXPECT_FALSE (sentTo (pedal (0)).isEmpty()) << "the edit buffer went to the pedal";
+    expectBuffersAgree();
+    EXPECT_TRUE (entryOf (pedal (0))->isEdited());
+    waitForFrame();
+    saveShot ("section_editor_r4_after_choice");
+}
+
+TEST_P (EditorFixture, DeviceEventClosesTheChooser)
+{
+    auto* chain = editor->getChain();
+    int entry = -1;
+    for (int i = 0; i < chain->getCount() && entry < 0; ++i)
+        if (chain->getItem (i) != nullptr && chain->positionOfEntry (i) != SectionEditorR4::kPedalModule && chain->canChangeType (i))
+            entry = i;
+    ASSERT_GE (entry, 0);
+    const int m = chain->positionOfEntry (entry);
+    editor->openTypeChooserAt (m, entry, cell (m, 1));
+    ASSERT_TRUE (editor->isTypeChooserOpen());
+    pedal (0).sendValueChange (1, 2, 3);
+    EXPECT_TRUE (waitFor ([&] { return ! editor->isTypeChooserOpen(); }));
+    expectBuffersAgree();
 }
 
 INSTANTIATE_TEST_SUITE_P (Models, EditorFixture, ::testing::Values ("R4Ko", "R4.8Pa"),
