@@ -540,11 +540,6 @@ void SectionTitleBar::sendSignalPath()
 }
 
 //==============================================================================
-bool SectionTitleBar::isFromOwnPedal (const MidiRecvEv& event) const
-{
-    return ! ownPedalTest || ownPedalTest (event);
-}
-
 void SectionTitleBar::handleDeviceEvent (const MidiRecvEv& event)
 {
     if (event.type == MidiRecvEv::kPatchChg)
@@ -553,7 +548,7 @@ void SectionTitleBar::handleDeviceEvent (const MidiRecvEv& event)
 
 void SectionTitleBar::handleProgramChange (const MidiRecvEv& event)
 {
-    if (event.type != MidiRecvEv::kPatchChg || ! isFromOwnPedal (event))
+    if (event.type != MidiRecvEv::kPatchChg)
         return;
 
     bank = static_cast<const MidiRechPatchChg&> (event).bank;

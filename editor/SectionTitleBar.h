@@ -83,9 +83,6 @@ public:
 
     /** Not owned; may be null. */
     void setListener (SectionEditorAndTotalListener* newListener) noexcept   { listener = newListener; }
-    /** Whether an event comes from the pedal of the tab (set by the container; without it every
-        event counts as the tab's own). Called on the MIDI input thread. */
-    void setOwnPedalTest (std::function<bool (const MidiRecvEv&)> test)     { ownPedalTest = std::move (test); }
 
     juce::TextEditor& getNameEditor() noexcept           { return nameEditor; }
     juce::DrawableButton& getMinimiseButton() noexcept   { return minimiseButton; }
@@ -129,10 +126,9 @@ protected:
     void sendSignalPath();
     /** Command 52 with one address and value. */
     void sendParam (int module, int param, int value);
-    /** The tab's pedal sent it (program changes from other pedals reach the tab too). */
-    bool isFromOwnPedal (const MidiRecvEv& event) const;
-    /** MIDI input thread: a program change of the tab's pedal clears the device history (on the
-        message thread, outside the locks the event runs under) and takes its bank. */
+    /** MIDI input thread: a program change (the container passes on only its own pedal's)
+        clears the device history (on the message thread, outside the locks the event runs
+        under) and takes its bank. */
     void handleProgramChange (const MidiRecvEv& event);
     /** The tempo of a received parameter change; MIDI input thread. */
     void takeTempoFromPedal (int value);
@@ -175,7 +171,6 @@ private:
     bool settingSliderFromPedal = false;
 
     SectionEditorAndTotalListener* listener = nullptr;
-    std::function<bool (const MidiRecvEv&)> ownPedalTest;
     // Made on the message thread, so that the MIDI input thread only copies it.
     juce::Component::SafePointer<SectionTitleBar> self;
 
