@@ -309,6 +309,8 @@ void SectionTitleBar::startNameEdit()
     if (disabled || workArea == nullptr || workArea->getPatchSet() == nullptr)
         return;
 
+    // The flags of an earlier edit belong to its close only.
+    committed = escaped = false;
     nameEditor.setText (current != nullptr ? current->copyEditBuf().name : juce::String(), false);
     nameEditor.setBounds (nameArea.getX() + nameArea.getWidth() / 2 - kNameEditorWidth / 2, 6,
                           kNameEditorWidth, kNameEditorHeight);
