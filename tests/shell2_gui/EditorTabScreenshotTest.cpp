@@ -69,6 +69,22 @@ TEST_F (EditorTabScreenshots, EachFamilysTabInBothLanguages)
 
             const auto name = juce::File::createLegalFileName (entry->getName()).replaceCharacter (' ', '_');
             writeShot (*main, "editor_tab_" + name + "_" + language);
+
+            if (i == 0)
+            {
+                // The name being edited in place, then the editor folded.
+                auto& bar = *e->getTitleBar();
+                bar.startNameEdit();
+                bar.getNameEditor().setText ("Lead 2");
+                writeShot (*main, "editor_tab_name_edit_" + language);
+                bar.getNameEditor().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+                drain();
+                cmd (kApplyEditorCollapseToAll);
+                drain();
+                EXPECT_EQ (tabs().getHeight(), 65);
+                writeShot (*main, "editor_tab_folded_" + language);
+                cmd (kApplyEditorCollapseToAll);
+            }
             cmd (kSetPatchInfoFromTree, PatchInfoFromTree::kNothingSelected, 0, 0, nullptr);
         }
 
