@@ -544,8 +544,27 @@ void SectionTitleBar::sendSignalPath()
 //==============================================================================
 void SectionTitleBar::handleDeviceEvent (const MidiRecvEv& event)
 {
-    if (event.type == MidiRecvEv::kPatchChg)
-        handleProgramChange (event);
+    switch (event.type)
+    {
+        case MidiRecvEv::kPrmChg:
+        {
+            auto& change = static_cast<const MidiRecvPrmChg&> (event);
+            if (change.module == getTempoModule() && change.parameter == getTempoParam())
+                takeTempoFromPedal (change.value);
+            else if (hasSignalPath() && change.module == getSignalPathModule() && change.parameter == getSignalPathParam())
+                setSignalPath (change.value != 0, true);
+            break;
+        }
+        case MidiRecvEv::kPatchChg:
+            handleProgramChange (event);
+            break;
+        case MidiRecvEv::kGlobalSetting:
+            if (hasSignalPath())
+                handleGlobalSetting (static_cast<const MidiRechGlobalSetting&> (event).setting);
+            break;
+        default:
+            break;
+    }
 }
 
 void SectionTitleBar::handleProgramChange (const MidiRecvEv& event)

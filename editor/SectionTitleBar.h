@@ -12,6 +12,7 @@ namespace T913
 {
 class InstController;
 class CurrentData;
+class GlobalSetting;
 class MidiRecvEv;
 class SectionEditorAndTotalListener;
 
@@ -48,7 +49,9 @@ public:
     //==============================================================================
     /** Bounds (0, 0, parent width, 65) and the buttons at the right end. */
     virtual void layoutButtons();
-    /** A received device event; MIDI input thread. The event stays the caller's. */
+    /** A received device event; MIDI input thread. The event stays the caller's. A parameter
+        change at the tempo or signal-path address, a program change and, where the model has
+        a signal path, the global settings are taken. */
     virtual void handleDeviceEvent (const MidiRecvEv& event);
     virtual void setButtonsVisible (bool visible);
     /** The module whose parameters 0 .. name length - 1 carry the name's characters. */
@@ -126,6 +129,8 @@ protected:
     void sendSignalPath();
     /** Command 52 with one address and value. */
     void sendParam (int module, int param, int value);
+    /** MIDI input thread: the pedal's global settings (models with a signal path). */
+    virtual void handleGlobalSetting (const GlobalSetting& setting)  { (void) setting; }
     /** MIDI input thread: a program change (the container passes on only its own pedal's)
         clears the device history (on the message thread, outside the locks the event runs
         under) and takes its bank. */

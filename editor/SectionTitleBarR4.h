@@ -15,7 +15,6 @@ public:
     int getTempoModule() const override                  { return 10; }
     int getTempoParam() const override                   { return 7; }
     juce::String getModifiedMark (CurrentData* current) const override;
-    void handleDeviceEvent (const MidiRecvEv& event) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionTitleBarR4)
 };

@@ -2,7 +2,7 @@
 
 #include "core/controller/InstController.h"
 #include "core/base/ControllerCommands.h"
-#include "core/MidiRecvEv.h"
+#include "core/GlobalSetting.h"
 
 namespace T913
 {
@@ -25,32 +25,13 @@ void SectionTitleBarR6::afterNameEdit()
     writeBackAfterNameEdit (controller);
 }
 
-void SectionTitleBarR6::handleDeviceEvent (const MidiRecvEv& event)
+void SectionTitleBarR6::handleGlobalSetting (const GlobalSetting& global)
 {
-    if (event.type == MidiRecvEv::kPrmChg)
-    {
-        auto& change = static_cast<const MidiRecvPrmChg&> (event);
-        if (change.module != getTempoModule())
-            return;
-        if (change.parameter == getTempoParam())
-            takeTempoFromPedal (change.value);
-        else if (change.parameter == getSignalPathParam())
-            setSignalPath (change.value != 0, true);
-        return;
-    }
-
-    if (event.type == MidiRecvEv::kGlobalSetting)
-    {
-        auto& global = static_cast<const MidiRechGlobalSetting&> (event).setting;
-        const bool on = global.getSignalPath() != 0;
-        if (on != signalPath.load())
-            setSignalPath (on, false);
-        // Taken without the pedal flag: the popup shows it the next time it opens.
-        takeGlobalTempo (global.getTempo());
-        return;
-    }
-
-    SectionTitleBar::handleDeviceEvent (event);
+    const bool on = global.getSignalPath() != 0;
+    if (on != signalPath.load())
+        setSignalPath (on, false);
+    // Taken without the pedal flag: the popup shows it the next time it opens.
+    takeGlobalTempo (global.getTempo());
 }
 
 SectionTitleBarR6v2::SectionTitleBarR6v2 (InstController& c) : SectionTitleBarR6 (c, "TitleBar_SignalPathR9") {}

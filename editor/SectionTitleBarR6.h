@@ -16,12 +16,13 @@ public:
     int getTempoModule() const override                  { return 3; }
     int getTempoParam() const override                   { return 8; }
     void afterNameEdit() override;
-    void handleDeviceEvent (const MidiRecvEv& event) override;
 
 protected:
     /** The R6v2 family's own images and addresses come through this constructor. */
     SectionTitleBarR6 (InstController& controller, const juce::String& signalPathImages);
     int getSignalPathParam() const override              { return 9; }
+    /** The signal path when it differs, and the tempo for the next popup. */
+    void handleGlobalSetting (const GlobalSetting& setting) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionTitleBarR6)
 };

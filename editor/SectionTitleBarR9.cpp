@@ -2,7 +2,7 @@
 
 #include "editor/SectionTitleBarR6.h"
 #include "core/controller/InstController.h"
-#include "core/MidiRecvEv.h"
+#include "core/GlobalSetting.h"
 
 namespace T913
 {
@@ -24,29 +24,10 @@ void SectionTitleBarR9::setSignalPath (bool on, bool fromPedal)
     repaintAsync();
 }
 
-void SectionTitleBarR9::handleDeviceEvent (const MidiRecvEv& event)
+void SectionTitleBarR9::handleGlobalSetting (const GlobalSetting& global)
 {
-    if (event.type == MidiRecvEv::kPrmChg)
-    {
-        auto& change = static_cast<const MidiRecvPrmChg&> (event);
-        if (change.module != getSignalPathModule())
-            return;
-        if (change.parameter == getTempoParam())
-            takeTempoFromPedal (change.value);
-        else if (change.parameter == getSignalPathParam())
-            setSignalPath (change.value != 0, true);
-        return;
-    }
-
-    if (event.type == MidiRecvEv::kGlobalSetting)
-    {
-        // The R9 has no global tempo.
-        const bool on = static_cast<const MidiRechGlobalSetting&> (event).setting.getSignalPath() != 0;
-        if (on != signalPath.load())
-            setSignalPath (on, false);
-        return;
-    }
-
-    SectionTitleBar::handleDeviceEvent (event);
+    const bool on = global.getSignalPath() != 0;
+    if (on != signalPath.load())
+        setSignalPath (on, false);
 }
 } // namespace T913

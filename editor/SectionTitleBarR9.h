@@ -17,11 +17,12 @@ public:
     int getTempoModule() const override                  { return 12; }
     int getTempoParam() const override                   { return 2; }
     void afterNameEdit() override;
-    void handleDeviceEvent (const MidiRecvEv& event) override;
 
 protected:
     int getSignalPathParam() const override              { return 3; }
     void setSignalPath (bool on, bool fromPedal) override;
+    /** The signal path when it differs (the R9 has no global tempo). */
+    void handleGlobalSetting (const GlobalSetting& setting) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionTitleBarR9)
 };
