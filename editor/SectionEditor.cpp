@@ -893,7 +893,7 @@ void SectionEditor::recordDeviceEvent (DeviceWork work, int module, int paramete
             return;
         deviceWorkPosted = true;
     }
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SectionEditor> (this)]
+    juce::MessageManager::callAsync ([safe = self]
     {
         if (safe != nullptr)
             safe->applyDeviceEvents();

@@ -266,6 +266,8 @@ private:
     juce::CriticalSection editorLock;
     std::optional<juce::MouseEvent> lastPressEvent;
 
+    /** Made on the message thread, copied by the MIDI input thread for its hand-over. */
+    const juce::Component::SafePointer<SectionEditor> self { this };
     juce::CriticalSection deviceLock;         // leaf: the recorded device work
     std::vector<DeviceItem> deviceItems;      // device lock
     bool deviceWorkPosted = false;            // device lock
