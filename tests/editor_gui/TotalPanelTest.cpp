@@ -247,7 +247,7 @@ protected:
         TotalPanelOfOneModel::SetUp();
         startPanel (caseOf ("R6"));
         settle();
-        userArea = groupOfPedal (pedal (0), AppPaths::getTemporaryFolder (true).getChildFile ("User Patch").getChildFile ("R6.xml"));
+        userArea = groupOfPedal (pedal (0), AppPaths::getUserPatchTempFile());
     }
 
     void TearDown() override
@@ -302,7 +302,7 @@ TEST_F (TotalPanelStore, FromTheUserAreaStoresOnThePedalIntoTheChosenSlot)
 
 TEST_F (TotalPanelStore, FromThePresetAreaGoesToSlotZeroOfTheUserArea)
 {
-    auto presets = groupOfPedal (pedal (0), AppPaths::getTemporaryFolder (true).getChildFile ("Preset Patch").getChildFile ("R6.xml"),
+    auto presets = groupOfPedal (pedal (0), AppPaths::getPresetPatchTempFile (kModelR6),
                                  EmulatedPedal::presetArea);
     const auto presetBefore = presets->getPatch (42)->editBuf;
     cmd (kSetPatchInfoFromTree, PatchInfoFromTree::kPedalArea, 0, 0, presets.get());
@@ -447,7 +447,7 @@ TEST_F (TotalPanelTwoPedals, AnotherPedalsProgramChangeLeavesTheDialogOpen)
     auto& own = entryOf (pedal (0)) == manager().getCurrent() ? pedal (0) : pedal (1);
     auto& other = &own == &pedal (0) ? pedal (1) : pedal (0);
     ASSERT_EQ (entryOf (own), manager().getCurrent());
-    auto userArea = groupOfPedal (own, AppPaths::getTemporaryFolder (true).getChildFile ("User Patch").getChildFile ("Own.xml"));
+    auto userArea = groupOfPedal (own, AppPaths::getUserPatchTempFile());
     cmd (kSetPatchInfoFromTree, PatchInfoFromTree::kPedalArea, 0, 0, userArea.get());
     cmd (kSetLastProgram, 2);
     bool openAfterOther = false, timedOut = false;
