@@ -104,6 +104,36 @@ TEST_P (TotalPanels, TakeTheLevelThePedalSendsAndAskForARepaint)
     EXPECT_EQ (panel->getValue(), 1);
 }
 
+TEST_P (TotalPanels, StoreTheEditIntoThePedalsUserAreaPastItsLastSlot)
+{
+    const auto& c = GetParam();
+    startPanel (c);
+    settle();
+    auto& p = pedal (0);
+    auto userArea = groupOfPedal (p, AppPaths::getUserPatchTempFile());
+    const int last = userArea->getCount() - 1;
+    cmd (kSetPatchInfoFromTree, PatchInfoFromTree::kPedalArea, 0, 0, userArea.get());
+    cmd (kSetLastProgram, last);
+    panel->refreshFromPatch();
+    dragKnob (panel->getKnobBounds(), currentCell (c.gridModule, c.gridParam) > c.maximum / 2 ? 10 : -10);
+    settle();
+
+    pressStore ([last] (SP_StoreAs& d, YDialogWindow&)
+    {
+        EXPECT_EQ (d.destinationIndex, last);
+        d.buttonClicked (&d.getUpStepper());   // wraps to the first slot
+        d.buttonClicked (&d.getOkButton());
+    });
+
+    EXPECT_EQ (dialogsOpened, 1);
+    EXPECT_TRUE (sentTo (p).contains (frameLine (makeStoreFrame (p.getModelId(), 0))));
+    EXPECT_TRUE (sameCells (currentBuffer(), p.getPatch (0)));
+    EXPECT_TRUE (sameCells (currentBuffer(), p.getEditBuf()));
+    EXPECT_TRUE (sameCells (userArea->getPatch (0)->editBuf, currentBuffer()));
+    EXPECT_EQ (cmd (kGetLastProgram), 0);
+    cmd (kSetPatchInfoFromTree, PatchInfoFromTree::kNothingSelected, 0, 0, nullptr);
+}
+
 TEST_P (TotalPanels, ArePaintedOnTheirBackgroundInBothLanguages)
 {
     const auto& c = GetParam();
