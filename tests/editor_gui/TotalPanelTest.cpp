@@ -170,6 +170,43 @@ protected:
     }
 };
 
+TEST_F (TotalPanelOfOneModel, WithoutAPedalTheKnobTurnsAndNothingIsWrittenOrStored)
+{
+    start();
+    settle();
+    ASSERT_EQ (manager().getCurrent(), nullptr);
+    panel = std::make_unique<SectionTotalR6> (controller.get());
+    panel->loadImages();
+    panel->createControls();
+    host.addAndMakeVisible (*panel);
+    panel->refreshFromPatch();
+    EXPECT_EQ (panel->getValue(), 0);
+
+    dragKnob (panel->getKnobBounds(), -10);   // 0 + 120 x 10 / 50
+    drain();
+    EXPECT_EQ (panel->getValue(), 24);
+    EXPECT_FALSE (hasCall (*gui, "writeBack:0"));
+
+    auto group = std::make_unique<PatchSet> (kModelR6);
+    group->filePath = AppPaths::getUserPatchTempFile().getFullPathName();
+    cmd (kSetPatchInfoFromTree, PatchInfoFromTree::kPedalArea, 0, 0, group.get());
+    pressStore ([] (SP_StoreAs& d, YDialogWindow&) { d.cancel(); });
+    EXPECT_EQ (dialogsOpened, 0);
+    EXPECT_FALSE (juce::File (group->filePath).existsAsFile());
+    cmd (kSetPatchInfoFromTree, PatchInfoFromTree::kNothingSelected, 0, 0, nullptr);
+
+    // Without a controller at all the panel still turns and stores nothing.
+    SectionTotalR9 loose (nullptr);
+    loose.loadImages();
+    loose.createControls();
+    const auto k = loose.getKnobBounds().getCentre();
+    loose.mouseDown (mouseOn (loose, k.x, k.y));
+    loose.mouseDrag (mouseOn (loose, k.x, k.y - 5));
+    loose.mouseUp (mouseOn (loose, k.x, k.y - 5, 0));
+    EXPECT_EQ (loose.getValue(), 12);
+    loose.store();
+}
+
 TEST_F (TotalPanelOfOneModel, R4TooltipShowsTwiceTheValuePlusTwo)
 {
     startPanel (caseOf ("R4Ko"));
