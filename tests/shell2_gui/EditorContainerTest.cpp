@@ -8,6 +8,7 @@
 #include "editor/SectionTotalR4.h"
 #include "core/PatchSet.h"
 #include "shell/services/SP_Bpm.h"
+#include "shell/services/ToolTipEx.h"
 #include "shell/services/YDialogWindow.h"
 
 namespace tpshell2
@@ -416,6 +417,36 @@ TEST_F (EditorContainer, TheTempoSliderPopsUpUnderItsButtonWithThePedalsTempo)
     EXPECT_FALSE (bar().isTimerRunning());
     EXPECT_TRUE (sentParams().isEmpty());
     main->removeFromDesktop();
+}
+
+TEST_F (EditorContainer, TheFoldAndSignalPathButtonsShowTheirTooltipsTheTempoButtonStartsThePopupWatch)
+{
+    startOn ("R6");
+    auto& tip = *ViewAreaToolTip::getInstance();
+    auto& fold = bar().getMinimiseButton();
+
+    bar().mouseEnter (mouseAt (fold, { 5, 5 }));
+    EXPECT_TRUE (fold.isVisible());
+    EXPECT_TRUE (tip.isVisible());
+    EXPECT_EQ (tip.getText(), LocalizeManager::getInstance()->getString ("Editor/Tooltip/Minimize"));
+    bar().mouseExit (mouseAt (fold, { 5, 5 }));
+    EXPECT_FALSE (tip.isVisible());
+
+    bar().mouseEnter (mouseAt (*bar().getSignalPathButton(), { 5, 5 }));
+    EXPECT_EQ (tip.getText(), LocalizeManager::getInstance()->getString ("Editor/Tooltip/SignalPath"));
+    bar().mouseExit (mouseAt (*bar().getSignalPathButton(), { 5, 5 }));
+
+    bar().mouseEnter (mouseAt (bar().getTempoButton(), { 5, 5 }));
+    EXPECT_FALSE (tip.isVisible());
+    EXPECT_TRUE (bar().isTimerRunning());
+    bar().stopTimer();
+
+    // Disabled: the mouse shows nothing.
+    bar().setButtonsVisible (false);
+    bar().setDisabled (true);
+    bar().mouseEnter (mouseAt (fold, { 5, 5 }));
+    EXPECT_FALSE (fold.isVisible());
+    bar().setDisabled (false);
 }
 
 TEST_F (EditorContainer, TheR4PanelsModeSwitchGoesThroughItsContainer)
