@@ -337,14 +337,19 @@ TEST_P (TempoAndSignalPath, AddressesAndTheChainRedraw)
     settle();
 
     // The global settings: the R6 family redraws, the R9 does not.
+    // The R6 family's global tempo is kept for the popup; the R9 has none.
+    const bool r9 = (pedal (0).getModelFlags() & 0x080) != 0;
     GlobalSetting global (pedal (0).getModelFlags());
-    global.setValue ((pedal (0).getModelFlags() & 0x080) != 0 ? 2 : 3, 1);
+    global.setValue (r9 ? 2 : 3, 1);
+    if (! r9)
+        global.setValue (2, 140);
     pedal (0).setGlobalSetting (global);
     pedal (0).sendGlobalBlock();
     pedal (0).waitUntilIdle (2000);
     drain();
     EXPECT_TRUE (editor().isSignalPathOn());
     EXPECT_EQ (posted (UiMask::kEditor), c.globalRedraws);
+    EXPECT_EQ (bar().getTempo(), r9 ? SectionTitleBar::kDefaultTempo : 140);
     settle();
 
     // The tempo slider sends at the model's tempo address.
