@@ -263,7 +263,7 @@ std::unique_ptr<juce::XmlElement> buildLayout (const TypeDesc& type, UnitRole ro
     const auto sliderTop = [] (const Ctrl& c) { return (bandHeight - (c.h + labelHeight)) / 2; };
     const auto centred = [] (int cellH) { return [cellH] (const Ctrl& c) { return (cellH - c.h) / 2; }; };
 
-    const int rotaryCell = bigKnobs ? 56 : 46;
+    const int rotaryCell = bigKnobs ? 56 : 50;   // room for the names under the knobs
     int contentWidth = 0;
     auto widthOf = [] (size_t count, int rows, int cellW) { return count == 0 ? 0 : (int) ((count + (size_t) rows - 1) / (size_t) rows) * cellW; };
     const int widths[] = { widthOf (rotaryPtrs.size(), 1, rotaryCell), widthOf (sliderPtrs.size(), 1, 30),
