@@ -3,16 +3,27 @@
 #include "core/base/YXMLDocument.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace T913::InstallData
 {
 namespace
 {
+// A panel is drawn on the chain view's floor, 146 pixels high, with its first input jack on the
+// jack row at y 31, so a jack at y 31 puts the panel's top on the floor's top. From the top down:
+// the type-change strip, a band left clear for the highlight bar some chains draw over chosen
+// units (y 32 to 44), the control band, and the on/off switch and LED at the bottom.
+constexpr int floorHeight = 146;
+constexpr int jackY = 31;
 constexpr int titleHeight = 30;     // type-change strip at the top
-constexpr int footHeight = 58;      // on/off LED and foot switch at the bottom
-constexpr int margin = 8;
-constexpr int jackY = 40;
+constexpr int bandTop = 46;         // below the highlight bar
+constexpr int footHeight = 34;      // on/off LED and foot switch at the bottom
+constexpr int bandHeight = floorHeight - footHeight - bandTop;   // 66
+constexpr int sideMargin = 22;      // clear of the jack sockets and their IN / OUT marks
+constexpr int labelHeight = 13;     // a control's name under it (drawn by the skin)
+constexpr int scaleReach = 5;       // a knob's scale marks stand out this far
+constexpr int groupGap = 6;
 constexpr int jackWidth = 34;
 constexpr int knobFrames = 49;
 
@@ -89,25 +100,23 @@ void writeParamProps (juce::XmlElement& e, const ParamDesc& p)
     }
 }
 
-/** Places `items` (each w x h) centred in rows of at most `perRow` from `y`; returns the height. */
-int placeRows (std::vector<Ctrl*>& items, int panelWidth, int y, int perRow, int cellW, int cellH)
+/** Places `items` left to right in columns `cellW` wide from `x`, `rows` to a column, each row
+    `cellH` high from `y`, every item centred in its cell (`top` moves it within its cell: a label
+    under it or scale marks above it); returns the width taken. */
+int placeColumns (std::vector<Ctrl*>& items, int x, int y, int rows, int cellW, int cellH,
+                  const std::function<int (const Ctrl&)>& top)
 {
     if (items.empty())
         return 0;
-    const int rows = ((int) items.size() + perRow - 1) / perRow;
-    for (int r = 0; r < rows; ++r)
+    const int columns = ((int) items.size() + rows - 1) / rows;
+    for (size_t i = 0; i < items.size(); ++i)
     {
-        const int first = r * perRow;
-        const int count = std::min (perRow, (int) items.size() - first);
-        const int left = (panelWidth - count * cellW) / 2;
-        for (int i = 0; i < count; ++i)
-        {
-            auto& c = *items[(size_t) (first + i)];
-            c.x = left + i * cellW + (cellW - c.w) / 2;
-            c.y = y + r * cellH + (cellH - c.h) / 2;
-        }
+        auto& c = *items[i];
+        const int column = (int) i / rows, row = (int) i % rows;
+        c.x = x + column * cellW + (cellW - c.w) / 2;
+        c.y = y + row * cellH + top (c);
     }
-    return rows * cellH;
+    return columns * cellW;
 }
 } // namespace
 
@@ -116,7 +125,7 @@ std::unique_ptr<juce::XmlElement> buildLayout (const TypeDesc& type, UnitRole ro
 {
     std::vector<Ctrl> ctrls;
     ctrls.reserve (64);
-    std::vector<size_t> rotary, sliders, small;
+    std::vector<size_t> rotary, sliders, small, leds;
 
     int rotaryCount = 0;
     for (auto& p : type.params)
@@ -166,7 +175,7 @@ std::unique_ptr<juce::XmlElement> buildLayout (const TypeDesc& type, UnitRole ro
             c.image = p.control == "slider" ? "Common:SliderThumb" : "Common:LedSliderThumb";
             c.prm2 = p.control == "ledslider" ? p.second : -1;
             c.w = 24;
-            c.h = 100;
+            c.h = bandHeight - labelHeight - 3;
             c.extras.push_back ({ "SlWidth", 24 });
             c.extras.push_back ({ "SlHeight", 14 });
             add (c, sliders);
@@ -224,20 +233,13 @@ std::unique_ptr<juce::XmlElement> buildLayout (const TypeDesc& type, UnitRole ro
             {
                 auto c = helper ("LedT", "Common:LedT", 12, 12);
                 c.extras.push_back ({ "ParamOfIndex", v });
-                add (c, small);
+                add (c, leds);
             }
     }
 
-    // Panel size from the rows.
-    const int rotaryCell = bigKnobs ? 56 : 46;
-    const int perRow = 4;
-    const int rotaryRowWidth = std::min ((int) rotary.size(), perRow) * rotaryCell;
-    const int sliderRowWidth = (int) sliders.size() * 30;
-    const int smallPerRow = 5;
-    const int smallRowWidth = std::min ((int) small.size(), smallPerRow) * 40;
-    const int width = std::max ({ 112, rotaryRowWidth + 2 * margin + 2 * 12,
-                                  sliderRowWidth + 2 * margin + 2 * 12, smallRowWidth + 2 * margin });
-
+    // The control band holds one row of knobs and image keys, then the sliders, then the keys
+    // and displays two to a column, then the value LEDs two to a column; the panel is as wide as
+    // that takes.
     auto pointers = [&] (const std::vector<size_t>& row)
     {
         std::vector<Ctrl*> list;
@@ -245,24 +247,57 @@ std::unique_ptr<juce::XmlElement> buildLayout (const TypeDesc& type, UnitRole ro
             list.push_back (&ctrls[i]);
         return list;
     };
-    int y = titleHeight;
-    auto rotaryPtrs = pointers (rotary);
-    y += placeRows (rotaryPtrs, width, y, perRow, rotaryCell, bigKnobs ? 62 : 52);
-    auto sliderPtrs = pointers (sliders);
-    y += placeRows (sliderPtrs, width, y, 16, 30, 108);
-    auto smallPtrs = pointers (small);
-    y += placeRows (smallPtrs, width, y, smallPerRow, 40, 36);
-    const int height = std::max (y, titleHeight + 40) + footHeight + margin;
+    auto rotaryPtrs = pointers (rotary), sliderPtrs = pointers (sliders);
+    auto smallPtrs = pointers (small), ledPtrs = pointers (leds);
+    int smallCell = 0;
+    for (auto* c : smallPtrs)
+        smallCell = std::max (smallCell, c->w + 4);
 
-    // The frame: on/off switch and LED of an effect unit; the pseudo-units only light an LED.
+    // Knobs stand with their scale above and their name below, image keys with their name below,
+    // everything else centred in its cell.
+    const auto rotaryTop = [] (const Ctrl& c)
     {
+        const int reach = c.word == "Knob" ? scaleReach : 0;
+        return (bandHeight - (reach + c.h + labelHeight)) / 2 + reach;
+    };
+    const auto sliderTop = [] (const Ctrl& c) { return (bandHeight - (c.h + labelHeight)) / 2; };
+    const auto centred = [] (int cellH) { return [cellH] (const Ctrl& c) { return (cellH - c.h) / 2; }; };
+
+    const int rotaryCell = bigKnobs ? 56 : 50;   // room for the names under the knobs
+    int contentWidth = 0;
+    auto widthOf = [] (size_t count, int rows, int cellW) { return count == 0 ? 0 : (int) ((count + (size_t) rows - 1) / (size_t) rows) * cellW; };
+    const int widths[] = { widthOf (rotaryPtrs.size(), 1, rotaryCell), widthOf (sliderPtrs.size(), 1, 30),
+                           widthOf (smallPtrs.size(), 2, smallCell), widthOf (ledPtrs.size(), 2, 18) };
+    int used = 0;
+    for (int w : widths)
+        if (w > 0)
+        {
+            contentWidth += w;
+            ++used;
+        }
+    contentWidth += std::max (0, used - 1) * groupGap;
+    const int width = std::max (112, contentWidth + 2 * sideMargin);
+
+    int x = (width - contentWidth) / 2;
+    auto advance = [&] (int taken) { if (taken > 0) x += taken + groupGap; };
+    advance (placeColumns (rotaryPtrs, x, bandTop, 1, rotaryCell, bandHeight, rotaryTop));
+    advance (placeColumns (sliderPtrs, x, bandTop, 1, 30, bandHeight, sliderTop));
+    advance (placeColumns (smallPtrs, x, bandTop, 2, smallCell, bandHeight / 2, centred (bandHeight / 2)));
+    advance (placeColumns (ledPtrs, x, bandTop, 2, 18, bandHeight / 2, centred (bandHeight / 2)));
+    const int height = floorHeight;
+
+    // The frame: on/off switch and LED of an effect unit, side by side at the bottom; the
+    // pseudo-units only light an LED.
+    {
+        constexpr int switchW = 36, switchH = 28, ledSize = 12;
+        const int footTop = floorHeight - footHeight;
         Ctrl led;
         led.word = "Led";
         led.image = "Common:Led";
         led.prm = 0;
-        led.w = led.h = 12;
-        led.x = (width - 12) / 2;
-        led.y = height - footHeight - margin + 4;
+        led.w = led.h = ledSize;
+        led.x = (width - ledSize) / 2;
+        led.y = footTop + (footHeight - 4 - ledSize) / 2;
         led.initValue = role == UnitRole::effect ? 1 : 0;
         led.extras.push_back ({ "OnIfNotMin", 1 });
         if (role == UnitRole::effect)
@@ -271,11 +306,12 @@ std::unique_ptr<juce::XmlElement> buildLayout (const TypeDesc& type, UnitRole ro
             sw.word = "PushKey";
             sw.image = "Common:FootSW";
             sw.prm = 0;
-            sw.w = 48;
-            sw.h = 36;
-            sw.x = (width - 48) / 2;
-            sw.y = led.y + 16;
+            sw.w = switchW;
+            sw.h = switchH;
+            sw.x = (width - switchW) / 2;
+            sw.y = footTop + (footHeight - 4 - switchH) / 2;
             sw.initValue = 1;
+            led.x = sw.x - ledSize - 8;
             ctrls.push_back (sw);   // the switch comes first: it carries parameter 0's properties
         }
         ctrls.push_back (led);
@@ -290,7 +326,7 @@ std::unique_ptr<juce::XmlElement> buildLayout (const TypeDesc& type, UnitRole ro
     imagesUsed.insert (background);
     addJack (*total, "Inputs", 0, jackY);
     addJack (*total, "Outputs", width - jackWidth, jackY);
-    addRect (*total, "YokaArea", 4, titleHeight, width - 8, height - titleHeight - footHeight);
+    addRect (*total, "YokaArea", 4, bandTop - 1, width - 8, bandHeight + 2);
     addRect (*total, "TypeChangeArea", 6, 4, width - 12, 22);
     auto* fs = total->createNewChildElement ("CanAssignParamToFootSwitch");
     for (auto& p : type.params)

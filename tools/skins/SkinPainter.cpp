@@ -641,11 +641,12 @@ juce::Image paintBackground (const BackgroundDesign& design)
         }
     }
 
-    // Jack sockets where the chain's cables plug in (a jack is 34 x 78 from its position).
+    // Jack sockets where the chain's cables plug in (a jack is 34 x 78 from its position; the
+    // cable runs 36 pixels below the jack row).
     for (auto& p : design.inputs)
-        paintJack (g, { p.x + 9.0f, p.y + 39.0f }, "IN");
+        paintJack (g, { p.x + 9.0f, p.y + 36.0f }, "IN");
     for (auto& p : design.outputs)
-        paintJack (g, { p.x + 25.0f, p.y + 39.0f }, "OUT");
+        paintJack (g, { p.x + 25.0f, p.y + 36.0f }, "OUT");
     return image;
 }
 
