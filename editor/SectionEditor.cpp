@@ -447,7 +447,7 @@ void SectionEditor::mouseDown (const juce::MouseEvent& e)
             return;
         if (rule == PressRule::edit && ! e.mods.isCtrlDown())
             controlDragArmed = true;
-        if (chain != nullptr)
+        if (! pressHandledByModel (e, hit) && chain != nullptr)
         {
             const juce::ScopedLock hold (chain->getUnitLock());
             hit.ctrl->mouseDown (toFloorEvent (e));
@@ -821,8 +821,8 @@ void SectionEditor::typeChooserClosed()
         return;
     // The overlay is deleted when this returns; its caller (a click or key of the chooser or its
     // background) does nothing after the call.
+    const int chosen = getChosenTypeIndex();    // the model's choice (R9: an effect number)
     std::unique_ptr<TypeChgBackground> closing (std::move (chooserBackground));
-    const int chosen = closing->getChooser() != nullptr ? closing->getChooser()->getChosenIndex() : -1;
     if (controller != nullptr)
     {
         controller->command (kLockView, 0, 0, 0, nullptr);

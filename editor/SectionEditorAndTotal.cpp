@@ -1,6 +1,7 @@
 #include "editor/SectionEditorAndTotal.h"
 
 #include "editor/SectionEditorR4.h"
+#include "editor/SectionEditorR9.h"
 #include "editor/SectionTitleBarR4.h"
 #include "editor/SectionTitleBarR6.h"
 #include "editor/SectionTitleBarR9.h"
@@ -431,16 +432,39 @@ void SectionEditorAndTotalR9::applyParamChange (const MidiRecvPrmChg& change)
     SectionEditorAndTotal::applyParamChange (change);
 }
 
+std::unique_ptr<juce::Component> SectionEditorAndTotalR9::createSectionEditor()
+{
+    auto editor = std::make_unique<SectionEditorR9> (&getController());
+    editor->createChain();
+    editor->setEditListener (this);
+    return editor;
+}
+
+bool SectionEditorAndTotalR9::hasPendingWriteBack() const
+{
+    auto* editor = dynamic_cast<SectionEditorR9*> (getChainEditor());
+    return editor != nullptr && editor->hasPendingWriteBack();
+}
+
+void SectionEditorAndTotalR9::clearPendingWriteBack()
+{
+    if (auto* editor = dynamic_cast<SectionEditorR9*> (getChainEditor()))
+        editor->setPendingWriteBack (false);
+}
+
+bool SectionEditorAndTotalR9::hasR9Chain() const
+{
+    auto* editor = dynamic_cast<SectionEditorR9*> (getChainEditor());
+    return editor != nullptr && editor->getChainR9() != nullptr;
+}
+
 void SectionEditorAndTotalR9::pointerLeft (int x, int y)
 {
     CurrentData* current = nullptr;
     sendCommand (kGetCurrentData, 0, 0, 0, &current);
 
-    if (! hasPendingWriteBack())
-        return;
-    // Without a current pedal, a point beyond the left edge but within the other three still
-    // counts as inside.
-    if (isInside (x, y) || (current == nullptr && x <= 0 && y > 0 && y < getHeight() - getY()))
+    // Written back only to a current pedal's entry, whichever edge the mouse leaves by.
+    if (! hasPendingWriteBack() || current == nullptr || isInside (x, y))
         return;
     if (sendCommand (kModelWriteBackPolicy) != 0)
         return;

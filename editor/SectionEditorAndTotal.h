@@ -220,12 +220,13 @@ public:
     void pointerLeft (int x, int y) override;
 
 protected:
-    /** The R9 section editor's flag that an edit waits to be written back. No section editor
-        yet: nothing waits. */
-    virtual bool hasPendingWriteBack() const             { return false; }
-    virtual void clearPendingWriteBack() {}
+    /** The R9 section editor's flag that an edit waits to be written back. */
+    virtual bool hasPendingWriteBack() const;
+    virtual void clearPendingWriteBack();
     /** Whether the section editor's chain is an R9 chain (then a type change clears [9][4]). */
-    virtual bool hasR9Chain() const                      { return false; }
+    virtual bool hasR9Chain() const;
+    /** The R9 section editor, with its R9 chain. */
+    std::unique_ptr<juce::Component> createSectionEditor() override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorAndTotalR9)
 };
