@@ -644,8 +644,11 @@ TEST_F (R9Tab, PictureOfTheTabWithItsOpenAssignmentMenu)
         } tab;
         tab.setSize (1500, 480);
         tab.addAndMakeVisible (*container);
-        tab.addToDesktop (0);
+        // A focused window: a menu closes when its program loses the foreground.
+        tab.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         tab.setVisible (true);
+        tab.toFront (true);
+        waitFor ([&] { return tab.getPeer() != nullptr && tab.getPeer()->isFocused(); }, 1000);
         container->startFloorThread();
         container->setMaximised (true);
         auto* thread = r9->getFloorThread();
@@ -671,33 +674,46 @@ TEST_F (R9Tab, PictureOfTheTabWithItsOpenAssignmentMenu)
 
         // Inside the menu's modal loop: the picture of the tab with the menu window over it,
         // then the menu dismissed.
-        juce::Image shot;
-        int menuWindows = 0;
-        juce::Timer::callAfterDelay (400, [&]
+        struct MenuCamera : juce::Timer
         {
-            shot = juce::Image (juce::Image::RGB, tab.getWidth(), tab.getHeight(), true);
-            juce::Graphics g (shot);
-            g.drawImageAt (tab.createComponentSnapshot (tab.getLocalBounds()), 0, 0);
-            auto& desktop = juce::Desktop::getInstance();
-            for (int i = 0; i < desktop.getNumComponents(); ++i)
-                if (auto* w = desktop.getComponent (i); w != nullptr && w->getName() == "menu" && w->isVisible())
-                {
-                    ++menuWindows;
-                    const auto where = tab.getLocalPoint (nullptr, w->getScreenPosition());
-                    g.drawImageAt (w->createComponentSnapshot (w->getLocalBounds()), where.x, where.y);
-                }
-            juce::PopupMenu::dismissAllActiveMenus();
-        });
+            void timerCallback() override
+            {
+                auto& desktop = juce::Desktop::getInstance();
+
+                for (int i = 0; i < desktop.getNumComponents(); ++i)
+                    if (auto* w = desktop.getComponent (i); w != nullptr && w->getName() == "menu" && w->isShowing())
+                    {
+                        stopTimer();
+                        shot = juce::Image (juce::Image::RGB, tab->getWidth(), tab->getHeight(), true);
+                        juce::Graphics g (shot);
+                        g.drawImageAt (tab->createComponentSnapshot (tab->getLocalBounds()), 0, 0);
+                        // Drawn at the press point, where a real press opens it (the test's
+                        // mouse is elsewhere).
+                        g.drawImageAt (w->createComponentSnapshot (w->getLocalBounds()), where.x, where.y);
+                        ++menuWindows;
+                        juce::PopupMenu::dismissAllActiveMenus();
+                        return;
+                    }
+            }
+            juce::Component* tab = nullptr;
+            juce::Point<int> where;
+            juce::Image shot;
+            int menuWindows = 0;
+        } camera;
+        camera.tab = &tab;
+        camera.where = tab.getLocalPoint (r9, at);
+        camera.startTimer (5);
         const auto now = juce::Time::getCurrentTime();
         const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), at.toFloat(),
                                   juce::ModifierKeys (tpeditor::kLeft), juce::MouseInputSource::defaultPressure,
                                   0.0f, 0.0f, 0.0f, 0.0f, r9, r9, now, at.toFloat(), now, 1, false);
         r9->mouseDown (e);
         r9->mouseUp (e);
+        camera.stopTimer();
         drain();
-        EXPECT_EQ (menuWindows, 1) << "the press opened the assignment menu";
-        ASSERT_TRUE (shot.isValid());
-        EXPECT_TRUE (tptest::saveScreenshot (shot, "section_editor_r9_assignment_menu"));
+        EXPECT_EQ (camera.menuWindows, 1) << "the press opened the assignment menu";
+        ASSERT_TRUE (camera.shot.isValid());
+        EXPECT_TRUE (tptest::saveScreenshot (camera.shot, "section_editor_r9_assignment_menu"));
         EXPECT_TRUE (paramFrames().isEmpty()) << "a dismissed menu sends nothing";
         tab.removeChildComponent (container.get());
         tab.removeFromDesktop();
