@@ -41,15 +41,13 @@ int r4ContainerModelOf (juce::uint32 modelFlags) noexcept
 
 std::unique_ptr<SectionEditorAndTotal> createEditorContainer (InstController& controller, juce::uint32 modelFlags)
 {
-    // Every family shows the plain container until its own editor is built.
     switch (editorContainerKindOf (modelFlags))
     {
-        case EditorContainerKind::r4:
-        case EditorContainerKind::r6:
-        case EditorContainerKind::l6:
-        case EditorContainerKind::r9:
-        case EditorContainerKind::r6v2:
-            return std::make_unique<SectionEditorAndTotal> (controller, modelFlags);
+        case EditorContainerKind::r4:   return std::make_unique<SectionEditorAndTotalR4> (controller, r4ContainerModelOf (modelFlags));
+        case EditorContainerKind::r6:   return std::make_unique<SectionEditorAndTotalR6> (controller);
+        case EditorContainerKind::l6:   return std::make_unique<SectionEditorAndTotalL6> (controller);
+        case EditorContainerKind::r9:   return std::make_unique<SectionEditorAndTotalR9> (controller);
+        case EditorContainerKind::r6v2: return std::make_unique<SectionEditorAndTotalR6v2> (controller);
         case EditorContainerKind::none:
         default:
             return {};

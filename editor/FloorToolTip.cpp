@@ -2,10 +2,45 @@
 
 #include "shell/services/LocalizeManager.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace T913
 {
+namespace
+{
+juce::CriticalSection& instanceLock()
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
+
+std::atomic<FloorToolTip*> floorToolTipInstance { nullptr };
+bool creatingInstance = false;   // instance lock
+} // namespace
+
+FloorToolTip* FloorToolTip::getInstance()
+{
+    if (auto* existing = floorToolTipInstance.load (std::memory_order_acquire))
+        return existing;
+    const juce::ScopedLock hold (instanceLock());
+    if (auto* existing = floorToolTipInstance.load (std::memory_order_relaxed))
+        return existing;
+    if (creatingInstance)
+        return nullptr;     // asked again from inside its own construction
+    creatingInstance = true;
+    auto* created = new FloorToolTip();
+    creatingInstance = false;
+    floorToolTipInstance.store (created, std::memory_order_release);
+    return created;
+}
+
+void FloorToolTip::deleteInstance()
+{
+    const juce::ScopedLock hold (instanceLock());
+    delete floorToolTipInstance.exchange (nullptr);
+}
+
 FloorToolTip::FloorToolTip()
 {
     setInterceptsMouseClicks (false, false);

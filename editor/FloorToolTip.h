@@ -25,6 +25,13 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    /** The one floor tooltip of the program, created on first use under its lock (a creation
+        already under way is not started twice); any thread may ask, the message thread uses it. */
+    static FloorToolTip* getInstance();
+    /** Under the same lock: clears the instance, then deletes it; the next use makes a new one.
+        Message thread. */
+    static void deleteInstance();
+
 private:
     juce::TextLayout makeLayout() const;
     void fitSize();

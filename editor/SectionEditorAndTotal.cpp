@@ -1,5 +1,19 @@
 #include "editor/SectionEditorAndTotal.h"
 
+#include "editor/SectionTitleBarR4.h"
+#include "editor/SectionTitleBarR6.h"
+#include "editor/SectionTitleBarR9.h"
+#include "editor/SectionTotalL6.h"
+#include "editor/SectionTotalR6.h"
+#include "editor/SectionTotalR6v2.h"
+#include "editor/SectionTotalR9.h"
+#include "core/controller/CurrentDataManager.h"
+#include "core/controller/InstController.h"
+#include "core/base/ControllerCommands.h"
+#include "core/MidiRecvEv.h"
+#include "core/PatchConverter.h"
+#include "core/PatchInfoFromTree.h"
+
 namespace T913
 {
 SectionEditorAndTotal::SectionEditorAndTotal (InstController& c, juce::uint32 flags)
@@ -8,10 +22,420 @@ SectionEditorAndTotal::SectionEditorAndTotal (InstController& c, juce::uint32 fl
     setSize (800, kUnfoldedHeight);
 }
 
-SectionEditorAndTotal::~SectionEditorAndTotal() = default;
+SectionEditorAndTotal::~SectionEditorAndTotal()
+{
+    for (auto* child : { sectionEditor.get(), static_cast<juce::Component*> (totalPanel.get()),
+                         static_cast<juce::Component*> (titleBar.get()) })
+        if (child != nullptr)
+            child->removeMouseListener (this);
+    sectionEditor.reset();
+    totalPanel.reset();
+    titleBar.reset();
+}
+
+int SectionEditorAndTotal::sendCommand (int cmd, int a, int b, int c, void* out)
+{
+    return controller.command (cmd, a, b, c, out);
+}
+
+void SectionEditorAndTotal::listenToMouseOf (juce::Component& child)
+{
+    child.addMouseListener (this, true);
+}
+
+void SectionEditorAndTotal::build (std::unique_ptr<SectionTitleBar> bar, std::unique_ptr<SectionTotal> panel,
+                                   bool setUpPanel, bool handOut)
+{
+    titleBar = std::move (bar);
+    addAndMakeVisible (*titleBar);
+    listenToMouseOf (*titleBar);
+    if (handOut)
+        titleBar->setListener (this);
+    layout();
+    titleBar->layoutButtons();
+
+    // The section editor joins here: made, added and shown, asked to create its chain, then
+    // given the container as mouse listener and, when handed out, as its listener.
+    sectionEditor = createSectionEditor();
+    if (sectionEditor != nullptr)
+    {
+        addAndMakeVisible (*sectionEditor);
+        listenToMouseOf (*sectionEditor);
+    }
+
+    totalPanel = std::move (panel);
+    if (totalPanel != nullptr)
+    {
+        addAndMakeVisible (*totalPanel);
+        if (setUpPanel)
+        {
+            totalPanel->loadImages();
+            totalPanel->createControls();
+        }
+        listenToMouseOf (*totalPanel);
+        if (handOut)
+            totalPanel->setListener (this);
+        totalPanel->layoutPanel();
+    }
+}
+
+//==============================================================================
+void SectionEditorAndTotal::layout()
+{
+    if (titleBar == nullptr)
+        return;
+    auto* parent = getParentComponent();
+    const int width = parent != nullptr ? parent->getWidth() : getWidth();
+    setBounds (0, kTop, width, titleBar->isMinimised() ? kFoldedHeight : kUnfoldedHeight);
+}
+
+bool SectionEditorAndTotal::isFolded() const
+{
+    return titleBar != nullptr ? titleBar->isMinimised() : plainFolded;
+}
+
+void SectionEditorAndTotal::showBody (bool show)
+{
+    for (auto* part : { sectionEditor.get(), static_cast<juce::Component*> (totalPanel.get()) })
+    {
+        if (part == nullptr)
+            continue;
+        if (show)
+        {
+            addAndMakeVisible (*part);
+        }
+        else
+        {
+            part->setVisible (false);
+            removeChildComponent (part);
+        }
+    }
+    if (show && totalPanel != nullptr)
+        totalPanel->layoutPanel();
+}
+
+void SectionEditorAndTotal::setMaximised (bool open)
+{
+    if (titleBar == nullptr)
+    {
+        plainFolded = ! open;
+    }
+    else if (open)
+    {
+        titleBar->setOpen (true);
+        controller.postUpdate (UiMask::kEditor);
+        showBody (true);
+    }
+    else
+    {
+        titleBar->setOpen (false);
+        showBody (false);
+    }
+    layout();
+    repaint();
+}
+
+void SectionEditorAndTotal::setEditorEnabled (bool enabled, bool quiet)
+{
+    if (enabled)
+    {
+        if (! quiet)
+            controller.postUpdate (UiMask::kEditor);
+        // A folded editor keeps its body away until it unfolds.
+        if (! isFolded())
+            showBody (true);
+        active = true;
+        if (titleBar != nullptr)
+        {
+            titleBar->setDisabled (false);
+            titleBar->setButtonsVisible (true);
+        }
+    }
+    else
+    {
+        showBody (false);
+        active = false;
+        if (titleBar != nullptr)
+        {
+            titleBar->setDisabled (true);
+            titleBar->setButtonsVisible (false);
+        }
+    }
+}
+
+void SectionEditorAndTotal::startFloorThread()
+{
+    layout();
+    // The section editor's drawing thread starts here once there is one.
+}
+
+void SectionEditorAndTotal::setFloorThreadRunning (bool running)
+{
+    (void) running;   // passed to the section editor once there is one
+}
+
+void SectionEditorAndTotal::updateByFlags (int mask)
+{
+    if ((mask & UiMask::kTitleBar) != 0 && titleBar != nullptr)
+        titleBar->refreshBankFromWorkArea();
+    if (titleBar == nullptr || titleBar->isMinimised())
+        return;
+    // Bit 0x08 restarts the section editor's drawing once there is one.
+    if ((mask & UiMask::kTotalPanel) != 0 && totalPanel != nullptr)
+        totalPanel->refreshFromPatch();
+}
+
+void SectionEditorAndTotal::repaintByFlags (int mask)
+{
+    if ((mask & UiMask::kTitleBar) != 0 && titleBar != nullptr)
+        titleBar->repaint();
+    if (titleBar == nullptr || titleBar->isMinimised())
+        return;
+    if ((mask & UiMask::kEditor) != 0 && sectionEditor != nullptr)
+        sectionEditor->repaint();
+    if ((mask & UiMask::kTotalPanel) != 0 && totalPanel != nullptr)
+        totalPanel->repaint();
+}
+
+bool SectionEditorAndTotal::isSignalPathOn() const
+{
+    return titleBar != nullptr && titleBar->hasSignalPath() && titleBar->isSignalPathOn();
+}
+
+void SectionEditorAndTotal::closePatchNameEditor()
+{
+    if (titleBar != nullptr)
+    {
+        titleBar->requestCloseNameEditor();
+        titleBar->repaint();
+    }
+}
+
+bool SectionEditorAndTotal::editorContains (juce::Point<int> point)
+{
+    if (sectionEditor == nullptr)
+        return false;
+    return sectionEditor->contains (point - sectionEditor->getPosition());
+}
+
+//==============================================================================
+bool SectionEditorAndTotal::isFromOwnPedal (const MidiRecvEv& event) const
+{
+    CurrentDataManager* manager = nullptr;
+    controller.command (kGetCurrentDataManager, 0, 0, 0, &manager);
+    if (manager == nullptr)
+        return false;
+    const juce::ScopedLock hold (manager->getListLock());
+    auto* entry = manager->findById (currentDataId.load());
+    if (entry == nullptr)
+        return false;
+    const int c = entry->getConnectionIndex();
+    return c >= 0 && manager->indexOfConnectionInput (event.source) == c;
+}
+
+void SectionEditorAndTotal::handleDeviceEvent (const MidiRecvEv& event)
+{
+    // The controller passes on program changes of every connected pedal: only the tab's own
+    // clears the history, takes the bank or cancels a store.
+    if (event.type == MidiRecvEv::kPatchChg && ! isFromOwnPedal (event))
+        return;
+
+    if (event.type == MidiRecvEv::kPrmChg)
+        applyParamChange (static_cast<const MidiRecvPrmChg&> (event));
+    if (titleBar != nullptr)
+        titleBar->handleDeviceEvent (event);
+    // The section editor takes the event here once there is one.
+    if (totalPanel != nullptr)
+        totalPanel->handleDeviceEvent (event);
+}
+
+void SectionEditorAndTotal::writeCell (int module, int param, int value)
+{
+    // Addresses come from the pedal.
+    if (! EditBuf::isCellInGrid (module, param))
+        return;
+    CurrentDataManager* manager = nullptr;
+    controller.command (kGetCurrentDataManager, 0, 0, 0, &manager);
+    if (manager == nullptr)
+        return;
+    const juce::ScopedLock holdList (manager->getListLock());
+    if (auto* current = manager->getCurrent())
+        current->getEditBuf()->setCellLocked (module, param, value);
+}
+
+void SectionEditorAndTotal::writeEffectChange (int module, int value)
+{
+    writeCell (module, 1, value);
+    if (chainAllowsClearing())
+        writeCell (module, 2, 0);
+}
+
+void SectionEditorAndTotal::applyParamChange (const MidiRecvPrmChg& change)
+{
+    writeCell (change.module, change.parameter, change.value);
+}
+
+//==============================================================================
+bool SectionEditorAndTotal::isInside (int x, int y) const noexcept
+{
+    return x > 0 && x < getWidth() - getX() && y > 0 && y < getHeight() - getY();
+}
+
+void SectionEditorAndTotal::showTitleButtonsIfInside (int x, int y)
+{
+    if (! active || titleBar == nullptr)
+        return;
+    titleBar->setButtonsVisible (isInside (x, y));
+}
 
 void SectionEditorAndTotal::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (48, 48, 48));
+    g.fillAll (juce::Colour (38, 38, 38));
+    const auto mouse = getMouseXYRelative();
+    showTitleButtonsIfInside (mouse.x, mouse.y);
+}
+
+void SectionEditorAndTotal::mouseEnter (const juce::MouseEvent&)
+{
+    if (active && titleBar != nullptr)
+        titleBar->setButtonsVisible (true);
+}
+
+void SectionEditorAndTotal::mouseExit (const juce::MouseEvent& e)
+{
+    const auto point = e.getEventRelativeTo (this).getPosition();
+    showTitleButtonsIfInside (point.x, point.y);
+    pointerLeft (point.x, point.y);
+}
+
+void SectionEditorAndTotal::mouseDown (const juce::MouseEvent&)
+{
+    sendCommand (kSetFocusSection, 2);
+}
+
+//==============================================================================
+SectionEditorAndTotalR4::SectionEditorAndTotalR4 (InstController& c, int r4Model)
+    : SectionEditorAndTotal (c, (juce::uint32) r4Model)
+{
+    // The R4 panel sets itself up, and no child of the R4 is told of edits.
+    build (std::make_unique<SectionTitleBarR4> (c),
+           std::make_unique<SectionTotalR4> (&c, (juce::uint32) r4Model), false, false);
+}
+
+void SectionEditorAndTotalR4::applyParamChange (const MidiRecvPrmChg& change)
+{
+    if (change.module == 10 && change.parameter == 2)
+        writeCell (0, 5, change.value);
+    else
+        SectionEditorAndTotal::applyParamChange (change);
+}
+
+void SectionEditorAndTotalR4::applyMode (int mode)
+{
+    auto* panel = dynamic_cast<SectionTotalR4*> (getTotalPanel());
+    if (panel == nullptr || panel->getMode() == mode)
+        return;
+    // The R4 section editor takes the chain mode here once there is one.
+    panel->setMode (mode);
+}
+
+//==============================================================================
+SectionEditorAndTotalR6::SectionEditorAndTotalR6 (InstController& c)
+    : SectionEditorAndTotalR6 (c, 4, std::make_unique<SectionTotalR6> (&c)) {}
+
+SectionEditorAndTotalR6::SectionEditorAndTotalR6 (InstController& c, juce::uint32 flags, std::unique_ptr<SectionTotal> panel)
+    : SectionEditorAndTotal (c, flags)
+{
+    build (std::make_unique<SectionTitleBarR6> (c), std::move (panel), true, true);
+}
+
+void SectionEditorAndTotalR6::applyParamChange (const MidiRecvPrmChg& change)
+{
+    if (change.module == 3 && change.parameter == 2)
+        writeCell (3, 0, change.value);
+    else if (change.module == 3 && change.parameter == 6)
+        writeEffectChange (3, change.value);
+    else if (change.module == 3 && change.parameter == 7)
+        writeCell (3, 2, change.value);
+    else
+        SectionEditorAndTotal::applyParamChange (change);
+}
+
+SectionEditorAndTotalL6::SectionEditorAndTotalL6 (InstController& c)
+    : SectionEditorAndTotalR6 (c, 64, std::make_unique<SectionTotalL6> (&c)) {}
+
+void SectionEditorAndTotalL6::applyParamChange (const MidiRecvPrmChg& change)
+{
+    if (change.module == 3 && change.parameter == 10)
+        writeCell (3, 7, change.value);
+    else
+        SectionEditorAndTotalR6::applyParamChange (change);
+}
+
+//==============================================================================
+SectionEditorAndTotalR9::SectionEditorAndTotalR9 (InstController& c)
+    : SectionEditorAndTotal (c, 128)
+{
+    build (std::make_unique<SectionTitleBarR9> (c), std::make_unique<SectionTotalR9> (&c), true, true);
+}
+
+void SectionEditorAndTotalR9::applyParamChange (const MidiRecvPrmChg& change)
+{
+    const int m = change.module, p = change.parameter;
+    if (m == 9 || m == 10)
+    {
+        // Only parameters 2 to 7 of these two modules are cells of the patch.
+        if (p < 2 || p > 7)
+            return;
+        writeCell (m, p, change.value);
+        if (m == 9 && p == 3 && hasR9Chain())
+            writeCell (9, 4, 0);
+        return;
+    }
+    SectionEditorAndTotal::applyParamChange (change);
+}
+
+void SectionEditorAndTotalR9::pointerLeft (int x, int y)
+{
+    CurrentData* current = nullptr;
+    sendCommand (kGetCurrentData, 0, 0, 0, &current);
+
+    if (! hasPendingWriteBack())
+        return;
+    // Without a current pedal, a point beyond the left edge but within the other three still
+    // counts as inside.
+    if (isInside (x, y) || (current == nullptr && x <= 0 && y > 0 && y < getHeight() - getY()))
+        return;
+    if (sendCommand (kModelWriteBackPolicy) != 0)
+        return;
+
+    sendCommand (kWriteBackEditedPatch, 0);
+    clearPendingWriteBack();
+
+    PatchInfoFromTree* workArea = nullptr;
+    sendCommand (kGetPatchInfoFromTree, 0, 0, 0, &workArea);
+    if (workArea != nullptr && workArea->getSourceKind() == PatchInfoFromTree::kPcGroupFile)
+    {
+        sendCommand (kSkipNextEditorReset);
+        getController().postUpdate (UiMask::kPatchView);
+    }
+}
+
+//==============================================================================
+SectionEditorAndTotalR6v2::SectionEditorAndTotalR6v2 (InstController& c)
+    : SectionEditorAndTotal (c, 0x300)
+{
+    build (std::make_unique<SectionTitleBarR6v2> (c), std::make_unique<SectionTotalR6v2> (&c), true, true);
+}
+
+void SectionEditorAndTotalR6v2::applyParamChange (const MidiRecvPrmChg& change)
+{
+    int m = 0, p = 0;
+    if (change.module == 6 && change.parameter == 6)
+        writeEffectChange (6, change.value);
+    else if (mapTotalParamR6v2 (change.module, change.parameter, m, p))
+        writeCell (m, p, change.value);
+    else
+        SectionEditorAndTotal::applyParamChange (change);
 }
 } // namespace T913

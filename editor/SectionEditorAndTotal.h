@@ -1,79 +1,236 @@
 #pragma once
 
+#include "editor/SectionEditorAndTotalListener.h"
+#include "editor/SectionTotalR4.h"
+#include "core/controller/CurrentNotificationList.h"
 #include "shell/services/FileDragAndDropListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <memory>
 
 namespace T913
 {
 class InstController;
 class MidiRecvEv;
+class MidiRecvPrmChg;
+class SectionTitleBar;
+class SectionTotal;
 
-/** The content of one editor tab: a pedal's editor (title bar, effect chain and total panel).
-    It keeps the id and the model flags of its pedal entry. The editor tabs own it.
+/** The content of one editor tab: a pedal's editor, with the title bar across the top, the
+    section editor (the effect chain) below it and the total panel at the right. One subclass per
+    model family builds the three children; the container writes received parameter values into
+    the current edit buffer (translating the pedal's addresses into grid cells where the two
+    differ), passes every device event on to its children, shows the title bar's buttons only
+    while the mouse is over the editor, folds and unfolds the body, and keeps the modified flag.
 
-    This base is the plain container every model starts from: 211 pixels high, unfolded, with
-    nothing inside; each operation does nothing or answers as an editor without that part would.
-    The per-model editors derive from it and fill the operations in.
+    This base alone is the plain container (nothing inside, unfolded) the editor tabs' tests
+    use; the program makes the per-model classes through EditorContainerFactory.
 
-    Message thread, except handleDeviceEvent (MIDI input thread). */
+    Message thread, except handleDeviceEvent and what it calls (MIDI input thread): the cell
+    write under the edit buffer's lock, the children's device-event handlers (atomics and posts). */
 class SectionEditorAndTotal : public juce::Component,
-                              public FileDragAndDropListener
+                              public CurrentNotificationList,
+                              public FileDragAndDropListener,
+                              public SectionEditorAndTotalListener
 {
 public:
     static constexpr int kUnfoldedHeight = 211;
     static constexpr int kFoldedHeight = 65;
+    /** The container's y in the tab, under the tab bar. */
+    static constexpr int kTop = 25;
 
     SectionEditorAndTotal (InstController& controller, juce::uint32 modelFlags);
+    /** Deletes the section editor, the total panel and the title bar, in that order. */
     ~SectionEditorAndTotal() override;
 
     InstController& getController() const noexcept      { return controller; }
     juce::uint32 getModelFlags() const noexcept          { return modelFlags; }
     /** The id of the pedal entry shown (CurrentData::getId); -1 until set. */
-    int getCurrentDataId() const noexcept                { return currentDataId; }
+    int getCurrentDataId() const noexcept                { return currentDataId.load(); }
     void setCurrentDataId (int id) noexcept              { currentDataId = id; }
 
-    /** The patch was edited since it was last stored or loaded. */
+    /** The patch was edited since it was last stored or loaded (commands 155, 156). */
     bool isModified() const noexcept                     { return modified; }
     void setModified (bool m) noexcept                   { modified = m; }
+    // SectionEditorAndTotalListener: the children's edits.
+    void markModified() override                         { modified = true; }
 
-    /** A received device event; MIDI input thread. The event stays the caller's. */
-    virtual void handleDeviceEvent (const MidiRecvEv& event)       { (void) event; }
-    virtual void updateByFlags (int mask)                          { (void) mask; }
-    virtual void repaintByFlags (int mask)                         { (void) mask; }
-    virtual void startFloorThread() {}
-    virtual void setFloorThreadRunning (bool running)              { (void) running; }
-    virtual void setEditorEnabled (bool enabled, bool quiet)       { (void) enabled; (void) quiet; }
+    SectionTitleBar* getTitleBar() const noexcept        { return titleBar.get(); }
+    SectionTotal* getTotalPanel() const noexcept         { return totalPanel.get(); }
+    juce::Component* getSectionEditor() const noexcept   { return sectionEditor.get(); }
+    bool isEditorActive() const noexcept                 { return active; }
+
+    //==============================================================================
+    /** A received device event; MIDI input thread. A parameter change goes into the edit
+        buffer first, then every event reaches the title bar, the section editor and the total
+        panel. The event stays the caller's. */
+    virtual void handleDeviceEvent (const MidiRecvEv& event);
+    /** Writes a received value into the current edit buffer; the models translate addresses. */
+    virtual void applyParamChange (const MidiRecvPrmChg& change);
+    /** The update (mask 0x80 title bar, 0x08 editor, 0x10 total panel) and repaint messages. */
+    virtual void updateByFlags (int mask);
+    virtual void repaintByFlags (int mask);
+    /** Lays out, then starts the chain's drawing thread where there is a section editor. */
+    virtual void startFloorThread();
+    virtual void setFloorThreadRunning (bool running);
+    /** Command 102: the body hidden (and the title bar's buttons with it) or shown again. */
+    virtual void setEditorEnabled (bool enabled, bool quiet);
     /** Unfolds (true) or folds (false) the editor body. */
-    virtual void setMaximised (bool shouldBeMaximised)             { maximised = shouldBeMaximised; }
-    /** The title bar's fold state: the body is folded. */
-    virtual bool isFolded() const                                  { return ! maximised; }
+    virtual void setMaximised (bool shouldBeMaximised);
+    /** The title bar's fold state (false without a title bar). */
+    virtual bool isFolded() const;
     virtual bool isTypeChooserOpen() const                         { return false; }
     virtual void cancelTypeChooser() {}
-    virtual bool isSignalPathOn() const                            { return false; }
+    /** Command 108: the title bar's signal path, where the model has one. */
+    virtual bool isSignalPathOn() const;
+    virtual bool isDraggingUnit() const                            { return false; }
     virtual void resetEditorCursor() {}
-    /** The title bar closes its patch-name editor at its next paint. */
-    virtual void closePatchNameEditor() {}
+    /** The title bar closes its patch-name editor at its next paint (command 105). */
+    virtual void closePatchNameEditor();
     virtual int updateTooltip()                                    { return 0; }
     virtual void setEditorResetFlag (bool value)                   { (void) value; }
-    /** Whether a point (relative to this container) lies on the editor's drop area. */
-    virtual bool editorContains (juce::Point<int> point)           { return contains (point); }
-    /** Whether the container's model takes the edited patch back into the work area. */
+    /** Whether a point (relative to this container) lies on the section editor (desktop drags). */
+    virtual bool editorContains (juce::Point<int> point);
+    /** Command 42: whether the container's model takes the edited patch back into the work area. */
     virtual bool acceptsWriteBack() const                          { return true; }
+    /** Called whenever the mouse leaves a child (container coordinates). */
+    virtual void pointerLeft (int x, int y)                        { (void) x; (void) y; }
 
-    // FileDragAndDropListener: the plain container takes no files.
-    bool isInterestedInFileDrag (const juce::StringArray& files) override     { (void) files; return false; }
+    /** The title bar's buttons show while the point (container coordinates) lies inside; the
+        lowest 25 pixels count as outside, since the container sits 25 pixels down in its tab. */
+    void showTitleButtonsIfInside (int x, int y);
+    /** Whether the event came from the tab's own pedal (by its input). MIDI input thread. */
+    bool isFromOwnPedal (const MidiRecvEv& event) const;
+
+    // FileDragAndDropListener: the main component hands files dropped here to the patch view.
+    bool isInterestedInFileDrag (const juce::StringArray& files) override     { (void) files; return true; }
     void filesDropped (const juce::StringArray& files, int x, int y) override  { (void) files; (void) x; (void) y; }
 
     void paint (juce::Graphics&) override;
+    void resized() override                              { layout(); }
+    void parentSizeChanged() override                    { layout(); }
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+
+protected:
+    /** The model's three children, made in this order by the per-model constructors: the title
+        bar, the section editor, the total panel. setUpPanel: the panel loads its images and
+        creates its controls (the R4 panel does so itself); handOut: the container's listener
+        goes to each child (not on the R4). */
+    void build (std::unique_ptr<SectionTitleBar> bar, std::unique_ptr<SectionTotal> panel, bool setUpPanel, bool handOut);
+    /** Where a model's section editor joins: it is created and added here, asked to create its
+        chain, and gets the container as its mouse listener (and the listener when handed out).
+        No model has one yet: the chain area stays empty. */
+    virtual std::unique_ptr<juce::Component> createSectionEditor()  { return {}; }
+    /** The R6-family chain's check before an effect change clears the next cell; without a
+        section editor nothing is cleared. */
+    virtual bool chainAllowsClearing() const                        { return false; }
+    /** An effect change at (module, 6): the effect into [module][1], and [module][2] := 0 when
+        the chain's check agrees. */
+    void writeEffectChange (int module, int value);
+    /** Writes one cell of the current edit buffer under its lock; nothing outside the grid or
+        without a current pedal. MIDI input thread. */
+    void writeCell (int module, int param, int value);
+    /** 0 < x < width - (container x) and 0 < y < height - (container y). */
+    bool isInside (int x, int y) const noexcept;
+    int sendCommand (int cmd, int a = 0, int b = 0, int c = 0, void* out = nullptr);
+
+    /** Sets the bounds (0, 25, parent width, 65 folded or 211 open). */
+    void layout();
 
 private:
+    void listenToMouseOf (juce::Component& child);
+    void showBody (bool show);
+
     InstController& controller;
-    const juce::uint32 modelFlags;
-    int currentDataId = -1;
+    juce::uint32 modelFlags;
+    std::atomic<int> currentDataId { -1 };
+    std::unique_ptr<SectionTitleBar> titleBar;
+    std::unique_ptr<SectionTotal> totalPanel;
+    std::unique_ptr<juce::Component> sectionEditor;
+    bool active = true;
     bool modified = false;
-    bool maximised = true;
+    bool plainFolded = false;   // the fold state of a container without a title bar
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorAndTotal)
+};
+
+//==============================================================================
+/** The R4 family's container (R4Ko, R4.8Ko, R4.8Pa, R4.8Te, R4.8Wo, by the model it is made for:
+    3, 8, 16 or 32): the patch level received at (10, 2) goes into [0][5]. Its children are told
+    of no edits (only command 156 sets its modified flag), and command 42 writes nothing back. It
+    is the host of its total panel's mode switch. */
+class SectionEditorAndTotalR4 : public SectionEditorAndTotal,
+                                public SectionTotalR4ModeHost
+{
+public:
+    SectionEditorAndTotalR4 (InstController& controller, int r4Model);
+
+    void applyParamChange (const MidiRecvPrmChg& change) override;
+    bool acceptsWriteBack() const override               { return false; }
+    bool isSignalPathOn() const override                 { return false; }
+    /** The total panel's mode switch: the section editor and the panel take the mode. */
+    void applyMode (int mode) override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorAndTotalR4)
+};
+
+/** The R6 container (model flags 4): (3, 2), (3, 6) and (3, 7) go into [3][0], [3][1] and
+    [3][2]; an effect change at (3, 6) clears [3][2] when the chain's check agrees. */
+class SectionEditorAndTotalR6 : public SectionEditorAndTotal
+{
+public:
+    explicit SectionEditorAndTotalR6 (InstController& controller);
+    void applyParamChange (const MidiRecvPrmChg& change) override;
+
+protected:
+    /** The L6's: the same title bar and patch-value module with its own panel. */
+    SectionEditorAndTotalR6 (InstController& controller, juce::uint32 flags, std::unique_ptr<SectionTotal> panel);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorAndTotalR6)
+};
+
+/** The L6 container (64): as the R6, and the balance (3, 10) into [3][7]. */
+class SectionEditorAndTotalL6 : public SectionEditorAndTotalR6
+{
+public:
+    explicit SectionEditorAndTotalL6 (InstController& controller);
+    void applyParamChange (const MidiRecvPrmChg& change) override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorAndTotalL6)
+};
+
+/** The R9 container (128): of modules 9 and 10 only parameters 2 to 7 are cells (the others are
+    ignored); an edited patch goes back into the shown group when the mouse leaves the editor. */
+class SectionEditorAndTotalR9 : public SectionEditorAndTotal
+{
+public:
+    explicit SectionEditorAndTotalR9 (InstController& controller);
+    void applyParamChange (const MidiRecvPrmChg& change) override;
+    void pointerLeft (int x, int y) override;
+
+protected:
+    /** The R9 section editor's flag that an edit waits to be written back. No section editor
+        yet: nothing waits. */
+    virtual bool hasPendingWriteBack() const             { return false; }
+    virtual void clearPendingWriteBack() {}
+    /** Whether the section editor's chain is an R9 chain (then a type change clears [9][4]). */
+    virtual bool hasR9Chain() const                      { return false; }
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorAndTotalR9)
+};
+
+/** The R6v2 family's container (0x300): (6, 6) into [6][1], and the total panel's address map
+    (6, 2), (6, 7), (6, 4), (6, 5). */
+class SectionEditorAndTotalR6v2 : public SectionEditorAndTotal
+{
+public:
+    explicit SectionEditorAndTotalR6v2 (InstController& controller);
+    void applyParamChange (const MidiRecvPrmChg& change) override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorAndTotalR6v2)
 };
 } // namespace T913
