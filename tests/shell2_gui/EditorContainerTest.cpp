@@ -5,6 +5,7 @@
 
 #include "editor/SectionTitleBar.h"
 #include "editor/SectionTotal.h"
+#include "editor/SectionTotalR4.h"
 #include "core/PatchSet.h"
 #include "shell/services/SP_Bpm.h"
 #include "shell/services/YDialogWindow.h"
@@ -369,6 +370,51 @@ TEST_F (EditorContainer, TheR4HasNoSignalPathAndTakesItsTempoAtTenSeven)
     EXPECT_EQ (sentParams(), juce::StringArray (paramLine (10, 7, 91)));
     editor().handleDeviceEvent (MidiRecvPrmChg (sourceOf (pedal (0)), 10, 7, 88));
     EXPECT_EQ (bar().getTempo(), 88);
+}
+
+TEST_F (EditorContainer, TheTempoSliderPopsUpUnderItsButtonWithThePedalsTempo)
+{
+    startOn ("R9");
+    main->addToDesktop (0);
+    main->setVisible (true);
+    drain();
+    bar().setButtonsVisible (true);
+    editor().handleDeviceEvent (MidiRecvPrmChg (sourceOf (pedal (0)), 12, 2, 174));
+
+    auto& button = bar().getTempoButton();
+    juce::Desktop::setMousePosition (button.getScreenBounds().getCentre());
+    bar().timerCallback();
+    ASSERT_TRUE (bar().isTempoPopupShown());
+    auto& slider = bar().getTempoSlider();
+    EXPECT_EQ ((int) slider.getValue(), 174);
+    EXPECT_EQ (slider.getBounds(), juce::Rectangle<int> (button.getScreenX(), button.getScreenBounds().getBottom(), 35, 120));
+    writeShot (slider, "editor_tempo_popup");
+
+    // The pointer on the popup keeps it; elsewhere it goes back into the title bar, hidden.
+    juce::Desktop::setMousePosition (slider.getBounds().getCentre());
+    bar().timerCallback();
+    EXPECT_TRUE (bar().isTempoPopupShown());
+    juce::Desktop::setMousePosition (main->getScreenBounds().getBottomRight() - juce::Point<int> (20, 20));
+    bar().timerCallback();
+    EXPECT_FALSE (bar().isTempoPopupShown());
+    EXPECT_EQ (slider.getParentComponent(), &bar());
+    EXPECT_FALSE (slider.isVisible());
+    EXPECT_FALSE (bar().isTimerRunning());
+    EXPECT_TRUE (sentParams().isEmpty());
+    main->removeFromDesktop();
+}
+
+TEST_F (EditorContainer, TheR4PanelsModeSwitchGoesThroughItsContainer)
+{
+    startOn ("R4Ko");
+    auto* host = dynamic_cast<SectionTotalR4ModeHost*> (&editor());
+    auto* panel = dynamic_cast<SectionTotalR4*> (editor().getTotalPanel());
+    ASSERT_NE (host, nullptr);
+    ASSERT_NE (panel, nullptr);
+    host->applyMode (0);
+    EXPECT_EQ (panel->getMode(), 0);
+    host->applyMode (1);
+    EXPECT_EQ (panel->getMode(), 1);
 }
 
 struct DialogCase { const char* name; bool pressOk; };
