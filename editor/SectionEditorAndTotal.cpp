@@ -1,5 +1,6 @@
 #include "editor/SectionEditorAndTotal.h"
 
+#include "editor/SectionEditorR4.h"
 #include "editor/SectionTitleBarR4.h"
 #include "editor/SectionTitleBarR6.h"
 #include "editor/SectionTitleBarR9.h"
@@ -166,12 +167,38 @@ void SectionEditorAndTotal::setEditorEnabled (bool enabled, bool quiet)
 void SectionEditorAndTotal::startFloorThread()
 {
     layout();
-    // The section editor's drawing thread starts here once there is one.
+    if (auto* editor = getChainEditor())
+        editor->createFloorThread();
 }
 
 void SectionEditorAndTotal::setFloorThreadRunning (bool running)
 {
-    (void) running;   // passed to the section editor once there is one
+    if (auto* editor = getChainEditor())
+        editor->setFloorThreadRunning (running);
+}
+
+SectionEditor* SectionEditorAndTotal::getChainEditor() const
+{
+    return dynamic_cast<SectionEditor*> (sectionEditor.get());
+}
+
+bool SectionEditorAndTotal::isTypeChooserOpen() const
+{
+    auto* editor = getChainEditor();
+    return editor != nullptr && editor->isTypeChooserOpen();
+}
+
+void SectionEditorAndTotal::cancelTypeChooser()
+{
+    if (auto* editor = getChainEditor())
+        editor->cancelTypeChooser();
+}
+
+int SectionEditorAndTotal::updateTooltip()
+{
+    if (auto* editor = getChainEditor())
+        editor->updateTooltip();
+    return 0;
 }
 
 void SectionEditorAndTotal::updateByFlags (int mask)
@@ -180,7 +207,9 @@ void SectionEditorAndTotal::updateByFlags (int mask)
         titleBar->refreshBankFromWorkArea();
     if (titleBar == nullptr || titleBar->isMinimised())
         return;
-    // Bit 0x08 restarts the section editor's drawing once there is one.
+    if ((mask & UiMask::kEditor) != 0)
+        if (auto* editor = getChainEditor())
+            editor->restartFloorDrawing();
     if ((mask & UiMask::kTotalPanel) != 0 && totalPanel != nullptr)
         totalPanel->refreshFromPatch();
 }
@@ -244,7 +273,8 @@ void SectionEditorAndTotal::handleDeviceEvent (const MidiRecvEv& event)
         applyParamChange (static_cast<const MidiRecvPrmChg&> (event));
     if (titleBar != nullptr)
         titleBar->handleDeviceEvent (event);
-    // The section editor takes the event here once there is one.
+    if (auto* editor = getChainEditor())
+        editor->handleDeviceEvent (event);
     if (totalPanel != nullptr)
         totalPanel->handleDeviceEvent (event);
 }
@@ -322,6 +352,11 @@ SectionEditorAndTotalR4::SectionEditorAndTotalR4 (InstController& c, int r4Model
            std::make_unique<SectionTotalR4> (&c, (juce::uint32) r4Model), false, false);
 }
 
+std::unique_ptr<juce::Component> SectionEditorAndTotalR4::createSectionEditor()
+{
+    return std::make_unique<SectionEditorR4> (&getController(), getModelFlags());
+}
+
 void SectionEditorAndTotalR4::applyParamChange (const MidiRecvPrmChg& change)
 {
     if (change.module == 10 && change.parameter == 2)
@@ -335,7 +370,8 @@ void SectionEditorAndTotalR4::applyMode (int mode)
     auto* panel = dynamic_cast<SectionTotalR4*> (getTotalPanel());
     if (panel == nullptr || panel->getMode() == mode)
         return;
-    // The R4 section editor takes the chain mode here once there is one.
+    if (auto* editor = dynamic_cast<SectionEditorR4*> (getChainEditor()))
+        editor->setChainMode (mode);
     panel->setMode (mode);
 }
 

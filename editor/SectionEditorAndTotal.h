@@ -15,6 +15,7 @@ namespace T913
 class InstController;
 class MidiRecvEv;
 class MidiRecvPrmChg;
+class SectionEditor;
 class SectionTitleBar;
 class SectionTotal;
 
@@ -81,15 +82,15 @@ public:
     virtual void setMaximised (bool shouldBeMaximised);
     /** The title bar's fold state (false without a title bar). */
     virtual bool isFolded() const;
-    virtual bool isTypeChooserOpen() const                         { return false; }
-    virtual void cancelTypeChooser() {}
+    virtual bool isTypeChooserOpen() const;
+    virtual void cancelTypeChooser();
     /** Command 108: the title bar's signal path, where the model has one. */
     virtual bool isSignalPathOn() const;
     virtual bool isDraggingUnit() const                            { return false; }
     virtual void resetEditorCursor() {}
     /** The title bar closes its patch-name editor at its next paint (command 105). */
     virtual void closePatchNameEditor();
-    virtual int updateTooltip()                                    { return 0; }
+    virtual int updateTooltip();
     virtual void setEditorResetFlag (bool value)                   { (void) value; }
     /** Whether a point (relative to this container) lies on the section editor (desktop drags). */
     virtual bool editorContains (juce::Point<int> point);
@@ -128,6 +129,8 @@ protected:
     /** The R6-family chain's check before an effect change clears the next cell; without a
         section editor nothing is cleared. */
     virtual bool chainAllowsClearing() const                        { return false; }
+    /** The section editor, when the model has one (null otherwise). */
+    SectionEditor* getChainEditor() const;
     /** An effect change at (module, 6): the effect into [module][1], and [module][2] := 0 when
         the chain's check agrees. */
     void writeEffectChange (int module, int value);
@@ -174,6 +177,10 @@ public:
     bool isSignalPathOn() const override                 { return false; }
     /** The total panel's mode switch: the section editor and the panel take the mode. */
     void applyMode (int mode) override;
+
+protected:
+    /** The R4 section editor, made with the model it is made for. */
+    std::unique_ptr<juce::Component> createSectionEditor() override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorAndTotalR4)
 };

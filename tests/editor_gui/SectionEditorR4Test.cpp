@@ -3,6 +3,8 @@
 // After every edit the pedal's edit buffer equals the editor's. PNGs in build/screenshots/.
 #include "SectionEditorR4Fixture.h"
 
+#include "editor/EditorContainerFactory.h"
+#include "editor/SectionEditorAndTotal.h"
 #include "editor/TimeInputBtn.h"
 #include "editor/TypeChgBackground.h"
 #include "editor/TypeChgComponent.h"
@@ -369,15 +371,7 @@ TEST_P (EditorFixture, ChosenTypeSendsTheEditBuffer)
     EXPECT_TRUE (tptest::saveScreenshot (shot, "section_editor_r4_chooser_" + juce::String (GetParam()).removeCharacters (".")));
 
     pedal (0).getFrameLog().clear();
-    const int chosen = chooser->getChosenIndex() == 0 ? 1 : 0;
-    int pick = chosen;
-    for (int i = 0; i < chooser->getNumTiles(); ++i)
-        if (i != typeBefore)
-        {
-            pick = i;
-            break;
-        }
-    chooser->choose (pick);
+    chooser->choose (typeBefore == 0 ? 1 : 0);
     drain();
     EXPECT_FALSE (editor->isTypeChooserOpen());
     EXPECT_NE (cell (module, 1), typeBefore);
@@ -402,6 +396,59 @@ TEST_P (EditorFixture, DeviceEventClosesTheChooser)
     pedal (0).sendValueChange (1, 2, 3);
     EXPECT_TRUE (waitFor ([&] { return ! editor->isTypeChooserOpen(); }));
     expectBuffersAgree();
+}
+
+//==============================================================================
+/** The tab's container makes the R4 editor, starts its floor and passes the pedal's events on. */
+TEST_P (EditorFixture, ContainerShowsTheChainAndPassesEventsOn)
+{
+    {
+        const juce::ScopedLock hold (eventLock);
+        fed = nullptr;
+    }
+    auto* entry = entryOf (pedal (0));
+    auto container = createEditorContainer (*controller, entry->getModelFlags());
+    ASSERT_NE (container, nullptr);
+    container->setCurrentDataId (entry->getId());
+    auto* r4 = dynamic_cast<SectionEditorR4*> (container->getSectionEditor());
+    ASSERT_NE (r4, nullptr);
+
+    struct Tab : juce::Component
+    {
+        void paint (juce::Graphics& g) override   { g.fillAll (juce::Colour (30, 30, 30)); }
+    } tab;
+    tab.setSize (1100, 240);
+    tab.addAndMakeVisible (*container);
+    container->startFloorThread();
+    ASSERT_NE (r4->getFloorThread(), nullptr);
+    EXPECT_EQ (r4->getBounds(), juce::Rectangle<int> (0, SectionEditor::kTopOffset, 1000, SectionEditor::kHeight));
+    ASSERT_TRUE (waitFor ([&] { return r4->getFrontIndex() != -1 && r4->getFloorThread()->getQueueSize() == 0
+                                       && ! r4->getFloorThread()->isBusy(); }));
+
+    // A value from the pedal reaches the editor's knob through the container.
+    Target knob;
+    for (int i = 0; i < r4->getChain()->getCount() && ! knob.found(); ++i)
+        if (auto* u = r4->getChain()->getItem (i))
+            for (int c = 0; c < u->getNumControls() && ! knob.found(); ++c)
+                if (u->getControl (c)->getKind() == CtrlBase::knob && u->getControl (c)->getMax() >= 8
+                    && r4->getChain()->positionOfEntry (i) != SectionEditorR4::kPedalModule)
+                    knob = { u, u->getControl (c), i + 1, r4->getChain()->positionOfEntry (i), u->getControl (c)->getValue(), {} };
+    ASSERT_TRUE (knob.found());
+    gui->onEvent = [&container] (const MidiRecvEv& e) { container->handleDeviceEvent (e); };
+    const int newValue = knob.valueAtStart > 3 ? 1 : 6;
+    pedal (0).sendValueChange (knob.module, knob.control->getParamIndex(), newValue);
+    EXPECT_TRUE (waitFor ([&] { return knob.control->getValue() != knob.valueAtStart; }));
+    gui->onEvent = nullptr;
+    pedal (0).waitUntilIdle (2000);
+    drain();
+
+    tab.addToDesktop (0);
+    tab.setVisible (true);
+    drain();
+    EXPECT_TRUE (tptest::saveScreenshot (tab.createComponentSnapshot (tab.getLocalBounds()),
+                                         "r4_tab_" + juce::String (GetParam()).removeCharacters (".")));
+    tab.removeFromDesktop();
+    container.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P (Models, EditorFixture, ::testing::Values ("R4Ko", "R4.8Pa"),
