@@ -171,6 +171,8 @@ void SectionEditorR6::noteAssignTargets()
 
 void SectionEditorR6::restartFloorDrawing()
 {
+    // The drawing thread lays a reversed chain out from the right; it reads the flag kept here.
+    rightToLeft = isChainOrderReversed();
     SectionEditor::restartFloorDrawing();
     noteAssignTargets();
 }

@@ -77,6 +77,8 @@ public:
     bool isSelectableTypeName (const juce::String& name) override;
 
     void restartFloorDrawing() override;
+    /** Any thread: the chain is drawn from the right while the signal-path switch is on. */
+    bool isRightToLeft() const override                       { return rightToLeft; }
     void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void timerCallback() override;
@@ -121,6 +123,7 @@ private:
     bool cancelTickWanted = false;
     std::atomic<bool> chainKnown { false }, firmwareRuleApplies { false };
     std::atomic<juce::uint32> onceListedCodes { 0 };
+    std::atomic<bool> rightToLeft { false };
     juce::CriticalSection secondEditorLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorR6)

@@ -108,11 +108,14 @@ bool UnitDrag::start (const juce::MouseEvent& e, const HitRecord& hit, FxChainT9
 
     dragging = true;
     const int childrenBefore = containerComponent->getNumChildComponents();
+    const int dragsBefore = container->getNumCurrentDrags();
     const auto grip = -(e.getPosition() - handle.getPosition());
     container->startDragging ({}, &handle, juce::ScaledImage (picture), false, &grip);
-    if (! container->isDragAndDropActive())
+    // JUCE starts no drag without a mouse button really held, nor while the image of the last
+    // drag from this handle is still fading out.
+    if (container->getNumCurrentDrags() <= dragsBefore)
     {
-        dragging = false;     // JUCE starts no drag without a mouse button really held
+        dragging = false;
         return false;
     }
     const int childrenAfter = containerComponent->getNumChildComponents();
@@ -136,9 +139,11 @@ bool UnitDrag::move (int x, FxChainT913& chain, FloorThread& floor, bool reverse
             auto* item = chain.getItem (i);
             if (item == nullptr)
                 break;
+            // Both edges in editor coordinates: the floor is shown scaled to the editor.
             const auto r = item->getBounds();
-            lefts.add (floor.floorToEditor (r.getPosition()).x);
-            widths.add (r.getWidth());
+            const int left = floor.floorToEditor (r.getPosition()).x;
+            lefts.add (left);
+            widths.add (floor.floorToEditor (r.getTopRight()).x - left);
         }
     }
     const auto found = findUnitDropMarker (lefts, widths, counts.count, source - counts.firstModule, x, lastDragX,
