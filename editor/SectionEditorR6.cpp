@@ -4,6 +4,7 @@
 #include "core/EditBuf.h"
 #include "core/MidiRecvEv.h"
 #include "core/base/ControllerCommands.h"
+#include "core/controller/ChangeRecord.h"
 #include "core/controller/InstController.h"
 #include "editor/FloorThreadR6.h"
 #include "editor/FxChainR6.h"
@@ -302,14 +303,44 @@ void SectionEditorR6::sendTypeChange (int position, int effectNumber)
 
 void SectionEditorR6::getUnitValues (int unitNumber, int* a, int* b)
 {
-    if (auto* chain = getR6Chain(); chain != nullptr && a != nullptr && b != nullptr)
-        chain->getAssignValues (unitNumber, *a, *b);
+    auto* chain = getR6Chain();
+    if (chain == nullptr || a == nullptr || b == nullptr)
+        return;
+    chain->getAssignValues (unitNumber, *a, *b);
+    if (unitNumber == chain->getPedalUnitPosition() + 1)
+        rangeBeforeMenu = { cellOf (chain->getPatchModule(), 4), cellOf (chain->getPatchModule(), 5) };
 }
 
 void SectionEditorR6::sendUnitValues (int unitNumber, int oldA, int oldB)
 {
-    if (auto* chain = getR6Chain())
-        chain->sendAssignValues (unitNumber, oldA, oldB);
+    auto* chain = getR6Chain();
+    if (chain == nullptr)
+        return;
+    chain->sendAssignValues (unitNumber, oldA, oldB);
+    // A new pedal target brings the range of the parameter it drives into the edit buffer. The
+    // R6v2 family reads the pedal's edit buffer again afterwards; the R6 and L6 send the range
+    // that changed, so that the pedal holds what the editor shows.
+    auto* c = getController();
+    if (c == nullptr || unitNumber != chain->getPedalUnitPosition() + 1 || rereadsAfterPedalEdit())
+        return;
+    const int pm = chain->getPatchModule();
+    const int range[2] = { cellOf (pm, 4), cellOf (pm, 5) };
+    const int before[2] = { rangeBeforeMenu.x, rangeBeforeMenu.y };
+    for (int i = 0; i < 2; ++i)
+        if (range[i] != before[i])
+        {
+            ChangeRecord change { (juce::uint8) pm, (juce::uint8) (4 + i), (juce::uint16) juce::jlimit (0, 0xFFFF, range[i]) };
+            c->command (kSendParam, 0, 0, 0, &change);
+        }
+}
+
+int SectionEditorR6::cellOf (int module, int parameter) const
+{
+    auto* buffer = currentPatchData();
+    if (buffer == nullptr)
+        return 0;
+    const juce::ScopedLock hold (buffer->lock);
+    return buffer->getCell (module, parameter);
 }
 
 void SectionEditorR6::afterUnitChange()
@@ -329,13 +360,7 @@ bool SectionEditorR6::isSelectableTypeName (const juce::String& name)
 
 void SectionEditorR6::openTypeChooserFor (int module, int entry)
 {
-    auto* buffer = currentPatchData();
-    int effect = 0;
-    if (buffer != nullptr)
-    {
-        const juce::ScopedLock hold (buffer->lock);
-        effect = buffer->getCell (module, 1);
-    }
+    const int effect = cellOf (module, 1);
     auto* chain = getChain();
     const int position = chain != nullptr ? chain->positionOfEntry (entry) : module;
     openTypeChooser (position, entry, (int) getModelFlags(), typeIndexOfEffectNumber (effect), false, 0, 0);

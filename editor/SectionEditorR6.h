@@ -98,6 +98,10 @@ protected:
     virtual int effectNumberOfChoice (int typeIndex) const;
     virtual int typeIndexOfEffectNumber (int effectNumber) const;
     virtual const char* unknownTypeName() const               { return "R6_Unknown"; }
+    /** Whether the pedal's edit buffer is read again after an edit of the pedal unit. */
+    virtual bool rereadsAfterPedalEdit() const                { return false; }
+    /** A cell of the current edit buffer, 0 without one. */
+    int cellOf (int module, int parameter) const;
     /** Moves the units as the drop asks; true when they moved. */
     virtual bool moveUnitsForDrop (FxChainR6& chain, int markerIndex, int source);
 
@@ -121,6 +125,7 @@ private:
     bool pressOnBlockedUnit = false;
     bool deviceChangesPosted = false;
     bool cancelTickWanted = false;
+    juce::Point<int> rangeBeforeMenu;          // pedal minimum and maximum before its menu
     std::atomic<bool> chainKnown { false }, firmwareRuleApplies { false };
     std::atomic<juce::uint32> onceListedCodes { 0 };
     std::atomic<bool> rightToLeft { false };

@@ -24,6 +24,7 @@ protected:
     int typeIndexOfEffectNumber (int effectNumber) const override;
     const char* unknownTypeName() const override              { return "R6Q_Unknown"; }
     bool moveUnitsForDrop (FxChainR6& chain, int markerIndex, int source) override;
+    bool rereadsAfterPedalEdit() const override               { return true; }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorR6v2)
 };

@@ -267,6 +267,66 @@ protected:
 
     int unitCount() const { return editor->getNumbers().drag.count; }
 
+    /** While the next modal menu runs: the nth item highlighted by the arrow key, then Return,
+        as a user picks it from the keyboard. */
+    void pickNextMenuItem (int nth)
+    {
+        juce::MessageManager::callAsync ([this, nth] { pickWhenShown (nth, 0); });
+    }
+
+    void pickWhenShown (int nth, int tries)
+    {
+        juce::Component* menu = nullptr;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+            if (auto* c = desktop.getComponent (i); c != nullptr && c->isVisible() && c->getName() == "menu")
+                menu = c;
+        if (menu == nullptr)
+        {
+            if (tries < 200)
+                juce::Timer::callAfterDelay (10, [this, nth, tries] { pickWhenShown (nth, tries + 1); });
+            return;
+        }
+        for (int i = 0; i < nth; ++i)
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    }
+
+    /** A point of a chain entry's type area (hit kind 4). */
+    std::optional<juce::Point<int>> typeAreaOf (int entry)
+    {
+        for (int y = 2; y < editor->getHeight() - 32; y += 2)
+            for (int x = 30; x < editor->getWidth() - 30; x += 3)
+            {
+                HitRecord r;
+                editor->hitTestFloor (eventAt ({ x, y }), r, false);
+                if (r.kind == HitRecord::typeChange && r.unitNumber == entry + 1)
+                    return juce::Point<int> { x, y };
+            }
+        return {};
+    }
+
+    void clickAt (juce::Point<int> p)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent down (juce::Desktop::getInstance().getMainMouseSource(), p.toFloat(),
+                                     juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                     juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                                     editor, editor, now, p.toFloat(), now, 1, false);
+        editor->mouseDown (down);
+        editor->mouseUp (down);
+        drain();
+    }
+
+    int countFrames (const juce::StringArray& lines, const char* opcode)
+    {
+        int n = 0;
+        for (auto& line : lines)
+            if (line.containsIgnoreCase (opcode))
+                ++n;
+        return n;
+    }
+
     juce::String describeItems()
     {
         juce::String out ("editor width " + juce::String (editor->getWidth()) + ", items");
@@ -504,6 +564,70 @@ TEST_P (R6Editors, ReceivedValuesRouteThroughTheEditor)
     ASSERT_TRUE (waitFor ([&] { return editor->getBlockedUnitsMask() == 0b100; }));
     waitForFrame();
     expectBuffersAgree();
+}
+
+
+TEST_P (R6Editors, MenusThroughTheEditorChangeThePedalsAssignments)
+{
+    auto* chain = editor->getR6Chain();
+    const int pm = chain->getPatchModule();
+    for (int position : { chain->getFootSwitchPosition(), chain->getPedalUnitPosition() })
+    {
+        SCOPED_TRACE (position == chain->getFootSwitchPosition() ? "foot switch" : "pedal");
+        editor->scrollBy (100000);
+        waitForFrame();
+        const int entry = chain->entryOfPosition (position);
+        const auto area = typeAreaOf (entry);
+        ASSERT_TRUE (area.has_value());
+        const auto before = rows (pm + 1).back();
+        clearLogs();
+        pickNextMenuItem (3);                       // the third item: a unit's parameter
+        clickAt (*area);
+        const auto after = rows (pm + 1).back();
+        EXPECT_NE (after, before) << "the menu changed the assignment";
+        const auto sent = sentTo (pedal (0));
+        EXPECT_GE (countFrames (sent, " 31 "), 1) << "the assignment went to the pedal";
+        // The R6v2 family asks for the edit buffer again after a pedal edit.
+        if (unitCount() == 6 && position == chain->getPedalUnitPosition())
+            EXPECT_GE (countFrames (sent, " 29 "), 1);
+        expectBuffersAgree();
+        EXPECT_TRUE (entryOf (pedal (0))->isEdited());
+        entryOf (pedal (0))->setEdited (false);
+        waitForFrame();
+    }
+}
+
+TEST_P (R6Editors, TypeChangeSendsTheTypeAndClearsTheMaskWord)
+{
+    auto* chain = editor->getR6Chain();
+    const int pm = chain->getPatchModule();
+    editor->currentPatchData()->setCellLocked (pm, 6, 0b001);
+    const int effect = GetParam().effects[1];
+    clearLogs();
+    editor->applyChosenType (0, effect);
+    drain();
+    EXPECT_EQ (cell (0, 1), effect);
+    EXPECT_EQ (cell (pm, 6), 0) << "the blocked-units word cleared";
+    EXPECT_GE (countFrames (sentTo (pedal (0)), " 31 "), 1);
+    waitForFrame();
+    expectBuffersAgree();
+}
+
+TEST_P (R6Editors, ReceivedEffectChangeClearsThroughTheChainsCheck)
+{
+    auto* chain = editor->getR6Chain();
+    const int pm = chain->getPatchModule();
+    EXPECT_TRUE (editor->chainStateQuery()) << "no firmware 1.00 here";
+    editor->currentPatchData()->setCellLocked (pm, 2, 3);
+    const int code = 2;
+    const MidiRecvPrmChg change (sourceOf (pedal (0)), (juce::uint8) pm, 6, (juce::uint16) code);
+    deliver (change);
+    EXPECT_EQ (cell (pm, 1), code);
+    EXPECT_EQ (cell (pm, 2), 0);
+    const MidiRecvPrmChg param (sourceOf (pedal (0)), (juce::uint8) pm, 7, 1);
+    deliver (param);
+    EXPECT_EQ (cell (pm, 2), 1);
+    waitForFrame();
 }
 
 INSTANTIATE_TEST_SUITE_P (Models, R6Editors, ::testing::Values (
