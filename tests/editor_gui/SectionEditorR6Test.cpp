@@ -630,6 +630,31 @@ TEST_P (R6Editors, ReceivedEffectChangeClearsThroughTheChainsCheck)
     waitForFrame();
 }
 
+TEST_P (R6Editors, ReversedChainPutsTheMarkerRightOfTheFirstItem)
+{
+    if (unitCount() != 3)
+        GTEST_SKIP() << "the six-unit floor is wider than the window";
+    setReversed (true);
+    EXPECT_TRUE (editor->isRightToLeft()) << "the first unit is drawn at the right";
+    const auto [e0, w0] = item (0);
+    ASSERT_GT (e0, item (2).first);
+    const auto before = rows (3);
+    clearLogs();
+    dragUnitTo (2, e0 + 5);
+    ASSERT_TRUE (editor->isDragging());
+    EXPECT_EQ (editor->getUnitDrag().getMarker().index, 0);
+    EXPECT_EQ (editor->getUnitDrag().getMarker().x, e0 + w0 + 10);
+    window.repaint();
+    shot ("dragging_reversed");
+    releaseAt (e0 + 5);
+    const auto after = rows (3);
+    EXPECT_EQ (after[0], before[2]) << "unit 2 moved to the front";
+    EXPECT_EQ (after[1], before[0]);
+    EXPECT_EQ (after[2], before[1]);
+    expectBuffersAgree();
+    setReversed (false);
+}
+
 INSTANTIATE_TEST_SUITE_P (Models, R6Editors, ::testing::Values (
     ModelCase { "R6", { 34, 18, 26 } },
     ModelCase { "L6", { 1, 12, 16 } },
