@@ -208,6 +208,8 @@ protected:
     virtual bool isTooltipExemptParam (int module, int parameter) const { (void) module; (void) parameter; return false; }
     /** A current-mode reply's flag; true when the floor must restart. */
     virtual bool applyModeFlag (int flag)                     { (void) flag; return false; }
+    /** A received edit buffer: the floor rebuilt from it (the R6 family adds its locks and marks). */
+    virtual void applyReceivedEditBuf()                       { restartFloorDrawing(); }
 
     /** MIDI input thread: what a model's handleDeviceEvent hands over. */
     enum class DeviceWork { paramChange, editBuf, patchChange, modeReply, closeOverlays, disarm };

@@ -1,6 +1,9 @@
 #include "editor/SectionEditorAndTotal.h"
 
+#include "editor/SectionEditorL6.h"
 #include "editor/SectionEditorR4.h"
+#include "editor/SectionEditorR6.h"
+#include "editor/SectionEditorR6v2.h"
 #include "editor/SectionEditorR9.h"
 #include "editor/SectionTitleBarR4.h"
 #include "editor/SectionTitleBarR6.h"
@@ -452,6 +455,12 @@ void SectionEditorAndTotalR9::clearPendingWriteBack()
         editor->setPendingWriteBack (false);
 }
 
+bool SectionEditorAndTotalR9::isDraggingUnit() const
+{
+    auto* editor = dynamic_cast<SectionEditorR9*> (getChainEditor());
+    return editor != nullptr && editor->isDragging();
+}
+
 bool SectionEditorAndTotalR9::hasR9Chain() const
 {
     auto* editor = dynamic_cast<SectionEditorR9*> (getChainEditor());
@@ -497,5 +506,57 @@ void SectionEditorAndTotalR6v2::applyParamChange (const MidiRecvPrmChg& change)
         writeCell (m, p, change.value);
     else
         SectionEditorAndTotal::applyParamChange (change);
+}
+//==============================================================================
+// The R6 family's section editors: made with their chain, told of edits through the listener.
+namespace
+{
+std::unique_ptr<juce::Component> withChain (std::unique_ptr<SectionEditorR6> editor, SectionEditorAndTotalListener* listener)
+{
+    editor->createChain();
+    editor->setEditListener (listener);
+    return editor;
+}
+
+SectionEditorR6* r6EditorOf (juce::Component* editor)
+{
+    return dynamic_cast<SectionEditorR6*> (editor);
+}
+} // namespace
+
+std::unique_ptr<juce::Component> SectionEditorAndTotalR6::createSectionEditor()
+{
+    if ((getModelFlags() & 0x040) != 0)
+        return withChain (std::make_unique<SectionEditorL6> (&getController()), this);
+    return withChain (std::make_unique<SectionEditorR6> (&getController()), this);
+}
+
+bool SectionEditorAndTotalR6::chainAllowsClearing() const
+{
+    auto* editor = r6EditorOf (getSectionEditor());
+    return editor != nullptr && editor->chainStateQuery();
+}
+
+bool SectionEditorAndTotalR6::isDraggingUnit() const
+{
+    auto* editor = r6EditorOf (getSectionEditor());
+    return editor != nullptr && editor->isDragging();
+}
+
+std::unique_ptr<juce::Component> SectionEditorAndTotalR6v2::createSectionEditor()
+{
+    return withChain (std::make_unique<SectionEditorR6v2> (&getController()), this);
+}
+
+bool SectionEditorAndTotalR6v2::chainAllowsClearing() const
+{
+    auto* editor = r6EditorOf (getSectionEditor());
+    return editor != nullptr && editor->chainStateQuery();
+}
+
+bool SectionEditorAndTotalR6v2::isDraggingUnit() const
+{
+    auto* editor = r6EditorOf (getSectionEditor());
+    return editor != nullptr && editor->isDragging();
 }
 } // namespace T913

@@ -37,12 +37,16 @@ const SE_ModuleInfosNode* catalogueUnitOf (int module)
 }
 } // namespace
 
-SectionEditorR9::SectionEditorR9 (InstController* c) : SectionEditor (c, kModelFlags)
+SectionEditorR9::SectionEditorR9 (InstController* c)
+    : SectionEditor (c, kModelFlags), drag (*this, UnitDragCounts { 0, FxChainR9::effectUnits })
 {
     thruItemWanted = true;
 }
 
-SectionEditorR9::~SectionEditorR9() = default;
+SectionEditorR9::~SectionEditorR9()
+{
+    stopTimer();
+}
 
 void SectionEditorR9::createChain()
 {
@@ -156,8 +160,57 @@ void SectionEditorR9::markAfterRelease()
 
 void SectionEditorR9::mouseUp (const juce::MouseEvent& e)
 {
+    drag.endGesture();
     SectionEditor::mouseUp (e);
     pressOnBlockedUnit = false;
+}
+
+void SectionEditorR9::paint (juce::Graphics& g)
+{
+    SectionEditor::paint (g);
+    drag.paintMarker (g);
+}
+
+//==============================================================================
+void SectionEditorR9::startUnitDrag (const juce::MouseEvent& e)
+{
+    auto* chain = getChain();
+    auto* floor = SectionEditor::getFloorThread();
+    if (chain == nullptr || floor == nullptr || drag.isCancelled())
+        return;
+    const juce::ScopedLock hold (secondEditorLock);
+    drag.start (e, getHitRecord(), *chain, *floor, [this] (const juce::MouseEvent& ev) { edgeScroll (ev); });
+}
+
+void SectionEditorR9::itemDragMove (const SourceDetails& details)
+{
+    auto* chain = getChainR9();
+    auto* floor = SectionEditor::getFloorThread();
+    if (! drag.ownsSource (details) || chain == nullptr || floor == nullptr || ! drag.isDragging())
+        return;
+    if (drag.move (details.localPosition.x, *chain, *floor, isChainOrderReversed()))
+        repaint();
+}
+
+void SectionEditorR9::itemDropped (const SourceDetails& details)
+{
+    if (! drag.ownsSource (details))
+        return;
+    const auto drop = drag.takeDrop();
+    if (! drop.has_value() || getHitRecord().unitPanel == nullptr)
+        return;
+    dropUnit (drag.getSource(), drop->index);
+}
+
+void SectionEditorR9::timerCallback()
+{
+    ButtonRush::timerCallback();
+    if (! cancelTickWanted)
+        return;
+    cancelTickWanted = false;
+    drag.cancelNow();
+    if (getHeldButton() == nullptr)
+        stopTimer();
 }
 
 //==============================================================================
@@ -378,55 +431,83 @@ int SectionEditorR9::dropUnit (int dragSource, int markerIndex)
 //==============================================================================
 void SectionEditorR9::handleDeviceEvent (const MidiRecvEv& event)
 {
-    // MIDI input thread: only records; the message thread applies.
+    // MIDI input thread: only records; the message thread applies (applyDeviceEvents).
     SectionEditor::handleDeviceEvent (event);
+    if (event.type == MidiRecvEv::kCurrentModeReply)
+        return;
+    if (drag.requestCancel())
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SectionEditorR9> (this)]
+        {
+            if (safe == nullptr)
+                return;
+            safe->cancelTickWanted = true;
+            safe->startTimer (10);        // the drag ends at the next tick
+        });
+    recordDeviceEvent (DeviceWork::disarm);
     switch (event.type)
     {
         case MidiRecvEv::kPrmChg:
         {
             const auto& change = static_cast<const MidiRecvPrmChg&> (event);
-            recordDeviceEvent (DeviceWork::disarm);
-            if (change.module == kFootSwitchModule && (change.parameter == 3 || change.parameter == 4))
-                recordDeviceEvent (DeviceWork::editBuf);   // the foot-switch target: the floor restarts
-            else
-                recordDeviceEvent (DeviceWork::paramChange, change.module, change.parameter, change.value);
-            postR9DeviceWork (false);
+            recordDeviceEvent (DeviceWork::paramChange, change.module, change.parameter, change.value);
+            recordDeviceEvent (DeviceWork::closeOverlays);
             break;
         }
         case MidiRecvEv::kEditBuf:
-            recordDeviceEvent (DeviceWork::disarm);
             recordDeviceEvent (DeviceWork::editBuf);
-            postR9DeviceWork (true);
+            recordDeviceEvent (DeviceWork::closeOverlays);
             break;
         case MidiRecvEv::kPatchChg:
-            recordDeviceEvent (DeviceWork::disarm);
             recordDeviceEvent (DeviceWork::patchChange);
+            recordDeviceEvent (DeviceWork::closeOverlays);
             break;
-        case MidiRecvEv::kCurrentModeReply:
-            return;
+        case MidiRecvEv::kPatchSwap:
+            recordDeviceEvent (DeviceWork::closeOverlays);
+            break;
         default:
-            recordDeviceEvent (DeviceWork::disarm);
-            return;
+            break;
     }
-    recordDeviceEvent (DeviceWork::closeOverlays);
 }
 
-void SectionEditorR9::postR9DeviceWork (bool editBufArrived)
+void SectionEditorR9::applyReceivedParam (int module, int parameter, int value)
 {
-    // Posted after the base's hand-over, so it runs after the base applied the event.
-    juce::MessageManager::callAsync ([safe = selfR9, editBufArrived]
     {
-        if (safe != nullptr)
-            safe->applyR9DeviceWork (editBufArrived);
-    });
+        const juce::ScopedLock hold (secondEditorLock);
+        SectionEditor::applyReceivedParam (module, parameter, value);
+        // The foot-switch target changes what the unit shows: the floor is drawn anew.
+        if (module == kFootSwitchModule && (parameter == 3 || parameter == 4))
+            restartFloorDrawing();
+    }
+    // Marked once for the values that came together.
+    if (! deviceMarkPosted)
+    {
+        deviceMarkPosted = true;
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SectionEditorR9> (this)]
+        {
+            if (safe == nullptr)
+                return;
+            safe->deviceMarkPosted = false;
+            safe->markChangedByDevice();
+        });
+    }
 }
 
-void SectionEditorR9::applyR9DeviceWork (bool editBufArrived)
+void SectionEditorR9::applyReceivedEditBuf()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    auto* c = getController();
+    juce::CriticalSection* selection = nullptr;
+    if (c != nullptr)
+        c->command (kGetSecondLock, 0, 0, 0, &selection);
+    juce::CriticalSection none;
+    const juce::ScopedLock holdSelection (selection != nullptr ? *selection : none);
+    if (c != nullptr)
+        c->command (kLockView, 0, 0, 0, nullptr);
     const juce::ScopedLock hold (secondEditorLock);
-    if (editBufArrived && getChainR9() != nullptr)
+    restartFloorDrawing();
+    if (getChainR9() != nullptr)
         setBlockedUnitsMask ((juce::uint32) cellOf (10, 8));
     markChangedByDevice();
+    if (c != nullptr)
+        c->command (kUnlockView, 0, 0, 0, nullptr);
 }
 } // namespace T913

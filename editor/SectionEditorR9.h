@@ -2,6 +2,7 @@
 
 #include "editor/FxChainR9.h"
 #include "editor/SectionEditor.h"
+#include "editor/UnitDrag.h"
 
 namespace T913
 {
@@ -15,9 +16,9 @@ class FxChainR9;
     limit is sent and left switched off; the unit popup offers THRU, which gives the pedal unit
     the default pedal effect (its assignments cleared) and the others the default effect.
 
-    A unit is moved by dropUnit (drag source and marker index 0..9, the index before which it
-    lands), which reorders the rows, re-targets the foot switch and the pedal assignments and
-    sends the edit buffer.
+    Units 0 to 8 are reordered by dragging (UnitDrag, the drop marker before item 0 to 9); the
+    drop (dropUnit) reorders the rows, re-targets the foot switch and the pedal assignments and
+    sends the edit buffer. A device event during a drag cancels it.
 
     Threads: message thread, except handleDeviceEvent (MIDI input thread), which only records
     the event; the floor restarts, the blocked-units mask and the changed-by-device mark follow
@@ -59,6 +60,18 @@ public:
     int mapGlobalParamValue (int value) override                 { return value == 0 ? 1 : 0; }
     bool isSelectableTypeName (const juce::String& name) override { return name != "R9_Unknown"; }
     void mouseUp (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics&) override;
+    void timerCallback() override;
+
+    // The drop target of its own unit drags.
+    bool isInterestedInDragSource (const SourceDetails&) override  { return true; }
+    bool shouldDrawDragImageWhenOver() override                    { return true; }
+    void itemDragMove (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+    /** A left drag on a unit's body: the unit drag starts (positions 0 to 8). */
+    void startUnitDrag (const juce::MouseEvent& e);
+    bool isDragging() const noexcept                             { return drag.isDragging(); }
+    UnitDrag& getUnitDrag() noexcept                             { return drag; }
 
     // FxChainR9Editor
     bool isChainOrderReversed() override;
@@ -87,18 +100,20 @@ protected:
     bool releaseReachesControl (const HitRecord& record) override;
     void markAfterRelease() override;
     void beforePress() override;
+    void dragUnitBody (const juce::MouseEvent& e) override   { startUnitDrag (e); }
     bool isTooltipExemptParam (int module, int parameter) const override;
+    void applyReceivedParam (int module, int parameter, int value) override;
+    void applyReceivedEditBuf() override;
 
 private:
-    /** Message thread: the R9's part of received events (after the base applied them). */
-    void applyR9DeviceWork (bool editBufArrived);
     int cellOf (int module, int parameter) const;
-    void postR9DeviceWork (bool editBufArrived);
 
+    UnitDrag drag;
+    bool cancelTickWanted = false;
+    bool deviceMarkPosted = false;
     bool pressOnBlockedUnit = false;
     bool pendingWriteBack = false;
     juce::CriticalSection secondEditorLock;
-    const juce::Component::SafePointer<SectionEditorR9> selfR9 { this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorR9)
 };

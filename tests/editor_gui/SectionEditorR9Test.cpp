@@ -276,13 +276,56 @@ protected:
             }
     }
 
+    //==============================================================================
+    // The real mouse: the window's peer is fed, so JUCE's drag and drop runs as for a user.
+    void mouse (juce::Point<int> editorPoint, bool down)
+    {
+        auto* peer = parent.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto p = parent.getLocalPoint (editor.get(), editorPoint).toFloat();
+        const auto mods = down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis());
+    }
+
+    /** Left edge (editor coordinates) of chain item i. */
+    int itemLeft (int i)
+    {
+        auto* chain = editor->getChain();
+        const juce::ScopedLock hold (chain->getUnitLock());
+        return editor->getFloorThread()->floorToEditor (chain->getItem (i)->getBounds().getPosition()).x;
+    }
+
+    /** Presses on the body of the unit at a position and drags it to x; the mouse stays down. */
+    void dragUnitTo (int position, int x)
+    {
+        const auto body = pointOnUnit (position, HitRecord::unit);
+        ASSERT_TRUE (body.has_value()) << "unit " << position;
+        mouse (*body, false);
+        mouse (*body, true);
+        const int step = x > body->x ? 12 : -12;
+        for (int px = body->x + step; step > 0 ? px < x : px > x; px += step)
+            mouse ({ px, body->y }, true);
+        mouse ({ x, body->y }, true);
+        drain();
+    }
+
+    void releaseAt (int x)
+    {
+        mouse ({ x, 60 }, false);
+        drain();
+        EXPECT_TRUE (waitFor ([this] { return ! parent.isDragAndDropActive(); }, 2000));
+    }
+
     void saveShot (const juce::String& name)
     {
         waitForFrame();
         EXPECT_TRUE (tptest::saveScreenshot (parent.createComponentSnapshot (parent.getLocalBounds()), name));
     }
 
-    struct TabStandIn : juce::Component
+    /** The tab's place, in a drag container as the program's main component is. */
+    struct TabStandIn : juce::Component, juce::DragAndDropContainer
     {
         void paint (juce::Graphics& g) override   { g.fillAll (juce::Colour (48, 48, 48)); }
     };
@@ -480,6 +523,40 @@ TEST_F (R9Editor, DroppingUnitZeroAtTheEndMovesItToEight)
     EXPECT_EQ (editor->dropUnit (3, -1), -1);
     EXPECT_TRUE (paramFrames().isEmpty());
     EXPECT_EQ (cell (8, 1), kEffects[0]);
+}
+
+TEST_F (R9Editor, ADraggedUnitMovesOnThePedalToo)
+{
+    // Unit 2 dragged before unit 1: the marker stands at 1, the rows of units 1 and 2 swap.
+    editor->scrollBy (-100000);
+    dragUnitTo (2, itemLeft (1) + 5);
+    ASSERT_TRUE (editor->isDragging());
+    EXPECT_EQ (editor->getUnitDrag().getMarker().index, 1);
+    EXPECT_EQ (editor->getUnitDrag().getSource(), 2);
+    parent.repaint();
+    saveShot ("section_editor_r9_dragging");
+    releaseAt (itemLeft (1) + 5);
+    EXPECT_FALSE (editor->isDragging());
+    EXPECT_EQ (cell (1, 1), kEffects[2]);
+    EXPECT_EQ (cell (2, 1), kEffects[1]);
+    EXPECT_EQ (cell (11, 2), kPedalPosition);
+    EXPECT_TRUE (entryOf (pedal (0))->isEdited());
+    expectBuffersAgree();
+}
+
+TEST_F (R9Editor, ADeviceEventCancelsTheDrag)
+{
+    editor->scrollBy (-100000);
+    dragUnitTo (0, itemLeft (2) - 5);
+    ASSERT_TRUE (editor->isDragging());
+    const MidiRecvPrmChg change (sourceOf (pedal (0)), 4, 3, (juce::uint16) cell (4, 3));
+    deliver (change);
+    ASSERT_TRUE (waitFor ([&] { return ! editor->isDragging(); }, 1000));
+    EXPECT_TRUE (editor->getUnitDrag().isCancelled());
+    releaseAt (itemLeft (2) - 5);
+    EXPECT_EQ (cell (0, 1), kEffects[0]);
+    EXPECT_TRUE (paramFrames().isEmpty());
+    expectBuffersAgree();
 }
 
 TEST_F (R9Editor, ThePedalModulesChooserOffersOnlyThePedalTypes)
