@@ -390,18 +390,11 @@ int SectionEditorR9::dropUnit (int dragSource, int markerIndex)
     for (int i = 0; i < FxChainR9::effectUnits; ++i)
         order.add (i);
     const int destination = destinationOf (dragSource, markerIndex);
-    if (destination >= 0)
-        order.move (dragSource, destination);
+    order.move (dragSource, destination);
 
-    juce::CriticalSection* selectionLock = nullptr;
-    if (controller != nullptr)
-        controller->command (kGetSecondLock, 0, 0, 0, &selectionLock);
-    juce::CriticalSection unlocked;
-    const juce::ScopedLock holdSelection (selectionLock != nullptr ? *selectionLock : unlocked);
-    const juce::ScopedLock holdEditor (getEditorLock());
-
-    if (destination < 0)
+    if (destination < 0 || destination == dragSource)
     {
+        // No move: a reload of the edit buffer that waited for the drag is done now.
         if (controller != nullptr)
         {
             if (controller->command (kIsEditBufReloadPending, 0, 0, 0, nullptr) != 0)
@@ -412,6 +405,14 @@ int SectionEditorR9::dropUnit (int dragSource, int markerIndex)
     }
 
     {
+        // The rows move under the controller's selection lock and the editor lock; the sends
+        // and the edit mark come after them (no lock is held while the pedal is written).
+        juce::CriticalSection* selectionLock = nullptr;
+        if (controller != nullptr)
+            controller->command (kGetSecondLock, 0, 0, 0, &selectionLock);
+        juce::CriticalSection unlocked;
+        const juce::ScopedLock holdSelection (selectionLock != nullptr ? *selectionLock : unlocked);
+        const juce::ScopedLock holdEditor (getEditorLock());
         const juce::ScopedLock holdChain (r9->getChainLock());
         r9->moveUnit (dragSource, destination, FxChainR9::effectUnits);
         r9->retargetAssignAfterMove (order);

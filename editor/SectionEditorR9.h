@@ -78,9 +78,9 @@ public:
     FloorThread* getFloorThread() override                       { return SectionEditor::getFloorThread(); }
 
     //==============================================================================
-    /** Moves the unit at drag source to before marker index (0..9; -1: no marker, the drop
-        only replays an edit buffer reload put off meanwhile). Answers the destination, -1 when
-        nothing moved. */
+    /** Moves the unit at drag source to before marker index (0..9). With no marker (-1) or a
+        drop on its own place nothing moves; only an edit-buffer reload put off meanwhile is
+        done. Answers the destination, -1 when nothing moved. */
     int dropUnit (int dragSource, int markerIndex);
     /** The destination of a unit dropped before marker index, nine units. */
     static int destinationOf (int dragSource, int markerIndex) noexcept;

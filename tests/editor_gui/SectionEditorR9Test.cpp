@@ -521,7 +521,9 @@ TEST_F (R9Editor, DroppingUnitZeroAtTheEndMovesItToEight)
     // Without a marker nothing moves and nothing is sent.
     settle();
     EXPECT_EQ (editor->dropUnit (3, -1), -1);
+    EXPECT_EQ (editor->dropUnit (3, 4), -1) << "its own place";
     EXPECT_TRUE (paramFrames().isEmpty());
+    EXPECT_TRUE (sentTo (pedal (0)).isEmpty());
     EXPECT_EQ (cell (8, 1), kEffects[0]);
 }
 
