@@ -447,7 +447,7 @@ void SectionEditor::mouseDown (const juce::MouseEvent& e)
             return;
         if (rule == PressRule::edit && ! e.mods.isCtrlDown())
             controlDragArmed = true;
-        if (chain != nullptr)
+        if (! pressHandledByModel (e, hit) && chain != nullptr)
         {
             const juce::ScopedLock hold (chain->getUnitLock());
             hit.ctrl->mouseDown (toFloorEvent (e));
@@ -821,8 +821,8 @@ void SectionEditor::typeChooserClosed()
         return;
     // The overlay is deleted when this returns; its caller (a click or key of the chooser or its
     // background) does nothing after the call.
+    const int chosen = getChosenTypeIndex();
     std::unique_ptr<TypeChgBackground> closing (std::move (chooserBackground));
-    const int chosen = closing->getChooser() != nullptr ? closing->getChooser()->getChosenIndex() : -1;
     if (controller != nullptr)
     {
         controller->command (kLockView, 0, 0, 0, nullptr);
@@ -937,7 +937,7 @@ void SectionEditor::applyDeviceEvents()
     // A restart rebuilds from the edit buffer, which holds every change received before it: only
     // the changes after the last restart are applied one by one.
     size_t firstParam = 0;
-    bool restart = false, closeOverlays = false;
+    bool restart = false, closeOverlays = false, restartForEditBuf = false;
     for (size_t i = 0; i < items.size(); ++i)
     {
         const auto& item = items[i];
@@ -945,6 +945,7 @@ void SectionEditor::applyDeviceEvents()
         {
             case DeviceWork::editBuf:
                 restart = true;
+                restartForEditBuf = true;
                 firstParam = i + 1;
                 break;
             case DeviceWork::modeReply:
@@ -966,7 +967,10 @@ void SectionEditor::applyDeviceEvents()
         // The hit record and hover state go with the units the rebuild frees (restart clears
         // them); a drag in progress ends with them.
         controlDragArmed = false;
-        restartFloorDrawing();
+        if (restartForEditBuf)
+            applyReceivedEditBuf();
+        else
+            restartFloorDrawing();
     }
     for (size_t i = firstParam; i < items.size(); ++i)
         if (items[i].work == DeviceWork::paramChange)

@@ -186,6 +186,10 @@ protected:
 
     // Variation points of the mouse road.
     virtual PressRule pressRuleFor (const HitRecord& record)  { (void) record; return PressRule::edit; }
+    /** A press on a control that the model handles itself instead of the control's mouse-down
+        and the hit send (R9: the pedal's assignment menu); no lock is held. The model may
+        refresh the record. True when handled. */
+    virtual bool pressHandledByModel (const juce::MouseEvent& e, HitRecord& record) { (void) e; (void) record; return false; }
     /** Whether a release on the control delivers its mouse-up and sends (R4's unit 1 rule). */
     virtual bool releaseReachesControl (const HitRecord& record) { (void) record; return true; }
     /** The edit mark after a release that changed something. */
@@ -204,6 +208,8 @@ protected:
     virtual bool isTooltipExemptParam (int module, int parameter) const { (void) module; (void) parameter; return false; }
     /** A current-mode reply's flag; true when the floor must restart. */
     virtual bool applyModeFlag (int flag)                     { (void) flag; return false; }
+    /** A received edit buffer: the floor rebuilt from it (the R6 family adds its locks and marks). */
+    virtual void applyReceivedEditBuf()                       { restartFloorDrawing(); }
 
     /** MIDI input thread: what a model's handleDeviceEvent hands over. */
     enum class DeviceWork { paramChange, editBuf, patchChange, modeReply, closeOverlays, disarm };

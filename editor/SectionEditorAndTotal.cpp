@@ -1,6 +1,10 @@
 #include "editor/SectionEditorAndTotal.h"
 
+#include "editor/SectionEditorL6.h"
 #include "editor/SectionEditorR4.h"
+#include "editor/SectionEditorR6.h"
+#include "editor/SectionEditorR6v2.h"
+#include "editor/SectionEditorR9.h"
 #include "editor/SectionTitleBarR4.h"
 #include "editor/SectionTitleBarR6.h"
 #include "editor/SectionTitleBarR9.h"
@@ -431,16 +435,45 @@ void SectionEditorAndTotalR9::applyParamChange (const MidiRecvPrmChg& change)
     SectionEditorAndTotal::applyParamChange (change);
 }
 
+std::unique_ptr<juce::Component> SectionEditorAndTotalR9::createSectionEditor()
+{
+    auto editor = std::make_unique<SectionEditorR9> (&getController());
+    editor->createChain();
+    editor->setEditListener (this);
+    return editor;
+}
+
+bool SectionEditorAndTotalR9::hasPendingWriteBack() const
+{
+    auto* editor = dynamic_cast<SectionEditorR9*> (getChainEditor());
+    return editor != nullptr && editor->hasPendingWriteBack();
+}
+
+void SectionEditorAndTotalR9::clearPendingWriteBack()
+{
+    if (auto* editor = dynamic_cast<SectionEditorR9*> (getChainEditor()))
+        editor->setPendingWriteBack (false);
+}
+
+bool SectionEditorAndTotalR9::isDraggingUnit() const
+{
+    auto* editor = dynamic_cast<SectionEditorR9*> (getChainEditor());
+    return editor != nullptr && editor->isDragging();
+}
+
+bool SectionEditorAndTotalR9::hasR9Chain() const
+{
+    auto* editor = dynamic_cast<SectionEditorR9*> (getChainEditor());
+    return editor != nullptr && editor->getChainR9() != nullptr;
+}
+
 void SectionEditorAndTotalR9::pointerLeft (int x, int y)
 {
     CurrentData* current = nullptr;
     sendCommand (kGetCurrentData, 0, 0, 0, &current);
 
-    if (! hasPendingWriteBack())
-        return;
-    // Without a current pedal, a point beyond the left edge but within the other three still
-    // counts as inside.
-    if (isInside (x, y) || (current == nullptr && x <= 0 && y > 0 && y < getHeight() - getY()))
+    // Written back only to a current pedal's entry, whichever edge the mouse leaves by.
+    if (! hasPendingWriteBack() || current == nullptr || isInside (x, y))
         return;
     if (sendCommand (kModelWriteBackPolicy) != 0)
         return;
@@ -473,5 +506,57 @@ void SectionEditorAndTotalR6v2::applyParamChange (const MidiRecvPrmChg& change)
         writeCell (m, p, change.value);
     else
         SectionEditorAndTotal::applyParamChange (change);
+}
+//==============================================================================
+// The R6 family's section editors: made with their chain, told of edits through the listener.
+namespace
+{
+std::unique_ptr<juce::Component> withChain (std::unique_ptr<SectionEditorR6> editor, SectionEditorAndTotalListener* listener)
+{
+    editor->createChain();
+    editor->setEditListener (listener);
+    return editor;
+}
+
+SectionEditorR6* r6EditorOf (juce::Component* editor)
+{
+    return dynamic_cast<SectionEditorR6*> (editor);
+}
+} // namespace
+
+std::unique_ptr<juce::Component> SectionEditorAndTotalR6::createSectionEditor()
+{
+    if ((getModelFlags() & 0x040) != 0)
+        return withChain (std::make_unique<SectionEditorL6> (&getController()), this);
+    return withChain (std::make_unique<SectionEditorR6> (&getController()), this);
+}
+
+bool SectionEditorAndTotalR6::chainAllowsClearing() const
+{
+    auto* editor = r6EditorOf (getSectionEditor());
+    return editor != nullptr && editor->chainStateQuery();
+}
+
+bool SectionEditorAndTotalR6::isDraggingUnit() const
+{
+    auto* editor = r6EditorOf (getSectionEditor());
+    return editor != nullptr && editor->isDragging();
+}
+
+std::unique_ptr<juce::Component> SectionEditorAndTotalR6v2::createSectionEditor()
+{
+    return withChain (std::make_unique<SectionEditorR6v2> (&getController()), this);
+}
+
+bool SectionEditorAndTotalR6v2::chainAllowsClearing() const
+{
+    auto* editor = r6EditorOf (getSectionEditor());
+    return editor != nullptr && editor->chainStateQuery();
+}
+
+bool SectionEditorAndTotalR6v2::isDraggingUnit() const
+{
+    auto* editor = r6EditorOf (getSectionEditor());
+    return editor != nullptr && editor->isDragging();
 }
 } // namespace T913

@@ -192,8 +192,13 @@ class SectionEditorAndTotalR6 : public SectionEditorAndTotal
 public:
     explicit SectionEditorAndTotalR6 (InstController& controller);
     void applyParamChange (const MidiRecvPrmChg& change) override;
+    bool isDraggingUnit() const override;
 
 protected:
+    /** The R6's or the L6's section editor (by the model flags), with its chain. */
+    std::unique_ptr<juce::Component> createSectionEditor() override;
+    bool chainAllowsClearing() const override;
+
     /** The L6's: the same title bar and patch-value module with its own panel. */
     SectionEditorAndTotalR6 (InstController& controller, juce::uint32 flags, std::unique_ptr<SectionTotal> panel);
 
@@ -218,14 +223,16 @@ public:
     explicit SectionEditorAndTotalR9 (InstController& controller);
     void applyParamChange (const MidiRecvPrmChg& change) override;
     void pointerLeft (int x, int y) override;
+    bool isDraggingUnit() const override;
 
 protected:
-    /** The R9 section editor's flag that an edit waits to be written back. No section editor
-        yet: nothing waits. */
-    virtual bool hasPendingWriteBack() const             { return false; }
-    virtual void clearPendingWriteBack() {}
+    /** The R9 section editor's flag that an edit waits to be written back. */
+    virtual bool hasPendingWriteBack() const;
+    virtual void clearPendingWriteBack();
     /** Whether the section editor's chain is an R9 chain (then a type change clears [9][4]). */
-    virtual bool hasR9Chain() const                      { return false; }
+    virtual bool hasR9Chain() const;
+    /** The R9 section editor, with its R9 chain. */
+    std::unique_ptr<juce::Component> createSectionEditor() override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorAndTotalR9)
 };
@@ -237,6 +244,12 @@ class SectionEditorAndTotalR6v2 : public SectionEditorAndTotal
 public:
     explicit SectionEditorAndTotalR6v2 (InstController& controller);
     void applyParamChange (const MidiRecvPrmChg& change) override;
+    bool isDraggingUnit() const override;
+
+protected:
+    /** The R6v2 family's section editor, with its chain. */
+    std::unique_ptr<juce::Component> createSectionEditor() override;
+    bool chainAllowsClearing() const override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorAndTotalR6v2)
 };
