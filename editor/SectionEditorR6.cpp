@@ -55,6 +55,9 @@ SectionEditorR6::SectionEditorR6 (InstController* c, juce::uint32 flags, const N
 SectionEditorR6::~SectionEditorR6()
 {
     stopTimer();
+    // The drawing thread asks this editor for its direction: it ends before this part goes.
+    if (auto* thread = getFloorThread())
+        thread->stopDrawing();
 }
 
 std::unique_ptr<FxChainR6> SectionEditorR6::makeChain()
