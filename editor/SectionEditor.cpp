@@ -10,6 +10,7 @@
 #include "editor/FloorThread.h"
 #include "editor/FloorToolTip.h"
 #include "editor/FxChainT913.h"
+#include "editor/SectionEditorAndTotalListener.h"
 #include "editor/TypeChgBackground.h"
 #include "editor/TypeChgComponent.h"
 #include "editor/TypeUI.h"
@@ -691,8 +692,8 @@ void SectionEditor::markEdited()
 {
     if (controller != nullptr)
         controller->command (kPatchEdited, 0, 0, 0, nullptr);
-    if (onMarkModified)
-        onMarkModified();
+    if (editListener != nullptr)
+        editListener->markModified();
 }
 
 void SectionEditor::markChangedByDevice()
@@ -892,7 +893,7 @@ void SectionEditor::recordDeviceEvent (DeviceWork work, int module, int paramete
             return;
         deviceWorkPosted = true;
     }
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SectionEditor> (this)]
+    juce::MessageManager::callAsync ([safe = self]
     {
         if (safe != nullptr)
             safe->applyDeviceEvents();

@@ -9,7 +9,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +22,7 @@ class FxChainT913;
 class InstController;
 class MidiRecvEv;
 class MidiRecvPrmChg;
+class SectionEditorAndTotalListener;
 class TypeChgBackground;
 class TypeChgComponent;
 class TypeUI;
@@ -171,8 +171,9 @@ public:
     YDrawableButton& getRightButton() noexcept               { return rightButton; }
     juce::CriticalSection& getEditorLock() noexcept          { return editorLock; }
 
-    /** Called at every edit mark (the R6 family's and R9's tabs set one). */
-    std::function<void()> onMarkModified;
+    /** Told at every edit mark (the R6 family's and R9's tabs set one; not owned, null for
+        none). */
+    void setEditListener (SectionEditorAndTotalListener* l) noexcept   { editListener = l; }
 
     /** Whether the floor tooltip goes on the desktop when shown; headless runs (benchmarks)
         switch it off and the tooltip is only made visible. */
@@ -260,12 +261,15 @@ private:
     juce::Point<float> lastMousePosition { -1.0f, -1.0f };
     int chooserPosition = -1;
     std::unique_ptr<TypeChgBackground> chooserBackground;   // owns the chooser
+    SectionEditorAndTotalListener* editListener = nullptr;
     bool resetViewOnRestart = false;
     juce::PopupMenu* openPopup = nullptr;
     int cursorType = kStandardArrow;
     juce::CriticalSection editorLock;
     std::optional<juce::MouseEvent> lastPressEvent;
 
+    /** Made on the message thread, copied by the MIDI input thread for its hand-over. */
+    const juce::Component::SafePointer<SectionEditor> self { this };
     juce::CriticalSection deviceLock;         // leaf: the recorded device work
     std::vector<DeviceItem> deviceItems;      // device lock
     bool deviceWorkPosted = false;            // device lock

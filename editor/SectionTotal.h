@@ -9,6 +9,7 @@
 
 namespace T913
 {
+class EditBuf;
 class InstController;
 class MidiRecvEv;
 class SectionEditorAndTotalListener;
@@ -76,6 +77,7 @@ public:
     juce::String getLevelTooltipText() const            { return tooltipTextOf (level); }
 
     void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
     void mouseDown (const juce::MouseEvent& e) override;
@@ -99,6 +101,7 @@ protected:
         std::atomic<bool> tooltipRefresh { false };
         bool tooltipShown = false;
         bool changed = false;
+        bool pressed = false;       // the press began in the knob's area
     };
 
     /** What a per-model constructor sets. */
@@ -128,9 +131,21 @@ protected:
     /** The knob takes its cell of the current edit buffer. */
     void refreshKnob (PanelKnob& k);
     virtual juce::String tooltipTextOf (const PanelKnob& k) const;
+    /** The localised label of the key, a blank and the number shown. */
+    static juce::String valueTooltipText (const char* key, int shownValue);
+
+    void showValueTooltip (PanelKnob& k);
+    /** Shows the images on the button (normal, and under the mouse), with transparent
+        backgrounds, no keyboard focus and the panel as its listener. */
+    void setUpImageButton (juce::DrawableButton& button, const juce::Image& normal, const juce::Image& over,
+                           juce::DrawableImage& normalDrawable, juce::DrawableImage& overDrawable);
 
     /** Command 107: the user interface is busy and the mouse does nothing. */
     bool isUiBusy() const;
+    /** The current pedal's edit buffer, or null. Message thread. */
+    EditBuf* currentEditBuf() const;
+    /** Whether the event came in on the input of the current pedal (the tab's own). Any thread. */
+    bool isFromCurrentPedal (const MidiRecvEv& event) const;
     int sendCommand (int cmd, int a = 0, int b = 0, int c = 0, void* out = nullptr) const;
     void markModified();
     /** Posts the repaint of the total panels (mask 0x10). Any thread. */
@@ -145,6 +160,8 @@ protected:
     virtual bool isR4Panel() const noexcept             { return false; }
 
     InstController* controller;
+    /** Made on the message thread; copies of it go into what the MIDI input thread posts. */
+    const juce::Component::SafePointer<SectionTotal> selfPointer { this };
     juce::Image storeNormal, storeOver, background;
     juce::DrawableImage storeNormalDrawable, storeOverDrawable;
     juce::DrawableButton storeButton { {}, juce::DrawableButton::ImageRaw };

@@ -15,7 +15,7 @@ const char* const kTitleKey = "Editor/TypeChg/Title";
 TypeChgComponent::TypeChgComponent (juce::uint32 flags, int unit, int currentIndex, TypeChgListener* l,
                                     bool isRestricted, int first, int end)
     : modelFlags (flags), unitNumber (unit), currentTypeIndex (currentIndex), listener (l),
-      worker (std::make_unique<TypeChgWaitingProgressThread> (flags, unit)),
+      worker (std::make_shared<TypeChgWaitingProgressThread> (flags, unit)),
       title (LocalizeManager::getInstance()->getString (kTitleKey)),
       restricted (isRestricted), rangeFirst (first), rangeEnd (end)
 {
@@ -70,7 +70,16 @@ void TypeChgComponent::layoutTiles()
     if (tiles.isEmpty() && ! buildStarted)
     {
         buildStarted = true;
-        if (worker->startAndWait())
+        // The keys walk the tiles. Taken before the progress window: its window hands the focus
+        // back when it closes.
+        if (isShowing())
+            grabKeyboardFocus();
+        const auto keep = worker;
+        const juce::Component::SafePointer<TypeChgComponent> safe (this);
+        const bool built = keep->startAndWait();
+        if (safe == nullptr)
+            return;   // deleted inside the wait's loop
+        if (built)
             adoptPictures();
     }
     refreshLayout();

@@ -21,7 +21,8 @@ class TypeChgWaitingProgressThread;
     thread while a modal progress window shows, the tile components here afterwards. When
     restricted, only the tiles first..end-1 (clamped to the tiles built) are shown and reached.
 
-    Message thread. The worker is stopped and joined before the panel goes. */
+    Message thread. The worker is stopped and joined before the panel goes; the panel may be
+    deleted while its progress wait runs. */
 class TypeChgComponent : public juce::Component,
                          public juce::ScrollBar::Listener,
                          public juce::Button::Listener
@@ -99,7 +100,9 @@ private:
     int columns = 0;
     int hovered = -1;
     juce::Rectangle<int> currentTileRect;
-    std::unique_ptr<TypeChgWaitingProgressThread> worker;
+    /** Shared with a running progress wait, which may outlive the panel (a tab closed from inside
+        the wait's loop); its thread is joined when the panel goes all the same. */
+    std::shared_ptr<TypeChgWaitingProgressThread> worker;
     int chosenIndex = -1;
     juce::uint32 keyboardMoveTime = 0;
     bool keyboardScrolled = false;

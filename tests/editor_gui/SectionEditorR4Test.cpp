@@ -309,6 +309,26 @@ TEST_P (EditorFixture, PedalValueChangeMovesTheKnob)
     expectBuffersAgree();
 }
 
+TEST_P (EditorFixture, ModeReplyWithAnotherFlagRebuildsTheChain)
+{
+    auto* r4 = dynamic_cast<FxChainR4*> (editor->getChain());
+    ASSERT_NE (r4, nullptr);
+    ASSERT_EQ (r4->getModeFlag(), 1);
+    struct Case { int flag; bool restarts; };
+    for (auto c : { Case { 1, false }, Case { 0, true }, Case { 0, false }, Case { 1, true } })
+    {
+        const int before = rebuilds();
+        const MidiRecvCurrentModeReply reply ({}, c.flag);
+        std::thread midi ([&] { editor->handleDeviceEvent (reply); });   // as the MIDI input thread
+        midi.join();
+        drain();
+        EXPECT_EQ (rebuilds() - before, c.restarts ? 1 : 0) << "flag " << c.flag;
+        EXPECT_EQ (r4->getModeFlag(), c.flag);
+        EXPECT_EQ (r4->canChangeType (r4->entryOfPosition (FxChainR4::cabinetModule)), c.flag == 1);
+    }
+    waitForFrame();
+}
+
 TEST_P (EditorFixture, PedalProgramChangeAndEditBufferRestartAtTheStart)
 {
     editor->scrollBy (400);

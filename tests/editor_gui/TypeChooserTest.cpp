@@ -365,6 +365,20 @@ TEST_F (TypeChooser, StoppedBuildIsNotDoneAndTheWorkerEndsBeforeTheChooser)
     chooser.reset();
     EXPECT_EQ (tileBuilderThreads(), 0);
 
+    // A chooser deleted from inside its progress wait (its tab closed meanwhile).
+    YDialogWindow::setOpenedHook ([&] (YDialogWindow&) { background.reset(); });
+    {
+        auto doomed = std::make_unique<TypeChgComponent> (0x001, 4, 0, &owner, false, 0, 0);
+        juce::Component::SafePointer<TypeChgComponent> watch (doomed.get());
+        background = std::make_unique<TypeChgBackground> (std::move (doomed), &owner);
+        window.addAndMakeVisible (*background);
+        background->setBounds (window.getLocalBounds());
+        watch->layoutTiles();
+        EXPECT_EQ (watch.getComponent(), nullptr);
+    }
+    YDialogWindow::setOpenedHook ({});
+    EXPECT_EQ (tileBuilderThreads(), 0);
+
     // Without a catalogue or a unit nothing is built and nothing waits.
     auto& none = open (0x001, -1, 0);
     EXPECT_FALSE (none.hasWaited());

@@ -162,6 +162,20 @@ INSTANTIATE_TEST_SUITE_P (Models, CellWrite, ::testing::Values (
     CellCase { "r6q_level",           "R6Q",     6, 2, 70,  6, 0 }),
     [] (const auto& info) { return std::string (info.param.name); });
 
+TEST_F (EditorContainer, TheTotalPanelHearsThePedalAndSitsAtTheRightEnd)
+{
+    startOn ("L6");
+    auto* panel = editor().getTotalPanel();
+    ASSERT_NE (panel, nullptr);
+    EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (900, 40, 100, 146));
+
+    pedal (0).sendValueChange (3, 2, 77);
+    pedal (0).waitUntilIdle (2000);
+    drain();
+    EXPECT_EQ (panel->getValue(), 77);
+    EXPECT_EQ (editorBuffer().getCell (3, 0), 77);
+}
+
 TEST_F (EditorContainer, AnAddressOutsideTheGridIsIgnoredAndStillReachesTheTitleBar)
 {
     startOn ("R6");
