@@ -8,6 +8,7 @@
 #include "editor/SectionTotalR4.h"
 #include "core/PatchSet.h"
 #include "shell/services/SP_Bpm.h"
+#include "shell/services/ToolTipEx.h"
 #include "shell/services/YDialogWindow.h"
 
 namespace tpshell2
@@ -336,14 +337,19 @@ TEST_P (TempoAndSignalPath, AddressesAndTheChainRedraw)
     settle();
 
     // The global settings: the R6 family redraws, the R9 does not.
+    // The R6 family's global tempo is kept for the popup; the R9 has none.
+    const bool r9 = (pedal (0).getModelFlags() & 0x080) != 0;
     GlobalSetting global (pedal (0).getModelFlags());
-    global.setValue ((pedal (0).getModelFlags() & 0x080) != 0 ? 2 : 3, 1);
+    global.setValue (r9 ? 2 : 3, 1);
+    if (! r9)
+        global.setValue (2, 140);
     pedal (0).setGlobalSetting (global);
     pedal (0).sendGlobalBlock();
     pedal (0).waitUntilIdle (2000);
     drain();
     EXPECT_TRUE (editor().isSignalPathOn());
     EXPECT_EQ (posted (UiMask::kEditor), c.globalRedraws);
+    EXPECT_EQ (bar().getTempo(), r9 ? SectionTitleBar::kDefaultTempo : 140);
     settle();
 
     // The tempo slider sends at the model's tempo address.
@@ -416,6 +422,36 @@ TEST_F (EditorContainer, TheTempoSliderPopsUpUnderItsButtonWithThePedalsTempo)
     EXPECT_FALSE (bar().isTimerRunning());
     EXPECT_TRUE (sentParams().isEmpty());
     main->removeFromDesktop();
+}
+
+TEST_F (EditorContainer, TheFoldAndSignalPathButtonsShowTheirTooltipsTheTempoButtonStartsThePopupWatch)
+{
+    startOn ("R6");
+    auto& tip = *ViewAreaToolTip::getInstance();
+    auto& fold = bar().getMinimiseButton();
+
+    bar().mouseEnter (mouseAt (fold, { 5, 5 }));
+    EXPECT_TRUE (fold.isVisible());
+    EXPECT_TRUE (tip.isVisible());
+    EXPECT_EQ (tip.getText(), LocalizeManager::getInstance()->getString ("Editor/Tooltip/Minimize"));
+    bar().mouseExit (mouseAt (fold, { 5, 5 }));
+    EXPECT_FALSE (tip.isVisible());
+
+    bar().mouseEnter (mouseAt (*bar().getSignalPathButton(), { 5, 5 }));
+    EXPECT_EQ (tip.getText(), LocalizeManager::getInstance()->getString ("Editor/Tooltip/SignalPath"));
+    bar().mouseExit (mouseAt (*bar().getSignalPathButton(), { 5, 5 }));
+
+    bar().mouseEnter (mouseAt (bar().getTempoButton(), { 5, 5 }));
+    EXPECT_FALSE (tip.isVisible());
+    EXPECT_TRUE (bar().isTimerRunning());
+    bar().stopTimer();
+
+    // Disabled: the mouse shows nothing.
+    bar().setButtonsVisible (false);
+    bar().setDisabled (true);
+    bar().mouseEnter (mouseAt (fold, { 5, 5 }));
+    EXPECT_FALSE (fold.isVisible());
+    bar().setDisabled (false);
 }
 
 TEST_F (EditorContainer, TheR4PanelsModeSwitchGoesThroughItsContainer)
