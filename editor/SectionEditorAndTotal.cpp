@@ -484,7 +484,7 @@ namespace
 std::unique_ptr<juce::Component> withChain (std::unique_ptr<SectionEditorR6> editor, SectionEditorAndTotalListener* listener)
 {
     editor->createChain();
-    editor->onMarkModified = [listener] { listener->markModified(); };
+    editor->setEditListener (listener);
     return editor;
 }
 

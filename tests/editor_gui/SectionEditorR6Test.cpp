@@ -431,6 +431,8 @@ TEST_P (R6Editors, DraggedUnitsMoveOnThePedalToo)
         EXPECT_FALSE (sentTo (pedal (0)).isEmpty()) << "the edit buffer went to the pedal";
         expectBuffersAgree();
         EXPECT_TRUE (entryOf (pedal (0))->isEdited());
+        EXPECT_TRUE (tab->isModified()) << "the tab heard of the edit";
+        tab->setModified (false);
         waitForFrame();
     }
 }
