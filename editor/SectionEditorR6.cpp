@@ -413,7 +413,7 @@ void SectionEditorR6::handleDeviceEvent (const MidiRecvEv& event)
     if (event.type == MidiRecvEv::kCurrentModeReply)
         return;
     if (drag.requestCancel())
-        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SectionEditorR6> (this)]
+        juce::MessageManager::callAsync ([safe = selfR6]
         {
             if (safe == nullptr)
                 return;
