@@ -55,6 +55,9 @@ SectionEditorR6::SectionEditorR6 (InstController* c, juce::uint32 flags, const N
 SectionEditorR6::~SectionEditorR6()
 {
     stopTimer();
+    // The drawing thread asks this editor for its direction: it ends before this part goes.
+    if (auto* thread = getFloorThread())
+        thread->stopDrawing();
 }
 
 std::unique_ptr<FxChainR6> SectionEditorR6::makeChain()
@@ -410,7 +413,7 @@ void SectionEditorR6::handleDeviceEvent (const MidiRecvEv& event)
     if (event.type == MidiRecvEv::kCurrentModeReply)
         return;
     if (drag.requestCancel())
-        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SectionEditorR6> (this)]
+        juce::MessageManager::callAsync ([safe = selfR6]
         {
             if (safe == nullptr)
                 return;

@@ -129,6 +129,8 @@ private:
     std::atomic<bool> chainKnown { false }, firmwareRuleApplies { false };
     std::atomic<juce::uint32> onceListedCodes { 0 };
     std::atomic<bool> rightToLeft { false };
+    /** Made on the message thread, copied by the MIDI input thread for its hand-over. */
+    const juce::Component::SafePointer<SectionEditorR6> selfR6 { this };
     juce::CriticalSection secondEditorLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorR6)

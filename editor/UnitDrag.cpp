@@ -188,7 +188,8 @@ bool UnitDrag::cancelNow()
 
 std::optional<UnitDropMarker> UnitDrag::takeDrop()
 {
-    const bool wasCancelled = cancelled;
+    // A device event that came during the drag cancels it, even when the release came first.
+    const bool wasCancelled = cancelled || cancelPending.exchange (false);
     dragging = false;
     editor.repaint();
     if (wasCancelled)

@@ -91,7 +91,7 @@ public:
     /** Message thread: ends a pending cancel; true when a drag was ended. */
     bool cancelNow();
     /** The drop: dragging ends; the marker and the source decide the move. Nothing (and no
-        move) once the gesture was cancelled. */
+        move) once the gesture was cancelled or a cancel is pending. */
     std::optional<UnitDropMarker> takeDrop();
     /** The mouse release: the drag and its cancel are over. */
     void endGesture();

@@ -394,13 +394,14 @@ TEST_P (R6Editors, TabMakesEditorAndChainAndPicturesOfIt)
 TEST_P (R6Editors, DraggedUnitsMoveOnThePedalToo)
 {
     struct Move { int source, marker; };
-    std::vector<Move> moves;
-    if (unitCount() == 3)
-        moves = { { 0, 2 }, { 0, 3 }, { 1, 0 }, { 1, 3 }, { 2, 0 }, { 2, 1 } };   // every moving cell
-    else
-        moves = { { 0, 3 }, { 5, 0 }, { 2, 6 }, { 4, 1 } };
-    for (const auto& mv : moves)
+    static const Move threeUnits[] = { { 0, 2 }, { 0, 3 }, { 1, 0 }, { 1, 3 }, { 2, 0 }, { 2, 1 } };   // every moving cell
+    static const Move sixUnits[] = { { 0, 3 }, { 5, 0 }, { 2, 6 }, { 4, 1 } };
+    const bool three = unitCount() == 3;
+    const Move* first = three ? std::begin (threeUnits) : std::begin (sixUnits);
+    const Move* last = three ? std::end (threeUnits) : std::end (sixUnits);
+    for (const auto* m = first; m != last; ++m)
     {
+        const auto& mv = *m;
         SCOPED_TRACE (juce::String (mv.source) + " to " + juce::String (mv.marker));
         const auto before = rows (unitCount());
         editor->scrollBy (-100000);                   // the floor at its start: no edge scrolling
@@ -430,6 +431,8 @@ TEST_P (R6Editors, DraggedUnitsMoveOnThePedalToo)
         EXPECT_FALSE (sentTo (pedal (0)).isEmpty()) << "the edit buffer went to the pedal";
         expectBuffersAgree();
         EXPECT_TRUE (entryOf (pedal (0))->isEdited());
+        EXPECT_TRUE (tab->isModified()) << "the tab heard of the edit";
+        tab->setModified (false);
         waitForFrame();
     }
 }
@@ -589,7 +592,9 @@ TEST_P (R6Editors, MenusThroughTheEditorChangeThePedalsAssignments)
         EXPECT_GE (countFrames (sent, " 31 "), 1) << "the assignment went to the pedal";
         // The R6v2 family asks for the edit buffer again after a pedal edit.
         if (unitCount() == 6 && position == chain->getPedalUnitPosition())
+        {
             EXPECT_GE (countFrames (sent, " 29 "), 1);
+        }
         expectBuffersAgree();
         EXPECT_TRUE (entryOf (pedal (0))->isEdited());
         entryOf (pedal (0))->setEdited (false);
