@@ -1,0 +1,10 @@
+#include "editor/SectionTotalR9.h"
+
+namespace T913
+{
+SectionTotalR9::SectionTotalR9 (InstController* c) : SectionTotal (c)
+{
+    configure ({ 0x080, "R9_PatchLv", 9, 2, 9, 2, 120, "TotalPanel_Common" });
+}
+SectionTotalR9::~SectionTotalR9() = default;
+} // namespace T913
