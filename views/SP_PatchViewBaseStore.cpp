@@ -246,7 +246,9 @@ void SP_PatchViewBase::writeRangeToDevice (int first, int last)
         return;
     first = juce::jlimit (0, juce::jmax (0, shown.set->getCount() - 1), first);
     last = juce::jlimit (first, juce::jmax (first, shown.set->getCount() - 1), last);
-    sendCommand (kStartRestoreRange, last - first + 1, first, last, shown.set);
+    // The transfer bounds the range by the total it is given: the group's count, not the
+    // range's length (which would refuse every range that does not start at the first patch).
+    sendCommand (kStartRestoreRange, shown.set->getCount(), first, last, shown.set);
 }
 
 //==============================================================================

@@ -6,10 +6,12 @@
 #include "core/base/ModelTables.h"
 #include "core/base/Timeouts.h"
 #include "core/SysExMessages.h"
+#include "editor/SP_StoreAs.h"
 #include "emulator/EmulatorFault.h"
 #include "shell/services/FileDialogs.h"
 #include "shell/services/LocalizeManager.h"
 #include "shell/services/YDialog.h"
+#include "shell/services/YDialogWindow.h"
 #include "views/ExternalFileDrag.h"
 
 namespace tpviews
@@ -470,9 +472,7 @@ TEST_F (PatchViewStore, UndoOnThePedalAreaWritesOnlyADifferentGroupAndLoadsTheRe
     cmd (kWorkAreaUndo);
     EXPECT_FALSE (area().wasRestoredEqual());
     EXPECT_EQ (set->getPatch (6)->editBuf.name, "Undone");
-    cmd (kWaitBackupDone, 20000);
-    settle();
-    EXPECT_EQ (p.getPatch (6).name, "Undone");
+    EXPECT_TRUE (waitFor ([&] { return p.getPatch (6).name == "Undone"; }, 20000));
     // The editor shows the restored patch and the device-edit history starts again from it.
     EXPECT_EQ (manager().getCurrent()->getEditBuf()->name, "Undone");
     EXPECT_EQ (controller->getDeviceHistory().getUndoCount(), 1);
@@ -490,5 +490,105 @@ TEST_F (PatchViewStore, ASnapshotOfAnotherModelOrSizeIsRefused)
     EXPECT_EQ (set->getPatch (0)->editBuf.name, "Kept");
     EXPECT_NE (set->filePath, "/elsewhere/other.r6g");
     EXPECT_EQ (set->getModelFlags(), (juce::uint32) kModelR9);
+}
+} // namespace tpviews
+
+namespace tpviews
+{
+TEST_F (PatchViewStore, TheGroupGoesToThePedalWholeOrInARange)
+{
+    startOn ("R6", 0);
+    auto& p = pedal (0);
+    for (int i = 0; i < 6; ++i)
+        nameSlot (*set, i, "Whole" + juce::String (i));
+    currentView().writeSetToDevice();
+    EXPECT_TRUE (waitFor ([&] { return p.getPatch (5).name == "Whole5"; }, 20000));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ (p.getPatch (i).name, "Whole" + juce::String (i));
+
+    for (int i = 0; i < 6; ++i)
+        nameSlot (*set, i, "Range" + juce::String (i));
+    currentView().writeRangeToDevice (2, 3);
+    EXPECT_TRUE (waitFor ([&] { return p.getPatch (3).name == "Range3"; }, 20000));
+    settle();
+    const char* expected[] = { "Whole0", "Whole1", "Range2", "Range3", "Whole4" };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (p.getPatch (i).name, expected[i]) << i;
+
+    // A library group never goes to the pedal.
+    showGroup (1, set.get());
+    p.getFrameLog().clear();
+    currentView().writeSetToDevice();
+    EXPECT_TRUE (sentTo (p).isEmpty());
+}
+
+TEST_F (PatchViewStore, TheDropDialogGivesTheChosenSlotAndApplyAllOrMinusOneWhenCancelled)
+{
+    startOn ("R6", 1);
+    for (const bool cancel : { false, true })
+    {
+        YDialogWindow::setOpenedHook ([cancel] (YDialogWindow& w)
+        {
+            auto* dialog = dynamic_cast<SP_StoreAs*> (w.getContentComponent());
+            ASSERT_NE (dialog, nullptr);
+            EXPECT_FALSE (dialog->isApplyAllHidden());
+            dialog->buttonClicked (&dialog->getApplyAllToggle());
+            dialog->buttonClicked (&dialog->getDownStepper());
+            dialog->buttonClicked (cancel ? (juce::Button*) &dialog->getCancelButton() : (juce::Button*) &dialog->getOkButton());
+        });
+        bool applyAll = false;
+        const int slot = currentView().askDropTarget (4, 2, "Dropped", "dropped", applyAll);
+        YDialogWindow::setOpenedHook ({});
+        if (cancel)
+            EXPECT_EQ (slot, -1);
+        else
+        {
+            EXPECT_NE (slot, -1);
+            EXPECT_NE (slot, 4);   // the stepper moved it
+            EXPECT_TRUE (applyAll);
+        }
+    }
+}
+
+TEST_F (PatchViewStore, TheBaseTakesPatchFilesOfCompatibleModelsAndExplainsRefusals)
+{
+    startOn ("R9", 1);
+    struct Case { const char* file; bool taken; int boxes; };
+    const Case cases[] = {
+        { "a.r9p", true, 0 },
+        { "a.txt", false, 1 },
+    };
+    for (auto& c : cases)
+    {
+        BoxRecorder boxes;
+        EXPECT_EQ (currentView().SP_PatchViewBase::isInterestedInFile (c.file, true), c.taken) << c.file;
+        EXPECT_EQ (boxes.texts.size(), c.boxes) << c.file;
+        EXPECT_FALSE (currentView().SP_PatchViewBase::isInterestedInFile (c.file, false) != c.taken);
+    }
+    // The Preset Area of a pedal takes nothing.
+    showGroup (0, set.get(), 1);
+    EXPECT_FALSE (currentView().SP_PatchViewBase::isInterestedInFile ("a.r9p", false));
+}
+
+TEST_F (PatchViewStore, ExportWritesTheChosenFileWithASafeProposal)
+{
+    startOn ("R6", 1);
+    ScratchFolder scratch;
+    nameSlot (*set, 2, "Out");
+    juce::String proposed;
+    FileDialogs::setChooser ([&] (const FileDialogs::Request& r, juce::File& result)
+    {
+        proposed = r.fileName;
+        result = scratch.folder.getChildFile ("out.r6p");
+        return true;
+    });
+    currentView().exportPatchToFile ("a/../b", 2);
+    FileDialogs::setChooser ({});
+    EXPECT_EQ (proposed, "a___b.r6p");
+    PatchData back;
+    auto xml = juce::XmlDocument::parse (scratch.folder.getChildFile ("out.r6p"));
+    ASSERT_NE (xml, nullptr);
+    ASSERT_TRUE (back.loadSinglePatchXml (xml.get()));
+    EXPECT_EQ (back.editBuf.name, "Out");
 }
 } // namespace tpviews
