@@ -592,3 +592,30 @@ TEST_F (PatchViewStore, ExportWritesTheChosenFileWithASafeProposal)
     EXPECT_EQ (back.editBuf.name, "Out");
 }
 } // namespace tpviews
+
+namespace tpviews
+{
+// The boxes of the store and file failures, in both languages (build/screenshots/views_box_*).
+TEST_F (PatchViewStore, TheFailureBoxesShowTheirWholeTexts)
+{
+    for (auto* locale : { "C", "ja_JP.UTF-8" })
+    {
+        useLanguage (locale);
+        startArea ({});
+        const juce::String tag (juce::String (locale) == "C" ? "en" : "jp");
+        for (auto* key : { "Error/StorePatchNoAnswer", "Error/StorePatchFailed", "Error/WriteFileFailed" })
+        {
+            const auto shown = text (key);
+            EXPECT_TRUE (shown.isNotEmpty()) << key;
+            YDialog::setOpenedHook ([&] (YDialog& box)
+            {
+                writeShot (box, "views_box_" + juce::String (key).fromLastOccurrenceOf ("/", false, false) + "_" + tag);
+                YDialog::closeCurrent();
+            });
+            YDialog::showMessage (shown);
+            YDialog::setOpenedHook ({});
+        }
+        stopArea();
+    }
+}
+} // namespace tpviews
