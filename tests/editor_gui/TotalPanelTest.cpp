@@ -222,6 +222,13 @@ TEST_F (TotalPanelOfOneModel, R4TooltipShowsTwiceTheValuePlusTwo)
     panel->mouseMove (mouseOn (*panel, k.getCentreX(), k.getCentreY(), 0));
     EXPECT_TRUE (ToolTipEx::getInstance()->isVisible());
     EXPECT_EQ (ToolTipEx::getInstance()->getText(), "Patch Level : 50");
+    // A value from the pedal while the mouse rests on the knob: the next paint shows it.
+    pedal (0).sendValueChange (10, 2, 10);
+    pedal (0).waitUntilIdle (2000);
+    drain();
+    panel->createComponentSnapshot (panel->getLocalBounds());
+    EXPECT_EQ (ToolTipEx::getInstance()->getText(), "Patch Level : 22");
+
     panel->mouseMove (mouseOn (*panel, k.getX() + 2, k.getY() + 2, 0));
     EXPECT_FALSE (ToolTipEx::getInstance()->isVisible());
 }
