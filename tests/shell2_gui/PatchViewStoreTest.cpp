@@ -619,3 +619,22 @@ TEST_F (PatchViewStore, TheFailureBoxesShowTheirWholeTexts)
     }
 }
 } // namespace tpviews
+
+namespace tpviews
+{
+// The Preset Area stores into the User Area group the tree hands out (command 95); without one
+// nothing is sent or changed.
+TEST_F (PatchViewStore, APresetAreaStoreWithoutAUserAreaGroupSendsNothing)
+{
+    startOn ("R6", 0);
+    showGroup (0, set.get(), 1);
+    settle();
+    pedal (0).getFrameLog().clear();
+    const auto before = *set->getPatch (2);
+    cmd (kSetLastProgram, 7);
+    EXPECT_EQ (currentView().storeToSlot (2, "abc", false, false), 1);
+    EXPECT_TRUE (sentTo (pedal (0)).isEmpty());
+    EXPECT_TRUE (*set->getPatch (2) == before);
+    EXPECT_EQ (cmd (kGetLastProgram), 7);
+}
+} // namespace tpviews
