@@ -62,17 +62,11 @@ int SP_PatchViewBase::getScrollPositionForIndex (int)                        { r
 int SP_PatchViewBase::filesDropped (const juce::StringArray&, int, int, bool) { return 0; }
 void SP_PatchViewBase::fileDragMove (const juce::StringArray&, int, int) {}
 void SP_PatchViewBase::fileDragExit (const juce::StringArray&) {}
-bool SP_PatchViewBase::isInterestedInFile (const juce::String&, bool)        { return false; }
 void SP_PatchViewBase::grabFocus()                                           { grabKeyboardFocus(); }
 
 int SP_PatchViewBase::getCurrentPatchIndex()
 {
     return controller != nullptr ? sendCommand (kGetLastProgram) : 0;
-}
-
-void SP_PatchViewBase::getMenuStates (AllMenu& states)
-{
-    states = AllMenu();
 }
 
 void SP_PatchViewBase::clearClipboard()
@@ -140,6 +134,7 @@ void SP_PatchViewBase::handleMidiEvent (const MidiRecvEv& event)
             const int status = static_cast<const MidiRecvRespondence&> (event).status;
             if (status != 0)
                 juce::Logger::writeToLog (juce::String::formatted ("MIDI error no%d", status));
+            lastReplyStatus = status;
             replyEvent.signal();
             break;
         }
@@ -417,8 +412,10 @@ bool SP_PatchViewBase::isDeviceAreaWithoutGlobalFlag()
 
 void SP_PatchViewBase::markUndoPoint()
 {
-    // The work-area history keeps a snapshot of the shown group (command 145).
+    // The work-area history keeps a snapshot of the shown group (command 145); the device-edit
+    // history starts again from here.
     sendCommand (kWorkAreaSavePoint);
+    sendCommand (kResetHistory);
 }
 
 //==============================================================================

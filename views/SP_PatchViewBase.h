@@ -154,6 +154,9 @@ public:
     bool isDragCancelPending() const noexcept                 { return dragCancelPending.load(); }
     void setContextMenuOpen (bool b) noexcept                 { contextMenuOpen = b; }
     void setRestoring (bool b, int index = kNoPatch) noexcept { restoring = b; restoredIndex = index; }
+    bool isRestoring() const noexcept                         { return restoring; }
+    /** The index an undo or redo restored; the rebuild selects it. */
+    int getRestoredIndex() const noexcept                     { return restoredIndex; }
     void setImporting (bool b) noexcept                       { importing = b; }
     void setUndoPointTaken (bool b) noexcept                  { undoPointTaken = b; }
 
@@ -174,8 +177,11 @@ public:
     //==============================================================================
     // Storing, files, clipboard and undo points. Declared here; their bodies live beside the
     // storing code (SP_PatchViewBaseStore.cpp), all but the two the area needs already.
+    /** 0 when stored; 1 when nothing was stored or the pedal did not confirm (reported). */
     int storeToSlot (int index, const juce::String& name, bool noEditorReload, bool bufferAlreadySent);
-    void saveSetToFile (PatchSet* set);
+    /** Writes the group to its file, whole or not at all; false (reported) when it could not,
+        false without a path. */
+    bool saveSetToFile (PatchSet* set);
     void writeSetToDevice();
     void writeRangeToDevice (int first, int last);
     void resendEditBufferAndCC75();
@@ -185,15 +191,40 @@ public:
     void exportPatchToFile (const juce::String& name, int index);
     int importPatchFileInto (int index);
     int importFileIntoSlot (const juce::String& path, int index);
+    void readDroppedFileNames (const juce::String& path, juce::String& patchName, juce::String& fileName);
+    /** The store dialog for a dropped file; the chosen slot, or -1 when cancelled. */
+    int askDropTarget (int slot, int fileCount, const juce::String& patchName, const juce::String& fileName, bool& applyAll);
+    void selectOnDeviceAfterDrop (int index);
     void exportSelectionForDrag (const juce::Array<int>& indices);
+    const juce::StringArray& getDragFiles() const noexcept    { return dragFiles; }
+    /** Starts the system's drag of the drag files; returns at once, the drag ends in a callback.
+        Nothing while one runs, so a gesture starts one drag however often the pointer moves. */
     void startExternalDrag();
+    bool isExternalDragRunning() const noexcept               { return externalDragRunning; }
+    /** A drag that leaves the window by less than this at the bottom stays inside. */
+    static constexpr int kBelowWindowMargin = 20;
     bool isOutsideMainWindow (int screenX, int screenY);
     void buildContextMenu (juce::PopupMenu& menu);
     /** The view's menu states (the area's menu answer); all enabled here. */
     virtual void getMenuStates (AllMenu& states);
     void clearClipboard();
+    void addToClipboard (const juce::String& text, const PatchData& patch);
+    void copyClipboardToController();
+    void loadClipboardFromController();
+    const juce::OwnedArray<PatchData>& getClipboard() const noexcept { return clipboard; }
     void markUndoPoint();
+    void undoPointIfEditorModified();
+    void clearEditorModified();
     juce::String shownPatchExtension();
+
+    /** A patch name made fit for a file name: separators, "..", control characters replaced;
+        "No Name" when nothing is left. */
+    static juce::String fileSafeName (const juce::String& name);
+    /** The file of that (file-safe) name and extension in the folder; an empty File when it would
+        lie outside it. */
+    static juce::File fileInFolder (const juce::File& folder, const juce::String& name, const juce::String& extension);
+    /** Name characters a store sends: 8 for the R4 family, 10 for the others. */
+    static int nameLengthOfModel (juce::uint32 modelFlags) noexcept;
 
     // juce::Component
     bool keyPressed (const juce::KeyPress&) override;
@@ -247,6 +278,10 @@ private:
 
     juce::CriticalSection viewLock;
     juce::WaitableEvent replyEvent { true };
+    /** The status of the last response (set before the reply event); kNoReply until one comes. */
+    static constexpr int kNoReply = -1;
+    std::atomic<int> lastReplyStatus { kNoReply };
+    bool externalDragRunning = false;
     std::unique_ptr<juce::Component> dragSource;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SP_PatchViewBase)

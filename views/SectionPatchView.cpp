@@ -58,10 +58,12 @@ SectionPatchView::SectionPatchView (InstController& c, ViewCreators viewCreators
     createButtons();
     setToggledButton (buttons[kListButton].get());
     applyMode();
+    createHistory();
 }
 
 SectionPatchView::~SectionPatchView()
 {
+    history.reset();
     // The shared tooltip of the mode buttons goes with the area.
     ViewAreaToolTip::deleteInstance();
 
@@ -450,15 +452,7 @@ void SectionPatchView::skipNextEditorReset()
         v->setSkipEditorReset (true);
 }
 
-// The work-area history comes with its caretaker; until then the area keeps none.
-void SectionPatchView::resetUndoHistory() {}
-void SectionPatchView::clearUndoHistory() {}
-bool SectionPatchView::hasUndoHistory() const            { return false; }
-void SectionPatchView::saveUndoPoint() {}
-void SectionPatchView::undo() {}
-void SectionPatchView::redo() {}
-bool SectionPatchView::canUndo() const            { return false; }
-bool SectionPatchView::canRedo() const            { return false; }
+// The work-area history (commands 145 to 150, 153, 154) lives in WorkAreaMemento.cpp.
 
 void SectionPatchView::refreshCurrentName()
 {

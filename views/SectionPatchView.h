@@ -4,6 +4,7 @@
 #include "shell/services/FileDragAndDropListener.h"
 #include "views/PatchViewStrategies.h"
 #include "views/SP_PatchViewBase.h"
+#include "views/WorkAreaMemento.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -30,7 +31,8 @@ class MidiRecvEv;
     which post themselves when called from another thread. */
 class SectionPatchView : public juce::Component,
                          public juce::Button::Listener,
-                         public FileDragAndDropListener
+                         public FileDragAndDropListener,
+                         public MementoOriginator<WorkAreaMementoData>
 {
 public:
     enum Mode { kLaderMode = 0, kListMode = 1, kSortMode = 2 };
@@ -67,6 +69,14 @@ public:
     void redo();
     bool canUndo() const;
     bool canRedo() const;
+    /** The work-area history itself (never null while the area lives). */
+    WorkAreaHistory& getHistory() noexcept               { return *history; }
+
+    // MementoOriginator: a copy of the shown group and the current index; a restore copies a
+    // snapshot back into the shown group in place, writes it where it lives and rebuilds.
+    std::unique_ptr<WorkAreaMementoData> createMemento() override;
+    void setMemento (std::unique_ptr<WorkAreaMementoData> snapshot) override;
+    bool wasRestoredEqual() const noexcept               { return restoredEqual; }
 
     /** Commands 130 and 131; posted when called off the message thread. */
     void refreshCurrentName();
@@ -152,6 +162,8 @@ private:
     void updateButtonVisibility();
     void setButtonsVisible (bool visible);
     int modeButtonIndexOf (const juce::Component* c) const;
+    void createHistory();
+    void afterRestore();
 
     InstController& controller;
     ViewCreators creators;
@@ -167,6 +179,9 @@ private:
     std::unique_ptr<juce::DrawableButton> buttons[kNumButtons];
     std::unique_ptr<juce::DrawableImage> images[kNumButtons * 2];
     juce::String tooltips[kNumButtons];
+
+    std::unique_ptr<WorkAreaHistory> history;
+    bool restoredEqual = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionPatchView)
 };

@@ -57,6 +57,9 @@ struct Timeouts
         short, as they run on the message thread at start-up and inside command 123. */
     std::atomic<int> selfUpdateFetchMs { 2000 };
 
+    /** A patch view's store into a slot of the pedal waits this long for the pedal's answer. */
+    std::atomic<int> storeReplyMs { 10000 };
+
     /** The values in force. */
     static Timeouts& get() noexcept
     {
@@ -89,11 +92,12 @@ struct Timeouts
         floorWakeMs = from.floorWakeMs.load();
         floorBusyMs = from.floorBusyMs.load();
         selfUpdateFetchMs = from.selfUpdateFetchMs.load();
+        storeReplyMs = from.storeReplyMs.load();
     }
 };
 
 // assign() copies every field: a wait added above without its line there fails here.
-static_assert (sizeof (Timeouts) == 22 * sizeof (std::atomic<int>), "Timeouts::assign must copy every wait");
+static_assert (sizeof (Timeouts) == 23 * sizeof (std::atomic<int>), "Timeouts::assign must copy every wait");
 
 /** Shortens (or lengthens) the waits for its lifetime, then restores the previous values. Tests. */
 class ScopedTimeouts

@@ -108,7 +108,7 @@ TEST_F (CommandTable, AnOpenFileChooserGreysEveryItem)
     startGui ({ "R9" });
 
     cmd (kSetFocusSection, 4);
-    EXPECT_TRUE (isActive (0x2000));
+    EXPECT_TRUE (isActive (0x2004));
     EXPECT_TRUE (isActive (0x2180));
     EXPECT_TRUE (isActive (0x2021));
 

@@ -1,0 +1,99 @@
+// The work-area history on the patch-view rig's R9 group of 297 patches, shown as a PC-library
+// group without a file (so no disk write is timed):
+//   WorkAreaSavePoint  one changed patch, then a save point (a snapshot of the whole group);
+//   WorkAreaUndo       one changed patch and its save point (not timed), then the undo (the
+//                      present state to redo, the previous one copied back, the view rebuilt).
+// Counters: median_ms, p95_ms, max_ms and bytes_per_snapshot (the history has no limit, so
+// every save point keeps this much until the history is emptied).
+#include "PatchViewBenchRig.h"
+
+#include "BenchMain.h"
+
+#include "core/controller/InstController.h"
+
+namespace
+{
+/** The history is emptied this often (not timed), so the benchmark's memory stays bounded. */
+constexpr int kEntriesBeforeClear = 20;
+
+struct UndoRig
+{
+    UndoRig() : rig (1280, 600)
+    {
+        auto& workArea = rig.getArea().getCurrentView()->getController()->getWorkArea();
+        const juce::ScopedLock hold (workArea.getLock());
+        workArea.sourceKind = T913::PatchInfoFromTree::kPcGroupFile;
+        rig.getGroup().filePath = {};
+    }
+
+    void change (int step)
+    {
+        auto* p = rig.getGroup().getPatch (step % rig.getGroup().getCount());
+        const juce::ScopedLock hold (p->editBuf.lock);
+        p->editBuf.name = "Step " + juce::String (step);
+    }
+
+    double bytesPerSnapshot()
+    {
+        auto snapshot = rig.getArea().createMemento();
+        return snapshot != nullptr ? (double) snapshot->byteSize() : 0.0;
+    }
+
+    tpbench::PatchViewRig rig;
+};
+
+void BM_WorkAreaSavePoint (benchmark::State& state)
+{
+    UndoRig u;
+    auto& area = u.rig.getArea();
+    area.resetUndoHistory();
+    std::vector<double> samples;
+    int step = 0;
+    for (auto _ : state)
+    {
+        if (++step % kEntriesBeforeClear == 0)
+            area.resetUndoHistory();
+        u.change (step);
+        const auto start = tpbench::Clock::now();
+        area.saveUndoPoint();
+        const std::chrono::duration<double, std::milli> took = tpbench::Clock::now() - start;
+        state.SetIterationTime (took.count() / 1000.0);
+        samples.push_back (took.count());
+    }
+    tpbench::reportPercentiles (state, samples);
+    state.counters["bytes_per_snapshot"] = u.bytesPerSnapshot();
+}
+
+void BM_WorkAreaUndo (benchmark::State& state)
+{
+    UndoRig u;
+    auto& area = u.rig.getArea();
+    area.resetUndoHistory();
+    std::vector<double> samples;
+    int step = 0;
+    for (auto _ : state)
+    {
+        if (++step % kEntriesBeforeClear == 0)
+            area.resetUndoHistory();
+        u.change (step);
+        area.saveUndoPoint();
+        const auto start = tpbench::Clock::now();
+        area.undo();
+        const std::chrono::duration<double, std::milli> took = tpbench::Clock::now() - start;
+        state.SetIterationTime (took.count() / 1000.0);
+        samples.push_back (took.count());
+        if (! area.canRedo())
+            state.SkipWithError ("the undo did not run");
+    }
+    tpbench::reportPercentiles (state, samples);
+    state.counters["bytes_per_snapshot"] = u.bytesPerSnapshot();
+}
+
+BENCHMARK (BM_WorkAreaSavePoint)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (200);
+BENCHMARK (BM_WorkAreaUndo)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (200);
+} // namespace
+
+int main (int argc, char** argv)
+{
+    return runBenchmarksInScratchHome (argc, argv);
+}

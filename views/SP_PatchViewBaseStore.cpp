@@ -1,0 +1,588 @@
+// The patch views' road for changing groups and moving patches in and out of the program:
+// storing the edit buffer into a slot, writing groups to files and to the pedal, initialising,
+// importing and exporting single-patch files, drags out of the window, dropped files, the
+// clipboard and the context menu.
+
+#include "views/SP_PatchViewBase.h"
+
+#include "core/base/AppPaths.h"
+#include "core/base/ControllerCommands.h"
+#include "core/base/ModelTables.h"
+#include "core/base/Timeouts.h"
+#include "core/controller/ChangeRecord.h"
+#include "core/controller/CurrentData.h"
+#include "core/controller/CurrentDataManager.h"
+#include "core/controller/InstContMessages.h"
+#include "core/controller/InstController.h"
+#include "core/PatchInfoFromTree.h"
+#include "core/PatchSet.h"
+#include "editor/SP_StoreAsFromOutOfWindow.h"
+#include "shell/services/FileDialogs.h"
+#include "shell/services/LocalizeManager.h"
+#include "shell/services/UiMessages.h"
+#include "shell/services/YDialog.h"
+#include "shell/services/YDialogWindow.h"
+#include "views/ExternalFileDrag.h"
+
+namespace T913
+{
+namespace
+{
+constexpr juce::uint32 kModelsR4Names = 0x001 | 0x002 | 0x008 | 0x010 | 0x020;
+constexpr juce::uint32 kModelR9Flag = 0x080;
+constexpr juce::uint32 kModelsMoveSkipsWriteBack = 0x3C4;
+
+juce::String localised (const char* key)    { return LocalizeManager::getInstance()->getString (key); }
+
+/** What the work area shows, read under its lock. */
+struct AreaView
+{
+    PatchInfoFromTree* workArea = nullptr;
+    PatchSet* set = nullptr;
+    int kind = SP_PatchViewBase::kSourceNone;
+    int area = 0;
+    juce::uint32 modelFlags = 0;
+};
+
+AreaView readArea (PatchInfoFromTree* workArea)
+{
+    AreaView v;
+    v.workArea = workArea;
+    if (workArea == nullptr)
+        return v;
+    const juce::ScopedLock hold (workArea->getLock());
+    v.set = workArea->getPatchSet();
+    v.kind = workArea->getSourceKind();
+    v.area = workArea->getArea();
+    v.modelFlags = (juce::uint32) workArea->getModelFlags();
+    return v;
+}
+
+/** The grid (not the name, not the counts) from source to target, the source's lock first as in
+    every other whole-buffer copy. */
+void copyGridLocked (const EditBuf& source, EditBuf& target)
+{
+    if (&source == &target)
+        return;
+    const juce::ScopedLock holdSource (source.lock);
+    const juce::ScopedLock holdTarget (target.lock);
+    std::memcpy (target.grid, source.grid, sizeof (target.grid));
+}
+
+void report (const char* key, const juce::String& logLine)
+{
+    juce::Logger::writeToLog (logLine);
+    YDialog::showMessage (localised (key));
+}
+
+/** Writes a patch's single-patch document; false (the old file untouched) when it cannot. */
+bool writeSinglePatch (PatchData& patch, const juce::File& file)
+{
+    const auto written = patch.saveSinglePatchFile (file);
+    if (written.failed())
+    {
+        report ("Error/WriteFileFailed", "Writing " + file.getFullPathName() + " failed: " + written.getErrorMessage());
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+//==============================================================================
+juce::String SP_PatchViewBase::fileSafeName (const juce::String& name)
+{
+    juce::String out;
+    for (auto c : name)
+    {
+        const bool unsafe = c < 0x20 || c == 0x7F || juce::String ("/\\:*?\"<>|").containsChar (c);
+        out << (unsafe ? juce::juce_wchar ('_') : c);
+    }
+    out = out.replace ("..", "_").trim();
+    // Names ending in a dot or blank are not kept as such by every file system.
+    while (out.endsWithChar ('.'))
+        out = out.dropLastCharacters (1).trimEnd();
+    while (out.startsWithChar ('.'))
+        out = out.substring (1).trimStart();
+    return out.isEmpty() ? juce::String ("No Name") : out;
+}
+
+juce::File SP_PatchViewBase::fileInFolder (const juce::File& folder, const juce::String& name, const juce::String& extension)
+{
+    if (folder == juce::File())
+        return {};
+    const auto file = folder.getChildFile (fileSafeName (name) + (extension.isNotEmpty() ? "." + extension : juce::String()));
+    return file.isAChildOf (folder) ? file : juce::File();
+}
+
+juce::String SP_PatchViewBase::shownPatchExtension()
+{
+    auto* workArea = currentWorkArea();
+    return workArea != nullptr ? patchExtensionOfModel ((juce::uint32) readArea (workArea).modelFlags) : juce::String();
+}
+
+int SP_PatchViewBase::nameLengthOfModel (juce::uint32 modelFlags) noexcept
+{
+    return (modelFlags & kModelsR4Names) != 0 ? 8 : 10;
+}
+
+//==============================================================================
+void SP_PatchViewBase::resendEditBufferAndCC75()
+{
+    CurrentData* current = nullptr;
+    sendCommand (kGetCurrentData, 0, 0, 0, &current);
+    if (sendCommand (kModeBit80) == 1 && current != nullptr)
+        sendCommand (kSendEditBuf, 0, 0, 0, current->getEditBuf());
+    if (sendCommand (kModeBit100) == 1 || sendCommand (kModeBit200) == 1)
+        sendCommand (kSendCC75Off);
+}
+
+int SP_PatchViewBase::storeToSlot (int index, const juce::String& name, bool noEditorReload, bool bufferAlreadySent)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    const auto shown = readArea (currentWorkArea());
+    if (shown.workArea == nullptr || (shown.kind != kSourceDevice && shown.kind != kSourcePcLibrary) || shown.set == nullptr)
+        return 1;
+
+    PatchSet* target = shown.set;
+    const bool presetArea = shown.kind == kSourceDevice && shown.area == 1;
+    if (presetArea)
+    {
+        target = nullptr;
+        sendCommand (kGetUserAreaPatchSet, 0, 0, 0, &target);
+    }
+    if (target == nullptr)
+        return 1;
+    auto* slot = target->getPatch (index);
+    if (slot == nullptr || index >= target->getCount())
+        return 1;
+
+    resendEditBufferAndCC75();
+
+    // After an import or a drop the slot already holds what is to be stored; otherwise the
+    // pedal's edit buffer goes into it (nothing without a pedal).
+    const bool slotIsSource = noEditorReload && ! bufferAlreadySent;
+    CurrentData* current = nullptr;
+    sendCommand (kGetCurrentData, 0, 0, 0, &current);
+    if (! slotIsSource && current != nullptr)
+        copyGridLocked (*current->getEditBuf(), slot->editBuf);
+
+    saveSetToFile (target);
+
+    if (shown.kind == kSourceDevice)
+    {
+        if (! bufferAlreadySent)
+        {
+            if (slotIsSource)
+                sendCommand (kSendEditBuf, 0, 0, 0, &slot->editBuf);
+            else if (current != nullptr)
+                sendCommand (kSendEditBuf, 0, 0, 0, current->getEditBuf());
+        }
+
+        const int module = patchNameModuleOfModel (target->getModelFlags());
+        const int length = nameLengthOfModel (shown.modelFlags);
+        const int sent = juce::jmin (name.length(), length);
+        for (int i = 0; i < length; ++i)
+        {
+            ChangeRecord record;
+            record.module = (juce::uint8) module;
+            record.parameter = (juce::uint8) i;
+            record.value = (juce::uint16) (i < sent ? (int) name[i] & 0xFFFF : 0x20);
+            sendCommand (kSendParam, 0, 0, 0, &record);
+        }
+
+        lastReplyStatus = kNoReply;
+        replyEvent.reset();
+        sendCommand (kStorePatch, index);
+        if (! replyEvent.wait (Timeouts::get().storeReplyMs.load()))
+        {
+            report ("Error/StorePatchNoAnswer", "The pedal did not answer the store into patch " + juce::String (index));
+            return 1;
+        }
+        if (const int status = lastReplyStatus.load(); status != 0)
+        {
+            report ("Error/StorePatchFailed", "The pedal refused the store into patch " + juce::String (index)
+                                                  + " (status " + juce::String (status) + ")");
+            return 1;
+        }
+    }
+
+    sendCommand (kSetLastProgram, index);
+    if (! noEditorReload)
+    {
+        sendCommand (kSetCurrentEditBuf, 0, 0, 0, &slot->editBuf);
+        if (presetArea)
+            sendCommand (kShowDeviceUserArea, index);
+        else if (controller != nullptr)
+            controller->postUpdate (UiMask::kPatchView);
+    }
+    return 0;
+}
+
+bool SP_PatchViewBase::saveSetToFile (PatchSet* set)
+{
+    if (set == nullptr || set->filePath.isEmpty())
+        return false;
+    const juce::File file (set->filePath);
+    const auto written = set->saveFile (file);
+    if (written.failed())
+    {
+        report ("Error/WriteFileFailed", "Writing " + file.getFullPathName() + " failed: " + written.getErrorMessage());
+        return false;
+    }
+    return true;
+}
+
+void SP_PatchViewBase::writeSetToDevice()
+{
+    const auto shown = readArea (currentWorkArea());
+    if (shown.set != nullptr && shown.kind == kSourceDevice)
+        sendCommand (kStartRestore, shown.set->getCount(), 0, 0, shown.set);
+}
+
+void SP_PatchViewBase::writeRangeToDevice (int first, int last)
+{
+    const auto shown = readArea (currentWorkArea());
+    if (shown.set == nullptr || shown.kind != kSourceDevice)
+        return;
+    first = juce::jlimit (0, juce::jmax (0, shown.set->getCount() - 1), first);
+    last = juce::jlimit (first, juce::jmax (first, shown.set->getCount() - 1), last);
+    // The transfer bounds the range by the total it is given: the group's count, not the
+    // range's length (which would refuse every range that does not start at the first patch).
+    sendCommand (kStartRestoreRange, shown.set->getCount(), first, last, shown.set);
+}
+
+//==============================================================================
+void SP_PatchViewBase::initialisePatch (PatchData* patch)
+{
+    if (patch == nullptr)
+        return;
+    auto* owner = patch->getLiveOwner();
+    const auto flags = owner != nullptr ? owner->getModelFlags() : patch->modelFlags;
+    PatchSet fresh (flags);
+    auto* initial = fresh.getPatch (0);
+    if (initial == nullptr)
+        return;
+
+    auto* ownerAsWas = patch->getOwner();
+    const int indexAsWas = patch->index;
+    const auto versionAsWas = patch->version;
+    *patch = *initial;
+    patch->setOwner (ownerAsWas, indexAsWas);
+
+    // A group of the temporary area keeps the firmware version it was read with.
+    if (owner != nullptr && owner->filePath.isNotEmpty()
+        && juce::File (owner->filePath).isAChildOf (AppPaths::getTemporaryFolder (false)))
+        patch->version = versionAsWas;
+}
+
+void SP_PatchViewBase::reselectAfterInitialise (int index)
+{
+    const auto shown = readArea (currentWorkArea());
+    if (shown.kind == kSourceDevice && sendCommand (kGetChangeKind) == 2)
+        sendCommand (kSelectPatch, index, shown.area);
+}
+
+void SP_PatchViewBase::writeBackAfterMove()
+{
+    const auto shown = readArea (currentWorkArea());
+    if (shown.workArea == nullptr)
+        return;
+    writeBackBeforeLeaving();
+    if ((shown.modelFlags & kModelsMoveSkipsWriteBack) != 0 && (shown.kind == kSourceDevice || shown.kind == kSourcePcLibrary))
+        setSkipWriteBackAfterMove (true);
+}
+
+//==============================================================================
+void SP_PatchViewBase::exportPatchToFile (const juce::String& name, int index)
+{
+    if (controller != nullptr)
+        sendCommand (kWriteBackIfModelAllows);
+
+    const auto extension = shownPatchExtension();
+    const auto proposal = fileInFolder (AppPaths::getDocumentsFolder(), name, extension);
+    juce::File chosen;
+    if (! FileDialogs::chooseFileToSave (chosen, proposal.getFullPathName(), extension, this))
+        return;
+
+    auto* set = getShownSet();
+    auto* patch = set != nullptr ? set->getPatch (index) : nullptr;
+    if (patch == nullptr || index >= set->getCount())
+        return;
+    writeSinglePatch (*patch, chosen);
+}
+
+int SP_PatchViewBase::importPatchFileInto (int index)
+{
+    auto* set = getShownSet();
+    if (set == nullptr || set->isPresetArea())
+        return 1;
+    juce::StringArray extensions;
+    addPatchExtensionsAcceptedBy (set->getModelFlags(), extensions);
+    juce::File chosen;
+    if (! FileDialogs::chooseFileToOpen (extensions, {}, chosen, this))
+        return 1;
+
+    bool accepted = false;
+    for (auto& e : extensions)
+        accepted = accepted || chosen.hasFileExtension (e);
+    if (accepted && chosen.existsAsFile())
+        return importFileIntoSlot (chosen.getFullPathName(), index);
+
+    YDialog::showMessage (localised ("Error/ImportErrorPatchData"));
+    return 1;
+}
+
+int SP_PatchViewBase::importFileIntoSlot (const juce::String& path, int index)
+{
+    auto* set = getShownSet();
+    if (set == nullptr || set->isPresetArea() || ! juce::isPositiveAndBelow (index, set->getCount()))
+        return 1;
+    auto* slot = set->getPatch (index);
+    if (slot == nullptr)
+        return 1;
+
+    const auto setFlags = set->getModelFlags();
+    const auto fileFlags = modelFlagsFromPatchExtension (path);
+    const juce::File file (path);
+
+    // Read into a patch of our own first: a file that cannot be read leaves the slot as it was.
+    PatchData imported;
+    bool readable = false;
+    if (fileFlags != 0 && canPlacePatchesInto (fileFlags, setFlags) && file.existsAsFile())
+        if (auto xml = juce::XmlDocument::parse (file))
+            readable = imported.loadSinglePatchXml (xml.get());
+    if (! readable)
+    {
+        YDialog::showMessage (localised ("Error/ImportErrorPatchData"));
+        return 1;
+    }
+    imported.index = -1;
+    imported.modelFlags = fileFlags;
+
+    // Another model's patch is converted for the shown group (not for the connected pedal);
+    // the firmware check then sees what would land in the slot.
+    const bool otherModel = (fileFlags & setFlags) == 0;
+    if (otherModel)
+    {
+        sendCommand (kConvertPatch, (int) fileFlags, (int) setFlags, 0, &imported);
+        imported.modelFlags = setFlags;
+    }
+
+    if (currentKind() == kSourceDevice && sendCommand (kCheckPatchForDevice, (int) setFlags, 0, 0, &imported) == 0)
+        return 1;
+
+    if (otherModel)
+        copyEditBufLocked (imported, *slot);
+    else if (! set->loadPatchFile (path, index))
+    {
+        YDialog::showMessage (localised ("Error/ImportErrorPatchData"));
+        return 1;
+    }
+
+    selectPatch (slot, index, true, false);
+    return 0;
+}
+
+void SP_PatchViewBase::readDroppedFileNames (const juce::String& path, juce::String& patchName, juce::String& fileName)
+{
+    const juce::File file (path);
+    fileName = file.getFileNameWithoutExtension();
+    if (modelFlagsFromPatchExtension (path) == 0)
+        return;
+    if (auto xml = juce::XmlDocument::parse (file))
+        if (auto* nameElement = xml->getChildByName ("Name"))
+            patchName = nameElement->getAllSubText();
+}
+
+int SP_PatchViewBase::askDropTarget (int slot, int fileCount, const juce::String& patchName,
+                                     const juce::String& fileName, bool& applyAll)
+{
+    const auto shown = readArea (currentWorkArea());
+    if (shown.workArea == nullptr || shown.set == nullptr)
+        return -1;
+
+    juce::String deviceName;
+    CurrentData* current = nullptr;
+    sendCommand (kGetCurrentData, 0, 0, 0, &current);
+    if (current != nullptr)
+        deviceName = current->getName();
+
+    SP_StoreAsFromOutOfWindow dialog (deviceName, fileName, shown.set, slot, patchName, fileCount > 1 ? 0 : 1);
+    if (YDialogWindow::runModal (false, "Import?", &dialog) == -1)
+        return -1;
+    applyAll = dialog.isApplyAll();
+    return dialog.destinationIndex;
+}
+
+void SP_PatchViewBase::selectOnDeviceAfterDrop (int index)
+{
+    const auto shown = readArea (currentWorkArea());
+    if (shown.kind == kSourceDevice)
+        sendCommand (kSelectPatch, index, shown.area);
+}
+
+bool SP_PatchViewBase::isInterestedInFile (const juce::String& path, bool showMessages)
+{
+    const auto shown = readArea (currentWorkArea());
+    if (shown.workArea == nullptr || shown.kind == kSourceOnline || shown.kind == kSourceSearch
+        || shown.kind == kSourceNone || (shown.kind == kSourceDevice && shown.area == 1))
+        return false;
+
+    juce::String modelName;
+    sendCommand (kGetModelName, (int) shown.modelFlags, 0, 0, &modelName);
+    const juce::File file (path);
+    const auto fileFlags = modelFlagsFromPatchExtension (path);
+    if (fileFlags == 0)
+    {
+        if (showMessages)
+            UiMessages::showNotPatchFile (file.getFileName());
+        return false;
+    }
+    if (canPlacePatchesInto (fileFlags, shown.modelFlags))
+        return true;
+    if (showMessages)
+        UiMessages::showNotCompatiblePatchFile (modelName, file.getFileName());
+    return false;
+}
+
+//==============================================================================
+void SP_PatchViewBase::exportSelectionForDrag (const juce::Array<int>& indices)
+{
+    const auto shown = readArea (currentWorkArea());
+    if (shown.workArea == nullptr)
+        return;
+    if ((shown.modelFlags & kModelR9Flag) != 0 && (isEditedFlagSet() || isChangedByDevice()))
+    {
+        sendCommand (kWriteBackEditedPatch, 0);
+        sendCommand (kRefreshViewName);
+    }
+
+    dragFiles.clear();
+    const auto folder = AppPaths::getExtractTempFolder (true);
+    const auto extension = shownPatchExtension();
+    auto* set = getShownSet();
+    if (set == nullptr || folder == juce::File())
+        return;
+
+    juce::StringArray usedNames;
+    for (auto index : indices)
+    {
+        auto* patch = juce::isPositiveAndBelow (index, set->getCount()) ? set->getPatch (index) : nullptr;
+        if (patch == nullptr)
+            continue;
+        juce::String name;
+        {
+            const juce::ScopedLock hold (patch->editBuf.lock);
+            name = patch->editBuf.name.trim();
+        }
+        auto fileName = fileSafeName (name);
+        if (usedNames.contains (fileName, true))
+            fileName << " " << fileSafeName (patchNumberLabel (false, set, index));
+        const auto file = fileInFolder (folder, fileName, extension);
+        if (file == juce::File() || ! writeSinglePatch (*patch, file))
+            continue;
+        dragFiles.add (file.getFullPathName());
+        usedNames.add (fileName);
+    }
+}
+
+void SP_PatchViewBase::startExternalDrag()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    // One drag per gesture: the moves that follow while the drag runs start none.
+    if (externalDragRunning || dragFiles.isEmpty())
+        return;
+    externalDragRunning = true;
+    sendCommand (kClearTreeDropHighlight);
+    sendCommand (kSetExternalDragActive, 1);
+    if (internalDragActive.load())
+        cancelInternalDrag();
+
+    ExternalFileDrag::get().start (dragFiles, true, this,
+        [safe = juce::Component::SafePointer<SP_PatchViewBase> (this)]
+        {
+            if (safe == nullptr)
+                return;
+            safe->sendCommand (kSetExternalDragActive, 0);
+            safe->externalDragRunning = false;
+        });
+}
+
+bool SP_PatchViewBase::isOutsideMainWindow (int screenX, int screenY)
+{
+    auto* main = controller != nullptr ? controller->getMainComponent() : nullptr;
+    if (main == nullptr)
+        return true;
+    const auto* window = main->getTopLevelComponent();
+    const auto r = window->getScreenBounds();
+    const bool inside = screenX >= r.getX() && screenX <= r.getRight()
+                     && screenY >= r.getY() && screenY <= r.getBottom() + kBelowWindowMargin;
+    return ! inside;
+}
+
+//==============================================================================
+void SP_PatchViewBase::buildContextMenu (juce::PopupMenu& menu)
+{
+    updateMenuStates();
+    for (int i = 0; i < kNumMenuItems; ++i)
+        if (menuItems[i].isEnabled())
+            menu.addItem (i + 1, menuItems[i].getName(), true, false);
+}
+
+void SP_PatchViewBase::getMenuStates (AllMenu& states)
+{
+    updateMenuStates();
+    states = AllMenu();
+    const auto on = [this] (int item) { return menuItems[item].isEnabled(); };
+    states.setRangeEnabled (AllMenu::kFile, 0, 1, false);
+    states.setFileEnabled (2, on (3));
+    states.setFileEnabled (3, on (4));
+    states.setRangeEnabled (AllMenu::kEdit, 4, 5, false);
+    states.setEditEnabled (2, on (0));
+    states.setEditEnabled (3, on (1));
+    states.setEditEnabled (6, on (5));
+    states.setEditEnabled (7, on (2));
+    states.setEditEnabled (8, false);
+}
+
+//==============================================================================
+void SP_PatchViewBase::addToClipboard (const juce::String& text, const PatchData& patch)
+{
+    clipboard.add (new PatchData (patch));
+    clipboardNames.add (text);
+}
+
+void SP_PatchViewBase::copyClipboardToController()
+{
+    juce::Array<PatchData*> patches;
+    for (auto* p : clipboard)
+        patches.add (p);
+    sendCommand (kCopyToClipboard, 0, 0, 0, &patches);
+}
+
+void SP_PatchViewBase::loadClipboardFromController()
+{
+    juce::OwnedArray<PatchData>* shared = nullptr;
+    sendCommand (kGetClipboard, 0, 0, 0, &shared);
+    clearClipboard();
+    if (shared != nullptr)
+        for (auto* p : *shared)
+            if (p != nullptr)
+                clipboard.add (new PatchData (*p));
+}
+
+//==============================================================================
+void SP_PatchViewBase::undoPointIfEditorModified()
+{
+    if (sendCommand (kIsCurrentEditorModified) != 0)
+    {
+        markUndoPoint();
+        undoPointTaken = true;
+    }
+}
+
+void SP_PatchViewBase::clearEditorModified()
+{
+    sendCommand (kSetCurrentEditorModified, 0);
+}
+} // namespace T913
