@@ -66,7 +66,7 @@ protected:
         ASSERT_TRUE (waitFor ([this] { return *entryOf (pedal (0))->getEditBuf() == pedal (0).getEditBuf(); }));
         settle();
 
-        window.setSize (1600, 300);
+        window.setSize (2200, 300);   // wide enough for the six-unit floor whole
         tab = createEditorContainer (*controller, entryOf (pedal (0))->getModelFlags());
         ASSERT_NE (tab, nullptr);
         tab->setCurrentDataId (entryOf (pedal (0))->getId());
