@@ -637,8 +637,6 @@ TEST_P (R6Editors, ReceivedEffectChangeClearsThroughTheChainsCheck)
 
 TEST_P (R6Editors, ReversedChainPutsTheMarkerRightOfTheFirstItem)
 {
-    if (unitCount() != 3)
-        GTEST_SKIP() << "the six-unit floor is wider than the window";
     setReversed (true);
     EXPECT_TRUE (editor->isRightToLeft()) << "the first unit is drawn at the right";
     const auto [e0, w0] = item (0);
