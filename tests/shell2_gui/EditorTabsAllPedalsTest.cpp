@@ -105,7 +105,7 @@ TEST_F (EditorTabsAllPedals, EachTabClickSelectsItsPedalShowsItsChainAndItsEditR
     startGui ({ "R9", "R6v2", "R6", "L6", "R4Ko" });
     ASSERT_EQ (tabs().getNumTabs(), 5);
 
-    // Every tab but the current one first, the first tab last, so that each click changes the tab.
+    // The tabs after the current one first and the current one last, so that each click changes the tab.
     const int current = tabs().getCurrentTabIndex();
     std::vector<int> order;
     for (int i = 1; i <= tabs().getNumTabs(); ++i)
