@@ -7,22 +7,19 @@
 #include "core/base/AppPaths.h"
 #include "platform/PlatformEnv.h"
 #include "shell/imagecache/FlyWeight.h"
-#include "tests/editor/ControlEvents.h"
 #include "tests/editor/FloorChains.h"
 
 #include "BenchMain.h"
+#include "FloorBenchSteps.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <vector>
 
 namespace
 {
 using namespace T913;
-using Clock = std::chrono::steady_clock;
 
 /** A family's chain and thread on the build tree's install folder, with a wait for the next blit. */
 struct FloorRig
@@ -44,17 +41,8 @@ struct FloorRig
         chain.clear();
     }
 
-    /** Runs `post`, waits for the blit that follows; milliseconds, or -1 after 2 s. */
-    template <typename Fn>
-    double timeToBlit (Fn&& post)
-    {
-        blitted.reset();
-        const auto start = Clock::now();
-        post();
-        if (! blitted.wait (2000))
-            return -1.0;
-        return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
-    }
+    /** The first render of the chain, with the image cache empty. */
+    double coldRender()   { return tpbench::timeToBlit (blitted, [this] { thread->requestFullRedraw(); }); }
 
     const tpeditor::FamilyChain& family;
     FxChain chain;
@@ -64,14 +52,11 @@ struct FloorRig
     int loaded = 0;
 };
 
-void report (benchmark::State& state, std::vector<double> times, double cold)
+void report (benchmark::State& state, const std::vector<double>& times, double cold)
 {
-    if (times.empty())
-        return;
-    std::sort (times.begin(), times.end());
-    state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["max_ms"] = times.back();
-    state.counters["cold_ms"] = cold;
+    tpbench::reportMedianMax (state, times);
+    if (! times.empty())
+        state.counters["cold_ms"] = cold;
 }
 
 void BM_FullChainRender (benchmark::State& state, const tpeditor::FamilyChain* family)
@@ -82,20 +67,10 @@ void BM_FullChainRender (benchmark::State& state, const tpeditor::FamilyChain* f
         state.SkipWithError ("the install folder lacks layouts of the chain");
         return;
     }
-    const double cold = rig.timeToBlit ([&] { rig.thread->requestFullRedraw(); });
+    const double cold = rig.coldRender();
     std::vector<double> times;
-    for (auto _ : state)
-    {
-        const double ms = rig.timeToBlit ([&] { rig.thread->requestFullRedraw(); });
-        if (ms < 0)
-        {
-            state.SkipWithError ("no blit came");
-            return;
-        }
-        times.push_back (ms);
-        state.SetIterationTime (ms / 1000.0);
-    }
-    report (state, times, cold);
+    if (tpbench::timeBlits (state, rig.blitted, times, [&] (int) { rig.thread->requestFullRedraw(); }))
+        report (state, times, cold);
 }
 
 void BM_KnobDragToPixels (benchmark::State& state, const tpeditor::FamilyChain* family)
@@ -106,50 +81,10 @@ void BM_KnobDragToPixels (benchmark::State& state, const tpeditor::FamilyChain* 
         state.SkipWithError ("the install folder lacks layouts of the chain");
         return;
     }
-    const double cold = rig.timeToBlit ([&] { rig.thread->requestFullRedraw(); });
-
-    // The first knob of the chain, as the section editor hands it the mouse.
-    TypeUI* unit = nullptr;
-    CtrlBase* knob = nullptr;
-    for (int i = 0; i < rig.chain.getCount() && knob == nullptr; ++i)
-        if (auto* u = rig.chain.getItem (i))
-            for (int c = 0; c < u->getNumControls() && knob == nullptr; ++c)
-                if (u->getControl (c)->getKind() == CtrlBase::knob && u->getControl (c)->getMax() > 10)
-                {
-                    unit = u;
-                    knob = u->getControl (c);
-                }
-    if (knob == nullptr)
-    {
-        state.SkipWithError ("no knob in the chain");
-        return;
-    }
-    const auto centre = knob->getBounds().getCentre();
-    knob->setValue (0);
-    knob->mouseDown (tpeditor::mouseAt (centre.x, centre.y, tpeditor::kLeft));
-
+    const double cold = rig.coldRender();
     std::vector<double> times;
-    int step = 0;
-    for (auto _ : state)
-    {
-        const int y = centre.y - (++step % 40) - 1;     // a new value at every step
-        const double ms = rig.timeToBlit ([&]
-        {
-            {
-                const juce::ScopedLock hold (rig.chain.getUnitLock());
-                knob->mouseDrag (tpeditor::mouseAt (centre.x, y, tpeditor::kLeft));
-            }
-            rig.thread->requestUnitRedraw (unit);
-        });
-        if (ms < 0)
-        {
-            state.SkipWithError ("no blit came");
-            return;
-        }
-        times.push_back (ms);
-        state.SetIterationTime (ms / 1000.0);
-    }
-    report (state, times, cold);
+    if (tpbench::timeKnobDrags (state, rig.chain, *rig.thread, rig.blitted, times))
+        report (state, times, cold);
 }
 
 const tpeditor::FamilyChain* familyNamed (const char* name)

@@ -13,14 +13,13 @@
 #include "emulator/EmulatedPedals.h"
 #include "platform/MidiEmulatedPorts.h"
 #include "platform/PlatformEnv.h"
-#include "tests/editor/ControlEvents.h"
 #include "tests/editor/FloorFixture.h"
 
 #include "BenchMain.h"
+#include "FloorBenchSteps.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <vector>
@@ -28,7 +27,7 @@
 namespace
 {
 using namespace T913;
-using Clock = std::chrono::steady_clock;
+using tpbench::Clock;
 
 struct RightToLeftEditor : FxChainR9Editor
 {
@@ -95,17 +94,6 @@ struct R9Rig
         controller.reset();
     }
 
-    template <typename Fn>
-    double timeToBlit (Fn&& post)
-    {
-        blitted.reset();
-        const auto begin = Clock::now();
-        post();
-        if (! blitted.wait (2000))
-            return -1.0;
-        return std::chrono::duration<double, std::milli> (Clock::now() - begin).count();
-    }
-
     EmulatedMidiPorts ports;
     EmulatedPedalSet pedals { ports };
     EmulatedPedal* pedal = nullptr;
@@ -120,14 +108,11 @@ struct R9Rig
     bool ready = false;
 };
 
-void report (benchmark::State& state, std::vector<double> times, double rebuildMs)
+void report (benchmark::State& state, const std::vector<double>& times, double rebuildMs)
 {
-    if (times.empty())
-        return;
-    std::sort (times.begin(), times.end());
-    state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["max_ms"] = times.back();
-    state.counters["rebuild_ms"] = rebuildMs;
+    tpbench::reportMedianMax (state, times);
+    if (! times.empty())
+        state.counters["rebuild_ms"] = rebuildMs;
 }
 
 void BM_R9ChainFullRender (benchmark::State& state)
@@ -139,18 +124,8 @@ void BM_R9ChainFullRender (benchmark::State& state)
         return;
     }
     std::vector<double> times;
-    for (auto _ : state)
-    {
-        const double ms = rig.timeToBlit ([&] { rig.thread->requestFullRedraw(); });
-        if (ms < 0)
-        {
-            state.SkipWithError ("no blit came");
-            return;
-        }
-        times.push_back (ms);
-        state.SetIterationTime (ms / 1000.0);
-    }
-    report (state, times, rig.rebuildMs);
+    if (tpbench::timeBlits (state, rig.blitted, times, [&] (int) { rig.thread->requestFullRedraw(); }))
+        report (state, times, rig.rebuildMs);
 }
 
 void BM_R9ChainKnobDrag (benchmark::State& state)
@@ -161,47 +136,9 @@ void BM_R9ChainKnobDrag (benchmark::State& state)
         state.SkipWithError ("the emulated R9's patch did not reach the chain");
         return;
     }
-    TypeUI* unit = nullptr;
-    CtrlBase* knob = nullptr;
-    for (int i = 0; i < rig.chain->getCount() && knob == nullptr; ++i)
-        if (auto* u = rig.chain->getItem (i))
-            for (int c = 0; c < u->getNumControls() && knob == nullptr; ++c)
-                if (u->getControl (c)->getKind() == CtrlBase::knob && u->getControl (c)->getMax() > 10)
-                {
-                    unit = u;
-                    knob = u->getControl (c);
-                }
-    if (knob == nullptr)
-    {
-        state.SkipWithError ("no knob in the chain");
-        return;
-    }
-    const auto centre = knob->getBounds().getCentre();
-    knob->setValue (0);
-    knob->mouseDown (tpeditor::mouseAt (centre.x, centre.y, tpeditor::kLeft));
-
     std::vector<double> times;
-    int step = 0;
-    for (auto _ : state)
-    {
-        const int y = centre.y - (++step % 40) - 1;
-        const double ms = rig.timeToBlit ([&]
-        {
-            {
-                const juce::ScopedLock hold (rig.chain->getUnitLock());
-                knob->mouseDrag (tpeditor::mouseAt (centre.x, y, tpeditor::kLeft));
-            }
-            rig.thread->requestUnitRedraw (unit);
-        });
-        if (ms < 0)
-        {
-            state.SkipWithError ("no blit came");
-            return;
-        }
-        times.push_back (ms);
-        state.SetIterationTime (ms / 1000.0);
-    }
-    report (state, times, rig.rebuildMs);
+    if (tpbench::timeKnobDrags (state, *rig.chain, *rig.thread, rig.blitted, times))
+        report (state, times, rig.rebuildMs);
 }
 
 BENCHMARK (BM_R9ChainFullRender)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (100);

@@ -42,7 +42,11 @@ struct UndoRig
     tpbench::PatchViewRig rig;
 };
 
-void BM_WorkAreaSavePoint (benchmark::State& state)
+/** One changed patch per iteration, then `untimed`, then the timed `timed`, then `check` (false
+    stops the benchmark with `error`); the history emptied every kEntriesBeforeClear steps.
+    Counters: median_ms, p95_ms, max_ms and bytes_per_snapshot. */
+template <typename Untimed, typename Timed, typename Check>
+void timeHistoryStep (benchmark::State& state, Untimed&& untimed, Timed&& timed, Check&& check, const char* error)
 {
     UndoRig u;
     auto& area = u.rig.getArea();
@@ -54,39 +58,29 @@ void BM_WorkAreaSavePoint (benchmark::State& state)
         if (++step % kEntriesBeforeClear == 0)
             area.resetUndoHistory();
         u.change (step);
+        untimed (area);
         const auto start = tpbench::Clock::now();
-        area.saveUndoPoint();
+        timed (area);
         const std::chrono::duration<double, std::milli> took = tpbench::Clock::now() - start;
         state.SetIterationTime (took.count() / 1000.0);
         samples.push_back (took.count());
+        if (! check (area))
+            state.SkipWithError (error);
     }
     tpbench::reportPercentiles (state, samples);
     state.counters["bytes_per_snapshot"] = u.bytesPerSnapshot();
 }
 
+void BM_WorkAreaSavePoint (benchmark::State& state)
+{
+    timeHistoryStep (state, [] (auto&) {}, [] (auto& area) { area.saveUndoPoint(); },
+                     [] (auto&) { return true; }, "");
+}
+
 void BM_WorkAreaUndo (benchmark::State& state)
 {
-    UndoRig u;
-    auto& area = u.rig.getArea();
-    area.resetUndoHistory();
-    std::vector<double> samples;
-    int step = 0;
-    for (auto _ : state)
-    {
-        if (++step % kEntriesBeforeClear == 0)
-            area.resetUndoHistory();
-        u.change (step);
-        area.saveUndoPoint();
-        const auto start = tpbench::Clock::now();
-        area.undo();
-        const std::chrono::duration<double, std::milli> took = tpbench::Clock::now() - start;
-        state.SetIterationTime (took.count() / 1000.0);
-        samples.push_back (took.count());
-        if (! area.canRedo())
-            state.SkipWithError ("the undo did not run");
-    }
-    tpbench::reportPercentiles (state, samples);
-    state.counters["bytes_per_snapshot"] = u.bytesPerSnapshot();
+    timeHistoryStep (state, [] (auto& area) { area.saveUndoPoint(); }, [] (auto& area) { area.undo(); },
+                     [] (auto& area) { return area.canRedo(); }, "the undo did not run");
 }
 
 BENCHMARK (BM_WorkAreaSavePoint)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (200);
