@@ -1,33 +1,22 @@
 #pragma once
 // The steps the chain-drawing benchmarks share: a wait for the drawing thread's next blit, the
-// timed loop of blits, the knob drag through a chain, and the median and max counters.
+// timed loop of blits and the knob drag through a chain.
 #include "editor/CtrlBase.h"
 #include "editor/FloorThread.h"
 #include "editor/FxChain.h"
 #include "editor/TypeUI.h"
 #include "tests/editor/ControlEvents.h"
 
+#include "BenchCounters.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
 namespace tpbench
 {
-using Clock = std::chrono::steady_clock;
-
-/** median_ms and max_ms of the timed iterations (nothing when none ran). */
-inline void reportMedianMax (benchmark::State& state, std::vector<double> times)
-{
-    if (times.empty())
-        return;
-    std::sort (times.begin(), times.end());
-    state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["max_ms"] = times.back();
-}
-
 /** Runs `post`, waits for the blit that follows; milliseconds, or -1 after 2 s. */
 template <typename Fn>
 double timeToBlit (juce::WaitableEvent& blitted, Fn&& post)
@@ -56,8 +45,7 @@ bool timeBlits (benchmark::State& state, juce::WaitableEvent& blitted, std::vect
             state.SkipWithError ("no blit came");
             return false;
         }
-        times.push_back (ms);
-        state.SetIterationTime (ms / 1000.0);
+        recordIteration (state, times, ms);
     }
     return true;
 }

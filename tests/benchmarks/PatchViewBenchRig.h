@@ -17,6 +17,8 @@
 #include "shell/services/LocalizeManager.h"
 #include "views/SectionPatchView.h"
 
+#include "BenchCounters.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -29,20 +31,6 @@
 
 namespace tpbench
 {
-using Clock = std::chrono::steady_clock;
-
-/** Median and 95th percentile of the samples, in milliseconds, as counters of the state. */
-inline void reportPercentiles (benchmark::State& state, std::vector<double> samples)
-{
-    if (samples.empty())
-        return;
-    std::sort (samples.begin(), samples.end());
-    auto at = [&] (double q) { return samples[(size_t) std::min ((double) samples.size() - 1.0, q * (double) samples.size())]; };
-    state.counters["median_ms"] = at (0.5);
-    state.counters["p95_ms"] = at (0.95);
-    state.counters["max_ms"] = samples.back();
-}
-
 class PatchViewRig
 {
 public:

@@ -115,7 +115,9 @@ void report (benchmark::State& state, const std::vector<double>& times, double r
         state.counters["rebuild_ms"] = rebuildMs;
 }
 
-void BM_R9ChainFullRender (benchmark::State& state)
+/** `run (rig, times)` on a fresh rig whose patch arrived; the counters when it ran through. */
+template <typename Fn>
+void timeOnRig (benchmark::State& state, Fn&& run)
 {
     R9Rig rig;
     if (! rig.ready)
@@ -124,21 +126,24 @@ void BM_R9ChainFullRender (benchmark::State& state)
         return;
     }
     std::vector<double> times;
-    if (tpbench::timeBlits (state, rig.blitted, times, [&] (int) { rig.thread->requestFullRedraw(); }))
+    if (run (rig, times))
         report (state, times, rig.rebuildMs);
+}
+
+void BM_R9ChainFullRender (benchmark::State& state)
+{
+    timeOnRig (state, [&] (R9Rig& rig, std::vector<double>& times)
+    {
+        return tpbench::timeBlits (state, rig.blitted, times, [&] (int) { rig.thread->requestFullRedraw(); });
+    });
 }
 
 void BM_R9ChainKnobDrag (benchmark::State& state)
 {
-    R9Rig rig;
-    if (! rig.ready)
+    timeOnRig (state, [&] (R9Rig& rig, std::vector<double>& times)
     {
-        state.SkipWithError ("the emulated R9's patch did not reach the chain");
-        return;
-    }
-    std::vector<double> times;
-    if (tpbench::timeKnobDrags (state, *rig.chain, *rig.thread, rig.blitted, times))
-        report (state, times, rig.rebuildMs);
+        return tpbench::timeKnobDrags (state, *rig.chain, *rig.thread, rig.blitted, times);
+    });
 }
 
 BENCHMARK (BM_R9ChainFullRender)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (100);

@@ -35,20 +35,7 @@ struct EditorRig : R4Rig
     }
 };
 
-void BM_R4DragToPaint (benchmark::State& state)
-{
-    EditorRig rig;
-    tpbench::timeDragToPaint (state, rig, "no frame or no knob on the R4 floor");
-}
-
-void BM_R4EditBufToFullFrame (benchmark::State& state)
-{
-    EditorRig rig;
-    tpbench::timeEditBufToFullFrame (state, rig);
-}
-
-BENCHMARK (BM_R4DragToPaint)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (200);
-BENCHMARK (BM_R4EditBufToFullFrame)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (30);
+const bool registered = tpbench::registerSectionEditorBenchmarks<EditorRig> ("R4");
 } // namespace
 
 int main (int argc, char** argv)

@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -132,10 +133,14 @@ struct SectionEditorRig
         return false;
     }
 
-    void paintEditor()
+    /** Paints the editor into `shown`; the milliseconds since `start`. */
+    double paintedSince (Clock::time_point start)
     {
-        juce::Graphics g (shown);
-        editor->paintEntireComponent (g, false);
+        {
+            juce::Graphics g (shown);
+            editor->paintEntireComponent (g, false);
+        }
+        return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
     }
 
     T913::EmulatedMidiPorts ports;
@@ -181,10 +186,7 @@ void timeDragToPaint (benchmark::State& state, Rig& rig, const char* noKnobError
             state.SkipWithError ("no blit came");
             return;
         }
-        rig.paintEditor();
-        const double ms = std::chrono::duration<double, std::milli> (Clock::now() - start).count();
-        times.push_back (ms);
-        state.SetIterationTime (ms / 1000.0);
+        recordIteration (state, times, rig.paintedSince (start));
     }
     rig.editor->mouseUp (rig.eventAt (knob, knob));
     rig.pedal->waitUntilIdle (2000);
@@ -227,11 +229,27 @@ void timeEditBufToFullFrame (benchmark::State& state, Rig& rig)
             state.SkipWithError ("no full frame came");
             return;
         }
-        rig.paintEditor();
-        const double ms = std::chrono::duration<double, std::milli> (Clock::now() - start).count();
-        times.push_back (ms);
-        state.SetIterationTime (ms / 1000.0);
+        recordIteration (state, times, rig.paintedSince (start));
     }
     reportMedianMax (state, times);
+}
+
+/** BM_<model>DragToPaint (200 iterations) and BM_<model>EditBufToFullFrame (30), on a fresh
+    `Rig` each. */
+template <class Rig>
+bool registerSectionEditorBenchmarks (const std::string& model)
+{
+    const std::string noKnob = "no frame or no knob on the " + model + " floor";
+    benchmark::RegisterBenchmark (("BM_" + model + "DragToPaint").c_str(), [noKnob] (benchmark::State& state)
+    {
+        Rig rig;
+        timeDragToPaint (state, rig, noKnob.c_str());
+    })->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (200);
+    benchmark::RegisterBenchmark (("BM_" + model + "EditBufToFullFrame").c_str(), [] (benchmark::State& state)
+    {
+        Rig rig;
+        timeEditBufToFullFrame (state, rig);
+    })->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (30);
+    return true;
 }
 } // namespace tpbench

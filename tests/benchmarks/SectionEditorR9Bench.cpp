@@ -45,20 +45,7 @@ struct EditorRig : R9Rig
     }
 };
 
-void BM_R9DragToPaint (benchmark::State& state)
-{
-    EditorRig rig;
-    tpbench::timeDragToPaint (state, rig, "no frame or no knob on the R9 floor");
-}
-
-void BM_R9EditBufToFullFrame (benchmark::State& state)
-{
-    EditorRig rig;
-    tpbench::timeEditBufToFullFrame (state, rig);
-}
-
-BENCHMARK (BM_R9DragToPaint)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (200);
-BENCHMARK (BM_R9EditBufToFullFrame)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (30);
+const bool registered = tpbench::registerSectionEditorBenchmarks<EditorRig> ("R9");
 } // namespace
 
 int main (int argc, char** argv)

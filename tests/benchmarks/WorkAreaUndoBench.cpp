@@ -62,8 +62,7 @@ void timeHistoryStep (benchmark::State& state, Untimed&& untimed, Timed&& timed,
         const auto start = tpbench::Clock::now();
         timed (area);
         const std::chrono::duration<double, std::milli> took = tpbench::Clock::now() - start;
-        state.SetIterationTime (took.count() / 1000.0);
-        samples.push_back (took.count());
+        tpbench::recordIteration (state, samples, took.count());
         if (! check (area))
             state.SkipWithError (error);
     }
