@@ -12,6 +12,7 @@
 #include "platform/PlatformEnv.h"
 #include "resources/BuiltinImages.h"
 #include "support/TestHelpers.h"
+#include "editor/ChainTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -28,13 +29,7 @@ struct FloorModel
 
 void PrintTo (const FloorModel& c, std::ostream* os) { *os << c.folder; }
 
-class PanelsOnTheFloor : public ::testing::TestWithParam<FloorModel>
-{
-protected:
-    tptest::ScopedEnv env { platform::kInstallDirVariable, TP_BUILD_INSTALL_DIR };
-    void SetUp() override      { AppPaths::resetInstallFolderCache(); }
-    void TearDown() override   { AppPaths::resetInstallFolderCache(); }
-};
+using PanelsOnTheFloor = tpeditor::BuiltInstallTest<FloorModel>;
 
 juce::String describe (const juce::Rectangle<int>& r) { return r.toString(); }
 

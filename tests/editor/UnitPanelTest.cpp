@@ -11,6 +11,7 @@
 #include "platform/PlatformEnv.h"
 #include "shell/imagecache/FlyWeight.h"
 #include "support/TestHelpers.h"
+#include "editor/ChainTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -222,13 +223,7 @@ struct ModelFolder
 
 void PrintTo (const ModelFolder& c, std::ostream* os) { *os << c.folder; }
 
-class InstalledPanels : public ::testing::TestWithParam<ModelFolder>
-{
-protected:
-    tptest::ScopedEnv env { platform::kInstallDirVariable, TP_BUILD_INSTALL_DIR };
-    void SetUp() override      { AppPaths::resetInstallFolderCache(); }
-    void TearDown() override   { AppPaths::resetInstallFolderCache(); }
-};
+using InstalledPanels = tpeditor::BuiltInstallTest<ModelFolder>;
 
 TEST_P (InstalledPanels, AreBuiltFromEveryLayout)
 {

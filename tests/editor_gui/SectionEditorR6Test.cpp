@@ -4,6 +4,7 @@
 // After every edit and move the pedal's edit buffer equals the editor's. PNGs in
 // build/screenshots/.
 #include "core_controller/CommandsFixture.h"
+#include "editor_gui/EditorGuiFixture.h"
 #include "support/Screenshots.h"
 
 #include "core/EditBuf.h"
@@ -48,11 +49,7 @@ protected:
     {
         CommandsFixture::SetUp();
         timeouts->chainReadyMs = 50;
-        const auto from = juce::File (TP_BUILD_INSTALL_DIR);
-        for (auto folder : { "R6", "L6", "R6Q" })
-            ASSERT_TRUE (from.getChildFile ("resources").getChildFile (folder)
-                             .copyDirectoryTo (install.getChildFile ("resources").getChildFile (folder)));
-        ASSERT_TRUE (from.getChildFile ("Localize").copyDirectoryTo (install.getChildFile ("Localize")));
+        ASSERT_TRUE (tpeditorgui::copyInstallResources (install, { "R6", "L6", "R6Q" }));
         AppPaths::resetInstallFolderCache();
         startWith ({ GetParam().model });
         ASSERT_NE (entryOf (pedal (0)), nullptr);
@@ -107,23 +104,11 @@ protected:
             fed->handleDeviceEvent (e);
     }
 
-    bool waitFor (std::function<bool()> condition, int ms = 3000)
-    {
-        for (int waited = 0; waited < ms; waited += 10)
-        {
-            if (condition())
-                return true;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-        return condition();
-    }
+    bool waitFor (std::function<bool()> condition, int ms = 3000)   { return tpeditorgui::waitUntil (condition, ms); }
 
     void waitForFrame()
     {
-        auto* t = editor->getFloorThread();
-        ASSERT_NE (t, nullptr);
-        ASSERT_TRUE (waitFor ([&] { return editor->getFrontIndex() != -1 && t->getQueueSize() == 0 && ! t->isBusy()
-                                               && ! t->getContentArea().isEmpty(); }));
+        ASSERT_TRUE (tpeditorgui::floorFrameDrawn (*editor));
         drain();
     }
 
