@@ -55,6 +55,32 @@ inline juce::MouseEvent mouseEventOn (juce::Component& c, juce::Point<int> p, in
                              &c, &c, now, down, now, 1, downAt.has_value());
 }
 
+/** What the MIDI input thread hands the pedal's events to, as the tab list does; set and cleared
+    under its lock. */
+template <typename Target>
+class EventFeed
+{
+public:
+    void set (Target* t)
+    {
+        const juce::ScopedLock hold (lock);
+        target = t;
+    }
+
+    /** MIDI input thread: f on the target under the lock, unless none is set. */
+    template <typename Fn>
+    void with (Fn&& f)
+    {
+        const juce::ScopedLock hold (lock);
+        if (target != nullptr)
+            f (*target);
+    }
+
+private:
+    juce::CriticalSection lock;
+    Target* target = nullptr;   // lock
+};
+
 /** Copies the install folder's resources/<folder> of each model and Localize into the test's
     install folder; true when all were copied. */
 inline bool copyInstallResources (const juce::File& install, std::initializer_list<const char*> folders)

@@ -77,10 +77,7 @@ protected:
         parent.addAndMakeVisible (*editor);
         parent.addToDesktop (0);
         parent.setVisible (true);
-        {
-            const juce::ScopedLock hold (eventLock);
-            fed = editor.get();
-        }
+        feed.set (editor.get());
         gui->onEvent = [this] (const MidiRecvEv& e) { deliver (e); };
         editor->createFloorThread();
         waitForFrame();
@@ -91,10 +88,7 @@ protected:
     {
         if (gui != nullptr)
             gui->onEvent = nullptr;
-        {
-            const juce::ScopedLock hold (eventLock);
-            fed = nullptr;
-        }
+        feed.set (nullptr);
         editor.reset();
         parent.removeFromDesktop();
         CommandsFixture::TearDown();
@@ -103,16 +97,16 @@ protected:
     /** MIDI input thread: the tab's part, then the editor's. */
     void deliver (const MidiRecvEv& e)
     {
-        const juce::ScopedLock hold (eventLock);
-        if (fed == nullptr)
-            return;
-        if (e.type == MidiRecvEv::kPrmChg)
-            if (auto* buffer = fed->currentPatchData())
-            {
-                const auto& c = static_cast<const MidiRecvPrmChg&> (e);
-                buffer->setCellLocked (c.module, c.parameter, c.value);
-            }
-        fed->handleDeviceEvent (e);
+        feed.with ([&e] (SectionEditor& fed)
+        {
+            if (e.type == MidiRecvEv::kPrmChg)
+                if (auto* buffer = fed.currentPatchData())
+                {
+                    const auto& c = static_cast<const MidiRecvPrmChg&> (e);
+                    buffer->setCellLocked (c.module, c.parameter, c.value);
+                }
+            fed.handleDeviceEvent (e);
+        });
     }
 
     bool waitFor (std::function<bool()> condition, int ms = 3000)   { return tpeditorgui::waitUntil (condition, ms); }
@@ -262,8 +256,7 @@ protected:
     };
     TabStandIn parent;
     std::unique_ptr<CountingEditor> editor;
-    juce::CriticalSection eventLock;
-    SectionEditor* fed = nullptr;             // event lock
+    tpeditorgui::EventFeed<SectionEditor> feed;
     juce::Point<int> pressPoint;
 };
 } // namespace tpr4

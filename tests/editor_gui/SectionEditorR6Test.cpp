@@ -73,10 +73,7 @@ protected:
         editor = dynamic_cast<SectionEditorR6*> (tab->getSectionEditor());
         ASSERT_NE (editor, nullptr);
         ASSERT_NE (editor->getR6Chain(), nullptr) << "the tab made the chain";
-        {
-            const juce::ScopedLock hold (eventLock);
-            fed = tab.get();
-        }
+        feed.set (tab.get());
         gui->onEvent = [this] (const MidiRecvEv& e) { deliver (e); };
         tab->startFloorThread();
         waitForFrame();
@@ -88,10 +85,7 @@ protected:
     {
         if (gui != nullptr)
             gui->onEvent = nullptr;
-        {
-            const juce::ScopedLock hold (eventLock);
-            fed = nullptr;
-        }
+        feed.set (nullptr);
         tab.reset();
         window.removeFromDesktop();
         CommandsFixture::TearDown();
@@ -99,9 +93,7 @@ protected:
 
     void deliver (const MidiRecvEv& e)     // MIDI input thread, as the tab list delivers
     {
-        const juce::ScopedLock hold (eventLock);
-        if (fed != nullptr)
-            fed->handleDeviceEvent (e);
+        feed.with ([&e] (SectionEditorAndTotal& tabShown) { tabShown.handleDeviceEvent (e); });
     }
 
     bool waitFor (std::function<bool()> condition, int ms = 3000)   { return tpeditorgui::waitUntil (condition, ms); }
@@ -323,8 +315,7 @@ protected:
     Window window;
     std::unique_ptr<SectionEditorAndTotal> tab;
     SectionEditorR6* editor = nullptr;
-    juce::CriticalSection eventLock;
-    SectionEditorAndTotal* fed = nullptr;   // event lock
+    tpeditorgui::EventFeed<SectionEditorAndTotal> feed;
 };
 
 //==============================================================================

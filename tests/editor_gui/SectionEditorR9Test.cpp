@@ -88,10 +88,7 @@ protected:
         parent.addAndMakeVisible (*editor);
         parent.addToDesktop (0);
         parent.setVisible (true);
-        {
-            const juce::ScopedLock hold (eventLock);
-            fed = editor.get();
-        }
+        feed.set (editor.get());
         gui->onEvent = [this] (const MidiRecvEv& e) { deliver (e); };
         editor->createFloorThread();
         waitForFrame();
@@ -102,10 +99,7 @@ protected:
     {
         if (gui != nullptr)
             gui->onEvent = nullptr;
-        {
-            const juce::ScopedLock hold (eventLock);
-            fed = nullptr;
-        }
+        feed.set (nullptr);
         editor.reset();
         parent.removeFromDesktop();
         CommandsFixture::TearDown();
@@ -114,20 +108,20 @@ protected:
     /** MIDI input thread: the R9 tab's cell write, then the editor's part. */
     void deliver (const MidiRecvEv& e)
     {
-        const juce::ScopedLock hold (eventLock);
-        if (fed == nullptr)
-            return;
-        if (e.type == MidiRecvEv::kPrmChg)
-            if (auto* buffer = fed->currentPatchData())
-            {
-                const auto& c = static_cast<const MidiRecvPrmChg&> (e);
-                const bool patchModule = c.module == 9 || c.module == 10;
-                if (! patchModule || (c.parameter >= 2 && c.parameter <= 7))
-                    buffer->setCellLocked (c.module, c.parameter, c.value);
-                if (c.module == 9 && c.parameter == 3)
-                    buffer->setCellLocked (9, 4, 0);
-            }
-        fed->handleDeviceEvent (e);
+        feed.with ([&e] (SectionEditor& fed)
+        {
+            if (e.type == MidiRecvEv::kPrmChg)
+                if (auto* buffer = fed.currentPatchData())
+                {
+                    const auto& c = static_cast<const MidiRecvPrmChg&> (e);
+                    const bool patchModule = c.module == 9 || c.module == 10;
+                    if (! patchModule || (c.parameter >= 2 && c.parameter <= 7))
+                        buffer->setCellLocked (c.module, c.parameter, c.value);
+                    if (c.module == 9 && c.parameter == 3)
+                        buffer->setCellLocked (9, 4, 0);
+                }
+            fed.handleDeviceEvent (e);
+        });
     }
 
     bool waitFor (std::function<bool()> condition, int ms = 3000)   { return tpeditorgui::waitUntil (condition, ms); }
@@ -300,8 +294,7 @@ protected:
     };
     TabStandIn parent;
     std::unique_ptr<TestEditor> editor;
-    juce::CriticalSection eventLock;
-    SectionEditor* fed = nullptr;             // event lock
+    tpeditorgui::EventFeed<SectionEditor> feed;
     juce::Point<int> pressPoint;
 };
 
@@ -613,10 +606,7 @@ protected:
     void SetUp() override
     {
         R9Editor::SetUp();
-        {
-            const juce::ScopedLock hold (eventLock);
-            fed = nullptr;
-        }
+        feed.set (nullptr);
         auto* entry = entryOf (pedal (0));
         container = createEditorContainer (*controller, entry->getModelFlags());
         ASSERT_NE (container, nullptr);
