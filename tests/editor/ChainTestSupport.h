@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <vector>
+
 namespace tpeditor
 {
 /** The parameter-change frames (0x31) among the lines of a pedal's frame log, in order. */
@@ -38,6 +41,23 @@ inline T913::EditBuf r9PatchWith (T913::EditBuf patch, const int (&effects)[9], 
     patch.grid[10][8] = highlightMask;
     patch.grid[11][2] = pedalPosition;
     return patch;
+}
+
+/** A model's folder in the install folder and its model flags. */
+struct InstalledModel
+{
+    const char* folder;
+    juce::uint32 flags;
+};
+
+inline void PrintTo (const InstalledModel& c, std::ostream* os) { *os << c.folder; }
+
+/** Every model whose layouts the build tree's install folder holds, one of each family. */
+inline const std::vector<InstalledModel>& installedModels()
+{
+    static const std::vector<InstalledModel> models { { "R4Ko", 0x001 }, { "R6", 0x004 }, { "L6", 0x040 },
+                                                      { "R9", 0x080 }, { "R6Q", 0x100 } };
+    return models;
 }
 
 /** A test on each case of Param with the install folder pointed at the build tree's. */

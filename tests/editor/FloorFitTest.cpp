@@ -21,13 +21,7 @@ using namespace T913;
 
 namespace
 {
-struct FloorModel
-{
-    const char* folder;
-    juce::uint32 flags;
-};
-
-void PrintTo (const FloorModel& c, std::ostream* os) { *os << c.folder; }
+using FloorModel = tpeditor::InstalledModel;
 
 using PanelsOnTheFloor = tpeditor::BuiltInstallTest<FloorModel>;
 
@@ -83,8 +77,6 @@ TEST_P (PanelsOnTheFloor, FitWholeOnTheJackRowAndClearOfTheHighlightBar)
     EXPECT_GT (panels, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P (Models, PanelsOnTheFloor, ::testing::Values (
-    FloorModel { "R4Ko", 0x001 }, FloorModel { "R6", 0x004 }, FloorModel { "L6", 0x040 },
-    FloorModel { "R9", 0x080 }, FloorModel { "R6Q", 0x100 }),
+INSTANTIATE_TEST_SUITE_P (Models, PanelsOnTheFloor, ::testing::ValuesIn (tpeditor::installedModels()),
     [] (const auto& info) { return std::string (info.param.folder); });
 } // namespace

@@ -215,13 +215,7 @@ TEST_F (UnitPanel, ChangedPaintsTouchOnlyControlsWhoseFrameMoved)
 //==============================================================================
 // Every layout the build tree's install folder holds makes a panel whose controls lie on it,
 // with its background and every control's first frame found.
-struct ModelFolder
-{
-    const char* folder;
-    juce::uint32 flags;
-};
-
-void PrintTo (const ModelFolder& c, std::ostream* os) { *os << c.folder; }
+using ModelFolder = tpeditor::InstalledModel;
 
 using InstalledPanels = tpeditor::BuiltInstallTest<ModelFolder>;
 
@@ -260,8 +254,6 @@ TEST_P (InstalledPanels, AreBuiltFromEveryLayout)
     EXPECT_GT (panels, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P (Models, InstalledPanels, ::testing::Values (
-    ModelFolder { "R4Ko", 0x001 }, ModelFolder { "R6", 0x004 }, ModelFolder { "L6", 0x040 },
-    ModelFolder { "R9", 0x080 }, ModelFolder { "R6Q", 0x100 }),
+INSTANTIATE_TEST_SUITE_P (Models, InstalledPanels, ::testing::ValuesIn (tpeditor::installedModels()),
     [] (const auto& info) { return std::string (info.param.folder); });
 } // namespace
