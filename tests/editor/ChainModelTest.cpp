@@ -1,6 +1,7 @@
 // The effect chain model against an emulated R6: rebuilds from the edit buffer, the send road to
 // the pedal (frame log), received changes, row moves, reloads, assignment targets, short names.
 #include "core_controller/CommandsFixture.h"
+#include "editor/ChainTestSupport.h"
 
 #include "core/CatalogueAccessors.h"
 #include "core/EditBuf.h"
@@ -144,11 +145,7 @@ protected:
     /** The parameter-change frames the pedal received. */
     juce::StringArray paramFrames()
     {
-        juce::StringArray out;
-        for (auto& line : sentTo (pedal (0)))
-            if (line.startsWith ("in F0") && line.contains (" 31 "))
-                out.add (line);
-        return out;
+        return tpeditor::paramChangeLines (sentTo (pedal (0)));
     }
 
     juce::String frameOf (int module, int param, int value)

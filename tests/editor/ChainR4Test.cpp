@@ -3,6 +3,7 @@
 // times' two scales both ways, the pedal kind's cells and range, and the edit buffer the pedal
 // holds after every edit.
 #include "core_controller/CommandsFixture.h"
+#include "editor/ChainTestSupport.h"
 
 #include "core/EditBuf.h"
 #include "core/MidiRecvEv.h"
@@ -189,11 +190,7 @@ protected:
 
     juce::StringArray paramFrames()
     {
-        juce::StringArray out;
-        for (auto& line : sentTo (pedal (0)))
-            if (line.startsWith ("in F0") && line.contains (" 31 "))
-                out.add (line);
-        return out;
+        return tpeditor::paramChangeLines (sentTo (pedal (0)));
     }
 
     juce::String frameOf (int module, int param, int value)

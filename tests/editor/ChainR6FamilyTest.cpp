@@ -3,6 +3,7 @@
 // following its target, received changes, the firmware rule, type changes, reorders and codes
 // from outside the tables.
 #include "core_controller/CommandsFixture.h"
+#include "editor/ChainTestSupport.h"
 
 #include "core/EditBuf.h"
 #include "core/MidiRecvEv.h"
@@ -157,11 +158,7 @@ protected:
 
     juce::StringArray paramFrames()
     {
-        juce::StringArray out;
-        for (auto& line : sentTo (pedal (0)))
-            if (line.startsWith ("in F0") && line.contains (" 31 "))
-                out.add (line);
-        return out;
+        return tpeditor::paramChangeLines (sentTo (pedal (0)));
     }
 
     bool sentEditBufRequest()

@@ -12,6 +12,7 @@
 #include "platform/PlatformEnv.h"
 #include "resources/BuiltinImages.h"
 #include "support/TestHelpers.h"
+#include "editor/ChainTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -20,21 +21,9 @@ using namespace T913;
 
 namespace
 {
-struct FloorModel
-{
-    const char* folder;
-    juce::uint32 flags;
-};
+using FloorModel = tpeditor::InstalledModel;
 
-void PrintTo (const FloorModel& c, std::ostream* os) { *os << c.folder; }
-
-class PanelsOnTheFloor : public ::testing::TestWithParam<FloorModel>
-{
-protected:
-    tptest::ScopedEnv env { platform::kInstallDirVariable, TP_BUILD_INSTALL_DIR };
-    void SetUp() override      { AppPaths::resetInstallFolderCache(); }
-    void TearDown() override   { AppPaths::resetInstallFolderCache(); }
-};
+using PanelsOnTheFloor = tpeditor::BuiltInstallTest<FloorModel>;
 
 juce::String describe (const juce::Rectangle<int>& r) { return r.toString(); }
 
@@ -88,8 +77,6 @@ TEST_P (PanelsOnTheFloor, FitWholeOnTheJackRowAndClearOfTheHighlightBar)
     EXPECT_GT (panels, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P (Models, PanelsOnTheFloor, ::testing::Values (
-    FloorModel { "R4Ko", 0x001 }, FloorModel { "R6", 0x004 }, FloorModel { "L6", 0x040 },
-    FloorModel { "R9", 0x080 }, FloorModel { "R6Q", 0x100 }),
+INSTANTIATE_TEST_SUITE_P (Models, PanelsOnTheFloor, ::testing::ValuesIn (tpeditor::installedModels()),
     [] (const auto& info) { return std::string (info.param.folder); });
 } // namespace

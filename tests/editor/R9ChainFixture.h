@@ -5,6 +5,7 @@
 // real-time parameters and two foot-switch parameters. The assignment menu is never shown: the
 // chain's modal show is replaced by a scripted answer, and the menu is read as it was built.
 #include "core_controller/CommandsFixture.h"
+#include "editor/ChainTestSupport.h"
 
 #include "FloorFixture.h"
 
@@ -168,19 +169,7 @@ protected:
         parameter and a highlight mask. */
     EditBuf standardPatch()
     {
-        auto patch = pedal (0).getEditBuf();
-        for (int u = 0; u < 9; ++u)
-        {
-            patch.grid[u][0] = 1;
-            patch.grid[u][1] = effects[u];
-        }
-        patch.grid[9][3] = 3;  patch.grid[9][4] = 1;
-        patch.grid[9][5] = 0x12;  patch.grid[9][6] = 3;   patch.grid[9][7] = 8;
-        patch.grid[10][2] = 0x35; patch.grid[10][3] = 10; patch.grid[10][4] = 90;
-        patch.grid[10][5] = 0xA0; patch.grid[10][6] = 5;  patch.grid[10][7] = 60;
-        patch.grid[10][8] = 0b100001000;
-        patch.grid[11][2] = pedalPosition;
-        return patch;
+        return r9PatchWith (pedal (0).getEditBuf(), effects, pedalPosition, 0b100001000);
     }
 
     /** The pedal and the editor start from the same patch; the chain is rebuilt and the logs
@@ -224,11 +213,7 @@ protected:
     /** The parameter-change frames the pedal received, in order. */
     juce::StringArray paramFrames()
     {
-        juce::StringArray out;
-        for (auto& line : sentTo (pedal (0)))
-            if (line.startsWith ("in F0") && line.contains (" 31 "))
-                out.add (line);
-        return out;
+        return tpeditor::paramChangeLines (sentTo (pedal (0)));
     }
 
     juce::String frameOf (int module, int param, int value)

@@ -11,6 +11,7 @@
 #include "platform/PlatformEnv.h"
 #include "shell/imagecache/FlyWeight.h"
 #include "support/TestHelpers.h"
+#include "editor/ChainTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -214,21 +215,9 @@ TEST_F (UnitPanel, ChangedPaintsTouchOnlyControlsWhoseFrameMoved)
 //==============================================================================
 // Every layout the build tree's install folder holds makes a panel whose controls lie on it,
 // with its background and every control's first frame found.
-struct ModelFolder
-{
-    const char* folder;
-    juce::uint32 flags;
-};
+using ModelFolder = tpeditor::InstalledModel;
 
-void PrintTo (const ModelFolder& c, std::ostream* os) { *os << c.folder; }
-
-class InstalledPanels : public ::testing::TestWithParam<ModelFolder>
-{
-protected:
-    tptest::ScopedEnv env { platform::kInstallDirVariable, TP_BUILD_INSTALL_DIR };
-    void SetUp() override      { AppPaths::resetInstallFolderCache(); }
-    void TearDown() override   { AppPaths::resetInstallFolderCache(); }
-};
+using InstalledPanels = tpeditor::BuiltInstallTest<ModelFolder>;
 
 TEST_P (InstalledPanels, AreBuiltFromEveryLayout)
 {
@@ -265,8 +254,6 @@ TEST_P (InstalledPanels, AreBuiltFromEveryLayout)
     EXPECT_GT (panels, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P (Models, InstalledPanels, ::testing::Values (
-    ModelFolder { "R4Ko", 0x001 }, ModelFolder { "R6", 0x004 }, ModelFolder { "L6", 0x040 },
-    ModelFolder { "R9", 0x080 }, ModelFolder { "R6Q", 0x100 }),
+INSTANTIATE_TEST_SUITE_P (Models, InstalledPanels, ::testing::ValuesIn (tpeditor::installedModels()),
     [] (const auto& info) { return std::string (info.param.folder); });
 } // namespace

@@ -1,6 +1,7 @@
 // The R6, L6 and R6v2 chains rebuilt from emulated pedals, drawn by their drawing threads with the
 // blocked-units highlight (normal and reversed), and their foot-switch and pedal menus as a user
 // sees them: PNGs in build/screenshots/.
+#include "editor_gui/EditorGuiFixture.h"
 #include "core_controller/CommandsFixture.h"
 
 #include "core/EditBuf.h"
@@ -34,21 +35,7 @@ struct Host : FxChainR6Host
     FloorThread* thread = nullptr;
 };
 
-juce::File screenshotFolder()
-{
-    auto folder = juce::File (TP_BUILD_INSTALL_DIR).getParentDirectory().getChildFile ("screenshots");
-    folder.createDirectory();
-    return folder;
-}
-
-void writePng (const juce::Image& image, const juce::String& name)
-{
-    auto file = screenshotFolder().getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
+using tpeditorgui::writePng;
 
 struct TabCase
 {

@@ -1,5 +1,6 @@
 // Each family's floor drawn from the install folder's layouts and skins, through its drawing
 // thread into the editor's buffer, and the floor tooltip: PNGs in build/screenshots/.
+#include "editor_gui/EditorGuiFixture.h"
 #include "editor/FloorToolTip.h"
 #include "editor/TimeInputWindow.h"
 #include "editor/FloorThread.h"
@@ -9,6 +10,7 @@
 #include "core/base/AppPaths.h"
 #include "platform/PlatformEnv.h"
 #include "support/TestHelpers.h"
+#include "editor/ChainTestSupport.h"
 #include "editor/FloorChains.h"
 
 #include <gtest/gtest.h>
@@ -19,29 +21,9 @@ namespace
 {
 using namespace T913;
 
-juce::File screenshotFolder()
-{
-    auto folder = juce::File (TP_BUILD_INSTALL_DIR).getParentDirectory().getChildFile ("screenshots");
-    folder.createDirectory();
-    return folder;
-}
+using tpeditorgui::writePng;
 
-void writePng (const juce::Image& image, const juce::String& name)
-{
-    auto file = screenshotFolder().getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
-
-class FamilyFloors : public ::testing::TestWithParam<tpeditor::FamilyChain>
-{
-protected:
-    tptest::ScopedEnv env { platform::kInstallDirVariable, TP_BUILD_INSTALL_DIR };
-    void SetUp() override      { AppPaths::resetInstallFolderCache(); }
-    void TearDown() override   { AppPaths::resetInstallFolderCache(); }
-};
+using FamilyFloors = tpeditor::BuiltInstallTest<tpeditor::FamilyChain>;
 
 TEST_P (FamilyFloors, AreDrawnFromRealLayoutsAndSkins)
 {

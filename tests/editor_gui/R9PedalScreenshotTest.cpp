@@ -1,5 +1,6 @@
 // The R9 chain with a pedal type on the floor, and the pedal's assignment menu as it opens:
 // PNGs in build/screenshots/.
+#include "editor_gui/EditorGuiFixture.h"
 #include "editor/R9ChainFixture.h"
 
 #include <gtest/gtest.h>
@@ -8,21 +9,7 @@ namespace
 {
 using namespace tpeditor;
 
-juce::File screenshotFolder()
-{
-    auto folder = juce::File (TP_BUILD_INSTALL_DIR).getParentDirectory().getChildFile ("screenshots");
-    folder.createDirectory();
-    return folder;
-}
-
-void writePng (const juce::Image& image, const juce::String& name)
-{
-    auto file = screenshotFolder().getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
+using tpeditorgui::writePng;
 
 TEST_F (R9Chain, FloorWithAPedalTypeAndItsOpenAssignmentMenu)
 {

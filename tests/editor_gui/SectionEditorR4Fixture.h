@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core_controller/CommandsFixture.h"
+#include "editor_gui/EditorGuiFixture.h"
 #include "support/Screenshots.h"
 
 #include "core/MidiRecvEv.h"
@@ -56,9 +57,7 @@ protected:
     void SetUp() override
     {
         CommandsFixture::SetUp();
-        const juce::File built (TP_BUILD_INSTALL_DIR);
-        ASSERT_TRUE (built.getChildFile ("resources/R4Ko").copyDirectoryTo (install.getChildFile ("resources/R4Ko")));
-        ASSERT_TRUE (built.getChildFile ("Localize").copyDirectoryTo (install.getChildFile ("Localize")));
+        ASSERT_TRUE (tpeditorgui::copyInstallResources (install, { "R4Ko" }));
         AppPaths::resetInstallFolderCache();
         startWith ({ GetParam() });
         ASSERT_NE (entryOf (pedal (0)), nullptr);
@@ -78,10 +77,7 @@ protected:
         parent.addAndMakeVisible (*editor);
         parent.addToDesktop (0);
         parent.setVisible (true);
-        {
-            const juce::ScopedLock hold (eventLock);
-            fed = editor.get();
-        }
+        feed.set (editor.get());
         gui->onEvent = [this] (const MidiRecvEv& e) { deliver (e); };
         editor->createFloorThread();
         waitForFrame();
@@ -92,10 +88,7 @@ protected:
     {
         if (gui != nullptr)
             gui->onEvent = nullptr;
-        {
-            const juce::ScopedLock hold (eventLock);
-            fed = nullptr;
-        }
+        feed.set (nullptr);
         editor.reset();
         parent.removeFromDesktop();
         CommandsFixture::TearDown();
@@ -104,36 +97,24 @@ protected:
     /** MIDI input thread: the tab's part, then the editor's. */
     void deliver (const MidiRecvEv& e)
     {
-        const juce::ScopedLock hold (eventLock);
-        if (fed == nullptr)
-            return;
-        if (e.type == MidiRecvEv::kPrmChg)
-            if (auto* buffer = fed->currentPatchData())
-            {
-                const auto& c = static_cast<const MidiRecvPrmChg&> (e);
-                buffer->setCellLocked (c.module, c.parameter, c.value);
-            }
-        fed->handleDeviceEvent (e);
+        feed.with ([&e] (SectionEditor& fed)
+        {
+            if (e.type == MidiRecvEv::kPrmChg)
+                if (auto* buffer = fed.currentPatchData())
+                {
+                    const auto& c = static_cast<const MidiRecvPrmChg&> (e);
+                    buffer->setCellLocked (c.module, c.parameter, c.value);
+                }
+            fed.handleDeviceEvent (e);
+        });
     }
 
-    bool waitFor (std::function<bool()> condition, int ms = 3000)
-    {
-        for (int waited = 0; waited < ms; waited += 10)
-        {
-            if (condition())
-                return true;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-        return condition();
-    }
+    bool waitFor (std::function<bool()> condition, int ms = 3000)   { return tpeditorgui::waitUntil (condition, ms); }
 
     /** Until the floor thread has drawn everything asked of it and flipped a buffer. */
     void waitForFrame()
     {
-        auto* t = editor->getFloorThread();
-        ASSERT_NE (t, nullptr);
-        ASSERT_TRUE (waitFor ([&] { return editor->getFrontIndex() != -1 && t->getQueueSize() == 0 && ! t->isBusy()
-                                               && ! t->getContentArea().isEmpty(); }));
+        ASSERT_TRUE (tpeditorgui::floorFrameDrawn (*editor));
         drain();
     }
 
@@ -142,11 +123,7 @@ protected:
 
     juce::MouseEvent eventAt (juce::Point<int> p, int mods, std::optional<juce::Point<int>> downAt = {})
     {
-        const auto now = juce::Time::getCurrentTime();
-        const auto down = downAt.value_or (p).toFloat();
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p.toFloat(), juce::ModifierKeys (mods),
-                                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                                 editor.get(), editor.get(), now, down, now, 1, downAt.has_value());
+        return tpeditorgui::mouseEventOn (*editor, p, mods, downAt);
     }
 
     void press (juce::Point<int> p)                                { editor->mouseDown (eventAt (p, tpeditor::kLeft)); pressPoint = p; }
@@ -279,8 +256,7 @@ protected:
     };
     TabStandIn parent;
     std::unique_ptr<CountingEditor> editor;
-    juce::CriticalSection eventLock;
-    SectionEditor* fed = nullptr;             // event lock
+    tpeditorgui::EventFeed<SectionEditor> feed;
     juce::Point<int> pressPoint;
 };
 } // namespace tpr4

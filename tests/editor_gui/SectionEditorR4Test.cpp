@@ -422,10 +422,7 @@ TEST_P (EditorFixture, DeviceEventClosesTheChooser)
 /** The tab's container makes the R4 editor, starts its floor and passes the pedal's events on. */
 TEST_P (EditorFixture, ContainerShowsTheChainAndPassesEventsOn)
 {
-    {
-        const juce::ScopedLock hold (eventLock);
-        fed = nullptr;
-    }
+    feed.set (nullptr);
     auto* entry = entryOf (pedal (0));
     auto container = createEditorContainer (*controller, entry->getModelFlags());
     ASSERT_NE (container, nullptr);

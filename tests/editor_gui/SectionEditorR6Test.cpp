@@ -4,6 +4,7 @@
 // After every edit and move the pedal's edit buffer equals the editor's. PNGs in
 // build/screenshots/.
 #include "core_controller/CommandsFixture.h"
+#include "editor_gui/EditorGuiFixture.h"
 #include "support/Screenshots.h"
 
 #include "core/EditBuf.h"
@@ -48,11 +49,7 @@ protected:
     {
         CommandsFixture::SetUp();
         timeouts->chainReadyMs = 50;
-        const auto from = juce::File (TP_BUILD_INSTALL_DIR);
-        for (auto folder : { "R6", "L6", "R6Q" })
-            ASSERT_TRUE (from.getChildFile ("resources").getChildFile (folder)
-                             .copyDirectoryTo (install.getChildFile ("resources").getChildFile (folder)));
-        ASSERT_TRUE (from.getChildFile ("Localize").copyDirectoryTo (install.getChildFile ("Localize")));
+        ASSERT_TRUE (tpeditorgui::copyInstallResources (install, { "R6", "L6", "R6Q" }));
         AppPaths::resetInstallFolderCache();
         startWith ({ GetParam().model });
         ASSERT_NE (entryOf (pedal (0)), nullptr);
@@ -76,10 +73,7 @@ protected:
         editor = dynamic_cast<SectionEditorR6*> (tab->getSectionEditor());
         ASSERT_NE (editor, nullptr);
         ASSERT_NE (editor->getR6Chain(), nullptr) << "the tab made the chain";
-        {
-            const juce::ScopedLock hold (eventLock);
-            fed = tab.get();
-        }
+        feed.set (tab.get());
         gui->onEvent = [this] (const MidiRecvEv& e) { deliver (e); };
         tab->startFloorThread();
         waitForFrame();
@@ -91,10 +85,7 @@ protected:
     {
         if (gui != nullptr)
             gui->onEvent = nullptr;
-        {
-            const juce::ScopedLock hold (eventLock);
-            fed = nullptr;
-        }
+        feed.set (nullptr);
         tab.reset();
         window.removeFromDesktop();
         CommandsFixture::TearDown();
@@ -102,28 +93,14 @@ protected:
 
     void deliver (const MidiRecvEv& e)     // MIDI input thread, as the tab list delivers
     {
-        const juce::ScopedLock hold (eventLock);
-        if (fed != nullptr)
-            fed->handleDeviceEvent (e);
+        feed.with ([&e] (SectionEditorAndTotal& tabShown) { tabShown.handleDeviceEvent (e); });
     }
 
-    bool waitFor (std::function<bool()> condition, int ms = 3000)
-    {
-        for (int waited = 0; waited < ms; waited += 10)
-        {
-            if (condition())
-                return true;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-        return condition();
-    }
+    bool waitFor (std::function<bool()> condition, int ms = 3000)   { return tpeditorgui::waitUntil (condition, ms); }
 
     void waitForFrame()
     {
-        auto* t = editor->getFloorThread();
-        ASSERT_NE (t, nullptr);
-        ASSERT_TRUE (waitFor ([&] { return editor->getFrontIndex() != -1 && t->getQueueSize() == 0 && ! t->isBusy()
-                                               && ! t->getContentArea().isEmpty(); }));
+        ASSERT_TRUE (tpeditorgui::floorFrameDrawn (*editor));
         drain();
     }
 
@@ -338,8 +315,7 @@ protected:
     Window window;
     std::unique_ptr<SectionEditorAndTotal> tab;
     SectionEditorR6* editor = nullptr;
-    juce::CriticalSection eventLock;
-    SectionEditorAndTotal* fed = nullptr;   // event lock
+    tpeditorgui::EventFeed<SectionEditorAndTotal> feed;
 };
 
 //==============================================================================

@@ -5,6 +5,8 @@
 // (its modal show replaced) except in the picture test, which opens the real one. After every
 // edit and move the pedal's edit buffer equals the editor's. PNGs in build/screenshots/.
 #include "core_controller/CommandsFixture.h"
+#include "editor/ChainTestSupport.h"
+#include "editor_gui/EditorGuiFixture.h"
 #include "support/Screenshots.h"
 
 #include "core/CatalogueAccessors.h"
@@ -68,25 +70,12 @@ protected:
     void SetUp() override
     {
         CommandsFixture::SetUp();
-        const juce::File built (TP_BUILD_INSTALL_DIR);
-        ASSERT_TRUE (built.getChildFile ("resources/R9").copyDirectoryTo (install.getChildFile ("resources/R9")));
-        ASSERT_TRUE (built.getChildFile ("Localize").copyDirectoryTo (install.getChildFile ("Localize")));
+        ASSERT_TRUE (tpeditorgui::copyInstallResources (install, { "R9" }));
         AppPaths::resetInstallFolderCache();
         startWith ({ "R9" });
         ASSERT_NE (entryOf (pedal (0)), nullptr);
 
-        auto patch = pedal (0).getEditBuf();
-        for (int u = 0; u < 9; ++u)
-        {
-            patch.grid[u][0] = 1;
-            patch.grid[u][1] = kEffects[u];
-        }
-        patch.grid[9][3] = 3;  patch.grid[9][4] = 1;
-        patch.grid[9][5] = 0x12;  patch.grid[9][6] = 3;   patch.grid[9][7] = 8;
-        patch.grid[10][2] = 0x35; patch.grid[10][3] = 10; patch.grid[10][4] = 90;
-        patch.grid[10][5] = 0xA0; patch.grid[10][6] = 5;  patch.grid[10][7] = 60;
-        patch.grid[10][8] = 0;
-        patch.grid[11][2] = kPedalPosition;
+        const auto patch = tpeditor::r9PatchWith (pedal (0).getEditBuf(), kEffects, kPedalPosition, 0);
         pedal (0).setEditBuf (patch);
         cmd (kRequestEditBuf);
         ASSERT_TRUE (waitFor ([this] { return *entryOf (pedal (0))->getEditBuf() == pedal (0).getEditBuf(); }));
@@ -99,10 +88,7 @@ protected:
         parent.addAndMakeVisible (*editor);
         parent.addToDesktop (0);
         parent.setVisible (true);
-        {
-            const juce::ScopedLock hold (eventLock);
-            fed = editor.get();
-        }
+        feed.set (editor.get());
         gui->onEvent = [this] (const MidiRecvEv& e) { deliver (e); };
         editor->createFloorThread();
         waitForFrame();
@@ -113,10 +99,7 @@ protected:
     {
         if (gui != nullptr)
             gui->onEvent = nullptr;
-        {
-            const juce::ScopedLock hold (eventLock);
-            fed = nullptr;
-        }
+        feed.set (nullptr);
         editor.reset();
         parent.removeFromDesktop();
         CommandsFixture::TearDown();
@@ -125,49 +108,33 @@ protected:
     /** MIDI input thread: the R9 tab's cell write, then the editor's part. */
     void deliver (const MidiRecvEv& e)
     {
-        const juce::ScopedLock hold (eventLock);
-        if (fed == nullptr)
-            return;
-        if (e.type == MidiRecvEv::kPrmChg)
-            if (auto* buffer = fed->currentPatchData())
-            {
-                const auto& c = static_cast<const MidiRecvPrmChg&> (e);
-                const bool patchModule = c.module == 9 || c.module == 10;
-                if (! patchModule || (c.parameter >= 2 && c.parameter <= 7))
-                    buffer->setCellLocked (c.module, c.parameter, c.value);
-                if (c.module == 9 && c.parameter == 3)
-                    buffer->setCellLocked (9, 4, 0);
-            }
-        fed->handleDeviceEvent (e);
+        feed.with ([&e] (SectionEditor& fed)
+        {
+            if (e.type == MidiRecvEv::kPrmChg)
+                if (auto* buffer = fed.currentPatchData())
+                {
+                    const auto& c = static_cast<const MidiRecvPrmChg&> (e);
+                    const bool patchModule = c.module == 9 || c.module == 10;
+                    if (! patchModule || (c.parameter >= 2 && c.parameter <= 7))
+                        buffer->setCellLocked (c.module, c.parameter, c.value);
+                    if (c.module == 9 && c.parameter == 3)
+                        buffer->setCellLocked (9, 4, 0);
+                }
+            fed.handleDeviceEvent (e);
+        });
     }
 
-    bool waitFor (std::function<bool()> condition, int ms = 3000)
-    {
-        for (int waited = 0; waited < ms; waited += 10)
-        {
-            if (condition())
-                return true;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-        return condition();
-    }
+    bool waitFor (std::function<bool()> condition, int ms = 3000)   { return tpeditorgui::waitUntil (condition, ms); }
 
     void waitForFrame()
     {
-        auto* t = editor->getFloorThread();
-        ASSERT_NE (t, nullptr);
-        ASSERT_TRUE (waitFor ([&] { return editor->getFrontIndex() != -1 && t->getQueueSize() == 0 && ! t->isBusy()
-                                               && ! t->getContentArea().isEmpty(); }));
+        ASSERT_TRUE (tpeditorgui::floorFrameDrawn (*editor));
         drain();
     }
 
     juce::MouseEvent eventAt (juce::Point<int> p, int mods, std::optional<juce::Point<int>> downAt = {})
     {
-        const auto now = juce::Time::getCurrentTime();
-        const auto down = downAt.value_or (p).toFloat();
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p.toFloat(), juce::ModifierKeys (mods),
-                                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                                 editor.get(), editor.get(), now, down, now, 1, downAt.has_value());
+        return tpeditorgui::mouseEventOn (*editor, p, mods, downAt);
     }
 
     void press (juce::Point<int> p)                          { editor->mouseDown (eventAt (p, tpeditor::kLeft)); pressPoint = p; }
@@ -248,11 +215,7 @@ protected:
 
     juce::StringArray paramFrames()
     {
-        juce::StringArray out;
-        for (auto& line : sentTo (pedal (0)))
-            if (line.startsWith ("in F0") && line.contains (" 31 "))
-                out.add (line);
-        return out;
+        return tpeditor::paramChangeLines (sentTo (pedal (0)));
     }
 
     juce::String frameOf (int module, int param, int value)
@@ -331,8 +294,7 @@ protected:
     };
     TabStandIn parent;
     std::unique_ptr<TestEditor> editor;
-    juce::CriticalSection eventLock;
-    SectionEditor* fed = nullptr;             // event lock
+    tpeditorgui::EventFeed<SectionEditor> feed;
     juce::Point<int> pressPoint;
 };
 
@@ -644,10 +606,7 @@ protected:
     void SetUp() override
     {
         R9Editor::SetUp();
-        {
-            const juce::ScopedLock hold (eventLock);
-            fed = nullptr;
-        }
+        feed.set (nullptr);
         auto* entry = entryOf (pedal (0));
         container = createEditorContainer (*controller, entry->getModelFlags());
         ASSERT_NE (container, nullptr);

@@ -1,6 +1,7 @@
 // The effect-type chooser over a stand-in main window, with the install folder's catalogues and
 // layouts: tiles built behind the progress window, rows and columns, keys, the mouse, the
 // dimmed area, restricted ranges, scaled tiles, the worker's end; PNGs in build/screenshots/.
+#include "editor_gui/EditorGuiFixture.h"
 #include "editor/ModuleComponent.h"
 #include "editor/TypeChgBackground.h"
 #include "editor/TypeChgComponent.h"
@@ -23,21 +24,7 @@ namespace
 {
 using namespace T913;
 
-juce::File screenshotFolder()
-{
-    auto folder = juce::File (TP_BUILD_INSTALL_DIR).getParentDirectory().getChildFile ("screenshots");
-    folder.createDirectory();
-    return folder;
-}
-
-void writePng (const juce::Image& image, const juce::String& name)
-{
-    auto file = screenshotFolder().getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
+using tpeditorgui::writePng;
 
 /** A mouse event on the component at a point of its own. */
 juce::MouseEvent mouseOn (juce::Component& c, juce::Point<int> p)

@@ -140,12 +140,10 @@ protected:
         return s;
     }
 
-    /** Starts on the pedals and delivers the start's messages (the tabs are built then). */
-    void startGui (std::initializer_list<const char*> models)
+    /** The main component at its test size, the command manager on it, the start's messages
+        delivered. */
+    void showMainWithCommands()
     {
-        for (auto* m : models)
-            addPedal (m);
-        controller = std::make_unique<InstController> (juce::String(), makeGuiServices());
         main->setSize (1000, 700);
 
         commands = std::make_unique<juce::ApplicationCommandManager>();
@@ -153,6 +151,15 @@ protected:
         commands->registerAllCommandsForTarget (main);
         commands->setFirstCommandTarget (main);
         settle();
+    }
+
+    /** Starts on the pedals and delivers the start's messages (the tabs are built then). */
+    void startGui (std::initializer_list<const char*> models)
+    {
+        for (auto* m : models)
+            addPedal (m);
+        controller = std::make_unique<InstController> (juce::String(), makeGuiServices());
+        showMainWithCommands();
     }
 
     /** Waits for the pedals and delivers what was posted, keeping every log. */

@@ -160,13 +160,7 @@ protected:
             return made;
         };
         controller = std::make_unique<InstController> (juce::String(), std::move (s));
-        main->setSize (1000, 700);
-
-        commands = std::make_unique<juce::ApplicationCommandManager>();
-        AppGlobals::setCommandManager (commands.get());
-        commands->registerAllCommandsForTarget (main);
-        commands->setFirstCommandTarget (main);
-        settle();
+        showMainWithCommands();
         views.clear();
     }
 
