@@ -39,6 +39,22 @@ juce::MouseEvent pressAt (juce::Component& target)
                              juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
                              &target, &target, now, {}, now, 1, false);
 }
+
+/** A control's tooltip text, or its image (the text kept for it), into the floor tooltip. */
+void showTooltipContent (FloorToolTip& tip, const juce::String& text, const juce::Image* image)
+{
+    tip.setImage ({}, true);
+    if (image != nullptr)
+    {
+        tip.setText (text, true);
+        tip.setImage (*image, false);
+    }
+    else if (text != tip.getText())
+    {
+        tip.setText (text, false);
+    }
+    tip.repaint();
+}
 } // namespace
 
 SectionEditor::SectionEditor (InstController* c, juce::uint32 flags)
@@ -286,17 +302,7 @@ void SectionEditor::hitTestFloor (const juce::MouseEvent& e, HitRecord& out, boo
         if (tip != nullptr && hasText)
         {
             keepsTooltip = true;
-            tip->setImage ({}, true);
-            if (image != nullptr)
-            {
-                tip->setText (text, true);
-                tip->setImage (*image, false);
-            }
-            else if (text != tip->getText())
-            {
-                tip->setText (text, false);
-            }
-            tip->repaint();
+            showTooltipContent (*tip, text, image);
             if (! (tooltipShown && hoverControl == out.ctrl))
             {
                 showFloorTooltipAt (e.getScreenPosition());
@@ -340,17 +346,7 @@ void SectionEditor::updateTooltip()
         if (! hit.unitPanel->getTooltipText (hit.ctrl, text, &image))
             return;
     }
-    tip->setImage ({}, true);
-    if (image != nullptr)
-    {
-        tip->setText (text, true);
-        tip->setImage (*image, false);
-    }
-    else if (text != tip->getText())
-    {
-        tip->setText (text, false);
-    }
-    tip->repaint();
+    showTooltipContent (*tip, text, image);
 }
 
 //==============================================================================
