@@ -684,6 +684,15 @@ EditBuf* SectionEditor::currentPatchData() const
     return chain != nullptr ? chain->currentEditBuf() : nullptr;
 }
 
+int SectionEditor::cellOf (int module, int parameter) const
+{
+    auto* buffer = currentPatchData();
+    if (buffer == nullptr)
+        return 0;
+    const juce::ScopedLock hold (buffer->lock);
+    return buffer->getCell (module, parameter);
+}
+
 void SectionEditor::markEdited()
 {
     if (controller != nullptr)
@@ -729,13 +738,7 @@ int SectionEditor::showPopupMenu()
     menu.addItem (1, texts->getString ("Editor/Popup/ChangeEffectType"));
     if (thruItemWanted)
         menu.addItem (2, texts->getString ("Editor/Popup/ChangeTHRU"));
-    int result = 0;
-    openPopup = &menu;
-   #if JUCE_MODAL_LOOPS_PERMITTED
-    result = menu.show();
-   #endif
-    openPopup = nullptr;
-    return result;
+    return showTrackedMenu (menu, openPopup);
 }
 
 void SectionEditor::dismissPopups()

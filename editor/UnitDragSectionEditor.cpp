@@ -46,15 +46,6 @@ void UnitDragSectionEditor::timerCallback()
         stopTimer();
 }
 
-int UnitDragSectionEditor::cellOf (int module, int parameter) const
-{
-    auto* buffer = currentPatchData();
-    if (buffer == nullptr)
-        return 0;
-    const juce::ScopedLock hold (buffer->lock);
-    return buffer->getCell (module, parameter);
-}
-
 void UnitDragSectionEditor::applyUnderViewLock (const std::function<void()>& work,
                                                 const std::function<void()>& afterUnlock)
 {

@@ -38,8 +38,6 @@ public:
 
 protected:
     void dragUnitBody (const juce::MouseEvent& e) override   { startUnitDrag (e); }
-    /** A cell of the current edit buffer, 0 without one. */
-    int cellOf (int module, int parameter) const;
     /** Message thread: runs a received edit buffer's work under the controller's selection lock,
         the view lock (commands 134 and 135 around it) and the second editor lock; afterUnlock
         runs after the view is unlocked, with the other two locks still held. */
