@@ -70,11 +70,7 @@ int FxChainR4::positionOfEntry (int entry)
 
 int FxChainR4::cellOf (int module, int param) const
 {
-    auto* buffer = currentEditBuf();
-    if (buffer == nullptr)
-        return 0;
-    const juce::ScopedLock hold (buffer->lock);
-    return buffer->getCell (module, param);
+    return currentCell (module, param);
 }
 
 bool FxChainR4::choiceCellOf (int position, int& module, int& param) noexcept
@@ -238,14 +234,11 @@ void FxChainR4::refreshDependents (int position, EditBuf* buffer, int)
     syncPedalRange();
     const juce::ScopedLock holdUnits (getUnitLock());
     auto* pedal = getItem (entryOfPosition (pedalModule));
-    auto* library = pedal != nullptr ? pedal->getLibrary() : nullptr;
-    if (library == nullptr)
+    const auto maximum = openPedalRange (pedal);
+    if (! maximum.has_value())
         return;
-    const int maximum = library->getParamMax (5);
-    library->setParamValue (4, 0, true);
-    library->setParamValue (5, maximum, true);
     buffer->setCellLocked (pedalModule, 4, 0);
-    buffer->setCellLocked (pedalModule, 5, maximum);
+    buffer->setCellLocked (pedalModule, 5, *maximum);
     pedal->refreshValues (true);
 }
 

@@ -281,16 +281,13 @@ void FxChainR6::refreshDependents (int position, EditBuf* buffer, int)
         return;
     syncPedalRange();
     auto* pedal = getItem (entryOfPosition (getPedalUnitPosition()));
-    auto* library = pedal != nullptr ? pedal->getLibrary() : nullptr;
-    if (library == nullptr)
+    const auto maximum = openPedalRange (pedal);
+    if (! maximum.has_value())
         return;
-    const int maximum = library->getParamMax (5);
-    library->setParamValue (4, 0, true);
-    library->setParamValue (5, maximum, true);
     {
         const juce::ScopedLock hold (buffer->lock);
         buffer->setCell (patchModule, 4, 0);
-        buffer->setCell (patchModule, 5, maximum);
+        buffer->setCell (patchModule, 5, *maximum);
     }
     pedal->refreshValues (true);
 }
@@ -298,14 +295,12 @@ void FxChainR6::refreshDependents (int position, EditBuf* buffer, int)
 //==============================================================================
 int FxChainR6::getAssignTargetModule()
 {
-    auto* buffer = currentEditBuf();
-    return buffer != nullptr ? cellOf (*buffer, patchModule, 1) : 0;
+    return currentCell (patchModule, 1);
 }
 
 int FxChainR6::getAssignTargetParam()
 {
-    auto* buffer = currentEditBuf();
-    return buffer != nullptr ? cellOf (*buffer, patchModule, 2) : 0;
+    return currentCell (patchModule, 2);
 }
 
 int FxChainR6::mirrorUnitIndex (int index)

@@ -204,14 +204,12 @@ int FxChainR9::GetMenuTickItem (int position)
 
 int FxChainR9::getAssignTargetModule()
 {
-    auto* buffer = currentEditBuf();
-    return buffer != nullptr ? cellOf (*buffer, kFootSwitchModule, 3) : 0;
+    return currentCell (kFootSwitchModule, 3);
 }
 
 int FxChainR9::getAssignTargetParam()
 {
-    auto* buffer = currentEditBuf();
-    return buffer != nullptr ? cellOf (*buffer, kFootSwitchModule, 4) : 0;
+    return currentCell (kFootSwitchModule, 4);
 }
 
 int FxChainR9::mapAssignModule (int module)
@@ -426,13 +424,7 @@ void FxChainR9::getModuleLabel (juce::String& out, int index)
 
 int FxChainR9::showAssignMenu (juce::PopupMenu& menu)
 {
-    int result = 0;
-    openMenu = &menu;
-   #if JUCE_MODAL_LOOPS_PERMITTED
-    result = menu.show();
-   #endif
-    openMenu = nullptr;
-    return result;
+    return showTrackedMenu (menu, openMenu);
 }
 
 bool FxChainR9::runPedalAssignMenu (CtrlBase* control)
@@ -534,11 +526,7 @@ void FxChainR9::retargetAssignAfterMove (juce::Array<int>& order)
         auto* unit = getItem (from);   // null for a negative entry or one past the list
         if (unit == nullptr)
             return;
-        const auto& params = unit->getFootSwitchParams();
-        if (params.isEmpty())
-            addAssignTarget ("NONE", j + 1, 0);
-        for (int k = 0; k < params.size(); ++k)
-            addAssignTarget (params[k], j + 1, k);
+        addUnitAssignTargets (*unit, j + 1);
     }
     addAssignTarget ("TAP TEMPO", kTapTempo, 0);
     addAssignTarget ("BYP-MUTE", kBypassMute, 0);

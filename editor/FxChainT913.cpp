@@ -37,6 +37,46 @@ EditBuf* FxChainT913::currentEditBuf() const
     return current != nullptr ? current->getEditBuf() : nullptr;
 }
 
+int FxChainT913::currentCell (int module, int param) const
+{
+    auto* buffer = currentEditBuf();
+    if (buffer == nullptr)
+        return 0;
+    const juce::ScopedLock hold (buffer->lock);
+    return buffer->getCell (module, param);
+}
+
+int showTrackedMenu (juce::PopupMenu& menu, juce::PopupMenu*& open)
+{
+    int result = 0;
+    open = &menu;
+   #if JUCE_MODAL_LOOPS_PERMITTED
+    result = menu.show();
+   #endif
+    open = nullptr;
+    return result;
+}
+
+std::optional<int> FxChainT913::openPedalRange (TypeUI* pedal)
+{
+    auto* library = pedal != nullptr ? pedal->getLibrary() : nullptr;
+    if (library == nullptr)
+        return std::nullopt;
+    const int maximum = library->getParamMax (5);
+    library->setParamValue (4, 0, true);
+    library->setParamValue (5, maximum, true);
+    return maximum;
+}
+
+void FxChainT913::addUnitAssignTargets (TypeUI& unit, int number)
+{
+    const auto& params = unit.getFootSwitchParams();
+    if (params.isEmpty())
+        addAssignTarget ("NONE", number, 0);
+    for (int k = 0; k < params.size(); ++k)
+        addAssignTarget (params[k], number, k);
+}
+
 SE_ModuleInfo FxChainT913::readModuleInfo (int entry) const
 {
     return juce::isPositiveAndBelow (entry, moduleInfos.size()) ? moduleInfos.getReference (entry) : SE_ModuleInfo();
@@ -172,13 +212,7 @@ bool FxChainT913::runUnitMenu (bool flag, int unitNumber)
 
     juce::PopupMenu menu;
     buildMenu (menu, position);
-    int result = 0;
-    openMenu = &menu;
-   #if JUCE_MODAL_LOOPS_PERMITTED
-    result = menu.show();
-   #endif
-    openMenu = nullptr;
-
+    const int result = showTrackedMenu (menu, openMenu);
     if (result <= 0 || currentEditBuf() == nullptr)
         return false;
     return applyChoice (position, result - 1);
@@ -323,11 +357,7 @@ void FxChainT913::retargetAssignAfterReorder (juce::Array<int>& order, int lo, i
         auto* unit = getItem (order[j]);
         if (unit == nullptr)
             continue;
-        const auto& params = unit->getFootSwitchParams();
-        if (params.isEmpty())
-            addAssignTarget ("NONE", j + 1, 0);
-        for (int k = 0; k < params.size(); ++k)
-            addAssignTarget (params[k], j + 1, k);
+        addUnitAssignTargets (*unit, j + 1);
     }
     addAssignTarget ("TAP TEMPO", count + 1, 0);
     addAssignTarget ("BYP-MUTE", count + 2, 0);

@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <optional>
 
 namespace T913
 {
@@ -44,6 +45,10 @@ public:
     Threads: the message thread for everything here (rebuilds, reloads, menus, sends and the
     received changes the tabs hand over); the MIDI input thread never calls the chain. The chain
     lock is held for a whole rebuild and taken before the unit lock, never after it. */
+/** Message thread: shows a popup menu modally (nothing where modal loops are not built in),
+    with `open` pointing at it meanwhile so that it can be dismissed; the chosen item, 0 for none. */
+int showTrackedMenu (juce::PopupMenu& menu, juce::PopupMenu*& open);
+
 class FxChainT913 : public FxChain
 {
 public:
@@ -52,6 +57,8 @@ public:
 
     /** The current device's edit buffer (controller command 11); null without one. */
     EditBuf* currentEditBuf() const;
+    /** A cell of the current edit buffer, read under its lock; 0 without one. */
+    int currentCell (int module, int param) const;
 
     /** Waits (at most chainReadyMs) for a rebuild on another thread, refreshes the position's
         module info and loads its unit unless the type is unchanged. */
@@ -149,6 +156,11 @@ protected:
     juce::WaitableEvent chainEvent { false };
     juce::uint32 modelFlags = 0;
     juce::PopupMenu* openMenu = nullptr;
+    /** A pedal unit's range (parameters 4 and 5) opened to the whole range of its library: the
+        maximum, nothing without a unit or a library. */
+    static std::optional<int> openPedalRange (TypeUI* pedal);
+    /** A unit's foot-switch targets, as unit `number`: its parameters, or "NONE" without any. */
+    void addUnitAssignTargets (TypeUI& unit, int number);
     juce::StringArray assignTexts;
     juce::Array<int> assignModules, assignParams;
     juce::Array<int> positionTable;

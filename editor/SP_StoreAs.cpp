@@ -54,24 +54,21 @@ SP_StoreAs::SP_StoreAs (PatchSet* destination, int destIndex, PatchSet* source, 
                         const juce::String& firmware, bool banks)
     : SP_StoreAs (destination, destIndex, true, kStoreAsDialogType, 108, 147)
 {
-    sourceSet = source;
-    sourceIndex = srcIndex;
-    firmwareVersion = firmware;
-    digitBanks = banks;
-    if (source != nullptr)
-    {
-        sourceNumber = patchNumberLabel (digitBanks, source, sourceIndex);
-        sourceName = editedName;
-        sourceLocation = locationText (source->name, source->filePath, locationPrefix, false, sourceKind);
-    }
-    if (destination != nullptr)
-        destinationLocation = locationText (destination->name, destination->filePath, locationPrefix, false, destinationKind);
+    takeSource (source, srcIndex, editedName, locationPrefix, locationPrefix, firmware, banks);
 }
 
 SP_StoreAs::SP_StoreAs (PatchSet* destination, int destIndex, PatchSet* source, int srcIndex,
                         const juce::String& destinationPrefix, const juce::String& sourcePrefix, int hideFlag,
                         const juce::String& firmware, bool banks)
     : SP_StoreAs (destination, destIndex, hideFlag == 1, kStoreAsDialogType, 108, 147)
+{
+    takeSource (source, srcIndex, nameOf (source, srcIndex),
+                sourcePrefix, destinationPrefix, firmware, banks);
+}
+
+void SP_StoreAs::takeSource (PatchSet* source, int srcIndex, const juce::String& name,
+                             const juce::String& sourcePrefix, const juce::String& destinationPrefix,
+                             const juce::String& firmware, bool banks)
 {
     sourceSet = source;
     sourceIndex = srcIndex;
@@ -80,11 +77,11 @@ SP_StoreAs::SP_StoreAs (PatchSet* destination, int destIndex, PatchSet* source, 
     if (source != nullptr)
     {
         sourceNumber = patchNumberLabel (digitBanks, source, sourceIndex);
-        sourceName = nameOf (source, sourceIndex);
+        sourceName = name;
         sourceLocation = locationText (source->name, source->filePath, sourcePrefix, false, sourceKind);
     }
-    if (destination != nullptr)
-        destinationLocation = locationText (destination->name, destination->filePath, destinationPrefix, false, destinationKind);
+    if (destinationSet != nullptr)
+        destinationLocation = locationText (destinationSet->name, destinationSet->filePath, destinationPrefix, false, destinationKind);
 }
 
 SP_StoreAs::~SP_StoreAs()

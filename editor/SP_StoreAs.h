@@ -128,6 +128,10 @@ protected:
 
 private:
     void createControls (int dialogType, int stepperUpY, int stepperDownY);
+    /** The source, its texts and the destination's location text (each prefix before its set's
+        location). */
+    void takeSource (PatchSet* source, int srcIndex, const juce::String& name, const juce::String& sourcePrefix,
+                     const juce::String& destinationPrefix, const juce::String& firmware, bool banks);
     void showApplyAllImage();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SP_StoreAs)

@@ -39,6 +39,22 @@ juce::MouseEvent pressAt (juce::Component& target)
                              juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
                              &target, &target, now, {}, now, 1, false);
 }
+
+/** A control's tooltip text, or its image (the text kept for it), into the floor tooltip. */
+void showTooltipContent (FloorToolTip& tip, const juce::String& text, const juce::Image* image)
+{
+    tip.setImage ({}, true);
+    if (image != nullptr)
+    {
+        tip.setText (text, true);
+        tip.setImage (*image, false);
+    }
+    else if (text != tip.getText())
+    {
+        tip.setText (text, false);
+    }
+    tip.repaint();
+}
 } // namespace
 
 SectionEditor::SectionEditor (InstController* c, juce::uint32 flags)
@@ -286,17 +302,7 @@ void SectionEditor::hitTestFloor (const juce::MouseEvent& e, HitRecord& out, boo
         if (tip != nullptr && hasText)
         {
             keepsTooltip = true;
-            tip->setImage ({}, true);
-            if (image != nullptr)
-            {
-                tip->setText (text, true);
-                tip->setImage (*image, false);
-            }
-            else if (text != tip->getText())
-            {
-                tip->setText (text, false);
-            }
-            tip->repaint();
+            showTooltipContent (*tip, text, image);
             if (! (tooltipShown && hoverControl == out.ctrl))
             {
                 showFloorTooltipAt (e.getScreenPosition());
@@ -340,17 +346,7 @@ void SectionEditor::updateTooltip()
         if (! hit.unitPanel->getTooltipText (hit.ctrl, text, &image))
             return;
     }
-    tip->setImage ({}, true);
-    if (image != nullptr)
-    {
-        tip->setText (text, true);
-        tip->setImage (*image, false);
-    }
-    else if (text != tip->getText())
-    {
-        tip->setText (text, false);
-    }
-    tip->repaint();
+    showTooltipContent (*tip, text, image);
 }
 
 //==============================================================================
@@ -688,6 +684,15 @@ EditBuf* SectionEditor::currentPatchData() const
     return chain != nullptr ? chain->currentEditBuf() : nullptr;
 }
 
+int SectionEditor::cellOf (int module, int parameter) const
+{
+    auto* buffer = currentPatchData();
+    if (buffer == nullptr)
+        return 0;
+    const juce::ScopedLock hold (buffer->lock);
+    return buffer->getCell (module, parameter);
+}
+
 void SectionEditor::markEdited()
 {
     if (controller != nullptr)
@@ -733,13 +738,7 @@ int SectionEditor::showPopupMenu()
     menu.addItem (1, texts->getString ("Editor/Popup/ChangeEffectType"));
     if (thruItemWanted)
         menu.addItem (2, texts->getString ("Editor/Popup/ChangeTHRU"));
-    int result = 0;
-    openPopup = &menu;
-   #if JUCE_MODAL_LOOPS_PERMITTED
-    result = menu.show();
-   #endif
-    openPopup = nullptr;
-    return result;
+    return showTrackedMenu (menu, openPopup);
 }
 
 void SectionEditor::dismissPopups()

@@ -120,6 +120,8 @@ public:
     void updateTooltip();
     /** The current device's edit buffer; null when any step is missing. */
     EditBuf* currentPatchData() const;
+    /** A cell of the current edit buffer, read under its lock; 0 without one. */
+    int cellOf (int module, int parameter) const;
     /** Command 2, then the edit listener. */
     void markEdited();
     /** Marks the current entry as changed by the device (command 10). */

@@ -522,6 +522,19 @@ SectionEditorR6* r6EditorOf (juce::Component* editor)
 {
     return dynamic_cast<SectionEditorR6*> (editor);
 }
+
+/** The R6-family tab's answers: whether the chain lets a value be cleared, whether a unit is dragged. */
+bool r6ChainAllowsClearing (juce::Component* editor)
+{
+    auto* r6 = r6EditorOf (editor);
+    return r6 != nullptr && r6->chainStateQuery();
+}
+
+bool r6IsDraggingUnit (juce::Component* editor)
+{
+    auto* r6 = r6EditorOf (editor);
+    return r6 != nullptr && r6->isDragging();
+}
 } // namespace
 
 std::unique_ptr<juce::Component> SectionEditorAndTotalR6::createSectionEditor()
@@ -533,14 +546,12 @@ std::unique_ptr<juce::Component> SectionEditorAndTotalR6::createSectionEditor()
 
 bool SectionEditorAndTotalR6::chainAllowsClearing() const
 {
-    auto* editor = r6EditorOf (getSectionEditor());
-    return editor != nullptr && editor->chainStateQuery();
+    return r6ChainAllowsClearing (getSectionEditor());
 }
 
 bool SectionEditorAndTotalR6::isDraggingUnit() const
 {
-    auto* editor = r6EditorOf (getSectionEditor());
-    return editor != nullptr && editor->isDragging();
+    return r6IsDraggingUnit (getSectionEditor());
 }
 
 std::unique_ptr<juce::Component> SectionEditorAndTotalR6v2::createSectionEditor()
@@ -550,13 +561,11 @@ std::unique_ptr<juce::Component> SectionEditorAndTotalR6v2::createSectionEditor(
 
 bool SectionEditorAndTotalR6v2::chainAllowsClearing() const
 {
-    auto* editor = r6EditorOf (getSectionEditor());
-    return editor != nullptr && editor->chainStateQuery();
+    return r6ChainAllowsClearing (getSectionEditor());
 }
 
 bool SectionEditorAndTotalR6v2::isDraggingUnit() const
 {
-    auto* editor = r6EditorOf (getSectionEditor());
-    return editor != nullptr && editor->isDragging();
+    return r6IsDraggingUnit (getSectionEditor());
 }
 } // namespace T913

@@ -32,15 +32,6 @@ int SectionEditorR4::positionOfUnit (int unitNumber) const
     return getChain() != nullptr ? getChain()->positionOfEntry (unitNumber - 1) : 0;
 }
 
-int SectionEditorR4::cellOf (int module, int parameter) const
-{
-    auto* buffer = currentPatchData();
-    if (buffer == nullptr)
-        return 0;
-    const juce::ScopedLock hold (buffer->lock);
-    return buffer->getCell (module, parameter);
-}
-
 SectionEditor::PressRule SectionEditorR4::pressRuleFor (const HitRecord& record)
 {
     // A switched-off unit's control still takes the press, but cannot be dragged and its release

@@ -35,7 +35,6 @@ protected:
 
 private:
     int positionOfUnit (int unitNumber) const;
-    int cellOf (int module, int parameter) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorR4)
 };

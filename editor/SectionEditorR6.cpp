@@ -48,7 +48,7 @@ int r6DropMoveKind (int markerIndex, int source)
 SectionEditorR6::SectionEditorR6 (InstController* c) : SectionEditorR6 (c, 0x004, kR6Numbers) {}
 
 SectionEditorR6::SectionEditorR6 (InstController* c, juce::uint32 flags, const Numbers& n)
-    : SectionEditor (c, flags), numbers (n), drag (*this, n.drag)
+    : UnitDragSectionEditor (c, flags, n.drag), numbers (n)
 {
 }
 
@@ -205,30 +205,7 @@ bool SectionEditorR6::releaseReachesControl (const HitRecord&)
     return ! pressOnBlockedUnit;
 }
 
-void SectionEditorR6::mouseUp (const juce::MouseEvent& e)
-{
-    drag.endGesture();
-    SectionEditor::mouseUp (e);
-    pressOnBlockedUnit = false;
-}
-
-void SectionEditorR6::paint (juce::Graphics& g)
-{
-    SectionEditor::paint (g);
-    drag.paintMarker (g);
-}
-
 //==============================================================================
-void SectionEditorR6::startUnitDrag (const juce::MouseEvent& e)
-{
-    auto* chain = getChain();
-    auto* floor = getFloorThread();
-    if (chain == nullptr || floor == nullptr || drag.isCancelled())
-        return;
-    const juce::ScopedLock hold (secondEditorLock);
-    drag.start (e, getHitRecord(), *chain, *floor, [this] (const juce::MouseEvent& ev) { edgeScroll (ev); });
-}
-
 void SectionEditorR6::itemDragMove (const SourceDetails& details)
 {
     auto* chain = getChain();
@@ -280,17 +257,6 @@ void SectionEditorR6::itemDropped (const SourceDetails& details)
     c->command (kSetEditBufReloadPending, 0, 0, 0, nullptr);
 }
 
-void SectionEditorR6::timerCallback()
-{
-    ButtonRush::timerCallback();
-    if (! cancelTickWanted)
-        return;
-    cancelTickWanted = false;
-    drag.cancelNow();
-    if (getHeldButton() == nullptr)
-        stopTimer();
-}
-
 //==============================================================================
 int SectionEditorR6::getChosenTypeIndex()
 {
@@ -335,15 +301,6 @@ void SectionEditorR6::sendUnitValues (int unitNumber, int oldA, int oldB)
             ChangeRecord change { (juce::uint8) pm, (juce::uint8) (4 + i), (juce::uint16) juce::jlimit (0, 0xFFFF, range[i]) };
             c->command (kSendParam, 0, 0, 0, &change);
         }
-}
-
-int SectionEditorR6::cellOf (int module, int parameter) const
-{
-    auto* buffer = currentPatchData();
-    if (buffer == nullptr)
-        return 0;
-    const juce::ScopedLock hold (buffer->lock);
-    return buffer->getCell (module, parameter);
 }
 
 void SectionEditorR6::afterUnitChange()
@@ -406,46 +363,6 @@ void SectionEditorR6::onPopupResult (int result)
 }
 
 //==============================================================================
-void SectionEditorR6::handleDeviceEvent (const MidiRecvEv& event)
-{
-    // MIDI input thread: only records; the message thread applies (applyDeviceEvents).
-    SectionEditor::handleDeviceEvent (event);
-    if (event.type == MidiRecvEv::kCurrentModeReply)
-        return;
-    if (drag.requestCancel())
-        juce::MessageManager::callAsync ([safe = selfR6]
-        {
-            if (safe == nullptr)
-                return;
-            safe->cancelTickWanted = true;
-            safe->startTimer (10);        // the drag ends at the next tick
-        });
-    recordDeviceEvent (DeviceWork::disarm);
-    switch (event.type)
-    {
-        case MidiRecvEv::kPrmChg:
-        {
-            const auto& change = static_cast<const MidiRecvPrmChg&> (event);
-            recordDeviceEvent (DeviceWork::paramChange, change.module, change.parameter, change.value);
-            recordDeviceEvent (DeviceWork::closeOverlays);
-            break;
-        }
-        case MidiRecvEv::kEditBuf:
-            recordDeviceEvent (DeviceWork::editBuf);
-            recordDeviceEvent (DeviceWork::closeOverlays);
-            break;
-        case MidiRecvEv::kPatchChg:
-            recordDeviceEvent (DeviceWork::patchChange);
-            recordDeviceEvent (DeviceWork::closeOverlays);
-            break;
-        case MidiRecvEv::kPatchSwap:
-            recordDeviceEvent (DeviceWork::closeOverlays);
-            break;
-        default:
-            break;
-    }
-}
-
 bool SectionEditorR6::isTooltipExemptParam (int module, int parameter) const
 {
     return module == numbers.tooltipExemptModule && parameter == numbers.tooltipExemptParam;
@@ -483,20 +400,12 @@ void SectionEditorR6::finishDeviceChanges()
 
 void SectionEditorR6::applyReceivedEditBuf()
 {
-    auto* c = getController();
-    juce::CriticalSection* selection = nullptr;
-    if (c != nullptr)
-        c->command (kGetSecondLock, 0, 0, 0, &selection);
-    juce::CriticalSection none;
-    const juce::ScopedLock holdSelection (selection != nullptr ? *selection : none);
-    if (c != nullptr)
-        c->command (kLockView, 0, 0, 0, nullptr);
-    const juce::ScopedLock hold (secondEditorLock);
-    restartFloorDrawing();                       // the rebuild hands over the blocked-units word
-    takeBlockedUnitsFrom (currentPatchData());
-    afterUnitChange();
-    if (c != nullptr)
-        c->command (kUnlockView, 0, 0, 0, nullptr);
-    markChangedByDevice();
+    applyUnderViewLock ([this]
+    {
+        restartFloorDrawing();                   // the rebuild hands over the blocked-units word
+        takeBlockedUnitsFrom (currentPatchData());
+        afterUnitChange();
+    },
+    [this] { markChangedByDevice(); });
 }
 } // namespace T913

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "editor/FxChainR6.h"
-#include "editor/SectionEditor.h"
-#include "editor/UnitDrag.h"
+#include "editor/UnitDragSectionEditor.h"
 
 namespace T913
 {
@@ -24,7 +23,7 @@ int r6DropMoveKind (int markerIndex, int source);
     what came (and asks a running drag to cancel); the message thread applies it. There the
     controller's selection lock (command 133) comes before the second editor lock, and that
     before the editor lock, the chain lock, the unit lock and an edit buffer's lock. */
-class SectionEditorR6 : public SectionEditor,
+class SectionEditorR6 : public UnitDragSectionEditor,
                         public FxChainR6Host
 {
 public:
@@ -44,11 +43,7 @@ public:
     void createChain();
     void createFloorThread() override;
 
-    bool isDragging() const noexcept                          { return drag.isDragging(); }
-    UnitDrag& getUnitDrag() noexcept                          { return drag; }
     const Numbers& getNumbers() const noexcept                { return numbers; }
-    /** A left drag on a unit's body. */
-    void startUnitDrag (const juce::MouseEvent& e);
     /** The foot-switch target check of the chain before a received effect change clears the
         next cell; false without an R6-family chain. */
     bool chainStateQuery();
@@ -58,14 +53,12 @@ public:
     void takeBlockedUnitsFrom (const EditBuf* buffer);
     int getBlockedUnitsMask() const;
     FxChainR6* getR6Chain() const;
-    juce::CriticalSection& getSecondEditorLock() noexcept     { return secondEditorLock; }
 
     // FxChainR6Host: the tab's signal-path switch; the mask for the drawing thread.
     bool isChainOrderReversed() override;
     void setBlockedUnitsMask (int mask) override;
 
     //==============================================================================
-    void handleDeviceEvent (const MidiRecvEv& event) override;
     int getChosenTypeIndex() override;
     void sendTypeChange (int position, int effectNumber) override;
     void sendUnitValues (int unitNumber, int oldA, int oldB) override;
@@ -79,13 +72,8 @@ public:
     void restartFloorDrawing() override;
     /** Any thread: the chain is drawn from the right while the signal-path switch is on. */
     bool isRightToLeft() const override                       { return rightToLeft; }
-    void mouseUp (const juce::MouseEvent&) override;
-    void paint (juce::Graphics&) override;
-    void timerCallback() override;
 
     // The drop target of its own unit drags.
-    bool isInterestedInDragSource (const SourceDetails&) override  { return true; }
-    bool shouldDrawDragImageWhenOver() override                    { return true; }
     void itemDragMove (const SourceDetails& details) override;
     void itemDropped (const SourceDetails& details) override;
 
@@ -100,8 +88,6 @@ protected:
     virtual const char* unknownTypeName() const               { return "R6_Unknown"; }
     /** Whether the pedal's edit buffer is read again after an edit of the pedal unit. */
     virtual bool rereadsAfterPedalEdit() const                { return false; }
-    /** A cell of the current edit buffer, 0 without one. */
-    int cellOf (int module, int parameter) const;
     /** Moves the units as the drop asks; true when they moved. */
     virtual bool moveUnitsForDrop (FxChainR6& chain, int markerIndex, int source);
 
@@ -109,7 +95,6 @@ protected:
     bool releaseReachesControl (const HitRecord& record) override;
     void markAfterRelease() override                          { afterUnitChange(); markEdited(); }
     void beforePress() override;
-    void dragUnitBody (const juce::MouseEvent& e) override   { startUnitDrag (e); }
     bool isTooltipExemptParam (int module, int parameter) const override;
     void applyReceivedParam (int module, int parameter, int value) override;
     void applyReceivedEditBuf() override;
@@ -121,17 +106,11 @@ private:
     void noteAssignTargets();
 
     const Numbers numbers;
-    UnitDrag drag;
-    bool pressOnBlockedUnit = false;
     bool deviceChangesPosted = false;
-    bool cancelTickWanted = false;
     juce::Point<int> rangeBeforeMenu;          // pedal minimum and maximum before its menu
     std::atomic<bool> chainKnown { false }, firmwareRuleApplies { false };
     std::atomic<juce::uint32> onceListedCodes { 0 };
     std::atomic<bool> rightToLeft { false };
-    /** Made on the message thread, copied by the MIDI input thread for its hand-over. */
-    const juce::Component::SafePointer<SectionEditorR6> selfR6 { this };
-    juce::CriticalSection secondEditorLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorR6)
 };

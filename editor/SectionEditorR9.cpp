@@ -38,7 +38,7 @@ const SE_ModuleInfosNode* catalogueUnitOf (int module)
 } // namespace
 
 SectionEditorR9::SectionEditorR9 (InstController* c)
-    : SectionEditor (c, kModelFlags), drag (*this, UnitDragCounts { 0, FxChainR9::effectUnits })
+    : UnitDragSectionEditor (c, kModelFlags, UnitDragCounts { 0, FxChainR9::effectUnits })
 {
     thruItemWanted = true;
 }
@@ -75,15 +75,6 @@ bool SectionEditorR9::isChainOrderReversed()
 {
     auto* tab = dynamic_cast<SectionEditorAndTotalR9*> (getParentComponent());
     return tab != nullptr && tab->isSignalPathOn();
-}
-
-int SectionEditorR9::cellOf (int module, int parameter) const
-{
-    auto* buffer = currentPatchData();
-    if (buffer == nullptr)
-        return 0;
-    const juce::ScopedLock hold (buffer->lock);
-    return buffer->getCell (module, parameter);
 }
 
 juce::uint32 SectionEditorR9::getBlockedUnitsMask() const
@@ -158,30 +149,7 @@ void SectionEditorR9::markAfterRelease()
     markEdited();
 }
 
-void SectionEditorR9::mouseUp (const juce::MouseEvent& e)
-{
-    drag.endGesture();
-    SectionEditor::mouseUp (e);
-    pressOnBlockedUnit = false;
-}
-
-void SectionEditorR9::paint (juce::Graphics& g)
-{
-    SectionEditor::paint (g);
-    drag.paintMarker (g);
-}
-
 //==============================================================================
-void SectionEditorR9::startUnitDrag (const juce::MouseEvent& e)
-{
-    auto* chain = getChain();
-    auto* floor = SectionEditor::getFloorThread();
-    if (chain == nullptr || floor == nullptr || drag.isCancelled())
-        return;
-    const juce::ScopedLock hold (secondEditorLock);
-    drag.start (e, getHitRecord(), *chain, *floor, [this] (const juce::MouseEvent& ev) { edgeScroll (ev); });
-}
-
 void SectionEditorR9::itemDragMove (const SourceDetails& details)
 {
     auto* chain = getChainR9();
@@ -200,17 +168,6 @@ void SectionEditorR9::itemDropped (const SourceDetails& details)
     if (! drop.has_value() || getHitRecord().unitPanel == nullptr)
         return;
     dropUnit (drag.getSource(), drop->index);
-}
-
-void SectionEditorR9::timerCallback()
-{
-    ButtonRush::timerCallback();
-    if (! cancelTickWanted)
-        return;
-    cancelTickWanted = false;
-    drag.cancelNow();
-    if (getHeldButton() == nullptr)
-        stopTimer();
 }
 
 //==============================================================================
@@ -430,46 +387,6 @@ int SectionEditorR9::dropUnit (int dragSource, int markerIndex)
 }
 
 //==============================================================================
-void SectionEditorR9::handleDeviceEvent (const MidiRecvEv& event)
-{
-    // MIDI input thread: only records; the message thread applies (applyDeviceEvents).
-    SectionEditor::handleDeviceEvent (event);
-    if (event.type == MidiRecvEv::kCurrentModeReply)
-        return;
-    if (drag.requestCancel())
-        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SectionEditorR9> (this)]
-        {
-            if (safe == nullptr)
-                return;
-            safe->cancelTickWanted = true;
-            safe->startTimer (10);        // the drag ends at the next tick
-        });
-    recordDeviceEvent (DeviceWork::disarm);
-    switch (event.type)
-    {
-        case MidiRecvEv::kPrmChg:
-        {
-            const auto& change = static_cast<const MidiRecvPrmChg&> (event);
-            recordDeviceEvent (DeviceWork::paramChange, change.module, change.parameter, change.value);
-            recordDeviceEvent (DeviceWork::closeOverlays);
-            break;
-        }
-        case MidiRecvEv::kEditBuf:
-            recordDeviceEvent (DeviceWork::editBuf);
-            recordDeviceEvent (DeviceWork::closeOverlays);
-            break;
-        case MidiRecvEv::kPatchChg:
-            recordDeviceEvent (DeviceWork::patchChange);
-            recordDeviceEvent (DeviceWork::closeOverlays);
-            break;
-        case MidiRecvEv::kPatchSwap:
-            recordDeviceEvent (DeviceWork::closeOverlays);
-            break;
-        default:
-            break;
-    }
-}
-
 void SectionEditorR9::applyReceivedParam (int module, int parameter, int value)
 {
     {
@@ -495,20 +412,13 @@ void SectionEditorR9::applyReceivedParam (int module, int parameter, int value)
 
 void SectionEditorR9::applyReceivedEditBuf()
 {
-    auto* c = getController();
-    juce::CriticalSection* selection = nullptr;
-    if (c != nullptr)
-        c->command (kGetSecondLock, 0, 0, 0, &selection);
-    juce::CriticalSection none;
-    const juce::ScopedLock holdSelection (selection != nullptr ? *selection : none);
-    if (c != nullptr)
-        c->command (kLockView, 0, 0, 0, nullptr);
-    const juce::ScopedLock hold (secondEditorLock);
-    restartFloorDrawing();
-    if (getChainR9() != nullptr)
-        setBlockedUnitsMask ((juce::uint32) cellOf (10, 8));
-    markChangedByDevice();
-    if (c != nullptr)
-        c->command (kUnlockView, 0, 0, 0, nullptr);
+    applyUnderViewLock ([this]
+    {
+        restartFloorDrawing();
+        if (getChainR9() != nullptr)
+            setBlockedUnitsMask ((juce::uint32) cellOf (10, 8));
+        markChangedByDevice();
+    },
+    nullptr);
 }
 } // namespace T913

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "editor/FxChainR9.h"
-#include "editor/SectionEditor.h"
-#include "editor/UnitDrag.h"
+#include "editor/UnitDragSectionEditor.h"
 
 namespace T913
 {
@@ -25,7 +24,7 @@ class FxChainR9;
     on the message thread. The pedal-assignment menu runs under the chain lock only, taken on the
     message thread with no blit, drawing or unit lock held. A drop takes the controller's
     selection lock (command 133), then the editor lock, then the chain's locks. */
-class SectionEditorR9 : public SectionEditor,
+class SectionEditorR9 : public UnitDragSectionEditor,
                         public FxChainR9Editor
 {
 public:
@@ -47,7 +46,6 @@ public:
 
     //==============================================================================
     void createFloorThread() override;
-    void handleDeviceEvent (const MidiRecvEv& event) override;
     int getChosenTypeIndex() override;
     void sendTypeChange (int position, int effectNumber) override;
     void getUnitValues (int unitNumber, int* a, int* b) override;
@@ -59,19 +57,10 @@ public:
     bool isGlobalParamEvent (const MidiRecvPrmChg& event) override;
     int mapGlobalParamValue (int value) override                 { return value == 0 ? 1 : 0; }
     bool isSelectableTypeName (const juce::String& name) override { return name != "R9_Unknown"; }
-    void mouseUp (const juce::MouseEvent& e) override;
-    void paint (juce::Graphics&) override;
-    void timerCallback() override;
 
-    // The drop target of its own unit drags.
-    bool isInterestedInDragSource (const SourceDetails&) override  { return true; }
-    bool shouldDrawDragImageWhenOver() override                    { return true; }
+    // The drop target of its own unit drags (positions 0 to 8).
     void itemDragMove (const SourceDetails& details) override;
     void itemDropped (const SourceDetails& details) override;
-    /** A left drag on a unit's body: the unit drag starts (positions 0 to 8). */
-    void startUnitDrag (const juce::MouseEvent& e);
-    bool isDragging() const noexcept                             { return drag.isDragging(); }
-    UnitDrag& getUnitDrag() noexcept                             { return drag; }
 
     // FxChainR9Editor
     bool isChainOrderReversed() override;
@@ -92,7 +81,6 @@ public:
     juce::uint32 getBlockedUnitsMask() const;
     void setBlockedUnitsMask (juce::uint32 mask);
     FxChainR9* getChainR9() const;
-    juce::CriticalSection& getSecondEditorLock() noexcept        { return secondEditorLock; }
 
 protected:
     PressRule pressRuleFor (const HitRecord& record) override;
@@ -100,20 +88,13 @@ protected:
     bool releaseReachesControl (const HitRecord& record) override;
     void markAfterRelease() override;
     void beforePress() override;
-    void dragUnitBody (const juce::MouseEvent& e) override   { startUnitDrag (e); }
     bool isTooltipExemptParam (int module, int parameter) const override;
     void applyReceivedParam (int module, int parameter, int value) override;
     void applyReceivedEditBuf() override;
 
 private:
-    int cellOf (int module, int parameter) const;
-
-    UnitDrag drag;
-    bool cancelTickWanted = false;
     bool deviceMarkPosted = false;
-    bool pressOnBlockedUnit = false;
     bool pendingWriteBack = false;
-    juce::CriticalSection secondEditorLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorR9)
 };

@@ -63,6 +63,21 @@ int newModuleNumber (int module, const juce::Array<int>& order) noexcept
     return 0;
 }
 
+namespace
+{
+/** A pedal target code after a reorder: true, with the target's new module and its parameter,
+    when the code names an effect module whose number changed. */
+bool movedPedalTarget (int code, const juce::Array<int>& order, int& newModule, int& parameter)
+{
+    int m = 0;
+    unpackPedalTarget (code, m, parameter);
+    if (m < 1 || m > kModules)
+        return false;
+    newModule = newModuleNumber (m, order);
+    return newModule != m;
+}
+} // namespace
+
 //==============================================================================
 void YPedalAssignInfoOnMenu::clear()
 {
@@ -387,12 +402,8 @@ void TypeLibYpedal::retargetAfterReorder (const juce::Array<int>& order)
 
     for (int i = 0; i < 3; ++i)
     {
-        int m = 0, q = 0;
-        unpackPedalTarget (codes[i], m, q);
-        if (m < 1 || m > kModules)
-            continue;
-        const int n = newModuleNumber (m, order);
-        if (n == m)
+        int n = 0, q = 0;
+        if (! movedPedalTarget (codes[i], order, n, q))
             continue;
         // The target shows the number the pedal is given, so that screen and pedal agree.
         applyAssign (false, assigns[i].targetParam, n, q);
@@ -412,12 +423,8 @@ void TypeLibYpedal::retargetEditBufAfterReorder (const juce::Array<int>& order, 
         codes[i] = buffer->getCell (assigns[i].codeModule, assigns[i].codeParam) & 0xFF;
     for (int i = 0; i < 3; ++i)
     {
-        int m = 0, q = 0;
-        unpackPedalTarget (codes[i], m, q);
-        if (m < 1 || m > kModules)
-            continue;
-        const int n = newModuleNumber (m, order);
-        if (n != m)
+        int n = 0, q = 0;
+        if (movedPedalTarget (codes[i], order, n, q))
             buffer->setCell (assigns[i].codeModule, assigns[i].codeParam, (juce::uint16) packPedalTarget (n, q));
     }
 }
