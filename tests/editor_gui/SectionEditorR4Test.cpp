@@ -96,7 +96,9 @@ TEST_P (EditorFixture, HeldArrowRepeatsFrom700MsAndFasterFrom3s)
         if (editor->repeats != before)
             repeatTicks.push_back (tick);
         if (tick == 30)
+        {
             EXPECT_EQ (editor->getTimerInterval(), 25) << "every 25 ms from 3 s";
+        }
     }
     ASSERT_FALSE (repeatTicks.empty());
     EXPECT_EQ (repeatTicks[0], 7) << "700 ms";
