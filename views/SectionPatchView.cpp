@@ -20,8 +20,8 @@ namespace T913
 namespace
 {
 /** The buttons in index order: image names and tooltip keys (none for the menu button). */
-struct ButtonSpec { const char* image; const char* tooltipKey; };
-constexpr ButtonSpec kButtonSpecs[] = {
+struct ButtonLook { const char* image; const char* tooltipKey; };
+constexpr ButtonLook kButtonLooks[] = {
     { "PatchView_ListButton",  "View/Tooltip/ListView" },
     { "PatchView_LaderButton", "View/Tooltip/LaderView" },
     { "PatchView_SortButton",  "View/Tooltip/SortView" },
@@ -83,16 +83,16 @@ void SectionPatchView::createButtons()
     auto* texts = LocalizeManager::getInstance();
     for (int i = 0; i < kNumButtons; ++i)
     {
-        const auto& spec = kButtonSpecs[i];
-        const auto normal = BuiltinImages::get (spec.image);
-        const auto on = BuiltinImages::get (juce::String (spec.image) + "On");
+        const auto& look = kButtonLooks[i];
+        const auto normal = BuiltinImages::get (look.image);
+        const auto on = BuiltinImages::get (juce::String (look.image) + "On");
         if (! normal.isValid() || ! on.isValid())
             continue;   // a button without its images is left out
 
         images[i * 2] = std::make_unique<juce::DrawableImage> (normal);
         images[i * 2 + 1] = std::make_unique<juce::DrawableImage> (on);
 
-        auto button = std::make_unique<juce::DrawableButton> (spec.image, juce::DrawableButton::ImageRaw);
+        auto button = std::make_unique<juce::DrawableButton> (look.image, juce::DrawableButton::ImageRaw);
         auto* first = images[i * 2].get();
         auto* second = images[i * 2 + 1].get();
         button->setImages (first, first, second, nullptr, second, second, second, nullptr);
@@ -104,8 +104,8 @@ void SectionPatchView::createButtons()
         button->setMouseClickGrabsKeyboardFocus (false);
         button->addListener (this);
         button->addMouseListener (this, false);
-        if (spec.tooltipKey != nullptr)
-            tooltips[i] = texts->getString (spec.tooltipKey);
+        if (look.tooltipKey != nullptr)
+            tooltips[i] = texts->getString (look.tooltipKey);
         addAndMakeVisible (*button);
         buttons[i] = std::move (button);
     }

@@ -79,14 +79,14 @@ void menuIcon (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour ink)
 
 void drawPatchViewImages (ImageSink& sink)
 {
-    struct Spec { const char* name; int w, h; DrawIcon icon; };
-    const Spec specs[] = {
+    struct ButtonImage { const char* name; int w, h; DrawIcon icon; };
+    const ButtonImage images[] = {
         { "PatchView_ListButton", 35, 19, listIcon },
         { "PatchView_LaderButton", 35, 19, ladderIcon },
         { "PatchView_SortButton", 35, 19, sortIcon },
         { "PatchView_MenuButton", 37, 21, menuIcon },
     };
-    for (auto& s : specs)
+    for (auto& s : images)
     {
         sink.add (s.name, drawButton (s.w, s.h, false, s.icon));
         sink.add (juce::String (s.name) + "On", drawButton (s.w, s.h, true, s.icon));
