@@ -4,6 +4,10 @@
 // patch they start from and the fixture that points the install folder at the build tree's.
 #include "core/EditBuf.h"
 #include "core/base/AppPaths.h"
+#include "core/base/YXMLDocument.h"
+#include "editor/TypeLibUI.h"
+#include "editor/TypeUI.h"
+#include "editor/typelib/TypeLib.h"
 #include "platform/PlatformEnv.h"
 #include "support/TestHelpers.h"
 
@@ -58,6 +62,32 @@ inline const std::vector<InstalledModel>& installedModels()
     static const std::vector<InstalledModel> models { { "R4Ko", 0x001 }, { "R6", 0x004 }, { "L6", 0x040 },
                                                       { "R9", 0x080 }, { "R6Q", 0x100 } };
     return models;
+}
+
+/** Builds the unit panel of every layout with controls that the build tree's install folder
+    holds for a model and hands it to `check` (library, panel); `panels` counts them. */
+template <typename Check>
+void forEachInstalledPanel (const InstalledModel& model, int& panels, Check&& check)
+{
+    const auto folder = juce::File (TP_BUILD_INSTALL_DIR).getChildFile ("resources").getChildFile (model.folder);
+    for (auto& archive : folder.findChildFiles (juce::File::findFiles, false, "*.yrc"))
+    {
+        auto* library = new T913::TypeLib (archive.getFileNameWithoutExtension(), nullptr, false, true, model.flags);
+        library->addRef();
+        if (library->isLoaded() && T913::YXMLDocument::getChildByPath (library->getLayoutRoot(), "Ctrls") != nullptr)
+        {
+            SCOPED_TRACE (library->getName().toStdString());
+            auto* panel = T913::getTypeUI (*library);
+            if (panel == nullptr)
+            {
+                library->release();
+                FAIL() << "no panel";
+            }
+            check (*library, *panel);
+            ++panels;
+        }
+        library->release();
+    }
 }
 
 /** A test on each case of Param with the install folder pointed at the build tree's. */

@@ -35,45 +35,34 @@ TEST_P (PanelsOnTheFloor, FitWholeOnTheJackRowAndClearOfTheHighlightBar)
     ASSERT_GT (barHeight, 0);
     const juce::Rectangle<int> bar (0, FloorThread::jackRowY + 1, 100000, barHeight);
 
-    const auto folder = juce::File (TP_BUILD_INSTALL_DIR).getChildFile ("resources").getChildFile (c.folder);
     int panels = 0;
-    for (auto& archive : folder.findChildFiles (juce::File::findFiles, false, "*.yrc"))
+    tpeditor::forEachInstalledPanel (c, panels, [&] (T913::TypeLib&, TypeUI& panel)
     {
-        auto* library = new TypeLib (archive.getFileNameWithoutExtension(), nullptr, false, true, c.flags);
-        library->addRef();
-        if (library->isLoaded() && YXMLDocument::getChildByPath (library->getLayoutRoot(), "Ctrls") != nullptr)
+        panel.placeByFirstInput (FloorThread::startX, FloorThread::jackRowY);
+        const auto area = panel.getBounds();
+        EXPECT_GE (area.getY(), 0) << describe (area);
+        EXPECT_LE (area.getBottom(), floorHeight) << describe (area);
+
+        ASSERT_FALSE (panel.getInputJacks().empty());
+        const int jackY = panel.getInputJacks().front().getY();
+        for (auto& jack : panel.getOutputJacks())
+            EXPECT_EQ (jack.getY(), jackY) << "output jack off the cable row";
+
+        const auto title = panel.getTypeChangeArea();
+        EXPECT_TRUE (area.contains (title)) << describe (title);
+        EXPECT_FALSE (title.intersects (bar)) << describe (title);
+
+        for (int i = 0; i < panel.getNumControls(); ++i)
         {
-            SCOPED_TRACE (library->getName().toStdString());
-            auto* panel = getTypeUI (*library);
-            ASSERT_NE (panel, nullptr);
-            panel->placeByFirstInput (FloorThread::startX, FloorThread::jackRowY);
-            const auto area = panel->getBounds();
-            EXPECT_GE (area.getY(), 0) << describe (area);
-            EXPECT_LE (area.getBottom(), floorHeight) << describe (area);
-
-            ASSERT_FALSE (panel->getInputJacks().empty());
-            const int jackY = panel->getInputJacks().front().getY();
-            for (auto& jack : panel->getOutputJacks())
-                EXPECT_EQ (jack.getY(), jackY) << "output jack off the cable row";
-
-            const auto title = panel->getTypeChangeArea();
-            EXPECT_TRUE (area.contains (title)) << describe (title);
-            EXPECT_FALSE (title.intersects (bar)) << describe (title);
-
-            for (int i = 0; i < panel->getNumControls(); ++i)
-            {
-                const auto r = panel->getControl (i)->getBounds();
-                EXPECT_TRUE (area.contains (r)) << "control " << i << " " << describe (r);
-                EXPECT_FALSE (r.intersects (bar)) << "control " << i << " under the bar " << describe (r);
-                EXPECT_FALSE (r.intersects (title)) << "control " << i << " on the title " << describe (r);
-                for (int j = 0; j < i; ++j)
-                    EXPECT_FALSE (r.intersects (panel->getControl (j)->getBounds()))
-                        << "controls " << j << " and " << i << " overlap";
-            }
-            ++panels;
+            const auto r = panel.getControl (i)->getBounds();
+            EXPECT_TRUE (area.contains (r)) << "control " << i << " " << describe (r);
+            EXPECT_FALSE (r.intersects (bar)) << "control " << i << " under the bar " << describe (r);
+            EXPECT_FALSE (r.intersects (title)) << "control " << i << " on the title " << describe (r);
+            for (int j = 0; j < i; ++j)
+                EXPECT_FALSE (r.intersects (panel.getControl (j)->getBounds()))
+                    << "controls " << j << " and " << i << " overlap";
         }
-        library->release();
-    }
+    });
     EXPECT_GT (panels, 10);
 }
 

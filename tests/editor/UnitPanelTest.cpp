@@ -222,35 +222,24 @@ using InstalledPanels = tpeditor::BuiltInstallTest<ModelFolder>;
 TEST_P (InstalledPanels, AreBuiltFromEveryLayout)
 {
     const auto& c = GetParam();
-    const auto folder = juce::File (TP_BUILD_INSTALL_DIR).getChildFile ("resources").getChildFile (c.folder);
     int panels = 0;
-    for (auto& archive : folder.findChildFiles (juce::File::findFiles, false, "*.yrc"))
+    tpeditor::forEachInstalledPanel (c, panels, [&] (T913::TypeLib& library, TypeUI& panel)
     {
-        auto* library = new TypeLib (archive.getFileNameWithoutExtension(), nullptr, false, true, c.flags);
-        library->addRef();
-        if (library->isLoaded() && YXMLDocument::getChildByPath (library->getLayoutRoot(), "Ctrls") != nullptr)
+        EXPECT_GT (panel.getBounds().getWidth(), 0);
+        EXPECT_GT (panel.getBounds().getHeight(), 0);
+        EXPECT_NE (panel.getBackground(), nullptr);
+        EXPECT_EQ (panel.getNumControls(), library.getControlCount());
+        EXPECT_FALSE (panel.getJackSpan().isEmpty());
+        panel.placeByFirstInput (95, 31);
+        const auto area = panel.getBounds();
+        for (int i = 0; i < panel.getNumControls(); ++i)
         {
-            SCOPED_TRACE (library->getName().toStdString());
-            auto* panel = getTypeUI (*library);
-            ASSERT_NE (panel, nullptr);
-            EXPECT_GT (panel->getBounds().getWidth(), 0);
-            EXPECT_GT (panel->getBounds().getHeight(), 0);
-            EXPECT_NE (panel->getBackground(), nullptr);
-            EXPECT_EQ (panel->getNumControls(), library->getControlCount());
-            EXPECT_FALSE (panel->getJackSpan().isEmpty());
-            panel->placeByFirstInput (95, 31);
-            const auto area = panel->getBounds();
-            for (int i = 0; i < panel->getNumControls(); ++i)
-            {
-                auto* ctrl = panel->getControl (i);
-                EXPECT_TRUE (area.contains (ctrl->getBounds())) << "control " << ctrl->getControlIndex();
-                ctrl->prepareImage();
-                EXPECT_NE (ctrl->getImage(), nullptr) << "control " << ctrl->getControlIndex();
-            }
-            ++panels;
+            auto* ctrl = panel.getControl (i);
+            EXPECT_TRUE (area.contains (ctrl->getBounds())) << "control " << ctrl->getControlIndex();
+            ctrl->prepareImage();
+            EXPECT_NE (ctrl->getImage(), nullptr) << "control " << ctrl->getControlIndex();
         }
-        library->release();
-    }
+    });
     EXPECT_GT (panels, 10);
 }
 
