@@ -20,7 +20,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang libclang-rt-14-dev
     fonts-dejavu-core fonts-ipafont-gothic
-    xvfb xauth openbox wmctrl xdotool
+    xvfb xauth openbox wmctrl xdotool imagemagick x11-utils
 )
 
 install_missing() {

@@ -6,6 +6,12 @@ function(tp_add_folder_library name)
     if(NOT dirs)
         set(dirs ".")
     endif()
+    set(layer_dirs "")
+    foreach(d ${dirs})
+        file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/${d}")
+        list(APPEND layer_dirs "${rel}")
+    endforeach()
+    tp_record_layer(${name} DIRS ${layer_dirs} DEPS ${TP_DEPS})
     set(sources "")
     foreach(d ${dirs})
         file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp")
@@ -25,4 +31,20 @@ endfunction()
 
 function(tp_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# The layer table the include check reads (tests/layer_check.sh): one line per target,
+# "<target>|<its folders, relative to the source root>|<the targets it links>". Folders are read
+# without their subfolders, as the libraries glob them.
+function(tp_record_layer name)
+    cmake_parse_arguments(TP "" "" "DEPS;DIRS" ${ARGN})
+    string(REPLACE ";" " " dirs "${TP_DIRS}")
+    string(REPLACE ";" " " deps "${TP_DEPS}")
+    set_property(GLOBAL APPEND PROPERTY TP_LAYER_LINES "${name}|${dirs}|${deps}")
+endfunction()
+
+function(tp_write_layer_table file)
+    get_property(lines GLOBAL PROPERTY TP_LAYER_LINES)
+    string(REPLACE ";" "\n" text "${lines}")
+    file(WRITE "${file}" "${text}\n")
 endfunction()

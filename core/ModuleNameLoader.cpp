@@ -3,7 +3,7 @@
 #include "core/base/AppPaths.h"
 #include "core/base/TextHelpers.h"
 #include "core/base/YXMLDocument.h"
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 
 namespace T913
 {

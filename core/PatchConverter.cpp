@@ -9,7 +9,7 @@
 #include "core/base/ModelTables.h"
 #include "core/base/TextHelpers.h"
 #include "core/base/YXMLDocument.h"
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 #include "core/InitialPatch.h"
 
 #include <juce_core/juce_core.h>

@@ -1,6 +1,6 @@
 #include "editor/CtrlBase.h"
 
-#include "shell/imagecache/SkinImage.h"
+#include "imagecache/SkinImage.h"
 
 namespace T913
 {

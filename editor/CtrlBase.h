@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/typelib/CtrlSetup.h"
+#include "typelib/CtrlSetup.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #include "editor/FloorToolTip.h"
 
-#include "shell/services/LocalizeManager.h"
+#include "guiservices/LocalizeManager.h"
 
 #include <atomic>
 #include <cmath>

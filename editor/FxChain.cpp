@@ -1,7 +1,7 @@
 #include "editor/FxChain.h"
 
 #include "editor/TypeUI.h"
-#include "editor/typelib/NetListItem.h"
+#include "typelib/NetListItem.h"
 
 namespace T913
 {

@@ -10,7 +10,7 @@
 #include "editor/CtrlBase.h"
 #include "editor/FloorThreadRedrawListener.h"
 #include "editor/TypeUI.h"
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 
 namespace T913
 {

@@ -7,7 +7,7 @@
 #include "core/base/ControllerCommands.h"
 #include "core/controller/InstController.h"
 #include "editor/TypeUI.h"
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 
 namespace T913
 {

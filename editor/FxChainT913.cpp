@@ -12,7 +12,7 @@
 #include "editor/FloorThreadRedrawListener.h"
 #include "editor/TypeLibUI.h"
 #include "editor/TypeUI.h"
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 
 namespace T913
 {

@@ -2,8 +2,8 @@
 
 #include "editor/TypeLibUI.h"
 #include "editor/TypeUI.h"
-#include "editor/typelib/TypeLib.h"
-#include "shell/services/LocalizeManager.h"
+#include "typelib/TypeLib.h"
+#include "guiservices/LocalizeManager.h"
 
 namespace T913
 {

@@ -4,9 +4,9 @@
 #include "core/FirmwareLimits.h"
 #include "core/PatchSet.h"
 #include "resources/BuiltinImages.h"
-#include "shell/services/LocalizeManager.h"
-#include "shell/services/MessageTexts.h"
-#include "shell/services/UiMessages.h"
+#include "guiservices/LocalizeManager.h"
+#include "guiservices/MessageTexts.h"
+#include "guiservices/UiMessages.h"
 
 namespace T913
 {

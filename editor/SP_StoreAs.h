@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/services/ButtonRush.h"
-#include "shell/services/QVDialogButton.h"
+#include "guiservices/ButtonRush.h"
+#include "guiservices/QVDialogButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

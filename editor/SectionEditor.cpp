@@ -15,9 +15,9 @@
 #include "editor/TypeChgComponent.h"
 #include "editor/TypeUI.h"
 #include "resources/BuiltinImages.h"
-#include "shell/services/LocalizeManager.h"
-#include "shell/services/ToolTipEx.h"
-#include "shell/services/YCursors.h"
+#include "guiservices/LocalizeManager.h"
+#include "guiservices/ToolTipEx.h"
+#include "guiservices/YCursors.h"
 
 namespace T913
 {

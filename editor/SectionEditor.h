@@ -4,7 +4,7 @@
 #include "editor/HitRecord.h"
 #include "editor/TypeChgListener.h"
 #include "editor/YDrawableButton.h"
-#include "shell/services/ButtonRush.h"
+#include "guiservices/ButtonRush.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -3,7 +3,7 @@
 #include "editor/SectionEditorAndTotalListener.h"
 #include "editor/SectionTotalR4.h"
 #include "core/controller/CurrentNotificationList.h"
-#include "shell/services/FileDragAndDropListener.h"
+#include "guiservices/FileDragAndDropListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -9,10 +9,10 @@
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
 #include "resources/BuiltinImages.h"
-#include "shell/services/LocalizeManager.h"
-#include "shell/services/SP_Bpm.h"
-#include "shell/services/ToolTipEx.h"
-#include "shell/services/YDialogWindow.h"
+#include "guiservices/LocalizeManager.h"
+#include "guiservices/SP_Bpm.h"
+#include "guiservices/ToolTipEx.h"
+#include "guiservices/YDialogWindow.h"
 
 namespace T913
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/services/CustomSlider.h"
+#include "guiservices/CustomSlider.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -10,10 +10,10 @@
 #include "editor/SectionEditorAndTotalListener.h"
 #include "editor/SP_StoreAs.h"
 #include "resources/BuiltinImages.h"
-#include "shell/services/LocalizeManager.h"
-#include "shell/services/ToolTipEx.h"
-#include "shell/services/YDialogWindow.h"
-#include "shell/services/YException.h"
+#include "guiservices/LocalizeManager.h"
+#include "guiservices/ToolTipEx.h"
+#include "guiservices/YDialogWindow.h"
+#include "guiservices/YException.h"
 
 namespace T913
 {

@@ -1,6 +1,6 @@
 #include "editor/TimeInputWindow.h"
 
-#include "shell/services/LocalizeManager.h"
+#include "guiservices/LocalizeManager.h"
 
 namespace T913
 {

@@ -3,7 +3,7 @@
 #include "core/CatalogueAccessors.h"
 #include "editor/TypeChgListener.h"
 #include "editor/TypeChgWaitingProgressThread.h"
-#include "shell/services/LocalizeManager.h"
+#include "guiservices/LocalizeManager.h"
 
 namespace T913
 {

@@ -2,7 +2,7 @@
 
 #include "core/CatalogueAccessors.h"
 #include "core/ModuleNameLoader.h"
-#include "shell/services/ProgressWindow.h"
+#include "guiservices/ProgressWindow.h"
 
 namespace T913
 {

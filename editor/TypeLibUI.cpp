@@ -11,7 +11,7 @@
 #include "editor/TypeUI.h"
 #include "editor/YSlider.h"
 #include "editor/YTap.h"
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 
 namespace T913
 {

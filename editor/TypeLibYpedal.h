@@ -2,7 +2,7 @@
 
 #include "core/PatchConverter.h"
 #include "core/controller/ChangeRecord.h"
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

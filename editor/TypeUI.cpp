@@ -2,8 +2,8 @@
 
 #include "core/base/YXMLDocument.h"
 #include "editor/TypeLibUI.h"
-#include "editor/typelib/TypeLib.h"
-#include "shell/imagecache/SkinImage.h"
+#include "typelib/TypeLib.h"
+#include "imagecache/SkinImage.h"
 
 namespace T913
 {

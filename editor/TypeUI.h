@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/CtrlBase.h"
-#include "editor/typelib/TypePanelBase.h"
+#include "typelib/TypePanelBase.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 #include "editor/YSlider.h"
 
 #include "editor/Knob.h"
-#include "shell/imagecache/SkinImage.h"
+#include "imagecache/SkinImage.h"
 
 namespace T913
 {

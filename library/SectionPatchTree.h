@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/controller/AllMenu.h"
-#include "shell/services/FileDragAndDropListener.h"
+#include "guiservices/FileDragAndDropListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

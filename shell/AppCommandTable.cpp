@@ -7,9 +7,9 @@
 #include "core/base/ControllerCommands.h"
 #include "core/base/ModelTables.h"
 #include "platform/DocumentOpener.h"
-#include "shell/services/FileDialogs.h"
-#include "shell/services/LocalizeManager.h"
-#include "shell/services/Splash.h"
+#include "guiservices/FileDialogs.h"
+#include "guiservices/LocalizeManager.h"
+#include "guiservices/Splash.h"
 #include "views/SectionPatchView.h"
 #include "views/SP_PatchViewBase.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/services/FileDragAndDropListener.h"
+#include "guiservices/FileDragAndDropListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -5,7 +5,7 @@
 #include "core/base/ControllerCommands.h"
 #include "editor/EditorContainerFactory.h"
 #include "library/SectionPatchTree.h"
-#include "shell/services/LocalizeManager.h"
+#include "guiservices/LocalizeManager.h"
 #include "views/SectionPatchView.h"
 
 namespace T913

@@ -1,13 +1,13 @@
 #include "shell/ProgramServices.h"
 
-#include "shell/imagecache/FlyWeight.h"
+#include "imagecache/FlyWeight.h"
 
 #include "shell/AppGlobals.h"
 #include "shell/GuiMain.h"
 #include "shell/HelloWorldWindow.h"
 #include "shell/ProgramMidiPorts.h"
-#include "shell/ShellServicesPartOne.h"
-#include "shell/ShellServicesPartTwo.h"
+#include "shell/TextAndDialogWiring.h"
+#include "shell/LookAndStartupWiring.h"
 #include "core/controller/InstController.h"
 #include "core/base/AppSetting.h"
 #include "core/base/Timeouts.h"
@@ -42,8 +42,8 @@ MainWindowServices ProgramServices::makeMainWindowServices()
     {
         return std::make_unique<InstController> (commandLine, makeControllerServices());
     };
-    installShellServicesPartOne (s);
-    installShellServicesPartTwo (s);
+    installTextsAndDialogs (s);
+    installLookAndStartup (s);
     // Left to the window's own default: settingsSource (the controller's command 1).
     return s;
 }
@@ -54,8 +54,8 @@ ControllerServices ProgramServices::makeControllerServices()
     s.ports = ports.get();
     s.openImageCache = [] { FlyWeight::getInstance(); };
     s.closeImageCache = [] { FlyWeight::deleteInstance(); };
-    installShellServicesPartOne (s);
-    installShellServicesPartTwo (s);
+    installTextsAndDialogs (s);
+    installLookAndStartup (s);
     s.createMainComponent = [] (InstController& c) -> std::unique_ptr<GuiMainInterface> { return std::make_unique<GuiMain> (c); };
     // Left empty, so the controller makes its own: createDeviceWatch (a watch of its ports) and
     // createBackup. Not used by the program: messageRecorder.

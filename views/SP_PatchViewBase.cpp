@@ -9,8 +9,8 @@
 #include "core/MidiRecvEv.h"
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
-#include "shell/services/LocalizeManager.h"
-#include "shell/services/YDialog.h"
+#include "guiservices/LocalizeManager.h"
+#include "guiservices/YDialog.h"
 #include "views/widgets/DragAndDropComponent.h"
 
 #include <memory>

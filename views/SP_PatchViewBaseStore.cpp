@@ -17,11 +17,11 @@
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
 #include "editor/SP_StoreAsFromOutOfWindow.h"
-#include "shell/services/FileDialogs.h"
-#include "shell/services/LocalizeManager.h"
-#include "shell/services/UiMessages.h"
-#include "shell/services/YDialog.h"
-#include "shell/services/YDialogWindow.h"
+#include "guiservices/FileDialogs.h"
+#include "guiservices/LocalizeManager.h"
+#include "guiservices/UiMessages.h"
+#include "guiservices/YDialog.h"
+#include "guiservices/YDialogWindow.h"
 #include "views/ExternalFileDrag.h"
 
 namespace T913

@@ -9,10 +9,10 @@
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
 #include "resources/BuiltinImages.h"
-#include "shell/services/FileDialogs.h"
-#include "shell/services/LocalizeManager.h"
-#include "shell/services/ToolTipEx.h"
-#include "shell/services/YDialog.h"
+#include "guiservices/FileDialogs.h"
+#include "guiservices/LocalizeManager.h"
+#include "guiservices/ToolTipEx.h"
+#include "guiservices/YDialog.h"
 #include "views/SP_PatchViewEmpty.h"
 
 namespace T913

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/controller/AllMenu.h"
-#include "shell/services/FileDragAndDropListener.h"
+#include "guiservices/FileDragAndDropListener.h"
 #include "views/PatchViewStrategies.h"
 #include "views/SP_PatchViewBase.h"
 #include "views/WorkAreaMemento.h"

@@ -1,4 +1,4 @@
-#include "core/base/ArchiveReader.h"
+#include "core/base/ArchiveImage.h"
 
 #include <juce_graphics/juce_graphics.h>
 

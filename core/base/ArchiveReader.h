@@ -2,13 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <memory>
-
-namespace juce
-{
-class Image;
-}
-
 // Packed resource archives (".yrc"): skin images and effect-type layout files ship packed into
 // them. A member is named by a path that goes on past the archive file as if it were a folder:
 // <archive file>/<step>/.../<member>. A plain file at the full path is read instead, so unpacked
@@ -74,9 +67,5 @@ bool readArchiveMember (const juce::File& path, juce::MemoryBlock& block, size_t
 
 /** The member's bytes as text (the memory block's text conversion); empty when it cannot be read. */
 juce::String readArchiveText (const juce::File& path);
-
-/** The member decoded by JUCE's image-format loader (PNG, JPEG or GIF by content); null when it
-    cannot be read or decoded. The caller owns the image. Needs juce_graphics at the call site. */
-std::unique_ptr<juce::Image> readArchiveImage (const juce::File& path);
 } // namespace AppPaths
 } // namespace T913

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/controller/ControllerServices.h"
-#include "core/controller/ProgressWindowListener.h"
+#include "core/base/ProgressWindowListener.h"
 #include "core/MidiRecvEv.h"
 
 #include <juce_core/juce_core.h>

@@ -2,7 +2,7 @@
 
 #include "core/controller/CurrentNotificationList.h"
 #include "core/controller/DevConnectionListener.h"
-#include "core/controller/ProgressWindowListener.h"
+#include "core/base/ProgressWindowListener.h"
 #include "platform/MidiPorts.h"
 #include "core/controller/AllMenu.h"
 

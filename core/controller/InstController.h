@@ -12,7 +12,7 @@
 #include "core/MidiMain.h"
 #include "core/PatchData.h"
 #include "core/PatchInfoFromTree.h"
-#include "library/folders/DirectoryManagerFactory.h"
+#include "libraryfolders/DirectoryManagerFactory.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>

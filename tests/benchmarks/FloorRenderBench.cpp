@@ -6,7 +6,7 @@
 // and cold_ms, the first render of the chain with the image cache empty.
 #include "core/base/AppPaths.h"
 #include "platform/PlatformEnv.h"
-#include "shell/imagecache/FlyWeight.h"
+#include "imagecache/FlyWeight.h"
 #include "tests/editor/FloorChains.h"
 
 #include "BenchMain.h"

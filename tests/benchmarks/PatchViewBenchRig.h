@@ -14,7 +14,7 @@
 #include "emulator/EmulatedPedals.h"
 #include "platform/MidiEmulatedPorts.h"
 #include "platform/PlatformEnv.h"
-#include "shell/services/LocalizeManager.h"
+#include "guiservices/LocalizeManager.h"
 #include "views/SectionPatchView.h"
 
 #include "BenchCounters.h"

@@ -1,7 +1,7 @@
 #include "core/PatchConverter.h"
 #include "core/PatchSet.h"
 #include "core/base/ModelTables.h"
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 #include "PatchTestInstall.h"
 #include "core/InitialPatch.h"
 

@@ -10,7 +10,7 @@
 #include "core/base/ArchiveReader.h"
 #include "core/base/ModelTables.h"
 #include "core/base/YXMLDocument.h"
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 #include "emulator/EmulatedPedal.h"
 #include "emulator/EmulatedPedals.h"
 #include "platform/PlatformEnv.h"

@@ -11,7 +11,7 @@
 #include "editor/FloorThreadRedrawListener.h"
 #include "editor/FxChainT913.h"
 #include "editor/TypeUI.h"
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "editor/FloorThreadRedrawListener.h"
 #include "editor/FxChainR4.h"
 #include "editor/TypeUI.h"
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 
 #include <gtest/gtest.h>
 

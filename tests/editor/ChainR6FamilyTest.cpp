@@ -16,7 +16,7 @@
 #include "editor/FxChainR6v2.h"
 #include "editor/MenuItemList.h"
 #include "editor/TypeUI.h"
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 #include "FloorFixture.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "core/base/YXMLDocument.h"
 #include "editor/TypeLibUI.h"
 #include "editor/TypeUI.h"
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 #include "platform/PlatformEnv.h"
 #include "support/TestHelpers.h"
 

@@ -8,7 +8,7 @@
 #include "editor/SectionEditor.h"
 #include "editor/TypeLibUI.h"
 #include "editor/TypeUI.h"
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 #include "platform/PlatformEnv.h"
 #include "resources/BuiltinImages.h"
 #include "support/TestHelpers.h"

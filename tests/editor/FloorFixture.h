@@ -4,7 +4,7 @@
 #include "editor/FxChain.h"
 #include "editor/TypeLibUI.h"
 #include "editor/TypeUI.h"
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 
 #include <atomic>
 

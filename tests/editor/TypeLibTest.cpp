@@ -1,9 +1,9 @@
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 
 #include "core/base/AppPaths.h"
 #include "core/base/ArchiveWriter.h"
 #include "platform/PlatformEnv.h"
-#include "shell/imagecache/FlyWeight.h"
+#include "imagecache/FlyWeight.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>

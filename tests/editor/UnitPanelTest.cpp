@@ -7,9 +7,9 @@
 #include "editor/TimeInputBtn.h"
 #include "editor/TypeLibUI.h"
 #include "editor/TypeUI.h"
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 #include "platform/PlatformEnv.h"
-#include "shell/imagecache/FlyWeight.h"
+#include "imagecache/FlyWeight.h"
 #include "support/TestHelpers.h"
 #include "editor/ChainTestSupport.h"
 

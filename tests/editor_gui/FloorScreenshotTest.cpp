@@ -6,7 +6,7 @@
 #include "editor/FloorThread.h"
 #include "editor/FxChain.h"
 #include "editor/TypeUI.h"
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 #include "core/base/AppPaths.h"
 #include "platform/PlatformEnv.h"
 #include "support/TestHelpers.h"

@@ -7,9 +7,9 @@
 #include "core/base/ModelTables.h"
 #include "core/FirmwareLimits.h"
 #include "core/PatchSet.h"
-#include "shell/services/LocalizeManager.h"
-#include "shell/services/YDialog.h"
-#include "shell/services/YDialogWindow.h"
+#include "guiservices/LocalizeManager.h"
+#include "guiservices/YDialog.h"
+#include "guiservices/YDialogWindow.h"
 #include "support/ScopedLanguage.h"
 #include "support/Screenshots.h"
 

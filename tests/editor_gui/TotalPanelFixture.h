@@ -12,12 +12,12 @@
 #include "editor/SectionTotalR6v2.h"
 #include "editor/SectionTotalR9.h"
 #include "editor/SP_StoreAs.h"
-#include "shell/services/LocalizeManager.h"
-#include "shell/services/MessageTexts.h"
-#include "shell/services/ToolTipEx.h"
-#include "shell/services/YDialog.h"
-#include "shell/services/YDialogWindow.h"
-#include "shell/imagecache/FlyWeight.h"
+#include "guiservices/LocalizeManager.h"
+#include "guiservices/MessageTexts.h"
+#include "guiservices/ToolTipEx.h"
+#include "guiservices/YDialog.h"
+#include "guiservices/YDialogWindow.h"
+#include "imagecache/FlyWeight.h"
 
 #include <functional>
 #include <memory>

@@ -8,10 +8,10 @@
 #include "editor/TypeChgListener.h"
 #include "editor/TypeChgWaitingProgressThread.h"
 #include "editor/TypeUI.h"
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 #include "core/CatalogueAccessors.h"
 #include "core/ModuleNameLoader.h"
-#include "shell/services/YDialogWindow.h"
+#include "guiservices/YDialogWindow.h"
 #include "support/ScopedLanguage.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // traps when a step leaves its range, when a control set-up hands on a value that would divide by
 // zero or index outside, or when an R4 list outgrows its cap.
 #include "core/ModuleNameLoader.h"
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 
 #include <juce_core/juce_core.h>
 

@@ -3,8 +3,8 @@
 // traps when a name is read twice, names a path outside the folder, or ordering loses an item.
 #include "FuzzSupport.h"
 
-#include "library/folders/LibraryFileOps.h"
-#include "library/folders/OrderFile.h"
+#include "libraryfolders/LibraryFileOps.h"
+#include "libraryfolders/OrderFile.h"
 
 #include <juce_core/juce_core.h>
 

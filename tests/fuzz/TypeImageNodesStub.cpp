@@ -1,6 +1,6 @@
 // The fuzzed readers are built without juce_graphics and without the image cache: the type
 // library's cache calls land here and do nothing.
-#include "editor/typelib/TypeImageNodes.h"
+#include "typelib/TypeImageNodes.h"
 
 namespace T913::TypeImageNodes
 {

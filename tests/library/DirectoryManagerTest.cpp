@@ -1,9 +1,9 @@
 #include "LibraryFolderFixture.h"
 
 #include "core/base/AppPaths.h"
-#include "library/folders/DirectoryManagerFactory.h"
-#include "library/folders/LibraryFileOps.h"
-#include "library/folders/OrderFile.h"
+#include "libraryfolders/DirectoryManagerFactory.h"
+#include "libraryfolders/LibraryFileOps.h"
+#include "libraryfolders/OrderFile.h"
 
 #include <unistd.h>
 

@@ -2,8 +2,8 @@
 
 #include "core/PatchSet.h"
 #include "core/base/ModelTables.h"
-#include "library/folders/DirectoryManager.h"
-#include "library/folders/OrderFile.h"
+#include "libraryfolders/DirectoryManager.h"
+#include "libraryfolders/OrderFile.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>

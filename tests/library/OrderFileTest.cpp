@@ -1,6 +1,6 @@
 #include "LibraryFolderFixture.h"
 
-#include "library/folders/OrderFile.h"
+#include "libraryfolders/OrderFile.h"
 
 #include <sys/resource.h>
 #include <csignal>

@@ -1,7 +1,7 @@
 #include "LibraryFolderFixture.h"
 
-#include "library/folders/LibraryFileOps.h"
-#include "library/folders/OrderFile.h"
+#include "libraryfolders/LibraryFileOps.h"
+#include "libraryfolders/OrderFile.h"
 
 using namespace T913;
 

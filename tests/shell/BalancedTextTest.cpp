@@ -1,5 +1,5 @@
 // Line breaking of message-box and tooltip texts, Latin and Japanese.
-#include "shell/services/BalancedText.h"
+#include "guiservices/BalancedText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "shell/imagecache/FlyWeight.h"
+#include "imagecache/FlyWeight.h"
 
 #include "core/base/AppPaths.h"
-#include "core/base/ArchiveReader.h"
+#include "core/base/ArchiveImage.h"
 #include "core/base/ArchiveWriter.h"
 #include "platform/PlatformEnv.h"
-#include "shell/imagecache/SkinImage.h"
+#include "imagecache/SkinImage.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>

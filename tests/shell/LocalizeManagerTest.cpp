@@ -1,5 +1,5 @@
 // Key look-up, fonts and the choice of the message file, on small message files of the test's own.
-#include "shell/services/LocalizeManager.h"
+#include "guiservices/LocalizeManager.h"
 #include "platform/UserLocale.h"
 #include "support/ScopedLanguage.h"
 #include "support/TestHelpers.h"

@@ -1,5 +1,5 @@
-#include "shell/services/SelfUpGrade.h"
-#include "shell/services/SelfUpGradeDialog.h"
+#include "guiservices/SelfUpGrade.h"
+#include "guiservices/SelfUpGradeDialog.h"
 #include "core/base/AppSetting.h"
 #include "support/LoopbackHttpServer.h"
 

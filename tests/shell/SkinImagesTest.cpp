@@ -1,13 +1,13 @@
 // The skin images of the build tree's install folder, read the way the editor reads them: every
 // layout of every model through the type library, every image through the skin loader.
-#include "shell/imagecache/SkinImage.h"
+#include "imagecache/SkinImage.h"
 
 #include "core/base/AppPaths.h"
 #include "core/base/YXMLDocument.h"
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformEnv.h"
-#include "shell/imagecache/FlyWeight.h"
+#include "imagecache/FlyWeight.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>

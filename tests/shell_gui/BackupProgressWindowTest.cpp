@@ -4,7 +4,7 @@
 #include "core/controller/BackupProgress.h"
 #include "core/controller/BackupProgressInfo.h"
 #include "core/PatchSet.h"
-#include "shell/services/ProgressWindow.h"
+#include "guiservices/ProgressWindow.h"
 #include "support/ScopedLanguage.h"
 
 namespace tpcontroller

@@ -1,6 +1,6 @@
-#include "shell/services/ButtonRush.h"
-#include "shell/services/CustomSlider.h"
-#include "shell/services/ToolTipEx.h"
+#include "guiservices/ButtonRush.h"
+#include "guiservices/CustomSlider.h"
+#include "guiservices/ToolTipEx.h"
 
 #include <gtest/gtest.h>
 

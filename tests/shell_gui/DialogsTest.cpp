@@ -3,15 +3,15 @@
 #include "core/controller/ControllerServices.h"
 #include "resources/BuiltinImages.h"
 #include "shell/MainWindowServices.h"
-#include "shell/services/ApplicationModal.h"
-#include "shell/services/FileDialogs.h"
-#include "shell/services/LocalizeManager.h"
-#include "shell/services/MessageTexts.h"
-#include "shell/services/SP_Bpm.h"
-#include "shell/ShellServicesPartOne.h"
-#include "shell/services/UiMessages.h"
-#include "shell/services/YDialog.h"
-#include "shell/services/YDialogWindow.h"
+#include "guiservices/ApplicationModal.h"
+#include "guiservices/FileDialogs.h"
+#include "guiservices/LocalizeManager.h"
+#include "guiservices/MessageTexts.h"
+#include "guiservices/SP_Bpm.h"
+#include "shell/TextAndDialogWiring.h"
+#include "guiservices/UiMessages.h"
+#include "guiservices/YDialog.h"
+#include "guiservices/YDialogWindow.h"
 #include "support/ScopedLanguage.h"
 #include "support/Screenshots.h"
 #include "support/TestHelpers.h"
@@ -282,7 +282,7 @@ void checkDialogTypes (const char* language)
 {
     MainWindowServices window;
     ControllerServices controller;
-    installShellServicesPartOne (window, controller);
+    installTextsAndDialogs (window, controller);
     ASSERT_TRUE (controller.createDialogs);
     auto dialogs = controller.createDialogs();
 
@@ -437,7 +437,7 @@ TEST_F (Dialogs, ControllerBoxesAreTheProgramsMessageBoxes)
 {
     MainWindowServices window;
     ControllerServices controller;
-    installShellServicesPartOne (window, controller);
+    installTextsAndDialogs (window, controller);
     auto dialogs = controller.createDialogs();
     bool openFlag = false;
     BoxScript script ([&] (YDialog& box) { openFlag = dialogs->isBoxOrChooserOpen(); pressFirst (box); });

@@ -2,8 +2,8 @@
 
 #include "TestHelpers.h"
 #include "core/base/AppPaths.h"
-#include "shell/services/LocalizeManager.h"
-#include "shell/services/MessageTexts.h"
+#include "guiservices/LocalizeManager.h"
+#include "guiservices/MessageTexts.h"
 
 #include <memory>
 

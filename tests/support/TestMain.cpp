@@ -1,6 +1,7 @@
 // Shared main of every test executable. Each process gets a scratch HOME, so nothing a test does
 // reaches a real home folder, and the test thread is JUCE's message thread.
 #include "TestHelpers.h"
+#include "XErrors.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -23,6 +24,7 @@ int main (int argc, char** argv)
     ::unsetenv ("TWEAKPASS_EMULATED_PEDALS");
     ::unsetenv ("TWEAKPASS_EMULATOR_LOG");
 
+    tptest::ignoreXErrors();
     ::testing::InitGoogleTest (&argc, argv);
     int result = 0;
     {

@@ -12,9 +12,9 @@
 #include "tools/skins/SkinPlan.h"
 
 #include "core/base/YXMLDocument.h"
-#include "editor/typelib/TypeLib.h"
-#include "shell/imagecache/FlyWeight.h"
-#include "shell/imagecache/SkinImage.h"
+#include "typelib/TypeLib.h"
+#include "imagecache/FlyWeight.h"
+#include "imagecache/SkinImage.h"
 #include "core/base/WholeFileWriter.h"
 
 #include <juce_events/juce_events.h>

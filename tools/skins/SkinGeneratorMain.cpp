@@ -12,7 +12,7 @@
 #include "tools/skins/SkinArchives.h"
 #include "tools/skins/SkinPlan.h"
 
-#include "shell/imagecache/FlyWeight.h"
+#include "imagecache/FlyWeight.h"
 
 #include <juce_events/juce_events.h>
 

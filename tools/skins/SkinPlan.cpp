@@ -3,9 +3,9 @@
 #include "core/base/AppPaths.h"
 #include "core/base/ModelTables.h"
 #include "core/base/YXMLDocument.h"
-#include "editor/typelib/TypeLib.h"
+#include "typelib/TypeLib.h"
 #include "platform/FileSystem.h"
-#include "shell/imagecache/SkinImage.h"
+#include "imagecache/SkinImage.h"
 
 #include <algorithm>
 #include <map>

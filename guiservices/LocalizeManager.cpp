@@ -1,0 +1,137 @@
+#include "guiservices/LocalizeManager.h"
+
+#include "core/base/AppPaths.h"
+#include "core/base/YXMLDocument.h"
+#include "platform/UserLocale.h"
+
+namespace T913
+{
+namespace
+{
+juce::CriticalSection& creationLock()
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
+
+/** The element's direct text parts, joined in order. */
+juce::String ownText (const juce::XmlElement& e)
+{
+    juce::String text;
+    for (auto* child = e.getFirstChildElement(); child != nullptr; child = child->getNextElement())
+        if (child->isTextElement())
+            text << child->getText();
+    return text;
+}
+
+} // namespace
+
+std::atomic<LocalizeManager*> LocalizeManager::instance { nullptr };
+
+LocalizeManager* LocalizeManager::getInstance()
+{
+    if (auto* existing = instance.load (std::memory_order_acquire))
+        return existing;
+    const juce::ScopedLock hold (creationLock());
+    if (auto* existing = instance.load (std::memory_order_relaxed))
+        return existing;
+    auto* created = new LocalizeManager (AppPaths::getLanguageDataFile(), platform::isJapaneseJapanLocale());
+    instance.store (created, std::memory_order_release);
+    return created;
+}
+
+void LocalizeManager::deleteInstance()
+{
+    const juce::ScopedLock hold (creationLock());
+    delete instance.exchange (nullptr);
+}
+
+LocalizeManager::LocalizeManager (const juce::File& indexFile, bool japanese)
+{
+    const juce::String language = japanese ? "Japanese" : "English";
+    languageCode = japanese ? "jp" : "en";
+
+    juce::String messageFileName;
+    {
+        YXMLDocument index (indexFile);
+        if (auto* root = index.getDocumentElement())
+        {
+            YXMLDocument::getTextByFilteredPath ("Language,type=" + language + "/MessageFile", messageFileName, root);
+            juce::String documentPath;
+            YXMLDocument::getTextByFilteredPath ("Language,type=" + language + "/DocumentPath", documentPath, root);
+            helpPath = "Documentation\\" + documentPath + "\\index.htm";
+        }
+    }
+    if (messageFileName.trim().isEmpty())
+    {
+        juce::Logger::writeToLog ("Localize file has not been parsed correctly.");
+        messageFileName = "language_data_en.xml";
+    }
+
+    const auto messageFile = indexFile.getParentDirectory().getChildFile (messageFileName.trim());
+    if (messageFile.getParentDirectory() == indexFile.getParentDirectory())
+    {
+        YXMLDocument doc (messageFile);
+        if (doc.getDocumentElement() != nullptr)
+        {
+            messageRoot = std::make_unique<juce::XmlElement> (*doc.getDocumentElement());
+            YXMLDocument::getTextByFilteredPath ("BasicFont/Platform,type=Win", basicFontName, messageRoot.get());
+            messageElement = YXMLDocument::getChildByPath (messageRoot.get(), "Message");
+        }
+    }
+    if (messageRoot == nullptr || messageElement == nullptr)
+        juce::Logger::writeToLog ("Message file has not been parsed correctly.");
+}
+
+LocalizeManager::~LocalizeManager()
+{
+    // A manager made for a test is not the program's instance and leaves it alone.
+    auto* self = this;
+    instance.compare_exchange_strong (self, nullptr);
+}
+
+const juce::XmlElement* LocalizeManager::findKey (const juce::String& key) const
+{
+    if (messageElement == nullptr)
+        return nullptr;
+    const juce::XmlElement* e = messageElement;
+    for (auto& step : juce::StringArray::fromTokens (key, "/", {}))
+    {
+        const juce::XmlElement* next = nullptr;
+        for (auto* child = e->getFirstChildElement(); child != nullptr; child = child->getNextElement())
+            if (! child->isTextElement() && child->getTagName().equalsIgnoreCase (step))
+            {
+                next = child;
+                break;
+            }
+        if (next == nullptr)
+            return nullptr;
+        e = next;
+    }
+    return e;
+}
+
+juce::String LocalizeManager::getString (const juce::String& key) const
+{
+    if (auto* e = findKey (key))
+        return ownText (*e);
+    return {};
+}
+
+juce::Font LocalizeManager::getFont (const juce::String& key) const
+{
+    if (messageElement == nullptr)
+        return juce::Font ("Arial", 12.0f, juce::Font::plain);
+    auto* e = findKey (key);
+    if (e == nullptr)
+        return juce::Font (basicFontName, 12.0f, juce::Font::plain);
+    const auto name = e->hasAttribute ("font:win") ? e->getStringAttribute ("font:win") : basicFontName;
+    const auto height = e->hasAttribute ("height:win") ? (float) e->getStringAttribute ("height:win").getDoubleValue() : 12.0f;
+    return juce::Font (name, height > 0.0f ? height : 12.0f, juce::Font::plain);
+}
+
+juce::Font LocalizeLookAndFeel::getPopupMenuFont()
+{
+    return LocalizeManager::getInstance()->getFont ("Menu");
+}
+} // namespace T913

@@ -1,0 +1,180 @@
+#include "guiservices/SelfUpGrade.h"
+
+#include "guiservices/LocalizeManager.h"
+#include "guiservices/SelfUpGradeDialog.h"
+#include "guiservices/T913LookAndFeel.h"
+#include "core/base/AppPaths.h"
+#include "core/base/AppSetting.h"
+#include "platform/DocumentOpener.h"
+
+namespace T913
+{
+namespace
+{
+constexpr int kMaxRedirects = 3;
+
+juce::uint64 leadingNumber (const juce::String& part)
+{
+    auto p = part.getCharPointer();
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    juce::uint64 value = 0;
+    for (int digits = 0; *p >= '0' && *p <= '9' && digits < 12; ++p, ++digits)
+        value = value * 10 + (juce::uint64) (*p - '0');
+    return value;
+}
+} // namespace
+
+SelfUpGrade::SelfUpGrade (Environment e) : env (std::move (e))
+{
+    if (! env.lookUpText)
+        env.lookUpText = [] (const juce::String& key) { return LocalizeManager::getInstance()->getString (key); };
+    if (! env.openLink)
+        env.openLink = [] (const juce::String& address) { return platform::openWithDefaultProgram (address); };
+    if (! env.quitProgram)
+        env.quitProgram = [] { juce::JUCEApplicationBase::quit(); };
+    if (! env.runDialog)
+    {
+        env.runDialog = [this] (const juce::String& title, SelfUpGradeDialog& dialog, bool withController)
+        {
+            return VersionUpDialogWindow::runModal (title, dialog, withController ? env.removeFromMain
+                                                                                  : std::function<void (juce::Component*)>());
+        };
+    }
+    if (env.ownFileVersion.isEmpty())
+        env.ownFileVersion = AppPaths::getFileVersion();
+}
+
+SelfUpGrade::~SelfUpGrade() = default;
+
+juce::uint64 SelfUpGrade::versionNumber (const juce::String& text, juce::juce_wchar separator)
+{
+    juce::uint64 sum = 0;
+    int index = 0, start = 0;
+    const int length = text.length();
+    while (index < 4 && start <= length)
+    {
+        int end = text.indexOfChar (start, separator);
+        if (end < 0)
+            end = length;
+        sum += leadingNumber (text.substring (start, end)) << (24 - 8 * index);
+        ++index;
+        start = end + 1;
+    }
+    return sum;
+}
+
+bool SelfUpGrade::fetchText (const juce::String& address, juce::String& result, int timeoutMs, int maxBytes)
+{
+    result.clear();
+    const juce::URL url (address.trim());
+    const auto scheme = url.getScheme();
+    if (address.trim().isEmpty() || ! (scheme == "http" || scheme == "https"))
+        return false;
+
+    int status = 0;
+    auto stream = url.createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
+                                             .withConnectionTimeoutMs (timeoutMs)
+                                             .withStatusCode (&status)
+                                             .withNumRedirectsToFollow (kMaxRedirects));
+    if (stream == nullptr || status < 200 || status > 299)
+        return false;
+    if (stream->getTotalLength() > maxBytes)
+        return false;
+
+    // The server's silence is bounded by the connection's own low-speed limit; the whole read
+    // also stops at the timeout, counted from here.
+    juce::MemoryBlock body;
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (timeoutMs, 1);
+    char buffer[1024];
+    while (! stream->isExhausted())
+    {
+        const int got = stream->read (buffer, (int) sizeof (buffer));
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        body.append (buffer, (size_t) got);
+        if ((int) body.getSize() > maxBytes || juce::Time::getMillisecondCounter() > deadline)
+            return false;
+    }
+
+    result = body.toString().trim();
+    return result.isNotEmpty();
+}
+
+const SelfUpGrade::FirmwareNames* SelfUpGrade::firmwareNamesFor (juce::uint32 modelFlags)
+{
+    struct Row { juce::uint32 mask; FirmwareNames names; };
+    static const Row rows[] = {
+        { 0x001, { "R4Ko", "R4Ko" } },
+        { 0x002, { "R4.8Ko", "R4Ko" } },
+        { 0x004, { "R6", "R6" } },
+        { 0x040, { "L6", "L6" } },
+        { 0x008, { "R4.8Pa", "R4_8Pa" } },
+        { 0x010, { "R4.8Te", "R4_8Te" } },
+        { 0x020, { "R4.8Wo", "R4_8Wo" } },
+        { 0x080, { "R9", "R9" } },
+        { 0x300, { "R6v2/R6Q", "R6v2_R6Q" } },
+    };
+    for (auto& row : rows)
+        if ((modelFlags & row.mask) != 0)
+            return &row.names;
+    return nullptr;
+}
+
+bool SelfUpGrade::checkApplicationVersion()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    const auto own = versionNumber (env.ownFileVersion, ',');
+    auto* settings = env.getSettings ? env.getSettings() : nullptr;
+    if (settings == nullptr || ! settings->showSysVerupDialog)
+        return true;
+
+    fetchText (env.lookUpText ("SelfUpGrade/Application/TweakPassVersion/win"), downloadedApplicationVersion,
+               env.fetchTimeoutMs, env.maxTextBytes);
+    if (downloadedApplicationVersion.isNotEmpty() && own < versionNumber (downloadedApplicationVersion, '.'))
+    {
+        SelfUpGradeDialog dialog (SelfUpGradeDialog::Kind::application, {}, {}, env.lookUpText, env.openLink, env.quitProgram);
+        showDialog (dialog, env.lookUpText ("SelfUpGrade/Application/TweakPassHyperLinkTitle"), false,
+                    settings->showSysVerupDialog);
+    }
+    return true;
+}
+
+bool SelfUpGrade::checkFirmwareVersion (juce::uint32 modelFlags, const juce::String& pedalVersion)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    auto* settings = env.getSettings ? env.getSettings() : nullptr;
+    if (settings == nullptr || ! settings->showFirmVerupDialog)
+        return true;
+
+    auto* names = firmwareNamesFor (modelFlags);
+    if (names == nullptr)
+        return false;
+
+    juce::String offered;
+    fetchText (env.lookUpText ("SelfUpGrade/Firm/FirmwareVersion/" + juce::String (names->folderName)), offered,
+               env.fetchTimeoutMs, env.maxTextBytes);
+    if (offered.isNotEmpty() && versionNumber (pedalVersion, '.') < versionNumber (offered, '.'))
+    {
+        SelfUpGradeDialog dialog (SelfUpGradeDialog::Kind::firmware, names->displayName, names->folderName,
+                                  env.lookUpText, env.openLink, env.quitProgram);
+        const auto title = env.lookUpText ("SelfUpGrade/Firm/FirmwareUpgradeTitlePre") + " " + names->displayName
+                           + " " + env.lookUpText ("SelfUpGrade/Firm/FirmwareUpgradeTitlePost");
+        showDialog (dialog, title, true, settings->showFirmVerupDialog);
+    }
+    return true;
+}
+
+void SelfUpGrade::showDialog (SelfUpGradeDialog& dialog, const juce::String& title, bool withController, bool& settingFlag)
+{
+    busy = true;
+    dialog.setVisible (true);
+    env.runDialog (title, dialog, withController);
+    busy = false;
+    // The settings file keeps the choice when the controller writes it at exit.
+    if (dialog.isDontShowAgainTicked())
+        settingFlag = false;
+}
+} // namespace T913

@@ -1,0 +1,63 @@
+#include "imagecache/SkinImage.h"
+
+#include "core/base/AppPaths.h"
+#include "core/base/ArchiveImage.h"
+#include "core/base/ModelTables.h"
+#include "imagecache/FlyWeight.h"
+
+namespace T913
+{
+juce::String commonImageFolder (juce::uint32 modelFlags)
+{
+    if ((modelFlags & kModelsR4Ko) != 0) return "R4_Common";
+    if ((modelFlags & kModelR6) != 0)    return "R6_Common";
+    if ((modelFlags & kModelsArtist) != 0) return "R4_Common";
+    if ((modelFlags & kModelL6) != 0)    return "L6_Common";
+    if ((modelFlags & kModelR9) != 0)    return "R9_Common";
+    if ((modelFlags & kModelR6Q) != 0)   return "R6Q_Common";
+    return "Common";
+}
+
+juce::Image* loadSkinImage (const juce::String& folder, const juce::String& name, juce::uint32 modelFlags)
+{
+    static constexpr const char* commonPrefix = "Common:";
+    static constexpr int commonPrefixLength = 7;
+
+    auto archiveFolder = folder;
+    auto imageName = name;
+
+    if (name.startsWith (commonPrefix))
+    {
+        archiveFolder = commonImageFolder (modelFlags);
+        imageName = name.substring (commonPrefixLength);
+    }
+
+    if (! imageName.containsChar ('.'))
+        imageName << ".png";
+
+    const juce::ScopedLock sl (FlyWeight::getLock());
+    auto* cache = FlyWeight::getInstance();
+
+    if (cache == nullptr)
+        return nullptr;
+
+    auto* node = cache->findNode (archiveFolder);
+
+    if (auto* cached = node->getImage (imageName))
+        return cached;
+
+    const auto path = AppPaths::getArchiveMemberPath (modelFlags, archiveFolder, imageName);
+
+    if (path == juce::File())
+        return nullptr;
+
+    auto image = AppPaths::readArchiveImage (path);
+
+    if (image == nullptr)
+        return nullptr;
+
+    auto* stored = image.get();
+    node->putImage (imageName, std::move (image));
+    return stored;
+}
+} // namespace T913

@@ -1,0 +1,294 @@
+#include "libraryfolders/DirectoryManager.h"
+
+#include "core/base/AppPaths.h"
+#include "libraryfolders/LibraryFileOps.h"
+#include "libraryfolders/OrderFile.h"
+
+namespace T913
+{
+namespace
+{
+const juce::String& separator()
+{
+    static const juce::String text (juce::File::getSeparatorString());
+    return text;
+}
+
+juce::String lastComponent (const juce::String& path)
+{
+    return path.fromLastOccurrenceOf (separator(), false, false);
+}
+
+/** The Temporary area's "CopyWork": every folder copy passes through it and removes it after. */
+juce::File copyWorkFolder()
+{
+    const auto temporary = AppPaths::getTemporaryFolder (true);
+    return temporary == juce::File() ? juce::File() : libraryfiles::childOf (temporary, "CopyWork");
+}
+
+void deleteCopyWork()
+{
+    const auto work = copyWorkFolder();
+    if (work != juce::File())
+        work.deleteRecursively (false);
+}
+} // namespace
+
+DirectoryManager::DirectoryManager() = default;
+
+DirectoryManager::~DirectoryManager()
+{
+    children.clear();
+    patchSets.clear();
+}
+
+DirectoryManager* DirectoryManager::addChild (const juce::String& path, int index)
+{
+    auto* child = new DirectoryManager();
+    child->parent = this;
+    child->folderPath = path;
+    children.insert (index, child);
+    return child;
+}
+
+void DirectoryManager::rescan()
+{
+    children.clear();
+    const auto folder = libraryfiles::fileOfPath (folderPath);
+    for (auto& subfolder : libraryfiles::listFolders (folder, true))
+        addChild (subfolder.getFullPathName(), -1)->rescan();
+
+    PatchManager::rescan();
+
+    juce::StringArray names;
+    if (folder != juce::File() && orderfile::readNames (folder, orderfile::kFolderListPath, names))
+        orderfile::applyOrder (children, folder, names,
+                               [] (const DirectoryManager& child) { return child.folderPath; });
+}
+
+bool DirectoryManager::saveOrder()
+{
+    juce::StringArray folderNames, groupNames;
+    for (auto* child : children)
+        folderNames.add (lastComponent (child->folderPath));
+    for (auto* set : patchSets)
+        groupNames.add (lastComponent (set->filePath));
+    return orderfile::write (libraryfiles::fileOfPath (getPatchSetPath()), folderNames, groupNames);
+}
+
+juce::String DirectoryManager::getFolderName (const DirectoryManager* folder)
+{
+    return folder != nullptr ? lastComponent (folder->folderPath) : juce::String();
+}
+
+DirectoryManager* DirectoryManager::createNewFolder()
+{
+    const auto folder = libraryfiles::fileOfPath (folderPath);
+    if (folder == juce::File())
+        return nullptr;
+
+    for (int i = 1; i <= 999; ++i)
+    {
+        const auto candidate = libraryfiles::childOf (folder, "New Folder " + juce::String::formatted ("%03d", i));
+        if (libraryfiles::entryExists (candidate) || ! candidate.createDirectory().wasOk())
+            continue;
+        auto* child = addChild (candidate.getFullPathName(), -1);
+        saveOrder();
+        return child;
+    }
+    return nullptr;
+}
+
+void DirectoryManager::deleteFromDisk()
+{
+    const auto folder = libraryfiles::fileOfPath (folderPath);
+    // Only a real folder is emptied: where a symbolic link now stands (the disk may have changed
+    // since the scan), the link is removed and nothing it points at.
+    if (libraryfiles::isRealFolder (folder))
+    {
+        for (auto* child : children)
+            child->deleteFromDisk();
+        removeAllPatchSets();
+    }
+    folder.deleteRecursively (false);
+}
+
+bool DirectoryManager::deleteChildFolder (DirectoryManager* child)
+{
+    const auto index = children.indexOf (child);
+    if (index < 0)
+        return true;
+
+    child->deleteFromDisk();
+
+    if (libraryfiles::entryExists (libraryfiles::fileOfPath (child->folderPath)))
+    {
+        // Partly deleted: show what is left rather than a folder that is not there.
+        child->rescan();
+        return false;
+    }
+
+    children.remove (index);
+    saveOrder();
+    return true;
+}
+
+bool DirectoryManager::copyIntoHere (const juce::File& source, juce::File& target)
+{
+    const auto name = source.getFileName();
+    const auto here = libraryfiles::fileOfPath (folderPath);
+    const auto copyWork = copyWorkFolder();
+    if (! libraryfiles::isPlainName (name) || here == juce::File() || copyWork == juce::File())
+        return false;
+
+    const auto work = libraryfiles::childOf (copyWork, name);
+    if (work == source || work.isAChildOf (source))
+        return false;   // the copy would copy itself without end
+
+    target = libraryfiles::childOf (here, name);
+    if (libraryfiles::entryExists (target))
+        target = juce::File (uniqueTargetName (target.getFullPathName()));
+    if (libraryfiles::entryExists (target))
+        return false;   // even the time-stamp name is taken: never merge into a folder
+
+    work.deleteRecursively (false);   // left over from an interrupted copy
+    if (! libraryfiles::copyFolderTree (source, work))
+    {
+        deleteCopyWork();
+        return false;
+    }
+    if (! libraryfiles::copyFolderTree (work, target))
+    {
+        deleteCopyWork();
+        target.deleteRecursively (false);
+        return false;
+    }
+    return true;
+}
+
+bool DirectoryManager::copyFolderInto (const juce::String& sourcePath, juce::String& newPath)
+{
+    const auto source = libraryfiles::fileOfPath (sourcePath);
+    juce::File target;
+    if (! source.isDirectory() || ! copyIntoHere (source, target))
+        return false;
+
+    addChild (target.getFullPathName(), -1);
+    saveOrder();
+    rescan();
+    newPath = target.getFullPathName();
+    deleteCopyWork();
+    return true;
+}
+
+int DirectoryManager::placeFolderAt (const juce::String& sourcePath, juce::String& newPath, int index)
+{
+    const auto source = libraryfiles::fileOfPath (sourcePath);
+    if (! source.isDirectory())
+        return 3;
+
+    if (sourcePath.upToLastOccurrenceOf (separator(), false, false) == folderPath)
+    {
+        moveChildFolder (sourcePath, index);
+        saveOrder();
+        rescan();
+        newPath = sourcePath;
+        return 2;
+    }
+
+    // Moving a folder into itself or below itself: the caller's delete of the source would take
+    // the new copy with it.
+    const auto here = libraryfiles::fileOfPath (folderPath);
+    if (here == source || here.isAChildOf (source))
+        return 1;
+
+    juce::File target;
+    if (! copyIntoHere (source, target))
+        return 1;
+
+    addChild (target.getFullPathName(), index);
+    saveOrder();
+    rescan();
+    newPath = target.getFullPathName();
+    deleteCopyWork();
+    return 0;
+}
+
+void DirectoryManager::moveChildFolder (const juce::String& childPath, int index)
+{
+    for (int i = 0; i < children.size(); ++i)
+    {
+        if (children.getUnchecked (i)->folderPath == childPath)
+        {
+            children.move (i, index);   // an index outside the list moves to the end
+            return;
+        }
+    }
+}
+
+bool DirectoryManager::renameFolder (DirectoryManager* folder, const juce::String& newName)
+{
+    if (folder == nullptr || folder->parent == nullptr || ! libraryfiles::isPlainName (newName))
+        return false;
+
+    const auto current = libraryfiles::fileOfPath (folder->folderPath);
+    if (current == juce::File())
+        return false;
+    const auto ownName = current.getFileName();
+    const auto containing = current.getParentDirectory();
+
+    for (auto* sibling : folder->parent->children)
+        if (sibling != folder && getFolderName (sibling).equalsIgnoreCase (newName))
+            return false;
+
+    // Any other entry of the folder, file or folder, hidden or not, whose name differs only in
+    // case: on a case-insensitive volume it is the same name, and it is never replaced.
+    for (auto& entry : containing.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+        if (entry.getFileName() != ownName && entry.getFileName().equalsIgnoreCase (newName))
+            return false;
+
+    const auto target = libraryfiles::childOf (containing, newName);
+    const bool moved = newName == ownName || libraryfiles::renameWithoutReplacing (current, target);
+    if (moved)
+        folder->folderPath = target.getFullPathName();
+
+    folder->parent->saveOrder();
+    folder->rescan();
+    return moved;
+}
+
+DirectoryManager* DirectoryManager::findFolder (const juce::String& path)
+{
+    if (folderPath == path)
+        return this;
+    for (auto* child : children)
+        if (auto* found = child->findFolder (path))
+            return found;
+    return nullptr;
+}
+
+PatchSet* DirectoryManager::findPatchSetInTree (const juce::String& path) const
+{
+    if (auto* set = findPatchSet (path))
+        return set;
+    for (auto* child : children)
+        if (auto* set = child->findPatchSetInTree (path))
+            return set;
+    return nullptr;
+}
+
+juce::String uniqueTargetName (const juce::String& path)
+{
+    const auto last = lastComponent (path);
+    const auto stem = last.containsChar ('.') ? last.upToLastOccurrenceOf (".", false, false) : last;
+    const auto parent = path.upToLastOccurrenceOf (separator(), false, false);
+
+    for (int n = 1; n <= 65534; ++n)
+    {
+        const auto candidate = parent + separator() + stem + "(" + juce::String (n) + ")";
+        if (! libraryfiles::entryExists (libraryfiles::fileOfPath (candidate)))
+            return candidate;
+    }
+    return parent + separator() + juce::Time::getCurrentTime().formatted ("%Y%m%d_%H%M%S");
+}
+} // namespace T913

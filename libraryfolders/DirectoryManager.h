@@ -1,0 +1,94 @@
+#pragma once
+
+#include "libraryfolders/PatchManager.h"
+
+#include <juce_core/juce_core.h>
+
+namespace T913
+{
+/** One folder of a library: its patch groups (the PatchManager part) and its subfolders, each in
+    the user's order kept in the folder's order file "OrderInf.xml".
+
+    A rescan deletes and rebuilds every child and every set below this folder: pointers into the
+    subtree must be fetched again afterwards. Symbolic links to folders are not scanned into, so a
+    link can neither loop the tree nor lead a delete out of it. No operation shows a message; each
+    reports by its result. No lock: one thread at a time.
+*/
+class DirectoryManager : public PatchManager
+{
+public:
+    /** Empty, without parent or path; the caller sets both before rescan. */
+    DirectoryManager();
+    /** Deletes the children, then the patch sets. */
+    ~DirectoryManager() override;
+
+    /** Rebuilds the subfolders (recursively) and the patch groups from disk, each list in the
+        order of its folder's order file. */
+    void rescan() override;
+    /** Writes the order file from the lists as they stand, replacing the old one whole. */
+    bool saveOrder() override;
+    juce::String getPatchSetPath() const override        { return folderPath; }
+
+    /** The last component of the folder's path; empty for null. */
+    static juce::String getFolderName (const DirectoryManager* folder);
+
+    /** Makes the folder "New Folder 001" (the first free number up to 999), appends it as an
+        empty child and writes the order file; null when no number is free. */
+    DirectoryManager* createNewFolder();
+
+    /** Deletes a child folder with everything in it from disk and from the children, then writes
+        the order file. True as well when `child` is not a child. False when the folder is still on
+        disk afterwards; the child then stays, rescanned, in the list. */
+    bool deleteChildFolder (DirectoryManager* child);
+
+    /** Copies a folder (through the Temporary area's "CopyWork") into this one under its own name,
+        or under a free "name(n)" when that is taken; writes the order file and rescans. */
+    bool copyFolderInto (const juce::String& sourcePath, juce::String& newPath);
+
+    /** The copying half of moving a folder here, the new child placed at `index` (-1 appends):
+        0 copied (the caller deletes the source), 1 failed (also when this folder lies inside the
+        source, whose deletion would take the copy with it), 2 the source's parent is this folder
+        and it was only reordered, 3 the source is not a folder. */
+    int placeFolderAt (const juce::String& sourcePath, juce::String& newPath, int index);
+
+    /** Moves the child whose path is `childPath` to `index` (beyond the end or -1: to the end).
+        Neither saves nor rescans. */
+    void moveChildFolder (const juce::String& childPath, int index);
+
+    /** Renames a folder that has a parent. Refused, with nothing written, when the name is empty,
+        "." or "..", holds a separator, or equals another entry of the parent folder ignoring case
+        (only the folder itself may bear it, so "Rock" can become "ROCK"); an existing target is
+        never replaced. Writes the parent's order file and rescans the folder. */
+    static bool renameFolder (DirectoryManager* folder, const juce::String& newName);
+
+    /** This folder or the first of the subtree (depth first, pre-order) whose path is `path`. */
+    DirectoryManager* findFolder (const juce::String& path);
+    /** The first set of this folder, then of each child's subtree, whose file path is `path`. */
+    PatchSet* findPatchSetInTree (const juce::String& path) const;
+
+    const juce::String& getFolderPath() const noexcept   { return folderPath; }
+    void setFolderPath (const juce::String& path)        { folderPath = path; }
+    DirectoryManager* getParent() const noexcept         { return parent; }
+    void setParent (DirectoryManager* newParent) noexcept { parent = newParent; }
+    const juce::OwnedArray<DirectoryManager>& getChildren() const noexcept   { return children; }
+
+private:
+    DirectoryManager* addChild (const juce::String& path, int index);
+    /** Deletes the folder with everything in it, the groups through removeAllPatchSets. */
+    void deleteFromDisk();
+    bool copyIntoHere (const juce::File& source, juce::File& target);
+
+    /** The holder of this folder; null for a root. Not owned. */
+    DirectoryManager* parent = nullptr;
+    juce::OwnedArray<DirectoryManager> children;
+    /** Absolute, without a trailing separator. */
+    juce::String folderPath;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DirectoryManager)
+};
+
+/** A free path beside `path` for a copy: the last component without its extension ("My.Set" gives
+    "My"), then "(n)" for the first n from 1 to 65534 at which nothing exists; the local time
+    "%Y%m%d_%H%M%S" when none is free. */
+juce::String uniqueTargetName (const juce::String& path);
+} // namespace T913

@@ -1,0 +1,17 @@
+#include "libraryfolders/DirectoryManagerFactory.h"
+
+#include "core/base/AppPaths.h"
+
+namespace T913
+{
+DirectoryManagerFactory::DirectoryManagerFactory() = default;
+DirectoryManagerFactory::~DirectoryManagerFactory() = default;
+
+void DirectoryManagerFactory::scanRoots()
+{
+    localRoot.setFolderPath (AppPaths::getPatchGroupFolder (false).getFullPathName());
+    localRoot.rescan();
+    onlineRoot.setFolderPath (AppPaths::getOnlineFolder (false).getFullPathName());
+    onlineRoot.rescan();
+}
+} // namespace T913

@@ -1,0 +1,170 @@
+#include "libraryfolders/PatchManager.h"
+
+#include "core/base/AppPaths.h"
+#include "core/base/ModelTables.h"
+#include "libraryfolders/LibraryFileOps.h"
+#include "libraryfolders/OrderFile.h"
+
+namespace T913
+{
+PatchManager::PatchManager() = default;
+PatchManager::~PatchManager() = default;
+
+void PatchManager::rescan()
+{
+    patchSets.clear();
+    const auto folder = libraryfiles::fileOfPath (getPatchSetPath());
+    for (auto& file : libraryfiles::listFiles (folder, "*.*"))
+        if (auto set = loadPatchSetFile (file.getFullPathName()))
+            patchSets.add (set.release());
+
+    if (! applyPatchOrder (orderfile::kLegacyPatchListPath))
+        applyPatchOrder (orderfile::kPatchListPath);
+}
+
+bool PatchManager::saveOrder()
+{
+    return false;
+}
+
+juce::String PatchManager::getPatchSetPath() const
+{
+    return AppPaths::getPatchGroupFolder (true).getFullPathName();
+}
+
+bool PatchManager::applyPatchOrder (const juce::String& elementPath)
+{
+    const auto folder = libraryfiles::fileOfPath (getPatchSetPath());
+    juce::StringArray names;
+    if (folder == juce::File() || ! orderfile::readNames (folder, elementPath, names))
+        return false;
+    orderfile::applyOrder (patchSets, folder, names, [] (const PatchSet& set) { return set.filePath; });
+    return true;
+}
+
+bool PatchManager::createNewPatchGroup (juce::uint32 modelFlags)
+{
+    const auto extension = groupExtensionOf (modelFlags);
+    const auto folder = libraryfiles::fileOfPath (getPatchSetPath());
+    if (extension.isEmpty() || folder == juce::File())
+        return false;
+
+    auto set = std::make_unique<PatchSet> (modelFlags);
+    for (int i = 1; i <= 999; ++i)
+    {
+        const auto name = "New Patch Group " + juce::String::formatted ("%03d", i);
+        const auto file = libraryfiles::childOf (folder, name + "." + extension);
+        if (libraryfiles::entryExists (file) || ! file.create().wasOk())
+            continue;
+
+        set->name = name;
+        set->filePath = file.getFullPathName();
+        if (set->saveFile (file).failed())
+        {
+            file.deleteFile();   // the empty file made above to hold the name
+            return false;
+        }
+        patchSets.add (set.release());
+        return true;
+    }
+    return false;
+}
+
+bool PatchManager::removePatchSet (PatchSet* set)
+{
+    const auto index = patchSets.indexOf (set);
+    if (index < 0)
+        return false;
+
+    const auto file = libraryfiles::fileOfPath (set->filePath);
+    if (libraryfiles::entryExists (file) && ! file.deleteFile())
+        return false;
+
+    patchSets.remove (index);
+    return true;
+}
+
+bool PatchManager::removeAllPatchSets()
+{
+    while (! patchSets.isEmpty())
+        if (! removePatchSet (patchSets.getFirst()))
+            return false;
+    return true;
+}
+
+bool PatchManager::insertLoadedSet (const juce::String& path, int index)
+{
+    // A group that does not load is not added: kept with initial patches, it would overwrite the
+    // user's file at the next save.
+    auto set = loadPatchSetFile (path);
+    if (set == nullptr)
+        return false;
+    patchSets.insert (index, set.release());
+    saveOrder();
+    return true;
+}
+
+bool PatchManager::addPatchSetFile (const juce::String& path)
+{
+    return insertLoadedSet (path, -1);
+}
+
+bool PatchManager::insertPatchSetFile (const juce::String& path, int index)
+{
+    return insertLoadedSet (path, index);
+}
+
+bool PatchManager::insertPatchSetFileBeside (const PatchSet* reference, const juce::String& path, bool after)
+{
+    if (reference == nullptr)
+        return false;
+    const auto* beside = findPatchSet (reference->filePath);
+    if (beside == nullptr)
+        return false;
+    return insertLoadedSet (path, patchSets.indexOf (beside) + (after ? 1 : 0));
+}
+
+PatchSet* PatchManager::findPatchSet (const juce::String& path) const
+{
+    for (auto* set : patchSets)
+        if (set->filePath == path)
+            return set;
+    return nullptr;
+}
+
+std::unique_ptr<PatchSet> PatchManager::loadPatchSetFile (const juce::String& path)
+{
+    const auto flags = modelFlagsOfFile (path);
+    const auto file = libraryfiles::fileOfPath (path);
+    if (flags == 0 || ! file.existsAsFile())
+        return nullptr;
+
+    auto set = std::make_unique<PatchSet> (flags);
+    if (! set->loadFile (file.getFullPathName()))
+        return nullptr;
+    set->filePath = path;
+    return set;
+}
+
+juce::uint32 PatchManager::modelFlagsOfFile (const juce::String& path)
+{
+    if (const auto flags = modelFlagsFromGroupExtension (path))
+        return flags;
+    return modelFlagsFromPatchExtension (path);
+}
+
+bool PatchManager::isGroupFile (const juce::String& path)
+{
+    return modelFlagsFromGroupExtension (path) != 0;
+}
+
+bool PatchManager::isPatchFile (const juce::String& path)
+{
+    return modelFlagsFromPatchExtension (path) != 0;
+}
+
+juce::String PatchManager::groupExtensionOf (juce::uint32 modelFlags)
+{
+    return groupExtensionOfModel (modelFlags);
+}
+} // namespace T913

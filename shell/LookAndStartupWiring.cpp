@@ -1,0 +1,104 @@
+#include "shell/LookAndStartupWiring.h"
+
+#include "core/base/AppSetting.h"
+#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerServices.h"
+#include "core/controller/InstController.h"
+#include "shell/MainWindowServices.h"
+#include "guiservices/LocalizeManager.h"
+#include "guiservices/ProgressWindow.h"
+#include "guiservices/SelfUpGrade.h"
+#include "guiservices/Splash.h"
+#include "guiservices/T913LookAndFeel.h"
+#include "guiservices/ToolTipEx.h"
+#include "guiservices/YDialog.h"
+
+namespace T913
+{
+namespace
+{
+class ProgramSplash : public StartupSplash
+{
+public:
+    void show() override   { splash.show(); }
+    void close() override  { splash.close(); }
+
+private:
+    Splash splash;
+};
+
+class ProgramSelfUpdate : public SelfUpdateService
+{
+public:
+    explicit ProgramSelfUpdate (MainWindowController& controller) : checker (environmentFor (controller)) {}
+
+    void checkApplicationVersion() override   { checker.checkApplicationVersion(); }
+    bool isBusy() const override              { return checker.isBusy(); }
+    void checkFirmwareVersion (juce::uint32 modelFlags, const juce::String& version) override
+    {
+        checker.checkFirmwareVersion (modelFlags, version);
+    }
+
+    static SelfUpGrade::Environment environmentFor (MainWindowController& controller)
+    {
+        SelfUpGrade::Environment env;
+        env.getSettings = [&controller]
+        {
+            AppSetting* settings = nullptr;
+            controller.command (kGetAppSetting, 0, 0, 0, &settings);
+            return settings;
+        };
+        env.removeFromMain = [&controller] (juce::Component* window)
+        {
+            controller.command (kRemoveChildFromMain, 0, 0, 0, window);
+        };
+        return env;
+    }
+
+private:
+    SelfUpGrade checker;
+};
+
+FirstRunCopyResult runFirstRunCopyThread()
+{
+    FileCopyThread thread;
+    thread.startThread();
+    thread.waitForThreadToExit (-1);
+    FirstRunCopyResult result;
+    result.settingsFileCopied = thread.wasSettingsFileCopied();
+    result.libraryFolderMade = thread.wasLibraryFolderMade();
+    return result;
+}
+} // namespace
+
+void installLookAndStartup (MainWindowServices& window)
+{
+    window.createLookAndFeel = [] { return std::unique_ptr<juce::LookAndFeel> (std::make_unique<T913LookAndFeel>()); };
+}
+
+void installLookAndStartup (ControllerServices& controller)
+{
+    controller.createSplash = [] { return std::unique_ptr<StartupSplash> (std::make_unique<ProgramSplash>()); };
+    controller.runFirstRunCopy = runFirstRunCopyThread;
+    controller.showStartStopped = [] (const juce::File& folder)
+    {
+        YDialog::showMessage (LocalizeManager::getInstance()->getString ("Dialog/PatchGroupFolderError")
+                              + "\n\n" + folder.getFullPathName());
+    };
+    controller.createSelfUpdate = [] (InstController& c)
+    {
+        return std::unique_ptr<SelfUpdateService> (std::make_unique<ProgramSelfUpdate> (c));
+    };
+    controller.runProgressWindow = [] (bool quiet, const juce::String& title, ProgressWindowListener& job)
+    {
+        ProgressWindow::runModal (quiet, title, job);
+    };
+    controller.releaseSharedTooltip = [] { ToolTipEx::deleteInstance(); };
+}
+
+void installLookAndStartup (MainWindowServices& window, ControllerServices& controller)
+{
+    installLookAndStartup (window);
+    installLookAndStartup (controller);
+}
+} // namespace T913

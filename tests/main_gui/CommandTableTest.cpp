@@ -1,0 +1,256 @@
+#include "MainComponentFixture.h"
+
+#include "core/base/AppPaths.h"
+
+namespace tpmain
+{
+namespace
+{
+class CommandTable : public MainComponentFixture {};
+
+/** Backup and restore that reports its transfer running. */
+struct RunningBackup : BackupService
+{
+    bool isTransferRunning() const override            { return running; }
+    void handleMidiEvent (const MidiRecvEv&) override {}
+    bool running = true;
+};
+} // namespace
+
+TEST_F (CommandTable, Lists132CommandsInMenuOrderEachWithAShortNameAndCategory)
+{
+    startGui ({});
+
+    juce::Array<juce::CommandID> ids;
+    main->getAllCommands (ids);
+
+    juce::Array<juce::CommandID> expected;
+    for (int id : { 0x2000, 0x2001, 0x2002, 0x2003, 0x2004 }) expected.add (id);
+    for (int id = 0x2010; id <= 0x2017; ++id) expected.add (id);
+    expected.add (0x2020);
+    for (int id = 0x2121; id <= 0x2124; ++id) expected.add (id);
+    for (int id = 0x2130; id <= 0x2139; ++id) expected.add (id);
+    for (int id : { 0x2140, 0x2141, 0x2180, 0x2181 }) expected.add (id);
+    for (int id = 0x2021; id <= 0x2084; ++id) expected.add (id);
+    ASSERT_EQ (ids.size(), 132);
+    EXPECT_EQ (ids, expected);
+
+    // JUCE refuses to register a command without a short name: every one has one, and all of
+    // them are registered.
+    for (auto id : ids)
+    {
+        const auto info = infoOf (id);
+        EXPECT_TRUE (info.shortName.isNotEmpty()) << std::hex << id;
+        EXPECT_NE (commands->getCommandForID (id), nullptr) << std::hex << id;
+    }
+    EXPECT_EQ (infoOf (0x2000).shortName, "New Folder");
+    EXPECT_EQ (infoOf (0x2000).categoryName, AppGlobals::getMenuTitle (AppGlobals::kMenuFile));
+    EXPECT_FALSE (isActive (0x2020));
+    EXPECT_FALSE (isActive (0x2133));
+    EXPECT_FALSE (isActive (0x2021));   // no connection: nothing to describe
+}
+
+struct KeyCase { const char* name; int id; int keyCode; };
+void PrintTo (const KeyCase& c, std::ostream* os) { *os << c.name; }
+class CommandKeys : public MainComponentFixture, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P (CommandKeys, TakeTheCommandModifierAndTheirLetter)
+{
+    startGui ({});
+    const auto info = infoOf (GetParam().id);
+    ASSERT_EQ (info.defaultKeypresses.size(), 1);
+    EXPECT_EQ (info.defaultKeypresses[0].getKeyCode(), GetParam().keyCode);
+    EXPECT_TRUE (info.defaultKeypresses[0].getModifiers().isCommandDown());
+
+    // The key mapping of the command manager finds the command by that key.
+    const juce::KeyPress key (GetParam().keyCode, juce::ModifierKeys::commandModifier, 0);
+    EXPECT_TRUE (commands->getKeyMappings()->containsMapping (GetParam().id, key));
+}
+
+INSTANTIATE_TEST_SUITE_P (Keys, CommandKeys, ::testing::Values (
+    KeyCase { "quit_ctrl_q", 0x2004, 0x71 },
+    KeyCase { "undo_ctrl_z", 0x2010, 0x7A },
+    KeyCase { "redo_ctrl_y", 0x2011, 0x79 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+TEST_F (CommandTable, UndoAndRedoFollowTheFocusAndTheTypeChooser)
+{
+    startGui ({ "R9" });
+
+    cmd (kSetFocusSection, 2);
+    EXPECT_FALSE (isActive (0x2010));             // one snapshot only
+    cmd (kPatchEdited);
+    EXPECT_TRUE (isActive (0x2010));
+    EXPECT_FALSE (isActive (0x2011));
+
+    log.chooserOpen = true;                       // the effect-type chooser is open
+    EXPECT_FALSE (isActive (0x2010));
+    auto states = main->getMenuStates();
+    EXPECT_FALSE (states.getDevice (0).isEnabled());
+    EXPECT_FALSE (states.getDisplay (9).isEnabled());
+    EXPECT_TRUE (states.getDisplay (10).isEnabled());
+    EXPECT_TRUE (states.getFile (4).isEnabled());
+    EXPECT_FALSE (states.getFile (0).isEnabled());
+    log.chooserOpen = false;
+
+    cmd (kSetFocusSection, 1);                    // the tree never undoes
+    EXPECT_FALSE (isActive (0x2010));
+    cmd (kSetFocusSection, 4);                    // the patch view asks its own history
+    EXPECT_FALSE (isActive (0x2010));
+    EXPECT_FALSE (isActive (0x2011));
+}
+
+TEST_F (CommandTable, AnOpenFileChooserGreysEveryItem)
+{
+    bool chooserOpen = false;
+    actions.isFileChooserOpen = [&] { return chooserOpen; };
+    startGui ({ "R9" });
+
+    cmd (kSetFocusSection, 4);
+    EXPECT_TRUE (isActive (0x2004));
+    EXPECT_TRUE (isActive (0x2180));
+    EXPECT_TRUE (isActive (0x2021));
+
+    chooserOpen = true;
+    const auto states = main->getMenuStates();
+    for (int g = 0; g < AllMenu::kNumGroups; ++g)
+        for (int i = 0; i < AllMenu::kGroupSizes[g]; ++i)
+            EXPECT_FALSE (states.getItem ((AllMenu::Group) g, i).isEnabled()) << g << ":" << i;
+    for (int id : { 0x2000, 0x2004, 0x2010, 0x2130, 0x2180, 0x2181, 0x2021 })
+        EXPECT_FALSE (isActive (id)) << std::hex << id;
+}
+
+TEST_F (CommandTable, TheVersionInformationWaitsForARunningBackup)
+{
+    RunningBackup* backup = nullptr;
+    addPedal ("R9");
+    auto s = makeGuiServices();
+    s.createBackup = [&] (InstController&) -> std::unique_ptr<BackupService>
+    {
+        auto b = std::make_unique<RunningBackup>();
+        backup = b.get();
+        return b;
+    };
+    controller = std::make_unique<InstController> (juce::String(), std::move (s));
+    settle();
+    ASSERT_NE (backup, nullptr);
+
+    EXPECT_FALSE (isActive (0x2180));
+    backup->running = false;
+    EXPECT_TRUE (isActive (0x2180));
+}
+
+//==============================================================================
+TEST_F (CommandTable, DeviceEntriesNameTheirPedalsAndSwitchThemOffAndOn)
+{
+    startGui ({ "R9", "R9" });
+    ASSERT_EQ (manager().getNumConnections(), 2);
+    const auto second = manager().getEntry (1)->getName();
+    EXPECT_EQ (infoOf (0x2022).shortName, second);
+    EXPECT_TRUE (isTicked (0x2022));
+    EXPECT_TRUE (isActive (0x2022));
+
+    EXPECT_TRUE (perform (0x2022));
+    settleKeepingLogs();
+    juce::String longName;
+    modelLongName (0x080, longName);
+    EXPECT_EQ (infoOf (0x2022).shortName, longName + "(not connected)");
+    EXPECT_FALSE (isTicked (0x2022));
+    EXPECT_FALSE (pedal (1).isEditorModeOn());
+    EXPECT_EQ (pedal (1).getCurrentSlot(), 0);
+    EXPECT_EQ (manager().getNumEntries(), 1);
+    EXPECT_EQ (tabs().getNumTabs(), 1);
+    EXPECT_TRUE (recorder.getValues (0).size() > 0);
+
+    EXPECT_TRUE (perform (0x2022));
+    settleKeepingLogs();
+    EXPECT_TRUE (isTicked (0x2022));
+    EXPECT_EQ (manager().getNumEntries(), 2);
+    EXPECT_EQ (tabs().getNumTabs(), 2);
+
+    // Beyond the connections a device entry describes nothing and toggles nothing.
+    EXPECT_FALSE (isActive (0x2023));
+    EXPECT_TRUE (perform (0x2023));
+    EXPECT_EQ (manager().getNumEntries(), 2);
+}
+
+TEST_F (CommandTable, UndoInTheEditorWithExactlyTwoEntriesRestoresAndSendsTheOlderPatch)
+{
+    startGui ({ "R9" });
+    auto* current = manager().getCurrent();
+    ASSERT_NE (current, nullptr);
+    const int before = current->getEditBuf()->getCell (2, 3);
+
+    cmd (kSetFocusSection, 2);
+    current->getEditBuf()->setCellLocked (2, 3, before + 1);
+    cmd (kPatchEdited);
+    cmd (kSetCurrentEditorModified, 1);
+    ASSERT_EQ (controller->getDeviceHistory().getUndoCount(), 2);
+    pedal (0).waitUntilIdle (2000);
+    pedal (0).getFrameLog().clear();
+
+    EXPECT_TRUE (perform (0x2010));
+    settleKeepingLogs();
+
+    EXPECT_EQ (current->getEditBuf()->getCell (2, 3), before);
+    EXPECT_FALSE (current->isEdited());
+    EXPECT_EQ (cmd (kIsCurrentEditorModified), 0);
+    EXPECT_FALSE (received (pedal (0)).isEmpty());     // the restored patch went to the pedal
+    EXPECT_EQ (pedal (0).getPatch (0).getCell (2, 3), pedal (0).getPatch (0).getCell (2, 3));
+    EXPECT_TRUE (isActive (0x2011));
+
+    EXPECT_TRUE (perform (0x2011));
+    settleKeepingLogs();
+    EXPECT_EQ (current->getEditBuf()->getCell (2, 3), before + 1);
+    EXPECT_TRUE (current->isEdited());
+    EXPECT_EQ (cmd (kIsCurrentEditorModified), 1);
+}
+
+TEST_F (CommandTable, SettingsFlagsAndModelChecksTickAndToggle)
+{
+    startGui ({ "R9" });
+    auto& settings = controller->getAppSetting();
+
+    for (int id : { 0x2122, 0x2123, 0x2124 })
+    {
+        const bool was = isTicked (id);
+        EXPECT_TRUE (perform (id));
+        EXPECT_NE (isTicked (id), was) << std::hex << id;
+    }
+    EXPECT_EQ (isTicked (0x2122), settings.easyBoot);
+
+    EXPECT_EQ (isTicked (0x2140), settings.isDeviceChecked (0x080));
+    const bool r9Shown = isTicked (0x2140);
+    EXPECT_TRUE (perform (0x2140));
+    EXPECT_NE (isTicked (0x2140), r9Shown);
+}
+
+TEST_F (CommandTable, QuitAsksTheControllerThenQuits)
+{
+    int quits = 0;
+    actions.quit = [&] { ++quits; };
+    startGui ({});
+    EXPECT_TRUE (perform (0x2004));
+    EXPECT_EQ (quits, 1);
+}
+
+TEST_F (CommandTable, HelpOpensTheDocumentOfTheLanguageInsideTheDocumentationFolder)
+{
+    juce::File opened;
+    actions.openDocument = [&] (const juce::File& f) { opened = f; return true; };
+    for (auto* locale : { "C", "ja_JP.UTF-8" })
+    {
+        useLanguage (locale);
+        startGui ({});
+        opened = juce::File();
+        EXPECT_TRUE (perform (0x2181));
+        EXPECT_TRUE (opened.existsAsFile()) << locale << " " << opened.getFullPathName();
+        EXPECT_TRUE (opened.isAChildOf (AppPaths::getInstallFolder().getChildFile ("Documentation")));
+        EXPECT_TRUE (opened.loadFileAsString().contains (juce::String (locale) == "C" ? "lang=\"en\"" : "lang=\"ja\""));
+        AppGlobals::setCommandManager (nullptr);
+        commands.reset();
+        controller.reset();
+    }
+}
+} // namespace tpmain

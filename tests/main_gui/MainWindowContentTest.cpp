@@ -1,0 +1,160 @@
+#include "MainComponentFixture.h"
+
+#include "shell/HelloWorldWindow.h"
+#include "core/base/AppPaths.h"
+#include "guiservices/T913LookAndFeel.h"
+
+namespace tpmain
+{
+namespace
+{
+/** The real controller on emulated pedals, its main component in a real main window. */
+class MainWindowContent : public MainComponentFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainComponentFixture::SetUp();
+        // As the program's composition root does: the settings keep the window's last position.
+        AppSetting::setWindowPositionSource ([] (int& x, int& y)
+        {
+            auto* w = AppGlobals::getMainWindow();
+            if (w == nullptr)
+                return false;
+            x = w->getX();
+            y = w->getY();
+            return true;
+        });
+    }
+
+    void TearDown() override
+    {
+        window.reset();          // deletes the controller it owns
+        AppSetting::setWindowPositionSource (nullptr);
+        MainComponentFixture::TearDown();
+    }
+
+    void openWindowWith (std::initializer_list<const char*> models)
+    {
+        for (auto* m : models)
+            addPedal (m);
+
+        MainWindowServices s;
+        s.textSource = [] (const juce::String& key) { return LocalizeManager::getInstance()->getString (key); };
+        s.createLookAndFeel = [] { return std::unique_ptr<juce::LookAndFeel> (std::make_unique<T913LookAndFeel>()); };
+        s.createController = [this] (const juce::String& line) -> std::unique_ptr<MainWindowController>
+        {
+            return std::make_unique<InstController> (line, makeGuiServices());
+        };
+        window = std::make_unique<HelloWorldWindow> ("", std::move (s));
+        settleKeepingLogs();
+    }
+
+    std::unique_ptr<HelloWorldWindow> window;
+};
+
+/** Answers the window's commands; its making asks the window to close, as a close that a nested
+    loop of the start would deliver. */
+struct ClosingController : MainWindowController
+{
+    ClosingController (HelloWorldWindow* w, int& canQuitCalls) : calls (canQuitCalls)
+    {
+        if (w != nullptr)
+            w->closeButtonPressed();
+    }
+    int command (int cmd, int, int, int, void*) override
+    {
+        if (cmd == kCanQuit)
+        {
+            ++calls;
+            return 0;   // refused: the test's message loop keeps running
+        }
+        return -1;
+    }
+    juce::Component* getMainComponent() override                 { return &content; }
+    juce::MenuBarModel* getMenuBarModel() override               { return nullptr; }
+    juce::ApplicationCommandTarget* getCommandTarget() override  { return nullptr; }
+
+    int& calls;
+    juce::Component content;
+};
+} // namespace
+
+TEST_F (MainWindowContent, TwoPedalsShowTwoTabsTheAreasAndTheMenusInBothLanguages)
+{
+    recordContainers = false;   // the program's own containers
+    for (auto* locale : { "C", "ja_JP.UTF-8" })
+    {
+        useLanguage (locale);
+        openWindowWith ({ "R9", "R6v2" });
+        ASSERT_NE (main, nullptr);
+
+        EXPECT_EQ (window->getContentComponent(), main);
+        EXPECT_EQ (main->getEditorsTab().getNumTabs(), 2);
+        EXPECT_TRUE (main->getEditorsTab().isVisible());
+
+        auto names = main->getMenuBarNames();
+        ASSERT_EQ (names.size(), 5);
+        EXPECT_EQ (names[0], LocalizeManager::getInstance()->getString ("Menu/Title/File"));
+        for (auto& n : names)
+            EXPECT_TRUE (n.isNotEmpty());
+
+        // The Device menu opens with the connections' sub-menu named by its localised text.
+        auto device = main->getMenuForIndex (2, names[2]);
+        juce::PopupMenu::MenuItemIterator it (device);
+        ASSERT_TRUE (it.next());
+        EXPECT_EQ (it.getItem().text, LocalizeManager::getInstance()->getString ("AllMenu/Device/m0"));
+        ASSERT_NE (it.getItem().subMenu, nullptr);
+        EXPECT_EQ (it.getItem().subMenu->getNumItems(), 3);   // two pedals and Disconnect
+
+        const auto tag = juce::String (locale) == "C" ? "en" : "ja";
+        writeShot (*window, juce::String ("main_window_R9_R6v2_") + tag);
+
+        window.reset();
+        pedals = std::make_unique<EmulatedPedalSet> (ports);
+        main = nullptr;
+    }
+}
+
+TEST_F (MainWindowContent, QuittingByFileExitKeepsTheLastWindowPosition)
+{
+    bool quitAsked = false;
+    actions.quit = [&] { quitAsked = true; };
+    openWindowWith ({ "R9" });
+    window->setTopLeftPosition (123, 77);
+    const auto shown = window->getPosition();
+
+    ASSERT_NE (AppGlobals::getCommandManager(), nullptr);
+    EXPECT_TRUE (AppGlobals::getCommandManager()->invokeDirectly (AppCommandIds::fileExit, false));
+    EXPECT_TRUE (quitAsked);
+
+    // The quit ends in the window's destructor, as the close button's does.
+    window.reset();
+    EXPECT_FALSE (pedal (0).isEditorModeOn());
+
+    AppSetting settings;
+    ASSERT_EQ (settings.readFromFile (InstController::getSettingsFile()), AppSetting::ReadResult::loaded);
+    EXPECT_EQ (settings.windowX, shown.x);
+    EXPECT_EQ (settings.windowY, shown.y);
+}
+
+TEST (MainWindowStart, ACloseDuringTheStartIsCarriedOutOnceTheStartIsOver)
+{
+    int canQuitCalls = 0;
+    MainWindowServices s;
+    // The window exists before its controller: the close comes in while the controller is made.
+    s.createController = [&] (const juce::String&) -> std::unique_ptr<MainWindowController>
+    {
+        return std::make_unique<ClosingController> (AppGlobals::getMainWindow(), canQuitCalls);
+    };
+    auto window = std::make_unique<HelloWorldWindow> ("", std::move (s));
+
+    EXPECT_EQ (canQuitCalls, 0);             // not asked while half-built
+    EXPECT_FALSE (window->isStarting());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (canQuitCalls, 1);             // asked once, with the controller in place
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (canQuitCalls, 1);
+}
+} // namespace tpmain

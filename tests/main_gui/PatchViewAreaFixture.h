@@ -1,0 +1,216 @@
+#pragma once
+
+#include "MainComponentFixture.h"
+
+#include "core/MidiRecvEv.h"
+#include "core/PatchInfoFromTree.h"
+#include "core/PatchSet.h"
+#include "emulator/EmulatedPedals.h"
+#include "views/PatchViewListeners.h"
+#include "views/SectionPatchView.h"
+
+#include <memory>
+#include <thread>
+
+namespace tpviews
+{
+using namespace T913;
+using namespace tpmain;
+
+/** What the test views were asked, shared by the views of one area. */
+struct ViewLog
+{
+    void add (const juce::String& s)
+    {
+        const juce::ScopedLock hold (lock);
+        lines.add (s);
+    }
+    juce::StringArray get() const
+    {
+        const juce::ScopedLock hold (lock);
+        return lines;
+    }
+    void clear()
+    {
+        const juce::ScopedLock hold (lock);
+        lines.clear();
+    }
+    /** The lines that start with the prefix. */
+    juce::StringArray starting (const juce::String& prefix) const
+    {
+        juce::StringArray out;
+        for (auto& l : get())
+            if (l.startsWith (prefix))
+                out.add (l);
+        return out;
+    }
+
+    juce::CriticalSection lock;
+    juce::StringArray lines;
+    std::atomic<int> offMessageThread { 0 };
+    bool selectAnswer = true;
+    juce::String wantedExtension { "r9p" };
+};
+
+/** A patch view that writes what it is asked into the log, by its mode's tag. */
+class TestView : public SP_PatchViewBase,
+                 public PatchChangeReceivedListener,
+                 public ViewDragAndDropListener
+{
+public:
+    TestView (InstController& c, const juce::String& t, ViewLog& l) : SP_PatchViewBase (&c), tag (t), log (l)
+    {
+        setPatchChangeListener (this);
+        setOpaque (true);
+    }
+
+    void rebuildFromWorkArea() override
+    {
+        note ("rebuild");
+        auto* workArea = currentWorkArea();
+        setShownSet (workArea != nullptr ? workArea->getPatchSet() : nullptr);
+    }
+    void showContextMenu (juce::Component* anchor) override
+    {
+        note ("menu:" + juce::String (anchor != nullptr ? anchor->getName() : "null"));
+    }
+    bool selectPatchByIndex (int program, int bank) override
+    {
+        note ("selectByIndex:" + juce::String (program) + ":" + juce::String (bank));
+        return log.selectAnswer;
+    }
+    PatchData getSelectedPatch() override               { return {}; }
+    void updateMenuStates() override                    {}
+    void patchChangeReceived() override                 { note ("listener"); }
+    void getDraggedPatchIndices (juce::Array<int>& out) override { out.add (3); }
+    void aboutToHide() override                         { note ("aboutToHide"); }
+    void patchStoredOnDevice (const MidiRecvEv& e) override
+    {
+        note ("stored:" + juce::String (static_cast<const MidiRechPatchStore&> (e).slot));
+    }
+    void markParameterChanged() override                { note ("parameterChanged"); }
+    bool isInterestedInFile (const juce::String& path, bool messages) override
+    {
+        note ("interested:" + juce::File (path).getFileName() + ":" + juce::String ((int) messages));
+        return juce::File (path).hasFileExtension (log.wantedExtension);
+    }
+    void fileDragMove (const juce::StringArray& f, int x, int y) override
+    {
+        note ("move:" + juce::String (f.size()) + ":" + juce::String (x) + ":" + juce::String (y));
+    }
+    void fileDragExit (const juce::StringArray& f) override  { note ("exit:" + juce::String (f.size())); }
+    int filesDropped (const juce::StringArray& f, int x, int y, bool onEditor) override
+    {
+        note ("drop:" + juce::String (f.size()) + ":" + juce::String (x) + ":" + juce::String (y) + ":" + juce::String ((int) onEditor));
+        return 0;
+    }
+    void refreshCurrentName() override                  { note ("refreshName"); }
+    void refreshCurrentPatch() override                 { note ("refreshPatch"); }
+    void startRedrawTimer() override                    { note ("redrawTimer"); }
+    void initialiseSelected() override                  { note ("initialise"); }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colour (38, 38, 38));
+        g.setColour (juce::Colour (90, 90, 90));
+        for (int i = 0; i < 6; ++i)
+            g.drawRect (10 + i * 137, 10, 127, 104);
+    }
+
+    void note (const juce::String& s)
+    {
+        if (! juce::MessageManager::existsAndIsCurrentThread())
+            ++log.offMessageThread;
+        log.add (tag + ":" + s);
+    }
+
+    const juce::String tag;
+
+private:
+    ViewLog& log;
+};
+
+/** The real main component with test views in its patch-view area, on emulated pedals. */
+class PatchViewAreaFixture : public MainComponentFixture
+{
+protected:
+    void startArea (std::initializer_list<const char*> models)
+    {
+        for (auto* m : models)
+            addPedal (m);
+
+        auto s = makeServices();
+        s.createMainComponent = [this] (InstController& c) -> std::unique_ptr<GuiMainInterface>
+        {
+            GuiMainServices g;
+            g.createEditorContainer = [this] (InstController& ic, juce::uint32 flags) -> std::unique_ptr<SectionEditorAndTotal>
+            {
+                if (editorContainerKindOf (flags) == EditorContainerKind::none)
+                    return {};
+                return std::make_unique<RecordingContainer> (ic, flags, log);
+            };
+            g.commandActions = actions;
+            auto maker = [this] (const char* t) -> SectionPatchView::ViewCreator
+            {
+                return [this, t] (InstController& ic) { return std::make_unique<TestView> (ic, t, views); };
+            };
+            g.patchViews = { maker ("lader"), maker ("list"), maker ("sort") };
+            auto made = std::make_unique<GuiMain> (c, std::move (g));
+            main = made.get();
+            return made;
+        };
+        controller = std::make_unique<InstController> (juce::String(), std::move (s));
+        showMainWithCommands();
+        views.clear();
+    }
+
+    void stopArea()
+    {
+        AppGlobals::setCommandManager (nullptr);
+        commands.reset();
+        controller.reset();
+        main = nullptr;
+    }
+
+    SectionPatchView& area()                    { return main->getPatchView(); }
+    TestView& currentView()                     { return *dynamic_cast<TestView*> (area().getCurrentView()); }
+    PatchInfoFromTree& workArea()               { return controller->getWorkArea(); }
+
+    /** Puts a group into the work area as the tree does and lets the area rebuild. */
+    void showGroup (int kind, PatchSet* set, int areaWord = 0)
+    {
+        {
+            auto& w = workArea();
+            const juce::ScopedLock hold (w.getLock());
+            w.setSource (kind, set);
+            w.area = areaWord;
+            w.modelFlags = set != nullptr ? (int) set->getModelFlags() : 0;
+        }
+        area().refreshFromWorkArea();
+    }
+
+    /** Runs a call on a thread of its own, as the MIDI input thread runs the event handlers. */
+    template <typename Fn>
+    static void onOtherThread (Fn&& fn)
+    {
+        std::thread t (std::forward<Fn> (fn));
+        t.join();
+    }
+
+    /** Drains the message loop until the condition holds or the time is up. */
+    template <typename Condition>
+    static bool waitFor (Condition&& condition, int timeoutMs = 2000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        }
+        return true;
+    }
+
+    ViewLog views;
+};
+} // namespace tpviews
