@@ -16,6 +16,8 @@
 #include "views/RenameLabel.h"
 #include "views/RowDataSorter.h"
 
+#include <utility>
+
 namespace T913
 {
 namespace
@@ -648,6 +650,8 @@ void SP_PatchViewSort::handleMidiEvent (const MidiRecvEv& event)
 
 void SP_PatchViewSort::patchChangeReceived()
 {
+    if (std::exchange (pedalEchoedPick, false))
+        return;
     selectionFromPedal = true;
     if (controller != nullptr)
         controller->postUpdate (UiMask::kPatchView);
@@ -662,6 +666,15 @@ bool SP_PatchViewSort::selectPatchByIndex (int, int)
         if (controller != nullptr)
             controller->postUpdate (UiMask::kPatchView);
         return false;
+    }
+    // The pedal answers every pick with a report of it: the patch already marked here stays as
+    // it is, and so do the other rows picked with it.
+    const int reported = sendCommand (kGetLastProgram);
+    if (reported == lastPatchIndex && table->isRowSelected (table->rowOfPatchId (reported)))
+    {
+        pedalEchoedPick = true;
+        clearDevicePatchChanged();
+        return true;
     }
     // The row is selected from a posted call: a selection runs the pedal's selection sequence,
     // which has no place inside a paint.

@@ -118,7 +118,7 @@ public:
     juce::ComboBox& getFilterBox() noexcept               { return filterBox; }
     const juce::String& getFilterText() const noexcept    { return filterText; }
     const juce::StringArray& getFilterNames() const noexcept { return filterNames; }
-    bool isNoMatchShown() const                           { return noMatchLabel.isShowing(); }
+    bool isNoMatchShown() const                           { return noMatchLabel.getParentComponent() == this && noMatchLabel.isVisible(); }
     juce::Label& getNoMatchLabel() noexcept               { return noMatchLabel; }
     /** The clear icon's place, in view coordinates. */
     juce::Rectangle<int> getClearIconBounds() const;
@@ -150,6 +150,8 @@ private:
     std::unique_ptr<SortTable> table;
     int lastPatchIndex = kNoPatch;
     bool selectionFromPedal = false;
+    /** The pedal's report was the answer to this view's own pick (no rebuild follows). */
+    bool pedalEchoedPick = false;
     bool focusPending = false;
     juce::ComboBox filterBox;
     /** The type name behind each filter item, in item order; "" for "Off". */
