@@ -326,6 +326,15 @@ void SP_PatchViewSort::rebuildFromWorkArea()
     if (menuShowing)
         juce::PopupMenu::dismissAllActiveMenus();
 
+    // The editor is opened or folded after the locks are given back: it starts or stops its
+    // drawing thread.
+    const int editorExpanded = buildTable();
+    if (editorExpanded >= 0)
+        sendCommand (kSetEditorExpanded, editorExpanded, 1);
+}
+
+int SP_PatchViewSort::buildTable()
+{
     juce::CriticalSection* selection = nullptr;
     sendCommand (kGetSecondLock, 0, 0, 0, &selection);
     juce::CriticalSection fallback;
@@ -351,7 +360,7 @@ void SP_PatchViewSort::rebuildFromWorkArea()
         filterCaption.setVisible (false);
         builtSet = nullptr;
         repaint();
-        return;
+        return -1;
     }
 
     filterBox.setVisible (true);
@@ -377,15 +386,12 @@ void SP_PatchViewSort::rebuildFromWorkArea()
     loadClipboardFromController();
 
     removeChildComponent (&noMatchLabel);
-    if (table->getNumRows() == 0)
-    {
+    const bool empty = table->getNumRows() == 0;
+    if (empty)
         addAndMakeVisible (noMatchLabel);
-        sendCommand (kSetEditorExpanded, 0, 1);
-    }
-    else
-        sendCommand (kSetEditorExpanded, shown.downloaded ? 0 : 1, 1);
     layOutChildren();
     repaint();
+    return empty || shown.downloaded ? 0 : 1;
 }
 
 void SP_PatchViewSort::fillEffectFilter()

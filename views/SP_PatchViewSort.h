@@ -130,6 +130,9 @@ public:
 private:
     struct Shown;
     Shown readShown();
+    /** The rebuild's work under the selection and view locks; how the editor is to be shown
+        afterwards (command 102: 1 open, 0 folded), -1 without a table. */
+    int buildTable();
     bool createTableData (const Shown& shown, std::unique_ptr<juce::XmlElement>& header,
                           std::unique_ptr<juce::XmlElement>& data);
     void addModuleColumns (const Shown& shown, juce::XmlElement& header);
