@@ -29,8 +29,6 @@ public:
     bool moreThanOneInstanceAllowed() override            { return true; }
     void anotherInstanceStarted (const juce::String&) override {}
 
-    YfxEditorStartupWindow* getStartupWindow() const noexcept   { return startupWindow.get(); }
-
 private:
     std::unique_ptr<platform::SingleInstanceLock> instanceLock;
     std::unique_ptr<YfxEditorStartupWindow> startupWindow;

@@ -16,14 +16,10 @@ namespace T913
 class YfxEditorStartupWindow
 {
 public:
-    static constexpr const char* kTitle = "YOKA Tweak&Pass startup";
-
     /** Runs the first check, then watches for device changes. */
     YfxEditorStartupWindow();
     /** Stops the watch first, then the rule goes. */
     ~YfxEditorStartupWindow();
-
-    EasyBoot& getEasyBoot() noexcept   { return *easyBoot; }
 
 private:
     const platform::UsbDeviceScan usbDevices;
