@@ -93,6 +93,13 @@ void LaderchartComponent::computeChartValues()
     air = clampChartValue (airValue());
     efx = clampChartValue (efxValue());
     comp = clampChartValue (compValue());
+
+    const auto points = pentagonVertices (getChartValues());
+    pentagon.clear();
+    pentagon.startNewSubPath (points[0]);
+    for (size_t i = 1; i < points.size(); ++i)
+        pentagon.lineTo (points[i]);
+    pentagon.closeSubPath();
 }
 
 void LaderchartComponent::setSelected (bool shouldBeSelected)
@@ -178,24 +185,13 @@ void LaderchartComponent::paint (juce::Graphics& g)
     if (chart.isValid())
         g.drawImageAt (chart, 2, 0);
 
-    paintPentagon (g);
+    g.setColour (kRed.withAlpha (0.75f));
+    g.fillPath (pentagon);
 
     if (dropHighlight)
     {
         g.setColour (kRed);
         g.drawRoundedRectangle (0.0f, 0.0f, (float) kWidth, (float) kHeight, 12.0f, 5.0f);
     }
-}
-
-void LaderchartComponent::paintPentagon (juce::Graphics& g) const
-{
-    const auto points = pentagonVertices (getChartValues());
-    juce::Path pentagon;
-    pentagon.startNewSubPath (points[0]);
-    for (size_t i = 1; i < points.size(); ++i)
-        pentagon.lineTo (points[i]);
-    pentagon.closeSubPath();
-    g.setColour (kRed.withAlpha (0.75f));
-    g.fillPath (pentagon);
 }
 } // namespace T913

@@ -94,10 +94,10 @@ protected:
     PatchData patch;
 
 private:
-    void paintPentagon (juce::Graphics&) const;
-
     LaderChartComponentListener* const listener;
     float drive = 0, scoop = 0, air = 0, efx = 0, comp = 0;
+    /** The values' pentagon, made whenever they change, so that a paint only fills it. */
+    juce::Path pentagon;
     bool selected = false, current = false, dropHighlight = false;
     juce::Image chartImageHighlighted, chartImageNormal;
     LaderchartLabel label;
