@@ -6,7 +6,7 @@
 #include "platform/MidiPorts.h"
 #include "core/controller/AllMenu.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_core/juce_core.h>
 
 #include <functional>
 #include <memory>
@@ -17,6 +17,13 @@
 // the self-update checker, the device-arrival watch, backup and restore, and the MIDI ports.
 // Each may be left empty; the controller then does without (a missing main component makes
 // every user-interface command a no-op), so the controller runs headless in tests.
+namespace juce
+{
+class ApplicationCommandTarget;
+class Component;
+class MenuBarModel;
+}
+
 namespace T913
 {
 class InstController;
@@ -33,6 +40,10 @@ public:
     virtual juce::Component& getComponent() = 0;
     virtual juce::MenuBarModel* getMenuBarModel()                  { return nullptr; }
     virtual juce::ApplicationCommandTarget* getCommandTarget()     { return nullptr; }
+    /** Adds a hidden child to the window's content (the controller's kAddChildToMain), and takes
+        it away again; the child stays its owner's. */
+    virtual void addHiddenChild (juce::Component& child) = 0;
+    virtual void removeChild (juce::Component& child) = 0;
 
     /** Refreshes / repaints the areas of the mask (0x08 editor, 0x10 total panel, 0x20 patch view,
         0x40 tree, 0x80 title bar, 0x100 editor tabs, 0xFFFF all). */

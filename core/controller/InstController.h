@@ -15,7 +15,6 @@
 #include "libraryfolders/DirectoryManagerFactory.h"
 
 #include <juce_events/juce_events.h>
-#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
 #include <memory>
