@@ -7,15 +7,4 @@ TableState* PatchViewStrategies::createHorizontalTableStateR9()                 
 RadarchartState* PatchViewStrategies::createRadarchartStateR9()                      { return nullptr; }
 RowDataSorter* PatchViewStrategies::createRowDataSorterR9 (const juce::String&, bool)   { return nullptr; }
 RowDataSorter* PatchViewStrategies::createRowDataSorterR6v2 (const juce::String&, bool) { return nullptr; }
-
-void PatchViewStrategies::install() noexcept
-{
-    setViewStrategyFactory (this);
-}
-
-void PatchViewStrategies::uninstall() noexcept
-{
-    if (getViewStrategyFactory() == this)
-        setViewStrategyFactory (nullptr);
-}
 } // namespace T913

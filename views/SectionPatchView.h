@@ -2,7 +2,6 @@
 
 #include "core/controller/AllMenu.h"
 #include "guiservices/FileDragAndDropListener.h"
-#include "views/PatchViewStrategies.h"
 #include "views/SP_PatchViewBase.h"
 #include "views/WorkAreaMemento.h"
 
@@ -23,8 +22,6 @@ class MidiRecvEv;
     the current view. Each view is made the first time its mode is asked for and lives until the
     area goes; a mode switch only detaches the old view, so its scroll position, selection and
     clipboard survive. Files dragged in from the desktop are passed on to the current view.
-
-    While the area lives it installs the views' strategy factory for the core's model policies.
 
     Message thread, except handleMidiEvent (MIDI input thread; it reads the current view through
     an atomic pointer and passes the event on) and refreshCurrentName / refreshCurrentPatch,
@@ -167,7 +164,6 @@ private:
 
     InstController& controller;
     ViewCreators creators;
-    PatchViewStrategies strategies;
 
     std::unique_ptr<SP_PatchViewBase> views[3];
     std::atomic<SP_PatchViewBase*> currentView { nullptr };

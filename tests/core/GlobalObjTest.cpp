@@ -7,6 +7,7 @@
 #include "core/ViewStrategyFactory.h"
 #include "core/base/AppPaths.h"
 #include "core/base/ControllerCommands.h"
+#include "core/base/LazySingleton.h"
 #include "core/base/ModelTables.h"
 #include "platform/PlatformEnv.h"
 #include "support/TestHelpers.h"
@@ -599,7 +600,7 @@ TEST_F (PolicyTest, ViewStrategiesWithoutFactoryOrOutGiveNoObject)
 //==============================================================================
 // Creation on first use under the singleton's lock.
 struct ReentrantPolicy;
-GlobalObjSingleton<ReentrantPolicy>& reentrantHolder();
+LazySingleton<ReentrantPolicy>& reentrantHolder();
 
 struct ReentrantPolicy
 {
@@ -608,9 +609,9 @@ struct ReentrantPolicy
     static inline int made = 0;
 };
 
-GlobalObjSingleton<ReentrantPolicy>& reentrantHolder()
+LazySingleton<ReentrantPolicy>& reentrantHolder()
 {
-    static GlobalObjSingleton<ReentrantPolicy> holder;
+    static LazySingleton<ReentrantPolicy> holder;
     return holder;
 }
 
@@ -633,7 +634,7 @@ struct SlowPolicy
 
 TEST (GlobalObjSingletonTest, OtherThreadsWaitForTheCreation)
 {
-    GlobalObjSingleton<SlowPolicy> holder;
+    LazySingleton<SlowPolicy> holder;
     std::vector<SlowPolicy*> seen (8, nullptr);
     std::vector<std::thread> threads;
 

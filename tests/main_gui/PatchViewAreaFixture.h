@@ -7,6 +7,7 @@
 #include "core/PatchSet.h"
 #include "emulator/EmulatedPedals.h"
 #include "views/PatchViewListeners.h"
+#include "views/PatchViewStrategies.h"
 #include "views/SectionPatchView.h"
 
 #include <memory>
@@ -134,8 +135,16 @@ private:
 class PatchViewAreaFixture : public MainComponentFixture
 {
 protected:
+    void TearDown() override
+    {
+        MainComponentFixture::TearDown();
+        setViewStrategyFactory (nullptr);
+    }
+
+    /** The views' strategies are installed as the program's composition root installs them. */
     void startArea (std::initializer_list<const char*> models)
     {
+        setViewStrategyFactory (&strategies);
         for (auto* m : models)
             addPedal (m);
 
@@ -170,6 +179,7 @@ protected:
         commands.reset();
         controller.reset();
         main = nullptr;
+        setViewStrategyFactory (nullptr);
     }
 
     SectionPatchView& area()                    { return main->getPatchView(); }
@@ -212,5 +222,6 @@ protected:
     }
 
     ViewLog views;
+    PatchViewStrategies strategies;
 };
 } // namespace tpviews
