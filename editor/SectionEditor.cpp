@@ -6,6 +6,7 @@
 #include "core/controller/CurrentData.h"
 #include "core/controller/InstContMessages.h"
 #include "core/controller/InstController.h"
+#include "core/controller/ModeWordRule.h"
 #include "editor/CtrlBase.h"
 #include "editor/FloorThread.h"
 #include "editor/FloorToolTip.h"
@@ -431,13 +432,7 @@ void SectionEditor::mouseDown (const juce::MouseEvent& e)
     if (hit.kind == HitRecord::control && hit.ctrl != nullptr)
     {
         if (controller != nullptr)
-        {
-            if (controller->command (kModeBit80, 0, 0, 0, nullptr) == 1)
-                controller->command (kSendEditBuf, 0, 0, 0, currentPatchData());
-            if (controller->command (kModeBit100, 0, 0, 0, nullptr) == 1
-                || controller->command (kModeBit200, 0, 0, 0, nullptr) == 1)
-                controller->command (kSendCC75Off, 0, 0, 0, nullptr);
-        }
+            resendForModeWord (*controller, currentPatchData());
         const auto rule = pressRuleFor (hit);
         if (rule == PressRule::block)
             return;

@@ -3,6 +3,7 @@
 #include "core/base/ControllerCommands.h"
 #include "core/controller/ChangeRecord.h"
 #include "core/controller/InstController.h"
+#include "core/controller/ModeWordRule.h"
 #include "core/MidiRecvEv.h"
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
@@ -507,10 +508,7 @@ void SectionTotal::store()
         return;
 
     // 7: the pedal takes the edit buffer first where its mode asks for it.
-    if (sendCommand (kModeBit80) == 1)
-        sendCommand (kSendEditBuf, 0, 0, 0, current->getEditBuf());
-    if (sendCommand (kModeBit100) == 1 || sendCommand (kModeBit200) == 1)
-        sendCommand (kSendCC75Off);
+    resendForModeWord (*controller, current->getEditBuf());
 
     // 8: the edit into the slot, under both buffers' locks in the one order (source first).
     copyEditBufLocked (*current->getEditBuf(), target->editBuf);

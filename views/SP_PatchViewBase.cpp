@@ -6,6 +6,7 @@
 #include "core/controller/CurrentDataManager.h"
 #include "core/controller/InstContMessages.h"
 #include "core/controller/InstController.h"
+#include "core/controller/ModeWordRule.h"
 #include "core/MidiRecvEv.h"
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
@@ -293,8 +294,8 @@ void SP_PatchViewBase::selectPatch (PatchData* patch, int index, bool noDeviceSe
         if (kind == kSourceDevice)
         {
             // The pedal's own buffer goes back before it switches.
-            if (sendCommand (kModeBit80) == 1 && current != nullptr)
-                sendCommand (kSendEditBuf, 0, 0, 0, current->getEditBuf());
+            if (controller != nullptr)
+                resendEditBufForModeWord (*controller, current != nullptr ? current->getEditBuf() : nullptr);
 
             if (devicePatchDiffers (current, index, area))
                 sendCommand (kSelectPatch, index, area);

@@ -14,6 +14,7 @@
 #include "core/controller/CurrentDataManager.h"
 #include "core/controller/InstContMessages.h"
 #include "core/controller/InstController.h"
+#include "core/controller/ModeWordRule.h"
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
 #include "editor/SP_StoreAsFromOutOfWindow.h"
@@ -130,10 +131,8 @@ void SP_PatchViewBase::resendEditBufferAndCC75()
 {
     CurrentData* current = nullptr;
     sendCommand (kGetCurrentData, 0, 0, 0, &current);
-    if (sendCommand (kModeBit80) == 1 && current != nullptr)
-        sendCommand (kSendEditBuf, 0, 0, 0, current->getEditBuf());
-    if (sendCommand (kModeBit100) == 1 || sendCommand (kModeBit200) == 1)
-        sendCommand (kSendCC75Off);
+    if (controller != nullptr)
+        resendForModeWord (*controller, current != nullptr ? current->getEditBuf() : nullptr);
 }
 
 int SP_PatchViewBase::storeToSlot (int index, const juce::String& name, bool noEditorReload, bool bufferAlreadySent)
