@@ -13,8 +13,8 @@ namespace T913
 {
 namespace
 {
-constexpr int kUnitsR9 = 9;
-constexpr int kUnitsR6v2 = 6;
+constexpr int kUnitsR9 = effectUnitsOfModel (kModelR9);
+constexpr int kUnitsR6v2 = effectUnitsOfModel (kModelR6Q);
 constexpr int kProgramsPerBank = kR9PatchesPerBank;   // the unit models number slots as the R9 banks do
 
 

@@ -29,7 +29,6 @@ namespace T913
 {
 namespace
 {
-constexpr juce::uint32 kModelsR4Names = 0x001 | 0x002 | 0x008 | 0x010 | 0x020;
 constexpr juce::uint32 kModelR9Flag = 0x080;
 constexpr juce::uint32 kModelsMoveSkipsWriteBack = 0x3C4;
 
@@ -123,7 +122,8 @@ juce::String SP_PatchViewBase::shownPatchExtension()
 
 int SP_PatchViewBase::nameLengthOfModel (juce::uint32 modelFlags) noexcept
 {
-    return (modelFlags & kModelsR4Names) != 0 ? 8 : 10;
+    const int length = patchNameLengthOfModel (modelFlags);
+    return length > 0 ? length : 10;   // a group of no model takes the longer names
 }
 
 //==============================================================================
