@@ -852,7 +852,7 @@ void SectionEditor::applyChosenType (int position, int chosen)
         markEdited();
     }
     if (controller != nullptr)
-        controller->postUpdate (0x08);
+        controller->postUpdate (UiMask::kEditor);
 }
 
 //==============================================================================

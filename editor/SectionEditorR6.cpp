@@ -246,7 +246,7 @@ void SectionEditorR6::itemDropped (const SourceDetails& details)
         c->command (kRequestEditBuf, 0, 0, 0, nullptr);
         afterUnitChange();
         markEdited();
-        c->postUpdate (0x08);
+        c->postUpdate (UiMask::kEditor);
         return;
     }
     // No move: a reload of the edit buffer that waited for the drag is done now.

@@ -381,7 +381,7 @@ int SectionEditorR9::dropUnit (int dragSource, int markerIndex)
         controller->command (kRequestEditBuf, 0, 0, 0, nullptr);
         afterUnitChange();
         markEdited();
-        controller->postUpdate (0x08);
+        controller->postUpdate (UiMask::kEditor);
     }
     return destination;
 }

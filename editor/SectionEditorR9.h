@@ -30,7 +30,7 @@ class SectionEditorR9 : public UnitDragSectionEditor,
 public:
     static constexpr juce::uint32 kModelFlags = 128;
     /** The foot-switch unit's module: its menu replaces the type chooser. */
-    static constexpr int kFootSwitchModule = 9;
+    static constexpr int kFootSwitchModule = FxChainR9::kFootSwitchModule;
 
     explicit SectionEditorR9 (InstController* controller);
     ~SectionEditorR9() override;

@@ -90,7 +90,7 @@ PatchInfoFromTree* SP_PatchViewBase::currentWorkArea() const
 int SP_PatchViewBase::currentKind() const
 {
     auto* workArea = currentWorkArea();
-    return workArea != nullptr ? workArea->getSourceKind() : kSourceNone;
+    return workArea != nullptr ? workArea->getSourceKind() : PatchInfoFromTree::kNothingSelected;
 }
 
 bool SP_PatchViewBase::isFromCurrentPedal (const MidiRecvEv& event) const
@@ -276,7 +276,7 @@ void SP_PatchViewBase::selectPatch (PatchData* patch, int index, bool noDeviceSe
     auto* workArea = currentWorkArea();
     int area = 0;
     bool editorFollows = true;
-    int kind = kSourceNone;
+    int kind = PatchInfoFromTree::kNothingSelected;
     if (workArea != nullptr)
     {
         const juce::ScopedLock holdArea (workArea->getLock());
@@ -291,7 +291,7 @@ void SP_PatchViewBase::selectPatch (PatchData* patch, int index, bool noDeviceSe
 
     if (! noDeviceSelect)
     {
-        if (kind == kSourceDevice)
+        if (kind == PatchInfoFromTree::kPedalArea)
         {
             // The pedal's own buffer goes back before it switches.
             if (controller != nullptr)
@@ -402,13 +402,13 @@ bool SP_PatchViewBase::isDeviceAreaWithoutGlobalFlag()
     auto* workArea = currentWorkArea();
     if (workArea == nullptr)
         return false;
-    int kind = kSourceNone;
+    int kind = PatchInfoFromTree::kNothingSelected;
     {
         // A leaf lock: the pedal's flag is asked after it.
         const juce::ScopedLock holdArea (workArea->getLock());
         kind = workArea->getSourceKind();
     }
-    return kind == kSourceDevice && sendCommand (kGetGlobalFlag) == 0;
+    return kind == PatchInfoFromTree::kPedalArea && sendCommand (kGetGlobalFlag) == 0;
 }
 
 void SP_PatchViewBase::markUndoPoint()
@@ -444,7 +444,7 @@ void SP_PatchViewBase::writeBackBeforeLeaving()
         return;
 
     const auto flags = (juce::uint32) workArea->getModelFlags();
-    if (((flags & kModelsWriteBackOnPedal) != 0 && workArea->getSourceKind() == kSourceDevice)
+    if (((flags & kModelsWriteBackOnPedal) != 0 && workArea->getSourceKind() == PatchInfoFromTree::kPedalArea)
         || (flags & kModelR9) != 0)
     {
         sendCommand (kWriteBackEditedPatch, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/controller/AllMenu.h"
+#include "core/PatchInfoFromTree.h"
 #include "views/PatchViewListeners.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -31,12 +32,6 @@ class SP_PatchViewBase : public juce::Component,
                          public juce::Timer
 {
 public:
-    /** The work-area source kinds; "none" is 4. */
-    static constexpr int kSourceDevice = 0;
-    static constexpr int kSourcePcLibrary = 1;
-    static constexpr int kSourceOnline = 2;
-    static constexpr int kSourceSearch = 3;
-    static constexpr int kSourceNone = 4;
     static constexpr int kNoPatch = -1;
     /** A view sits this far below the top of the patch-view area. */
     static constexpr int kTopOffset = 40;
