@@ -109,6 +109,20 @@ void SectionEditor::setChain (std::unique_ptr<FxChainT913> newChain)
     chain = std::move (newChain);
 }
 
+void SectionEditor::floorBlitted()
+{
+    if (floorRepaintPosted.exchange (true))
+        return;
+    juce::MessageManager::callAsync ([safe = self]
+    {
+        if (safe != nullptr)
+        {
+            safe->floorRepaintPosted = false;
+            safe->repaint();
+        }
+    });
+}
+
 void SectionEditor::setFloorThread (std::unique_ptr<FloorThread> thread)
 {
     floorThread = std::move (thread);

@@ -157,6 +157,8 @@ public:
     int getFrontIndex() const override                       { return readyIndex; }
     void setFrontIndex (int index) override                  { readyIndex = index; }
     bool isRightToLeft() const override                      { return false; }
+    /** Posts one repaint of this editor at a time (the front buffer is read when it runs). */
+    void floorBlitted() override;
 
     //==============================================================================
     FloorThread* getFloorThread() const noexcept             { return floorThread.get(); }
@@ -276,6 +278,7 @@ private:
 
     /** Made on the message thread, copied by the MIDI input thread for its hand-over. */
     const juce::Component::SafePointer<SectionEditor> self { this };
+    std::atomic<bool> floorRepaintPosted { false };
     juce::CriticalSection deviceLock;         // leaf: the recorded device work
     std::vector<DeviceItem> deviceItems;      // device lock
     bool deviceWorkPosted = false;            // device lock

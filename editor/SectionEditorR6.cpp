@@ -67,7 +67,7 @@ std::unique_ptr<FxChainR6> SectionEditorR6::makeChain()
 
 std::unique_ptr<FloorThread> SectionEditorR6::makeFloorThread()
 {
-    return std::make_unique<FloorThreadR6> (this, getChain(), getController());
+    return std::make_unique<FloorThreadR6> (this, getChain());
 }
 
 void SectionEditorR6::createChain()

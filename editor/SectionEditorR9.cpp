@@ -64,7 +64,7 @@ void SectionEditorR9::createFloorThread()
     layout();
     if (getChain() == nullptr || SectionEditor::getFloorThread() != nullptr)
         return;
-    auto thread = std::make_unique<FloorThreadR9> (this, getChain(), getController());
+    auto thread = std::make_unique<FloorThreadR9> (this, getChain());
     getChain()->setRedrawListener (thread.get());
     setFloorThread (std::move (thread));
     layout();

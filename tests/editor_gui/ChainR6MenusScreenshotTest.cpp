@@ -70,16 +70,16 @@ protected:
     {
         chain->rebuild();
         std::unique_ptr<FloorThread> probe;
-        if (v2) probe = std::make_unique<FloorThreadR6v2> (nullptr, chain.get(), nullptr);
-        else    probe = std::make_unique<FloorThreadR6> (nullptr, chain.get(), nullptr);
+        if (v2) probe = std::make_unique<FloorThreadR6v2> (nullptr, chain.get());
+        else    probe = std::make_unique<FloorThreadR6> (nullptr, chain.get());
         const int content = probe->contentWidth (*chain);
         probe.reset();
 
         tpeditor::FakeFloorEditor editor (content + FloorThread::startX - FloorThread::minimumViewX, 212);
         editor.rightToLeft = rightToLeft;
         std::unique_ptr<FloorThread> thread;
-        if (v2) thread = std::make_unique<FloorThreadR6v2> (&editor, chain.get(), nullptr);
-        else    thread = std::make_unique<FloorThreadR6> (&editor, chain.get(), nullptr);
+        if (v2) thread = std::make_unique<FloorThreadR6v2> (&editor, chain.get());
+        else    thread = std::make_unique<FloorThreadR6> (&editor, chain.get());
         host.thread = thread.get();
         chain->rebuild();                        // hands the blocked-units word to the thread
         std::atomic<int> blits { 0 };
