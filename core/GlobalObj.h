@@ -16,7 +16,7 @@ class TableState;
 class RadarchartState;
 class RowDataSorter;
 
-/** The row the sort view asks a policy to fill (command 144). Made by the view on its stack for
+/** The row the sort view asks a policy to fill (`kFillListRow`). Made by the view on its stack for
     the duration of the command; nothing in it is owned. */
 struct InstContDirectCall_SortCreateTableData
 {

@@ -67,7 +67,7 @@ public:
     explicit FxChainT913 (InstController* controller);
     ~FxChainT913() override;
 
-    /** The current device's edit buffer (controller command 11); null without one. */
+    /** The current device's edit buffer (`kGetCurrentDataManager`); null without one. */
     EditBuf* currentEditBuf() const;
     /** A cell of the current edit buffer, read under its lock; 0 without one. */
     int currentCell (int module, int param) const;

@@ -581,7 +581,7 @@ void SectionEditor::mouseUp (const juce::MouseEvent& e)
         changed = true;
     }
 
-    // The edit mark, with no lock held (command 2 saves the pedals' data for undo).
+    // The edit mark, with no lock held (`kPatchEdited` saves the pedals' data for undo).
     if (changed)
     {
         if (hit.ctrl != nullptr && hit.ctrl->getKind() == CtrlBase::pushKey)
@@ -848,7 +848,7 @@ void SectionEditor::applyChosenType (int position, int chosen)
     if (chain != nullptr)
     {
         // The chain lock guards the unit list while the choice reloads the unit; the sends and
-        // the edit mark come after it (command 2 takes the history lock).
+        // the edit mark come after it (`kPatchEdited` takes the history lock).
         const juce::ScopedLock hold (chain->getChainLock());
         applied = chain->applyChoice (position, chosen);
     }

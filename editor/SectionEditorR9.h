@@ -23,7 +23,7 @@ class FxChainR9;
     the event; the floor restarts, the blocked-units mask and the changed-by-device mark follow
     on the message thread. The pedal-assignment menu runs under the chain lock only, taken on the
     message thread with no blit, drawing or unit lock held. A drop takes the controller's
-    selection lock (command 133), then the editor lock, then the chain's locks. */
+    selection lock (`kGetSecondLock`), then the editor lock, then the chain's locks. */
 class SectionEditorR9 : public UnitDragSectionEditor,
                         public FxChainR9Editor
 {

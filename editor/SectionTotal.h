@@ -142,7 +142,7 @@ protected:
     void setUpImageButton (juce::DrawableButton& button, const juce::Image& normal, const juce::Image& over,
                            juce::DrawableImage& normalDrawable, juce::DrawableImage& overDrawable);
 
-    /** Command 107: the user interface is busy and the mouse does nothing. */
+    /** `kIsUiBusy`: the user interface is busy and the mouse does nothing. */
     bool isUiBusy() const;
     /** The current pedal's edit buffer, or null. Message thread. */
     EditBuf* currentEditBuf() const;
@@ -157,7 +157,7 @@ protected:
     void postCancelStoreDialog();
     void hideTooltip (PanelKnob& k);
 
-    /** The R4 panel sends no command 82 before a drag or a store and writes nothing back on
+    /** The R4 panel sends no `kProgram127IfTreePatch` before a drag or a store and writes nothing back on
         mouse up. */
     virtual bool isR4Panel() const noexcept             { return false; }
 

@@ -45,7 +45,7 @@ MainWindowServices ProgramServices::makeMainWindowServices()
     };
     installTextsAndDialogs (s);
     installLookAndStartup (s);
-    // Left to the window's own default: settingsSource (the controller's command 1).
+    // Left to the window's own default: settingsSource (the controller's `kGetAppSetting`).
     return s;
 }
 

@@ -413,7 +413,7 @@ bool SP_PatchViewBase::isDeviceAreaWithoutGlobalFlag()
 
 void SP_PatchViewBase::markUndoPoint()
 {
-    // The work-area history keeps a snapshot of the shown group (command 145); the device-edit
+    // The work-area history keeps a snapshot of the shown group (`kWorkAreaSavePoint`); the device-edit
     // history starts again from here.
     sendCommand (kWorkAreaSavePoint);
     sendCommand (kResetHistory);

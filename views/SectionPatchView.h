@@ -54,7 +54,7 @@ public:
     /** The enable states of the shown view; all enabled without a view. */
     AllMenu getMenuStates() const;
     void clearClipboards();
-    /** Command 111: the next selection does not reset the editor. */
+    /** `kSkipNextEditorReset`: the next selection does not reset the editor. */
     void skipNextEditorReset();
 
     // The work-area history (commands 145 to 150, 153 and 154): saveUndoPoint is 145.
@@ -81,9 +81,9 @@ public:
     /** Commands 134 and 135. */
     void lockView();
     void unlockView();
-    /** Command 132: the next write-back check is skipped. */
+    /** `kSetViewOneShot`: the next write-back check is skipped. */
     void skipNextWriteBackCheck();
-    /** Command 136: the next write-back is skipped (false takes that back again, when the main
+    /** `kSkipNextWriteBack`: the next write-back is skipped (false takes that back again, when the main
         component used the skip itself). */
     void skipNextWriteBack (bool skip = true);
     /** The Edit menu's initialise item; the ladder and list views only. */

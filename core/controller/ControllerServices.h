@@ -67,7 +67,7 @@ public:
     // What the commands pass on (commands 28 to 156). The defaults do nothing and answer as a
     // main component without that part would: no set, nothing selected, no history.
 
-    /** The patch clipboards of every view, then command 114. */
+    /** The patch clipboards of every view, then `kClearClipboard`. */
     virtual void clearClipboards() {}
     virtual void setExternalDragActive (bool active)               { (void) active; }
     /** The edited patch goes back to its group, and to the pedal as well when asked. */
@@ -109,11 +109,11 @@ class ControllerDialogs
 public:
     virtual ~ControllerDialogs() = default;
 
-    /** A patch holds effects that the pedal's firmware does not know (command 53). */
+    /** A patch holds effects that the pedal's firmware does not know (`kSendEditBuf`). */
     virtual void showCopyPatchTypeError (const juce::String& patchName, juce::uint32 modelFlags) = 0;
-    /** A patch does not fit the pedal (command 117); the label is empty for a patch of no group. */
+    /** A patch does not fit the pedal (`kCheckPatchForDevice`); the label is empty for a patch of no group. */
     virtual void showCopyPatchError (const juce::String& slotLabel, const juce::String& patchName) = 0;
-    /** Some patch of a group does not fit the pedal (command 118). */
+    /** Some patch of a group does not fit the pedal (`kCheckPatchSetForDevice`). */
     virtual void showCopyPatchGroupError() = 0;
     /** The confirmation of a dialog type with its own text and buttons; 1 = OK. */
     virtual int showDialog (int dialogType) = 0;
@@ -151,7 +151,7 @@ public:
     virtual void checkApplicationVersion() = 0;
     /** True while its dialog is shown: received events are dropped meanwhile. Any thread. */
     virtual bool isBusy() const = 0;
-    /** Compares a pedal's firmware with the newest one known for the model (command 123). */
+    /** Compares a pedal's firmware with the newest one known for the model (`kCheckFirmwareUpdate`). */
     virtual void checkFirmwareVersion (juce::uint32 modelFlags, const juce::String& firmwareVersion)
     {
         (void) modelFlags; (void) firmwareVersion;
@@ -261,7 +261,7 @@ struct ControllerServices
     /** Localised text of a slash-separated key (menu items, the device submenu, progress
         titles). Empty: the controller shows the key's last step. Any thread. */
     std::function<juce::String (const juce::String& key)> textSource;
-    /** Without dialogs no box is shown and command 139 answers 0. */
+    /** Without dialogs no box is shown and `kShowDialog` answers 0. */
     std::function<std::unique_ptr<ControllerDialogs>()> createDialogs;
     /** Shows the progress window for a job until the listener is finished (modal, message
         thread); quiet shows nothing. Empty: the caller waits for its worker without a window. */

@@ -622,7 +622,7 @@ TEST_F (PatchViewStore, TheFailureBoxesShowTheirWholeTexts)
 
 namespace tpviews
 {
-// The Preset Area stores into the User Area group the tree hands out (command 95); without one
+// The Preset Area stores into the User Area group the tree hands out (`kGetUserAreaPatchSet`); without one
 // nothing is sent or changed.
 TEST_F (PatchViewStore, APresetAreaStoreWithoutAUserAreaGroupSendsNothing)
 {
