@@ -242,8 +242,7 @@ void SP_PatchViewLaderchart::rebuildFromWorkArea()
 
 void SP_PatchViewLaderchart::layoutView()
 {
-    if (auto* parent = getParentComponent())
-        setBounds (0, kTopOffset, parent->getWidth(), juce::jmax (0, parent->getHeight() - kTopOffset));
+    // The area places the view (below its title strip); the view lays out what it holds.
     scrollBar.setBounds (getWidth() - LaderLayout::scrollBarWidth, 0, LaderLayout::scrollBarWidth, getHeight());
     const int content = strategy != nullptr ? strategy->contentHeight (*this) : 0;
     const double start = scrollBar.getCurrentRangeStart();
@@ -910,6 +909,14 @@ bool SP_PatchViewLaderchart::selectPatchByIndex (int program, int)
 {
     if (! juce::isPositiveAndBelow (program, tiles.size()))
         return false;
+    // The pedal answers the view's own pick with a report of the same patch: what was picked
+    // with it (Ctrl, Shift) stays selected, and the keys need not wait.
+    if (tiles.getUnchecked (program)->isCurrent())
+    {
+        juce::MultiTimer::stopTimer (kKeyBlockTimer);
+        clearDevicePatchChanged();
+        return true;
+    }
     clearSelection();
     rememberProgram();
     makeCurrent (program, true);

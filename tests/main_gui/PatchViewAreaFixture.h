@@ -53,6 +53,18 @@ struct CountingDrag : public ExternalFileDrag
     std::function<void()> finished;
 };
 
+/** A scratch folder under the temporary folder, gone at the end. */
+struct ScratchFolder
+{
+    ScratchFolder() : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                  .getNonexistentChildFile ("tp_view_test", "", false))
+    {
+        folder.createDirectory();
+    }
+    ~ScratchFolder()   { folder.deleteRecursively(); }
+    juce::File folder;
+};
+
 /** What the test views were asked, shared by the views of one area. */
 struct ViewLog
 {
