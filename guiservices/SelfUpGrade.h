@@ -61,9 +61,10 @@ public:
         negative nor wrap. */
     static juce::uint64 versionNumber (const juce::String& text, juce::juce_wchar separator);
 
-    /** An HTTP(S) GET of the address, read as text. False, with an empty result, when the
-        address is not http or https, the server does not answer within the timeout, the status
-        is not 2xx, or the answer is longer than maxBytes. */
+    /** The program's web read (fetchHttpBytes) of a version text, trimmed: the timeout bounds
+        the connection and the whole read. False, with an empty result, when the address is not
+        http or https, the server does not answer within the timeout, the status is not 2xx, the
+        answer is longer than maxBytes, or it holds nothing but blanks. */
     static bool fetchText (const juce::String& address, juce::String& result, int timeoutMs, int maxBytes);
 
     /** The display and folder names of a pedal's firmware check; null for flags of no pedal. */
