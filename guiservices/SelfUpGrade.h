@@ -38,7 +38,7 @@ public:
         std::function<int (const juce::String& title, SelfUpGradeDialog&, bool withController)> runDialog;
         /** The program's own version, "1,0,0,0". */
         juce::String ownFileVersion;
-        /** The longest wait for the server (connection and silence), and the longest text. */
+        /** The longest wait for the server (the connection and the whole read), and the longest text. */
         int fetchTimeoutMs = Timeouts::get().selfUpdateFetchMs.load();
         int maxTextBytes = 4096;
     };

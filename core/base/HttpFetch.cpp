@@ -1,85 +1,118 @@
 #include "core/base/HttpFetch.h"
 
+#include <curl/curl.h>
+
+#include <memory>
+
+// libcurl directly, not JUCE's web stream over it: the stream has no whole-read deadline, no
+// limit on the protocols a redirect may lead to, and its small reads copy the rest of its buffer
+// each time, which grows with the square of a large file.
 namespace T913
 {
 namespace
 {
-constexpr int kMaxRedirects = 3;
-/** Small reads: the stream returns only when it has this much or the body ends, so the deadline
-    and the exit request are looked at at least this often while data flows. */
-constexpr int kReadBytes = 512;
-} // namespace
+constexpr long kMaxRedirects = 3;
 
-bool isHttpAddress (const juce::String& address)
+bool initialiseCurlOnce()
 {
-    if (! (address.startsWithIgnoreCase ("http://") || address.startsWithIgnoreCase ("https://")))
-        return false;
-    for (auto p = address.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-        if (c <= ' ' || c == 0x7F)
-            return false;
-    }
-    return true;
+    // libcurl's global set-up must run once before any transfer, never twice at once.
+    static const bool initialised = curl_global_init (CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return initialised;
 }
+
+struct Transfer
+{
+    juce::MemoryBlock& body;
+    size_t maxBytes;
+    bool tooLong = false;
+    bool stopped = false;
+};
+
+size_t receive (char* data, size_t size, size_t count, void* user)
+{
+    auto& transfer = *static_cast<Transfer*> (user);
+    const size_t bytes = size * count;
+    if (transfer.body.getSize() + bytes > transfer.maxBytes)
+    {
+        transfer.tooLong = true;
+        return 0;   // ends the transfer
+    }
+    transfer.body.append (data, bytes);
+    return bytes;
+}
+
+int progress (void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto& transfer = *static_cast<Transfer*> (user);
+    transfer.stopped = juce::Thread::currentThreadShouldExit();
+    return transfer.stopped ? 1 : 0;
+}
+
+struct EasyHandle
+{
+    void operator() (CURL* handle) const noexcept   { curl_easy_cleanup (handle); }
+};
+} // namespace
 
 juce::Result fetchHttpBytes (const juce::String& address, const HttpFetchLimits& limits, juce::MemoryBlock& body)
 {
     body.reset();
     if (! isHttpAddress (address))
         return juce::Result::fail ("Not an http or https address: " + address.quoted());
+    if (! initialiseCurlOnce())
+        return juce::Result::fail ("No network library");
 
-    const auto started = juce::Time::getMillisecondCounter();
-    const auto pastDeadline = [&]
-    {
-        return juce::Time::getMillisecondCounter() - started > (juce::uint32) juce::jmax (limits.deadlineMs, 1);
-    };
-    const auto fail = [&body] (const juce::String& why)
+    std::unique_ptr<CURL, EasyHandle> handle (curl_easy_init());
+    if (handle == nullptr)
+        return juce::Result::fail ("No network library");
+
+    Transfer transfer { body, limits.maxBytes };
+    const long connectMs = juce::jmax (limits.connectTimeoutMs, 1);
+    const long silenceSeconds = (connectMs + 999) / 1000;
+    const auto userAgent = juce::String ("curl/") + curl_version_info (CURLVERSION_NOW)->version;
+    auto* h = handle.get();
+    const bool set = curl_easy_setopt (h, CURLOPT_URL, address.toRawUTF8()) == CURLE_OK
+        && curl_easy_setopt (h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
+        && curl_easy_setopt (h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK
+        && curl_easy_setopt (h, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK
+        && curl_easy_setopt (h, CURLOPT_FAILONERROR, 1L) == CURLE_OK
+        && curl_easy_setopt (h, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK
+        && curl_easy_setopt (h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
+        && curl_easy_setopt (h, CURLOPT_USERAGENT, userAgent.toRawUTF8()) == CURLE_OK
+        && curl_easy_setopt (h, CURLOPT_CONNECTTIMEOUT_MS, connectMs) == CURLE_OK
+        && curl_easy_setopt (h, CURLOPT_TIMEOUT_MS, (long) juce::jmax (limits.deadlineMs, 1)) == CURLE_OK
+        && curl_easy_setopt (h, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK
+        && curl_easy_setopt (h, CURLOPT_LOW_SPEED_TIME, silenceSeconds) == CURLE_OK
+        && curl_easy_setopt (h, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t) limits.maxBytes) == CURLE_OK
+        && curl_easy_setopt (h, CURLOPT_WRITEFUNCTION, receive) == CURLE_OK
+        && curl_easy_setopt (h, CURLOPT_WRITEDATA, &transfer) == CURLE_OK
+        && curl_easy_setopt (h, CURLOPT_NOPROGRESS, 0L) == CURLE_OK
+        && curl_easy_setopt (h, CURLOPT_XFERINFOFUNCTION, progress) == CURLE_OK
+        && curl_easy_setopt (h, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK;
+    if (! set)
+        return juce::Result::fail ("The request to " + address + " could not be made");
+
+    const auto code = curl_easy_perform (h);
+    long status = 0;
+    curl_easy_getinfo (h, CURLINFO_RESPONSE_CODE, &status);
+
+    juce::String failure;
+    if (transfer.stopped)
+        failure = "Stopped";
+    else if (transfer.tooLong || code == CURLE_FILESIZE_EXCEEDED)
+        failure = "The answer from " + address + " is too long";
+    else if (code == CURLE_OPERATION_TIMEDOUT)
+        failure = "The answer from " + address + " took too long";
+    else if (code == CURLE_HTTP_RETURNED_ERROR || (code == CURLE_OK && (status < 200 || status > 299)))
+        failure = "The server answered " + juce::String (status) + " for " + address;
+    else if (code != CURLE_OK)
+        failure = "No whole answer from " + address + ": " + curl_easy_strerror (code);
+
+    if (failure.isNotEmpty())
     {
         body.reset();
-        return juce::Result::fail (why);
-    };
-
-    // The connection's time-out also bounds the server's silence: the transfer is dropped when
-    // it brings almost nothing for that long.
-    juce::WebInputStream stream (juce::URL (address), false);
-    stream.withConnectionTimeout (juce::jmax (limits.connectTimeoutMs, 1)).withNumRedirectsToFollow (kMaxRedirects);
-    if (! stream.connect (nullptr) || stream.isError())
-        return fail ("No connection to " + address);
-
-    const int status = stream.getStatusCode();
-    if (status < 200 || status > 299)
-        return fail ("The server answered " + juce::String (status) + " for " + address);
-
-    const auto announced = stream.getTotalLength();
-    if (announced > (juce::int64) limits.maxBytes)
-        return fail ("The answer from " + address + " is too long");
-
-    char buffer[kReadBytes];
-    for (;;)
-    {
-        if (juce::Thread::currentThreadShouldExit())
-            return fail ("Stopped");
-        if (pastDeadline())
-            return fail ("The answer from " + address + " took too long");
-        if (stream.isExhausted())
-            break;
-
-        const int got = stream.read (buffer, (int) sizeof (buffer));
-        if (got < 0)
-            return fail ("The answer from " + address + " could not be read");
-        if (got == 0 && stream.isExhausted())
-            break;
-        body.append (buffer, (size_t) got);
-        if (body.getSize() > limits.maxBytes)
-            return fail ("The answer from " + address + " is too long");
+        return juce::Result::fail (failure);
     }
-
-    // A dropped or timed-out transfer ends the stream as a finished one does.
-    if (stream.isError() || (announced >= 0 && (juce::int64) body.getSize() != announced))
-        return fail ("The answer from " + address + " was cut off");
-    if (pastDeadline())
-        return fail ("The answer from " + address + " took too long");
     return juce::Result::ok();
 }
 } // namespace T913

@@ -53,7 +53,7 @@ struct Timeouts
         received change. */
     std::atomic<int> floorBusyMs { 5000 };
 
-    /** The self-update checks' longest wait for the version server (connection and silence);
+    /** The self-update checks' longest wait for the version server (connection and whole read);
         short, as they run on the message thread at start-up and inside command 123. */
     std::atomic<int> selfUpdateFetchMs { 2000 };
 

@@ -66,9 +66,11 @@ protected:
     void SetUp() override
     {
         ASSERT_NE (server.getPort(), 0);
+        // A short silence ends a read soon; the deadlines, which tests of them shorten, leave room
+        // for slow builds (sanitizers) to read the largest groups.
         waits->onlineConnectMs = 1000;
-        waits->onlineCatalogueDeadlineMs = 2000;
-        waits->onlineSetFileDeadlineMs = 2000;
+        waits->onlineCatalogueDeadlineMs = 20000;
+        waits->onlineSetFileDeadlineMs = 20000;
         host = "127.0.0.1:" + juce::String (server.getPort());
         onlineFolder = T913::AppPaths::getOnlineFolder (true);
         onlineFolder.deleteRecursively();

@@ -74,7 +74,8 @@ juce::String longCatalogue()
 TEST_P (CatalogueFailures, FailAndKeepTheEarlierEntries)
 {
     const auto& c = GetParam();
-    waits->onlineCatalogueDeadlineMs = 800;
+    if (c.reply.trickleBytes > 0)
+        waits->onlineCatalogueDeadlineMs = 800;
     serveCatalogue (kModelR9, catalogueOf ({ { "Kept", { "http://h/k.r9a" } } }));
     ASSERT_EQ (fetch (kModelR9), WebDirectoryManager::Done);
     const int before = server.getRequestCount();
@@ -230,7 +231,8 @@ const juce::String overTheSetCap = juce::String::repeatedString ("<x/>", (int) o
 TEST_P (SetFileChecks, OnlyAGroupOfTheModelIsWritten)
 {
     const auto& c = GetParam();
-    waits->onlineSetFileDeadlineMs = 800;
+    if (c.reply.trickleBytes > 0 && ! c.written)
+        waits->onlineSetFileDeadlineMs = 800;
     auto reply = c.reply;
     reply.body = reply.body.replace ("<group>", groupText (kModelR9, "Good")).replace ("<l6>", groupText (kModelL6, "L6"));
     server.setReply (juce::String ("/") + c.fileName, reply);
