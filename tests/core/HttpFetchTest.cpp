@@ -90,6 +90,34 @@ TEST (HttpFetchAddress, OnlyHttpAndHttpsAreRequested)
     EXPECT_TRUE (fetchHttpBytes (closedPort + "/x", { 1000, 5000, 4096 }, body).failed());
 }
 
+TEST (HttpFetchAddress, RedirectsLeadOnlyToHttpAndHttpsAndNotFar)
+{
+    tptest::LoopbackHttpServer server;
+    const auto local = juce::File::createTempFile (".r9a");
+    ASSERT_TRUE (local.replaceWithText ("local secret"));
+    const auto redirect = [] (const juce::String& to) { return tptest::LoopbackHttpServer::Reply { 302, "moved", 0, 0, 0, true, -1, to }; };
+    server.setReply ("/end", { 200, "arrived" });
+    server.setReply ("/to-end", redirect (server.urlFor ("/end")));
+    server.setReply ("/to-file", redirect (juce::URL (local).toString (false)));
+    server.setReply ("/to-ftp", redirect ("ftp://127.0.0.1:" + juce::String (server.getPort()) + "/end"));
+    for (int i = 1; i <= 4; ++i)
+        server.setReply ("/hop" + juce::String (i), redirect (server.urlFor (i == 4 ? "/end" : "/hop" + juce::String (i + 1))));
+
+    struct Case { const char* path; bool ok; int requests; };
+    for (auto c : { Case { "/to-end", true, 2 }, Case { "/to-file", false, 1 }, Case { "/to-ftp", false, 1 },
+                    Case { "/hop2", true, 4 }, Case { "/hop1", false, 4 } })
+    {
+        SCOPED_TRACE (c.path);
+        const int before = server.getRequestCount();
+        juce::MemoryBlock body;
+        const auto result = fetchHttpBytes (server.urlFor (c.path), { 1000, 5000, 4096 }, body);
+        EXPECT_EQ (result.wasOk(), c.ok) << result.getErrorMessage();
+        EXPECT_EQ (body.toString(), c.ok ? "arrived" : "");
+        EXPECT_EQ (server.getRequestCount() - before, c.requests);
+    }
+    local.deleteFile();
+}
+
 TEST (HttpFetchThread, AnExitRequestEndsTheRead)
 {
     // A trickle fast enough for the connection's low-speed limit that would take minutes; the

@@ -101,6 +101,8 @@ void LoopbackHttpServer::serve (juce::StreamingSocket& client)
     juce::String head;
     head << "HTTP/1.1 " << reply.status << " Test\r\n"
          << "Content-Type: text/plain\r\n";
+    if (reply.location.isNotEmpty())
+        head << "Location: " << reply.location << "\r\n";
     if (reply.announceLength)
         head << "Content-Length: " << (int) announced << "\r\n";
     head << "Connection: close\r\n\r\n";

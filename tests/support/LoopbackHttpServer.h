@@ -26,6 +26,8 @@ public:
         bool announceLength = true;
         /** From 0 on: the connection closes after this many bytes of the body. */
         int closeAfterBytes = -1;
+        /** Not empty: sent as the Location header (give a 3xx status). */
+        juce::String location {};
     };
 
     /** Listens on a free port of 127.0.0.1; getPort() is 0 when that failed. */
