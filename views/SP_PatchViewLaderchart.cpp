@@ -562,29 +562,23 @@ void SP_PatchViewLaderchart::handleTileClick (LaderchartComponent* tile, int ind
             selectTile (index);
         }
     }
-    else if (mods.isLeftButtonDown() && shift)
+    else if ((mods.isLeftButtonDown() && shift) || ((mods.isLeftButtonDown() || mods.isMiddleButtonDown()) && ! ctrl && ! shift))
     {
-        if (anchor == nullptr || current == nullptr)
+        // Shift takes the range from the anchor; a plain click the tile alone.
+        if (current == nullptr || (shift && anchor == nullptr))
             return;
         if (tile == current)
             setSkipNextSelection (true);
         leave();
         clearSelection();
         rememberProgram();
-        selectRange (getAnchorIndex(), index);
-        selectTile (index);
-    }
-    else if ((mods.isLeftButtonDown() || mods.isMiddleButtonDown()) && ! ctrl && ! shift)
-    {
-        if (current == nullptr)
-            return;
-        if (tile == current)
-            setSkipNextSelection (true);
-        leave();
-        clearSelection();
-        rememberProgram();
-        makeCurrent (index, true);
-        anchor = tile;
+        if (shift)
+            selectRange (getAnchorIndex(), index);
+        else
+        {
+            makeCurrent (index, true);
+            anchor = tile;
+        }
         selectTile (index);
     }
     else
@@ -650,6 +644,12 @@ void SP_PatchViewLaderchart::mouseWheelMove (const juce::MouseEvent&, const juce
 //==============================================================================
 // The label's events.
 
+LaderchartComponent* SP_PatchViewLaderchart::tileOfLabel (LaderchartLabel* label) const
+{
+    auto* tile = label != nullptr ? dynamic_cast<LaderchartComponent*> (label->getParentComponent()) : nullptr;
+    return indexOfTile (tile) >= 0 ? tile : nullptr;
+}
+
 void SP_PatchViewLaderchart::labelMouseDown (LaderchartLabel* label, const juce::MouseEvent& event)
 {
     if (label != nullptr)
@@ -664,7 +664,7 @@ void SP_PatchViewLaderchart::labelMouseDrag (LaderchartLabel* label, const juce:
 
 void SP_PatchViewLaderchart::labelMouseUp (LaderchartLabel* label, const juce::MouseEvent& event)
 {
-    auto* tile = label != nullptr ? dynamic_cast<LaderchartComponent*> (label->getParentComponent()) : nullptr;
+    auto* tile = tileOfLabel (label);
     const int index = indexOfTile (tile);
     // A drag started on a name ends on it: that release selects nothing either, or the
     // selection would be gone before the drop moves it.
@@ -674,7 +674,7 @@ void SP_PatchViewLaderchart::labelMouseUp (LaderchartLabel* label, const juce::M
 
 void SP_PatchViewLaderchart::labelDoubleClicked (LaderchartLabel* label, const juce::MouseEvent& event)
 {
-    auto* tile = label != nullptr ? dynamic_cast<LaderchartComponent*> (label->getParentComponent()) : nullptr;
+    auto* tile = tileOfLabel (label);
     if (indexOfTile (tile) >= 0)
         handleTileDoubleClick (tile, event.getEventRelativeTo (this));
 }

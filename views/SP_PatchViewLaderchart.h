@@ -203,6 +203,8 @@ private:
     /** True for the release that ends a drag gesture (it does no click). */
     bool releaseEndsDrag();
     int indexOfTile (const juce::Component* tile) const;
+    /** The tile of one of this view's name labels, or null. */
+    LaderchartComponent* tileOfLabel (LaderchartLabel* label) const;
 
     // Rebuild and layout.
     void createLayoutStrategy();

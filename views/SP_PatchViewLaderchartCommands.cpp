@@ -214,7 +214,7 @@ void SP_PatchViewLaderchart::renameSelected()
 
 void SP_PatchViewLaderchart::labelNameEdited (LaderchartLabel* label)
 {
-    auto* tile = label != nullptr ? dynamic_cast<LaderchartComponent*> (label->getParentComponent()) : nullptr;
+    auto* tile = tileOfLabel (label);
     const int index = indexOfTile (tile);
     auto* set = getShownSet();
     if (index < 0 || set == nullptr || index >= set->getCount())

@@ -24,15 +24,7 @@ protected:
     void SetUp() override
     {
         PatchViewAreaFixture::SetUp();
-        const auto built = juce::File (TP_BUILD_INSTALL_DIR).getChildFile ("resources");
-        for (auto* model : { "R4Ko", "R6", "L6", "R9", "R6Q" })
-        {
-            auto folder = install.getChildFile ("resources").getChildFile (model);
-            ASSERT_TRUE (folder.createDirectory());
-            for (auto* file : { "Module.xml", "RadarchartTable.xml" })
-                if (built.getChildFile (model).getChildFile (file).existsAsFile())
-                    ASSERT_TRUE (built.getChildFile (model).getChildFile (file).copyFileTo (folder.getChildFile (file)));
-        }
+        copyBuiltModelFiles ({ "Module.xml", "RadarchartTable.xml" });
         ChartTables::reset();
         realViews.lader = SectionPatchView::defaultViewCreators().lader;
     }
