@@ -1,4 +1,5 @@
 #include "core/base/AppSetting.h"
+#include "support/CapturingLogger.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -15,15 +16,6 @@ std::vector<int> entriesOf (const AppSetting& s)
 {
     return std::vector<int> (s.checkDevices.begin(), s.checkDevices.end());
 }
-
-/** Collects the log lines written while it is the current logger. */
-struct CapturingLogger : public juce::Logger
-{
-    CapturingLogger()  { juce::Logger::setCurrentLogger (this); }
-    ~CapturingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
-    void logMessage (const juce::String& message) override { lines.add (message); }
-    juce::StringArray lines;
-};
 
 /** Every test starts without a window-position source and leaves none behind. */
 class AppSettingTest : public ::testing::Test
@@ -286,10 +278,10 @@ TEST_F (AppSettingTest, FailedWriteKeepsTheOldFileAndIsReported)
     {
         SCOPED_TRACE (c.name);
         const auto target = c.prepare();
-        CapturingLogger log;
+        tptest::CapturingLogger log;
         AppSetting s;
         EXPECT_FALSE (s.writeToFile (target));
-        EXPECT_EQ (log.lines, juce::StringArray ({ "Failed writing toolset file." }));
+        EXPECT_EQ (log.getLines(), juce::StringArray ({ "Failed writing toolset file." }));
         c.check (target);
     }
 }
@@ -313,11 +305,11 @@ TEST_F (AppSettingTest, WriteThatRunsOutOfSpaceKeepsTheOldFile)
 
     bool result = true;
     {
-        CapturingLogger log;
+        tptest::CapturingLogger log;
         AppSetting s;
         result = s.writeToFile (file);
         ::setrlimit (RLIMIT_FSIZE, &saved);
-        EXPECT_EQ (log.lines, juce::StringArray ({ "Failed writing toolset file." }));
+        EXPECT_EQ (log.getLines(), juce::StringArray ({ "Failed writing toolset file." }));
     }
     std::signal (SIGXFSZ, previousHandler);
 
