@@ -9,6 +9,7 @@
 #include "core/base/ControllerCommands.h"
 #include "core/base/ModelTables.h"
 #include "core/base/Timeouts.h"
+#include "core/base/YXMLDocument.h"
 #include "core/controller/ChangeRecord.h"
 #include "core/controller/CurrentData.h"
 #include "core/controller/CurrentDataManager.h"
@@ -349,8 +350,10 @@ int SP_PatchViewBase::importFileIntoSlot (const juce::String& path, int index)
     PatchData imported;
     bool readable = false;
     if (fileFlags != 0 && canPlacePatchesInto (fileFlags, setFlags) && file.existsAsFile())
-        if (auto xml = juce::XmlDocument::parse (file))
-            readable = imported.loadSinglePatchXml (xml.get());
+    {
+        YXMLDocument document (file);
+        readable = imported.loadSinglePatchXml (document.getDocumentElement());
+    }
     if (! readable)
     {
         YDialog::showMessage (localised ("Error/ImportErrorPatchData"));
@@ -389,9 +392,9 @@ void SP_PatchViewBase::readDroppedFileNames (const juce::String& path, juce::Str
     fileName = file.getFileNameWithoutExtension();
     if (modelFlagsFromPatchExtension (path) == 0)
         return;
-    if (auto xml = juce::XmlDocument::parse (file))
-        if (auto* nameElement = xml->getChildByName ("Name"))
-            patchName = nameElement->getAllSubText();
+    YXMLDocument document (file);
+    if (auto* nameElement = document.getElementByPath ("Name"))
+        patchName = nameElement->getAllSubText();
 }
 
 int SP_PatchViewBase::askDropTarget (int slot, int fileCount, const juce::String& patchName,

@@ -380,4 +380,23 @@ TEST_F (AppSettingTest, SetDeviceCheckedSetsEveryFamilyWithABit)
         EXPECT_EQ (entriesOf (s), c.entries);
     }
 }
+
+TEST_F (AppSettingTest, ADamagedFileIsKeptUnderTheFirstFreeDatedName)
+{
+    const auto file = folder.getChildFile ("Tweak&Pass.xml");
+    ASSERT_TRUE (file.replaceWithText ("damaged"));
+    const juce::Time when (2026, 11, 16, 10, 22, 5);   // months count from 0
+    const auto taken = folder.getChildFile ("Tweak&Pass.damaged-2026-12-16_10-22-05.xml");
+    ASSERT_TRUE (taken.replaceWithText ("an earlier one"));
+
+    const auto kept = AppSetting::keepDamagedFile (file, when);
+    EXPECT_EQ (kept, folder.getChildFile ("Tweak&Pass.damaged-2026-12-16_10-22-05(2).xml"));
+    EXPECT_EQ (kept.loadFileAsString(), "damaged");
+    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (taken.loadFileAsString(), "an earlier one");
+
+    // Nothing to move: nothing kept, nothing made.
+    EXPECT_EQ (AppSetting::keepDamagedFile (file, when), juce::File());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 2);
+}
 } // namespace
