@@ -104,6 +104,9 @@ juce::String SP_PatchViewBase::fileSafeName (const juce::String& name)
         out = out.dropLastCharacters (1).trimEnd();
     while (out.startsWithChar ('.'))
         out = out.substring (1).trimStart();
+    // JUCE takes a name starting with "~" for a path from a home folder.
+    if (out.startsWithChar ('~'))
+        out = "_" + out.substring (1);
     return out.isEmpty() ? juce::String ("No Name") : out;
 }
 
