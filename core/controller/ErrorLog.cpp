@@ -69,8 +69,9 @@ std::unique_ptr<ErrorLog> ErrorLog::open (const juce::File& path, const juce::St
 
 void ErrorLog::logMessage (const juce::String& message)
 {
-    const auto line = (message + juce::newLine).toUTF8();
+    const auto line = message + juce::newLine;
+    const auto utf8 = line.toUTF8();
     const juce::ScopedLock hold (lock);
-    out->append (line.getAddress(), line.sizeInBytes() - 1);
+    out->append (utf8.getAddress(), utf8.sizeInBytes() - 1);
 }
 } // namespace T913

@@ -23,7 +23,6 @@ struct StartNotesMessage : juce::Message
     explicit StartNotesMessage (const juce::StringArray& t) : texts (t) {}
     juce::StringArray texts;
 };
-
 } // namespace
 
 InstController::InstController (const juce::String& commandLineToUse, ControllerServices servicesToUse)
@@ -136,7 +135,7 @@ InstController::~InstController()
 
     // A start that stopped read no settings, and a damaged file that could not be moved aside
     // is not replaced: the file stays as it was.
-    if (! startStopped && ! settingsFileKept)
+    if (! startStopped && ! damagedSettingsLeftInPlace)
         appSetting.writeToFile (getSettingsFile());   // logs its own failure
 
     if (services.releaseSharedTooltip)
@@ -213,13 +212,13 @@ void InstController::readSettingsFile (bool legacyFolderMoved)
         // The defaults written at exit must not take the place of what the user had: the damaged
         // file is moved aside, or else left where it is and not written.
         const auto kept = AppSetting::keepDamagedFile (file, juce::Time::getCurrentTime());
-        settingsFileKept = kept == juce::File();
+        damagedSettingsLeftInPlace = kept == juce::File();
         juce::Logger::writeToLog ("Failed reading setting file, it is damaged (" + problem + "): "
-                                  + (settingsFileKept ? "left as it is and not written at exit; "
+                                  + (damagedSettingsLeftInPlace ? "left as it is and not written at exit; "
                                                       : "kept as " + kept.getFullPathName() + "; ")
                                   + "the default settings are used.");
         startNotes.add (localisedText ("Dialog/SettingFileDamaged") + "\n\n"
-                        + (settingsFileKept ? file : kept).getFullPathName());
+                        + (damagedSettingsLeftInPlace ? file : kept).getFullPathName());
     }
 
     if (legacyFolderMoved)

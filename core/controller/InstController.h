@@ -240,7 +240,7 @@ private:
     std::unique_ptr<StartupSplash> splash;
     bool startStopped = false;
     /** The settings file was damaged and could not be moved aside: it is not written at exit. */
-    bool settingsFileKept = false;
+    bool damagedSettingsLeftInPlace = false;
     /** What the user is told once the start is done (StartNote). */
     juce::StringArray startNotes;
 
