@@ -31,10 +31,11 @@ public:
         the locale's language then. Tests only, with no other thread using the manager. */
     static void deleteInstance();
 
-    /** The key's own text; empty when the key or its text is missing. */
+    /** The key's own text; empty when the key is in neither the installed nor the built-in
+        message file, or its text is empty. */
     juce::String getString (const juce::String& key) const;
-    /** The key's font ("font:win", "height:win"), else the basic font at 12; "Arial" 12 without
-        a message file. */
+    /** The key's font ("font:win", "height:win"), else the basic font at 12; "Arial" 12 when not
+        even the built-in message file could be read. */
     juce::Font getFont (const juce::String& key) const;
     /** "jp" or "en". */
     juce::String getLanguageCode() const                 { return languageCode; }
@@ -60,8 +61,6 @@ private:
     juce::String languageCode;
     juce::StringArray unreadableFiles;   // "path (what was wrong)"
     std::atomic<bool> noteTaken { false };
-
-    static std::atomic<LocalizeManager*> instance;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LocalizeManager)
 };
