@@ -133,6 +133,8 @@ for locale in C ja_JP.UTF-8; do
     wait_for 100 has_box || { echo "FAIL(settings $l): no box tells of the damaged file"; exit 1; }
     picture "editor_bad_settings_$l" || exit 1
     wmctrl -i -c "$box"
+    # The main window takes no close while a box is open: the box goes first.
+    wait_for 50 sh -c '! xdotool getwindowname '"$box"' >/dev/null 2>&1' || { echo "FAIL(settings $l): the box did not close"; exit 1; }
     finish "settings $l" || exit 1
     kept=$(ls "$setting" | grep -c '^Tweak&Pass\.damaged-.*\.xml$')
     [ "$kept" -eq 1 ] || { echo "FAIL(settings $l): the damaged file was not kept beside"; ls "$setting"; exit 1; }
