@@ -153,6 +153,7 @@ public:
     bool isInternalDragActive() const noexcept                { return internalDragActive.load(); }
     bool isDragCancelPending() const noexcept                 { return dragCancelPending.load(); }
     void setContextMenuOpen (bool b) noexcept                 { contextMenuOpen = b; }
+    bool isContextMenuOpen() const noexcept                   { return contextMenuOpen; }
     void setRestoring (bool b, int index = kNoPatch) noexcept { restoring = b; restoredIndex = index; }
     bool isRestoring() const noexcept                         { return restoring; }
     /** The index an undo or redo restored; the rebuild selects it. */
@@ -191,6 +192,11 @@ public:
     void exportPatchToFile (const juce::String& name, int index);
     int importPatchFileInto (int index);
     int importFileIntoSlot (const juce::String& path, int index);
+    /** A patch (of the model its flags name) made fit for a slot of the group: converted to the
+        group's model when the two share no model bit, then, on a pedal's area, checked against
+        the pedal's firmware with the group's flags (command 117; the controller explains a
+        refusal). False when the pedal would refuse it. Imports and pastes of every view. */
+    bool convertForShownGroup (PatchData& patch, const PatchSet& group);
     void readDroppedFileNames (const juce::String& path, juce::String& patchName, juce::String& fileName);
     /** The store dialog for a dropped file; the chosen slot, or -1 when cancelled. */
     int askDropTarget (int slot, int fileCount, const juce::String& patchName, const juce::String& fileName, bool& applyAll);
@@ -226,12 +232,27 @@ public:
     /** Name characters a store sends: 8 for the R4 family, 10 for the others. */
     static int nameLengthOfModel (juce::uint32 modelFlags) noexcept;
 
+    /** What the work area shows, read under its lock in one go. */
+    struct ShownArea
+    {
+        PatchInfoFromTree* workArea = nullptr;
+        PatchSet* set = nullptr;
+        int kind = kSourceNone;
+        int area = 0;
+        juce::uint32 modelFlags = 0;
+        bool selectDevicePatch = false;
+        /** A group the views may change: a PC group, or a pedal's User Area. */
+        bool isWritable() const noexcept;
+    };
+    ShownArea readShownArea() const;
+
     // juce::Component
     bool keyPressed (const juce::KeyPress&) override;
     // juce::Timer
     void timerCallback() override;
 
 protected:
+    bool isDeviceAreaWithoutGlobalFlag();
     /** The posted part of a pedal patch change, on the message thread. */
     void onDevicePatchChange (int program, int bank);
     /** True when the event came in on the current pedal's input. Any thread. */
@@ -252,7 +273,6 @@ private:
     void loadIntoEditBuffer (CurrentData* current, PatchData* patch);
     void undoPointBeforeSelect (int index, int previous);
     void undoPointAfterSelect (int index, int previous);
-    bool isDeviceAreaWithoutGlobalFlag();
 
     juce::WeakReference<PatchSet> shownSet;
     PatchChangeReceivedListener* patchChangeListener = nullptr;

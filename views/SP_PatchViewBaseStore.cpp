@@ -34,15 +34,7 @@ constexpr juce::uint32 kModelsMoveSkipsWriteBack = 0x3C4;
 
 juce::String localised (const char* key)    { return LocalizeManager::getInstance()->getString (key); }
 
-/** What the work area shows, read under its lock. */
-struct AreaView
-{
-    PatchInfoFromTree* workArea = nullptr;
-    PatchSet* set = nullptr;
-    int kind = SP_PatchViewBase::kSourceNone;
-    int area = 0;
-    juce::uint32 modelFlags = 0;
-};
+using AreaView = SP_PatchViewBase::ShownArea;
 
 AreaView readArea (PatchInfoFromTree* workArea)
 {
@@ -55,6 +47,7 @@ AreaView readArea (PatchInfoFromTree* workArea)
     v.kind = workArea->getSourceKind();
     v.area = workArea->getArea();
     v.modelFlags = (juce::uint32) workArea->getModelFlags();
+    v.selectDevicePatch = workArea->getSelectDevicePatch();
     return v;
 }
 
@@ -112,6 +105,18 @@ juce::File SP_PatchViewBase::fileInFolder (const juce::File& folder, const juce:
         return {};
     const auto file = folder.getChildFile (fileSafeName (name) + (extension.isNotEmpty() ? "." + extension : juce::String()));
     return file.isAChildOf (folder) ? file : juce::File();
+}
+
+SP_PatchViewBase::ShownArea SP_PatchViewBase::readShownArea() const
+{
+    return readArea (currentWorkArea());
+}
+
+bool SP_PatchViewBase::ShownArea::isWritable() const noexcept
+{
+    if (set == nullptr || set->isPresetArea())
+        return false;
+    return kind == kSourcePcLibrary || (kind == kSourceDevice && area == 0);
 }
 
 juce::String SP_PatchViewBase::shownPatchExtension()
@@ -359,16 +364,8 @@ int SP_PatchViewBase::importFileIntoSlot (const juce::String& path, int index)
     imported.index = -1;
     imported.modelFlags = fileFlags;
 
-    // Another model's patch is converted for the shown group (not for the connected pedal);
-    // the firmware check then sees what would land in the slot.
     const bool otherModel = (fileFlags & setFlags) == 0;
-    if (otherModel)
-    {
-        sendCommand (kConvertPatch, (int) fileFlags, (int) setFlags, 0, &imported);
-        imported.modelFlags = setFlags;
-    }
-
-    if (currentKind() == kSourceDevice && sendCommand (kCheckPatchForDevice, (int) setFlags, 0, 0, &imported) == 0)
+    if (! convertForShownGroup (imported, *set))
         return 1;
 
     if (otherModel)
@@ -381,6 +378,19 @@ int SP_PatchViewBase::importFileIntoSlot (const juce::String& path, int index)
 
     selectPatch (slot, index, true, false);
     return 0;
+}
+
+bool SP_PatchViewBase::convertForShownGroup (PatchData& patch, const PatchSet& group)
+{
+    // Another model's patch is converted for the shown group (not for the connected pedal);
+    // the firmware check then sees what would land in the slot.
+    const auto groupFlags = group.getModelFlags();
+    if ((patch.modelFlags & groupFlags) == 0)
+    {
+        sendCommand (kConvertPatch, (int) patch.modelFlags, (int) groupFlags, 0, &patch);
+        patch.modelFlags = groupFlags;
+    }
+    return currentKind() != kSourceDevice || sendCommand (kCheckPatchForDevice, (int) groupFlags, 0, 0, &patch) != 0;
 }
 
 void SP_PatchViewBase::readDroppedFileNames (const juce::String& path, juce::String& patchName, juce::String& fileName)

@@ -154,7 +154,8 @@ protected:
             {
                 return [this, t] (InstController& ic) { return std::make_unique<TestView> (ic, t, views); };
             };
-            g.patchViews = { maker ("lader"), maker ("list"), maker ("sort") };
+            g.patchViews = programViews ? SectionPatchView::defaultViewCreators()
+                                        : SectionPatchView::ViewCreators { maker ("lader"), maker ("list"), maker ("sort") };
             auto made = std::make_unique<GuiMain> (c, std::move (g));
             main = made.get();
             return made;
@@ -212,5 +213,7 @@ protected:
     }
 
     ViewLog views;
+    /** The program's own views instead of the test views. */
+    bool programViews = false;
 };
 } // namespace tpviews

@@ -7,6 +7,7 @@
 #include "core/ViewStrategyFactory.h"
 #include "guiservices/ToolTipEx.h"
 #include "guiservices/YDialog.h"
+#include "views/TableState.h"
 
 namespace tpviews
 {
@@ -55,11 +56,15 @@ TEST_F (PatchViewArea, StartsInTheListViewReadingR4eWithTheViewsFactoryInstalled
     EXPECT_EQ (area().getBreadcrumb(), "R4e");
     EXPECT_TRUE (area().getButton (0)->getToggleState());
 
-    // The views' strategies are installed while the area lives; their creators answer nothing yet.
+    // The views' strategies are installed while the area lives: the list's cell orders are
+    // made, the other creators answer nothing yet.
     auto* factory = getViewStrategyFactory();
     ASSERT_NE (factory, nullptr);
     EXPECT_EQ (factory->createRadarchartStateR9(), nullptr);
-    EXPECT_EQ (factory->createVerticalTableState(), nullptr);
+    const std::unique_ptr<TableState> columns (factory->createVerticalTableState());
+    const std::unique_ptr<TableState> banks (factory->createHorizontalTableStateR9());
+    EXPECT_NE (dynamic_cast<VerticalTableState*> (columns.get()), nullptr);
+    EXPECT_NE (dynamic_cast<HorizontalTableStateR9*> (banks.get()), nullptr);
     EXPECT_EQ (factory->createRowDataSorterR9 ("3", true), nullptr);
 
     juce::Component::SafePointer<juce::Component> tip (ViewAreaToolTip::getInstance());
