@@ -444,6 +444,13 @@ void PatchViewListEditableTable::runPendingSelection()
     int row = 0, column = 0;
     if (index >= getRowCount() * getColumnCount() || ! cellOrder->cellOfIndex (*this, index, row, column))
         return;
+    // The pedal answers the view's own pick with the same patch: a range or scattered cells
+    // picked on its area stay selected.
+    if (index == currentIndex() && labels.contains (getListCell (row, column)))
+    {
+        scrollToCurrentCell();
+        return;
+    }
     clearSelection (false);
     // The pedal is already on the patch: nothing goes back to it.
     if (selectAsCurrent (column, row, true))

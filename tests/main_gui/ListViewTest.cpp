@@ -9,18 +9,6 @@ namespace tpviews
 {
 namespace
 {
-/** A scratch folder under the temporary folder, gone at the end. */
-struct ScratchFolder
-{
-    ScratchFolder() : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getNonexistentChildFile ("tp_list_test", "", false))
-    {
-        folder.createDirectory();
-    }
-    ~ScratchFolder()   { folder.deleteRecursively(); }
-    juce::File folder;
-};
-
 juce::Image snapshotOf (juce::Component& c)
 {
     return c.createComponentSnapshot (c.getLocalBounds(), false, 1.0f);
@@ -571,6 +559,22 @@ TEST_F (ListView, APedalsPatchChangeSelectsFromAPostedCallNotFromThePaint)
     pedal (0).sendProgramChange (12);
     EXPECT_TRUE (waitFor ([&] { return current() == 12; }));
     EXPECT_TRUE (list().isDevicePatchChanged());
+}
+
+TEST_F (ListView, ThePedalsAnswerToAPickKeepsARangeAndAnotherPatchOfItsOwnEndsIt)
+{
+    startList ({ "R6" });
+    auto group = namedGroup (kModelR6);
+    showSized (PatchInfoFromTree::kPedalArea, group.get());
+    click (2);
+    click (5, juce::ModifierKeys::shiftModifier);
+    settle();
+    EXPECT_EQ (selected(), juce::Array<int> ({ 2, 3, 4, 5 }));
+    EXPECT_EQ (manager().getCurrent()->getPatchNumber(), 5);
+
+    pedal (0).sendProgramChange (9);
+    EXPECT_TRUE (waitFor ([&] { return current() == 9; }));
+    EXPECT_EQ (selected(), juce::Array<int> ({ 9 }));
 }
 
 TEST_F (ListView, AStoreOnThePedalEndsARenameFromAPostedCall)

@@ -7,6 +7,7 @@
 #include "core/PatchSet.h"
 #include "emulator/EmulatedPedals.h"
 #include "views/PatchViewListeners.h"
+#include "views/ExternalFileDrag.h"
 #include "views/SectionPatchView.h"
 
 #include <memory>
@@ -16,6 +17,36 @@ namespace tpviews
 {
 using namespace T913;
 using namespace tpmain;
+
+/** A drag of files out of the program that only counts; the test ends it. */
+struct CountingDrag : public ExternalFileDrag
+{
+    CountingDrag()           { ExternalFileDrag::set (this); }
+    ~CountingDrag() override { ExternalFileDrag::set (nullptr); }
+    bool start (const juce::StringArray& f, bool, juce::Component*, std::function<void()> done) override
+    {
+        ++started;
+        files = f;
+        finished = std::move (done);
+        return true;
+    }
+    void finish()            { if (finished) finished(); finished = nullptr; }
+    int started = 0;
+    juce::StringArray files;
+    std::function<void()> finished;
+};
+
+/** A scratch folder under the temporary folder, gone at the end. */
+struct ScratchFolder
+{
+    ScratchFolder() : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                  .getNonexistentChildFile ("tp_view_test", "", false))
+    {
+        folder.createDirectory();
+    }
+    ~ScratchFolder()   { folder.deleteRecursively(); }
+    juce::File folder;
+};
 
 /** What the test views were asked, shared by the views of one area. */
 struct ViewLog

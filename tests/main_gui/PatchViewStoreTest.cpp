@@ -38,36 +38,6 @@ struct BoxRecorder
     juce::StringArray texts;
 };
 
-/** A drag that only counts; the test ends it. */
-struct CountingDrag : public ExternalFileDrag
-{
-    CountingDrag()           { ExternalFileDrag::set (this); }
-    ~CountingDrag() override { ExternalFileDrag::set (nullptr); }
-    bool start (const juce::StringArray& f, bool, juce::Component*, std::function<void()> done) override
-    {
-        ++started;
-        files = f;
-        finished = std::move (done);
-        return true;
-    }
-    void finish()            { if (finished) finished(); finished = nullptr; }
-    int started = 0;
-    juce::StringArray files;
-    std::function<void()> finished;
-};
-
-/** A scratch folder under the temporary folder, gone at the end. */
-struct ScratchFolder
-{
-    ScratchFolder() : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getNonexistentChildFile ("tp_store_test", "", false))
-    {
-        folder.createDirectory();
-    }
-    ~ScratchFolder()   { folder.deleteRecursively(); }
-    juce::File folder;
-};
-
 void nameSlot (PatchSet& set, int index, const juce::String& name)
 {
     auto* p = set.getPatch (index);
