@@ -348,6 +348,10 @@ void PatchViewListEditableTable::selectionStep (int column, int row, bool shift,
 
 void PatchViewListEditableTable::prepareRebuild (bool banks)
 {
+    // The cells are made anew: a rename still open goes with its cell.
+    editedLabel = nullptr;
+    editing = false;
+    finishEditPending = false;
     // The language may have changed since the last rebuild.
     nameFont = LocalizeManager::getInstance()->getFont ("View/List/PatchName");
     if (restoreMode == 0)

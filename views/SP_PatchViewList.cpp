@@ -812,24 +812,34 @@ void SP_PatchViewList::mouseUp (const juce::MouseEvent& e)
         return;
     int column = -1, row = -1;
     if (grid.cellAtPoint (e.getEventRelativeTo (&grid).getPosition(), column, row) && grid.cellHoldsPatch (column, row))
-        runContextMenu();
+        runContextMenu (nullptr);
 }
 
-void SP_PatchViewList::showContextMenu (juce::Component*)
+void SP_PatchViewList::showContextMenu (juce::Component* anchor)
 {
     if (grid.getRowCount() > 0)
-        runContextMenu();
+        runContextMenu (anchor);
 }
 
-void SP_PatchViewList::runContextMenu()
+void SP_PatchViewList::runContextMenu (juce::Component* anchor)
 {
     setContextMenuOpen (true);
     juce::PopupMenu menu;
     LocalizeLookAndFeel lookAndFeel;
     menu.setLookAndFeel (&lookAndFeel);
     buildContextMenu (menu);
-    juce::PopupMenu* open = nullptr;
-    const int result = showTrackedMenu (menu, open);
+    int result = 0;
+    if (anchor != nullptr)
+    {
+       #if JUCE_MODAL_LOOPS_PERMITTED
+        result = menu.showMenu (juce::PopupMenu::Options().withTargetComponent (anchor));
+       #endif
+    }
+    else
+    {
+        juce::PopupMenu* open = nullptr;
+        result = showTrackedMenu (menu, open);
+    }
     setContextMenuOpen (false);
     runMenuResult (result);
 }

@@ -40,7 +40,8 @@ public:
     ~SP_PatchViewList() override;
 
     PatchViewListEditableTable& getGrid() noexcept      { return grid; }
-    /** The patch a context-menu item or its key runs: 1 copy ... 6 rename. */
+    /** Runs a context-menu item: 1 copy, 2 paste, 3 initialise, 4 import, 5 export, 6 rename;
+        anything else does nothing. */
     void runMenuResult (int item);
 
     //==============================================================================
@@ -112,7 +113,8 @@ private:
     void createGrid();
     void layOutGrid (int count, int cellWidth, int cellHeight, juce::uint32 modelFlags);
     void focusIfSectionActive();
-    void runContextMenu();
+    /** Modal: at the pointer, or under the anchor (the area's menu button). */
+    void runContextMenu (juce::Component* anchor);
     /** The shown group's patch of a cell, or null. */
     PatchData* patchAt (int index) const;
     void showNameOfIndex (int index);

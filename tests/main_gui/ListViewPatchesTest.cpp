@@ -316,6 +316,31 @@ TEST_F (ListPatches, ThreeFilesDroppedWithApplyAllGoIntoSlotsTenToTwelve)
     EXPECT_EQ (cmd (kGetLastProgram), 12);
 }
 
+TEST_F (ListPatches, ACancelAfterAnImportedFileKeepsItSelectedAndUndoable)
+{
+    startList ({});
+    show (kModelR6, PatchInfoFromTree::kPcGroupFile);
+    area().resetUndoHistory();
+    const juce::StringArray files { patchFile (scratch.folder, kModelR6, "Kept").getFullPathName(),
+                                    patchFile (scratch.folder, kModelR6, "Never").getFullPathName() };
+    int dialogs = 0;
+    YDialogWindow::setOpenedHook ([&dialogs] (YDialogWindow& w)
+    {
+        auto* dialog = dynamic_cast<SP_StoreAs*> (w.getContentComponent());
+        ASSERT_NE (dialog, nullptr);
+        dialog->buttonClicked (++dialogs == 1 ? (juce::Button*) &dialog->getOkButton() : (juce::Button*) &dialog->getCancelButton());
+    });
+    const auto at = inView (30);
+    EXPECT_EQ (list().filesDropped (files, at.x, at.y, false), 2);
+    YDialogWindow::setOpenedHook ({});
+    EXPECT_EQ (dialogs, 2);
+    EXPECT_EQ (nameAt (30), "Kept");
+    EXPECT_EQ (nameAt (31), "P31");
+    drain();
+    EXPECT_EQ (current(), 30);
+    EXPECT_TRUE (area().canUndo());
+}
+
 struct DropRefusal { const char* name; bool onEditor; bool noGroup; int atIndex; bool cancel; };
 void PrintTo (const DropRefusal& c, std::ostream* os) { *os << c.name; }
 class ListDropRefusals : public ListPatches, public ::testing::WithParamInterface<DropRefusal> {};

@@ -276,6 +276,47 @@ TEST_F (ListView, APressOnTheCurrentCellRunsNoSecondSelection)
     EXPECT_FALSE (sentTo (pedal (0)).isEmpty()) << "the next pick is sent";
 }
 
+TEST_F (ListView, ARightClickOnAPatchAndTheMenuButtonRunTheContextMenu)
+{
+    startList ({});
+    showPcGroup (kModelR6);
+    click (3);
+    struct Seen { int menus = 0; bool openFlag = false; int polls = 0; } seen;
+    // Polls until a menu is up, notes it and closes it; gives up after a while.
+    std::function<void()> poll = [&]
+    {
+        if (juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
+        {
+            ++seen.menus;
+            seen.openFlag = list().isContextMenuOpen();
+            juce::PopupMenu::dismissAllActiveMenus();
+        }
+        else if (++seen.polls < 400)
+            juce::Timer::callAfterDelay (5, poll);
+    };
+    const juce::ModifierKeys right (juce::ModifierKeys::rightButtonModifier);
+
+    juce::Timer::callAfterDelay (5, poll);
+    list().mouseUp (gridEvent (centreOf (3), right));
+    EXPECT_EQ (seen.menus, 1);
+    EXPECT_TRUE (seen.openFlag);
+    EXPECT_FALSE (list().isContextMenuOpen());
+    EXPECT_EQ (cmd (kGetFocusSection), 4);
+
+    seen = {};
+    juce::Timer::callAfterDelay (5, poll);
+    list().showContextMenu (area().getButton (3));
+    EXPECT_EQ (seen.menus, 1);
+
+    // On a cell without a patch there is no menu.
+    seen = {};
+    seen.polls = 390;
+    juce::Timer::callAfterDelay (5, poll);
+    list().mouseUp (gridEvent (centreOf (101), right));
+    EXPECT_TRUE (waitFor ([&] { return seen.polls >= 400; }));
+    EXPECT_EQ (seen.menus, 0);
+}
+
 //==============================================================================
 // The arrow keys.
 
@@ -559,6 +600,47 @@ TEST_F (ListView, APedalsPatchChangeSelectsFromAPostedCallNotFromThePaint)
     pedal (0).sendProgramChange (12);
     EXPECT_TRUE (waitFor ([&] { return current() == 12; }));
     EXPECT_TRUE (list().isDevicePatchChanged());
+}
+
+TEST_F (ListView, ARefreshOfTheSameGroupSendsNothingAndAnotherGroupIsSelected)
+{
+    startList ({ "R6" });
+    auto group = namedGroup (kModelR6);
+    showSized (PatchInfoFromTree::kPcGroupFile, group.get());
+    click (3);
+    settle();
+    // The pedal plays the library patch; its knobs change the buffer, which is not written back.
+    pedal (0).sendValueChange (1, 2, 3);
+    settle();
+    const auto played = pedal (0).getEditBuf();
+
+    controller->postUpdate (UiMask::kPatchView);
+    settle();
+    EXPECT_EQ (current(), 3);
+    EXPECT_TRUE (pedal (0).getEditBuf() == played) << "the refresh sent nothing over it";
+
+    auto other = namedGroup (kModelR6);
+    other->getPatch (3)->editBuf.setNameLocked ("Other");
+    showGroup (PatchInfoFromTree::kPcGroupFile, other.get());
+    settle();
+    EXPECT_EQ (nameAt (3), "Other");
+    EXPECT_EQ (pedal (0).getEditBuf().name, "Other") << "another group's patch is played";
+}
+
+TEST_F (ListView, ARebuildDuringARenameDropsItWithItsCell)
+{
+    startList ({});
+    showPcGroup (kModelR6);
+    click (2);
+    list().renameSelected();
+    ASSERT_TRUE (grid().isEditing());
+    list().setBounds (0, SP_PatchViewBase::kTopOffset, 700, 400);   // a resize rebuilds the cells
+    drain();
+    EXPECT_FALSE (grid().isEditing());
+    EXPECT_EQ (nameAt (2), "P2");
+    list().markParameterChanged();   // nothing left to end
+    drain();
+    EXPECT_EQ (current(), 2);
 }
 
 TEST_F (ListView, ThePedalsAnswerToAPickKeepsARangeAndAnotherPatchOfItsOwnEndsIt)
