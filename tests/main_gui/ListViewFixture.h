@@ -80,6 +80,20 @@ protected:
         drain();
     }
 
+    /** Picks the cell, then a double click on it in one go (the double-click time is not spent
+        in between, however slow the pick was). */
+    void doubleClick (int index)
+    {
+        click (index);
+        const auto p = centreOf (index);
+        grid().mouseDown (gridEvent (p, left()));
+        grid().mouseUp (gridEvent (p, left()));
+        grid().mouseDown (gridEvent (p, left(), 2));
+        grid().mouseUp (gridEvent (p, left(), 2));
+        grid().mouseDoubleClick (gridEvent (p, left(), 2));
+        drain();
+    }
+
     juce::Array<int> selected()           { return grid().selectedIndices(); }
     int current()                         { return grid().currentIndex(); }
 

@@ -376,13 +376,6 @@ TEST_F (ListView, ADoubleClickRenamesAndEscapeOrAnotherCellKeepsTheOldName)
     main->setVisible (true);
     drain();
 
-    const auto doubleClick = [&] (int index)
-    {
-        click (index);
-        click (index);
-        grid().mouseDoubleClick (gridEvent (centreOf (index), left(), 2));
-        drain();
-    };
     const auto type = [&] (const juce::String& text, int finishKey)
     {
         auto* label = grid().getListCell (3, 0);
@@ -422,6 +415,9 @@ TEST_F (ListView, ADoubleClickRenamesAndEscapeOrAnotherCellKeepsTheOldName)
     click (3);
     click (4, juce::ModifierKeys::shiftModifier);
     ASSERT_EQ (selected().size(), 2);
+    grid().mouseUp (gridEvent (centreOf (4), left()));
+    grid().mouseUp (gridEvent (centreOf (4), left(), 2));
+    ASSERT_TRUE (grid().getDoubleclickCounter().isDoubleClick());
     grid().mouseDoubleClick (gridEvent (centreOf (4), left(), 2));
     EXPECT_FALSE (grid().isEditing());
     main->removeFromDesktop();
@@ -436,14 +432,13 @@ TEST_F (ListView, TheRenameCommandKeepsTheTextWhenTheFocusGoesAndADoubleClickDro
     drain();
     for (const bool byCommand : { false, true })
     {
-        click (2);
         if (byCommand)
-            list().renameSelected();
-        else
         {
             click (2);
-            grid().mouseDoubleClick (gridEvent (centreOf (2), left(), 2));
+            list().renameSelected();
         }
+        else
+            doubleClick (2);
         drain();
         auto* ed = grid().getListCell (2, 0)->getCurrentTextEditor();
         ASSERT_NE (ed, nullptr) << (int) byCommand;
