@@ -372,10 +372,7 @@ TEST_F (ListView, ADoubleClickRenamesAndEscapeOrAnotherCellKeepsTheOldName)
 {
     startList ({});
     showPcGroup (kModelR6);
-    main->addToDesktop (0);
-    main->setVisible (true);
-    drain();
-
+    
     const auto type = [&] (const juce::String& text, int finishKey)
     {
         auto* label = grid().getListCell (3, 0);
@@ -420,17 +417,13 @@ TEST_F (ListView, ADoubleClickRenamesAndEscapeOrAnotherCellKeepsTheOldName)
     ASSERT_TRUE (grid().getDoubleclickCounter().isDoubleClick());
     grid().mouseDoubleClick (gridEvent (centreOf (4), left(), 2));
     EXPECT_FALSE (grid().isEditing());
-    main->removeFromDesktop();
 }
 
 TEST_F (ListView, TheRenameCommandKeepsTheTextWhenTheFocusGoesAndADoubleClickDropsIt)
 {
     startList ({});
     showPcGroup (kModelR6);
-    main->addToDesktop (0);
-    main->setVisible (true);
-    drain();
-    for (const bool byCommand : { false, true })
+        for (const bool byCommand : { false, true })
     {
         if (byCommand)
         {
@@ -449,7 +442,6 @@ TEST_F (ListView, TheRenameCommandKeepsTheTextWhenTheFocusGoesAndADoubleClickDro
         ASSERT_TRUE (waitFor ([&] { return ! grid().isEditing(); })) << (int) byCommand;
         EXPECT_EQ (nameAt (2), byCommand ? juce::String ("Gone1") : juce::String ("P2")) << (int) byCommand;
     }
-    main->removeFromDesktop();
 }
 
 struct NameLimitCase { const char* name; juce::uint32 flags; const char* typed; const char* kept; };
