@@ -9,4 +9,7 @@ inline constexpr const char* kInstallDirVariable = "TWEAKPASS_INSTALL_DIR";
 inline constexpr const char* kEmulatedPedalsVariable = "TWEAKPASS_EMULATED_PEDALS";
 /** File that receives the emulated pedals' frame log. */
 inline constexpr const char* kEmulatorLogVariable = "TWEAKPASS_EMULATOR_LOG";
+/** Folder listing the USB devices as /sys/bus/usb/devices does (the launcher's tests give a
+    made-up one); the system's own list when unset. */
+inline constexpr const char* kUsbDevicesVariable = "TWEAKPASS_USB_DEVICES_DIR";
 } // namespace T913::platform

@@ -1,5 +1,6 @@
 #include "views/PatchViewStrategies.h"
 
+#include "views/RowDataSorter.h"
 #include "views/TableState.h"
 
 namespace T913
@@ -7,8 +8,16 @@ namespace T913
 TableState* PatchViewStrategies::createVerticalTableState()                          { return new VerticalTableState(); }
 TableState* PatchViewStrategies::createHorizontalTableStateR9()                      { return new HorizontalTableStateR9(); }
 RadarchartState* PatchViewStrategies::createRadarchartStateR9()                      { return nullptr; }
-RowDataSorter* PatchViewStrategies::createRowDataSorterR9 (const juce::String&, bool)   { return nullptr; }
-RowDataSorter* PatchViewStrategies::createRowDataSorterR6v2 (const juce::String&, bool) { return nullptr; }
+
+RowDataSorter* PatchViewStrategies::createRowDataSorterR9 (const juce::String& key, bool ascending)
+{
+    return new RowDataSorterR9 (key, ascending);
+}
+
+RowDataSorter* PatchViewStrategies::createRowDataSorterR6v2 (const juce::String& key, bool ascending)
+{
+    return new RowDataSorterR6v2 (key, ascending);
+}
 
 void PatchViewStrategies::install() noexcept
 {

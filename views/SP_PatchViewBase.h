@@ -252,7 +252,6 @@ public:
     void timerCallback() override;
 
 protected:
-    bool isDeviceAreaWithoutGlobalFlag();
     /** The posted part of a pedal patch change, on the message thread. */
     void onDevicePatchChange (int program, int bank);
     /** True when the event came in on the current pedal's input. Any thread. */
@@ -261,6 +260,8 @@ protected:
     bool isInternalDragRunning() const;
 
     int sendCommand (int cmd, int a = 0, int b = 0, int c = 0, void* out = nullptr) const;
+    /** The work area is a pedal area and the pedal's global flag is off. */
+    bool isDeviceAreaWithoutGlobalFlag();
 
     InstController* controller = nullptr;
     juce::OwnedArray<PatchData> clipboard;

@@ -15,6 +15,7 @@
 #include "guiservices/YDialog.h"
 #include "views/SP_PatchViewEmpty.h"
 #include "views/SP_PatchViewList.h"
+#include "views/SP_PatchViewSort.h"
 
 namespace T913
 {
@@ -41,11 +42,16 @@ std::unique_ptr<SP_PatchViewBase> listView (InstController& c)
 {
     return std::make_unique<SP_PatchViewList> (&c);
 }
+
+std::unique_ptr<SP_PatchViewBase> sortView (InstController& c)
+{
+    return std::make_unique<SP_PatchViewSort> (&c);
+}
 } // namespace
 
 SectionPatchView::ViewCreators SectionPatchView::defaultViewCreators()
 {
-    return { emptyView, listView, emptyView };
+    return { emptyView, listView, sortView };
 }
 
 SectionPatchView::SectionPatchView (InstController& c, ViewCreators viewCreators)

@@ -16,7 +16,7 @@ class ListViewFixture : public PatchViewAreaFixture
 protected:
     void startList (std::initializer_list<const char*> models)
     {
-        programViews = true;
+        realViews.list = SectionPatchView::defaultViewCreators().list;
         startArea (models);
     }
 

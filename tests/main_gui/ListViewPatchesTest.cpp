@@ -89,15 +89,15 @@ protected:
 //==============================================================================
 // Moves inside the grid.
 
-struct MoveCase
+struct ListMoveCase
 {
     const char* name;
     std::vector<int> selection;   // clicked in this order, the last one current
     int target;
     std::vector<int> order;       // the first ten patches afterwards
 };
-void PrintTo (const MoveCase& c, std::ostream* os) { *os << c.name; }
-class ListMoves : public ListPatches, public ::testing::WithParamInterface<MoveCase> {};
+void PrintTo (const ListMoveCase& c, std::ostream* os) { *os << c.name; }
+class ListMoves : public ListPatches, public ::testing::WithParamInterface<ListMoveCase> {};
 
 TEST_P (ListMoves, PutTheSelectionBeforeOrAfterTheTargetAndSaveTheGroup)
 {
@@ -131,11 +131,11 @@ TEST_P (ListMoves, PutTheSelectionBeforeOrAfterTheTargetAndSaveTheGroup)
 }
 
 INSTANTIATE_TEST_SUITE_P (Examples, ListMoves, ::testing::Values (
-    MoveCase { "two_on_towards_the_end", { 2, 3 }, 6, { 0, 1, 4, 5, 6, 2, 3, 7, 8, 9 } },
-    MoveCase { "two_back_towards_the_start", { 3, 2 }, 1, { 0, 2, 3, 1, 4, 5, 6, 7, 8, 9 } },
-    MoveCase { "one_to_the_first_cell", { 5 }, 0, { 5, 0, 1, 2, 3, 4, 6, 7, 8, 9 } },
-    MoveCase { "scattered_ones_gather_after_the_target", { 4, 1 }, 8, { 0, 2, 3, 5, 6, 7, 8, 1, 4, 9 } },
-    MoveCase { "onto_a_moved_one_changes_nothing", { 3, 2 }, 3, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 } }),
+    ListMoveCase { "two_on_towards_the_end", { 2, 3 }, 6, { 0, 1, 4, 5, 6, 2, 3, 7, 8, 9 } },
+    ListMoveCase { "two_back_towards_the_start", { 3, 2 }, 1, { 0, 2, 3, 1, 4, 5, 6, 7, 8, 9 } },
+    ListMoveCase { "one_to_the_first_cell", { 5 }, 0, { 5, 0, 1, 2, 3, 4, 6, 7, 8, 9 } },
+    ListMoveCase { "scattered_ones_gather_after_the_target", { 4, 1 }, 8, { 0, 2, 3, 5, 6, 7, 8, 1, 4, 9 } },
+    ListMoveCase { "onto_a_moved_one_changes_nothing", { 3, 2 }, 3, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 } }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (ListPatches, AMoveOntoAnEmptyCellOrOnAReadOnlyGroupChangesNothing)
@@ -341,9 +341,9 @@ TEST_F (ListPatches, ACancelAfterAnImportedFileKeepsItSelectedAndUndoable)
     EXPECT_TRUE (area().canUndo());
 }
 
-struct DropRefusal { const char* name; bool onEditor; bool noGroup; int atIndex; bool cancel; };
-void PrintTo (const DropRefusal& c, std::ostream* os) { *os << c.name; }
-class ListDropRefusals : public ListPatches, public ::testing::WithParamInterface<DropRefusal> {};
+struct ListDropRefusal { const char* name; bool onEditor; bool noGroup; int atIndex; bool cancel; };
+void PrintTo (const ListDropRefusal& c, std::ostream* os) { *os << c.name; }
+class ListDropRefusals : public ListPatches, public ::testing::WithParamInterface<ListDropRefusal> {};
 
 TEST_P (ListDropRefusals, AnswerTwoAndImportNothing)
 {
@@ -361,10 +361,10 @@ TEST_P (ListDropRefusals, AnswerTwoAndImportNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, ListDropRefusals, ::testing::Values (
-    DropRefusal { "on_no_cell", false, false, -1, false },
-    DropRefusal { "on_a_cell_without_a_patch", false, false, 101, false },
-    DropRefusal { "the_dialog_cancelled", false, false, 4, true },
-    DropRefusal { "on_the_editor_without_a_group", true, true, -1, false }),
+    ListDropRefusal { "on_no_cell", false, false, -1, false },
+    ListDropRefusal { "on_a_cell_without_a_patch", false, false, 101, false },
+    ListDropRefusal { "the_dialog_cancelled", false, false, 4, true },
+    ListDropRefusal { "on_the_editor_without_a_group", true, true, -1, false }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (ListPatches, DroppedFileNamesAreReadFromTheFileAndItsName)
@@ -410,7 +410,7 @@ TEST_F (ListPatches, OnThePedalsAreaAFileItsFirmwareRefusesAndThePresetAreaTakeN
 //==============================================================================
 // The menu states.
 
-struct MenuCase
+struct ListMenuCase
 {
     const char* name;
     int kind, areaWord;
@@ -418,8 +418,8 @@ struct MenuCase
     bool clipboard;
     bool copy, paste, initialise, import, exportItem, rename;
 };
-void PrintTo (const MenuCase& c, std::ostream* os) { *os << c.name; }
-class ListMenus : public ListPatches, public ::testing::WithParamInterface<MenuCase> {};
+void PrintTo (const ListMenuCase& c, std::ostream* os) { *os << c.name; }
+class ListMenus : public ListPatches, public ::testing::WithParamInterface<ListMenuCase> {};
 
 TEST_P (ListMenus, FollowTheSourceTheSelectionAndTheClipboard)
 {
@@ -445,13 +445,13 @@ TEST_P (ListMenus, FollowTheSourceTheSelectionAndTheClipboard)
 }
 
 INSTANTIATE_TEST_SUITE_P (Sources, ListMenus, ::testing::Values (
-    MenuCase { "pc_one_with_clipboard", PatchInfoFromTree::kPcGroupFile, 0, 1, true, true, true, true, true, true, true },
-    MenuCase { "pc_one_without_clipboard", PatchInfoFromTree::kPcGroupFile, 0, 1, false, true, false, true, true, true, true },
-    MenuCase { "pc_two", PatchInfoFromTree::kPcGroupFile, 0, 2, true, true, false, true, false, false, false },
-    MenuCase { "user_area_one", PatchInfoFromTree::kPedalArea, 0, 1, true, true, true, true, true, true, true },
-    MenuCase { "preset_area_one", PatchInfoFromTree::kPedalArea, 1, 1, true, true, false, false, false, true, false },
-    MenuCase { "online_one", PatchInfoFromTree::kOnlineSet, 0, 1, true, true, false, false, false, true, false },
-    MenuCase { "online_two", PatchInfoFromTree::kOnlineSet, 0, 2, true, true, false, false, false, false, false }),
+    ListMenuCase { "pc_one_with_clipboard", PatchInfoFromTree::kPcGroupFile, 0, 1, true, true, true, true, true, true, true },
+    ListMenuCase { "pc_one_without_clipboard", PatchInfoFromTree::kPcGroupFile, 0, 1, false, true, false, true, true, true, true },
+    ListMenuCase { "pc_two", PatchInfoFromTree::kPcGroupFile, 0, 2, true, true, false, true, false, false, false },
+    ListMenuCase { "user_area_one", PatchInfoFromTree::kPedalArea, 0, 1, true, true, true, true, true, true, true },
+    ListMenuCase { "preset_area_one", PatchInfoFromTree::kPedalArea, 1, 1, true, true, false, false, false, true, false },
+    ListMenuCase { "online_one", PatchInfoFromTree::kOnlineSet, 0, 1, true, true, false, false, false, true, false },
+    ListMenuCase { "online_two", PatchInfoFromTree::kOnlineSet, 0, 2, true, true, false, false, false, false, false }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (ListPatches, WithoutCellsEveryMenuItemIsOff)

@@ -19,9 +19,9 @@ std::unique_ptr<PatchSet> soundGroup (juce::uint32 flags)
 }
 } // namespace
 
-struct PictureCase { const char* name; const char* pedal; juce::uint32 flags; const char* locale; };
-void PrintTo (const PictureCase& c, std::ostream* os) { *os << c.name; }
-class ListPictures : public ListViewFixture, public ::testing::WithParamInterface<PictureCase> {};
+struct ListPictureCase { const char* name; const char* pedal; juce::uint32 flags; const char* locale; };
+void PrintTo (const ListPictureCase& c, std::ostream* os) { *os << c.name; }
+class ListPictures : public ListViewFixture, public ::testing::WithParamInterface<ListPictureCase> {};
 
 TEST_P (ListPictures, ShowTheGroupWithASelectionAndARename)
 {
@@ -58,9 +58,9 @@ TEST_P (ListPictures, ShowTheGroupWithASelectionAndARename)
 }
 
 INSTANTIATE_TEST_SUITE_P (Groups, ListPictures, ::testing::Values (
-    PictureCase { "r9_banks", "R9", kModelR9, "C" },
-    PictureCase { "r9_banks", "R9", kModelR9, "ja_JP.UTF-8" },
-    PictureCase { "r6_group", "R6", kModelR6, "C" },
-    PictureCase { "r6_group", "R6", kModelR6, "ja_JP.UTF-8" }),
+    ListPictureCase { "r9_banks", "R9", kModelR9, "C" },
+    ListPictureCase { "r9_banks", "R9", kModelR9, "ja_JP.UTF-8" },
+    ListPictureCase { "r6_group", "R6", kModelR6, "C" },
+    ListPictureCase { "r6_group", "R6", kModelR6, "ja_JP.UTF-8" }),
     [] (const auto& info) { return std::string (info.param.name) + (juce::String (info.param.locale) == "C" ? "_en" : "_ja"); });
 } // namespace tpviews

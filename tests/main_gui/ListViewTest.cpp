@@ -39,7 +39,7 @@ protected:
 //==============================================================================
 // Geometry: the grid's place, its cells and the cell order per current pedal.
 
-struct GeometryCase
+struct ListGeometryCase
 {
     const char* name;
     const char* pedal;         // nullptr: no pedal
@@ -50,9 +50,9 @@ struct GeometryCase
     int rows, columns, cellWidth, cellHeight;
     bool bankTable;
 };
-void PrintTo (const GeometryCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo (const ListGeometryCase& c, std::ostream* os) { *os << c.name; }
 
-class ListGeometry : public ListViewFixture, public ::testing::WithParamInterface<GeometryCase> {};
+class ListGeometry : public ListViewFixture, public ::testing::WithParamInterface<ListGeometryCase> {};
 
 TEST_P (ListGeometry, FollowsTheCurrentPedalsModelAndHasNoCellsWhereNoneFit)
 {
@@ -87,14 +87,14 @@ TEST_P (ListGeometry, FollowsTheCurrentPedalsModelAndHasNoCellsWhereNoneFit)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, ListGeometry, ::testing::Values (
-    GeometryCase { "r6v2_pedal", "R6v2", kModelR6v2, -1, 800, { 16, 0, 772, 344 }, 17, 6, 125, 16, false },
-    GeometryCase { "no_pedal", nullptr, kModelR6, -1, 800, { 16, 0, 772, 344 }, 17, 6, 125, 16, false },
-    GeometryCase { "r6_pedal_has_no_order_of_its_own", "R6", kModelR6, -1, 800, { 16, 0, 772, 344 }, 17, 6, 125, 16, false },
-    GeometryCase { "r9_pedal_bank_table", "R9", kModelR9, -1, 800, { 16, 16, 772, 328 }, 99, 3, 85, 16, true },
-    GeometryCase { "r9_pedal_shows_an_r6_group_in_banks", "R9", kModelR6, -1, 800, { 16, 16, 772, 328 }, 34, 3, 85, 16, true },
-    GeometryCase { "empty_group", "R6v2", kModelR6v2, 0, 800, { 16, 0, 772, 344 }, 0, 0, 125, 16, false },
-    GeometryCase { "narrower_than_one_cell", "R6v2", kModelR6v2, -1, 120, { 16, 0, 92, 344 }, 0, 0, 125, 16, false },
-    GeometryCase { "r9_without_room_for_a_block", "R9", kModelR9, -1, 300, { 16, 16, 272, 328 }, 0, 0, 85, 16, true }),
+    ListGeometryCase { "r6v2_pedal", "R6v2", kModelR6v2, -1, 800, { 16, 0, 772, 344 }, 17, 6, 125, 16, false },
+    ListGeometryCase { "no_pedal", nullptr, kModelR6, -1, 800, { 16, 0, 772, 344 }, 17, 6, 125, 16, false },
+    ListGeometryCase { "r6_pedal_has_no_order_of_its_own", "R6", kModelR6, -1, 800, { 16, 0, 772, 344 }, 17, 6, 125, 16, false },
+    ListGeometryCase { "r9_pedal_bank_table", "R9", kModelR9, -1, 800, { 16, 16, 772, 328 }, 99, 3, 85, 16, true },
+    ListGeometryCase { "r9_pedal_shows_an_r6_group_in_banks", "R9", kModelR6, -1, 800, { 16, 16, 772, 328 }, 34, 3, 85, 16, true },
+    ListGeometryCase { "empty_group", "R6v2", kModelR6v2, 0, 800, { 16, 0, 772, 344 }, 0, 0, 125, 16, false },
+    ListGeometryCase { "narrower_than_one_cell", "R6v2", kModelR6v2, -1, 120, { 16, 0, 92, 344 }, 0, 0, 125, 16, false },
+    ListGeometryCase { "r9_without_room_for_a_block", "R9", kModelR9, -1, 300, { 16, 16, 272, 328 }, 0, 0, 85, 16, true }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (ListView, TheLastColumnEndsInTwoEmptyCellsUnderAClosingLineAndTensAreMarked)
@@ -126,9 +126,9 @@ TEST_F (ListView, TheLastColumnEndsInTwoEmptyCellsUnderAClosingLineAndTensAreMar
     EXPECT_TRUE (sameColour (at (5, 16, 60, 8), juce::Colour (38, 38, 38)));
 }
 
-struct BlockCase { const char* name; int gridWidth; int blocks; };
-void PrintTo (const BlockCase& c, std::ostream* os) { *os << c.name; }
-class ListBankBlocks : public ListViewFixture, public ::testing::WithParamInterface<BlockCase> {};
+struct ListBlockCase { const char* name; int gridWidth; int blocks; };
+void PrintTo (const ListBlockCase& c, std::ostream* os) { *os << c.name; }
+class ListBankBlocks : public ListViewFixture, public ::testing::WithParamInterface<ListBlockCase> {};
 
 TEST_P (ListBankBlocks, StandSideBySideAsTheWidthAllows)
 {
@@ -141,7 +141,7 @@ TEST_P (ListBankBlocks, StandSideBySideAsTheWidthAllows)
 }
 
 INSTANTIATE_TEST_SUITE_P (Widths, ListBankBlocks, ::testing::Values (
-    BlockCase { "w772", 772, 2 }, BlockCase { "w904", 904, 2 }, BlockCase { "w905", 905, 3 }),
+    ListBlockCase { "w772", 772, 2 }, ListBlockCase { "w904", 904, 2 }, ListBlockCase { "w905", 905, 3 }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (ListView, AnR9CurrentShowsBankBlocksUnderTheirHeader)
@@ -320,9 +320,9 @@ TEST_F (ListView, ARightClickOnAPatchAndTheMenuButtonRunTheContextMenu)
 //==============================================================================
 // The arrow keys.
 
-struct ArrowCase { const char* name; int from; int key; bool shift; int to; };
-void PrintTo (const ArrowCase& c, std::ostream* os) { *os << c.name; }
-class ListArrows : public ListView, public ::testing::WithParamInterface<ArrowCase> {};
+struct ListArrowCase { const char* name; int from; int key; bool shift; int to; };
+void PrintTo (const ListArrowCase& c, std::ostream* os) { *os << c.name; }
+class ListArrows : public ListView, public ::testing::WithParamInterface<ListArrowCase> {};
 
 TEST_P (ListArrows, WalkTheCellsThatHoldPatches)
 {
@@ -340,18 +340,18 @@ TEST_P (ListArrows, WalkTheCellsThatHoldPatches)
 }
 
 INSTANTIATE_TEST_SUITE_P (Keys, ListArrows, ::testing::Values (
-    ArrowCase { "down_in_a_column", 0, juce::KeyPress::downKey, false, 1 },
-    ArrowCase { "down_at_the_last_row_goes_to_the_next_column", 16, juce::KeyPress::downKey, false, 17 },
-    ArrowCase { "down_from_the_last_patch_of_a_short_column_goes_to_the_first", 99, juce::KeyPress::downKey, false, 0 },
-    ArrowCase { "up_at_row_0_goes_to_the_previous_column", 17, juce::KeyPress::upKey, false, 16 },
-    ArrowCase { "up_at_the_first_cell_goes_to_the_last_patch", 0, juce::KeyPress::upKey, false, 99 },
-    ArrowCase { "right_in_a_row", 0, juce::KeyPress::rightKey, false, 17 },
-    ArrowCase { "right_from_a_short_last_column_wraps_to_the_next_row", 99, juce::KeyPress::rightKey, false, 15 },
-    ArrowCase { "right_on_the_last_row_goes_to_the_first", 84, juce::KeyPress::rightKey, false, 0 },
-    ArrowCase { "left_in_a_row", 17, juce::KeyPress::leftKey, false, 0 },
-    ArrowCase { "left_at_column_0_goes_to_the_row_above", 5, juce::KeyPress::leftKey, false, 89 },
-    ArrowCase { "left_at_the_first_cell_goes_to_the_last_row", 0, juce::KeyPress::leftKey, false, 84 },
-    ArrowCase { "shift_makes_a_range", 0, juce::KeyPress::downKey, true, 1 }),
+    ListArrowCase { "down_in_a_column", 0, juce::KeyPress::downKey, false, 1 },
+    ListArrowCase { "down_at_the_last_row_goes_to_the_next_column", 16, juce::KeyPress::downKey, false, 17 },
+    ListArrowCase { "down_from_the_last_patch_of_a_short_column_goes_to_the_first", 99, juce::KeyPress::downKey, false, 0 },
+    ListArrowCase { "up_at_row_0_goes_to_the_previous_column", 17, juce::KeyPress::upKey, false, 16 },
+    ListArrowCase { "up_at_the_first_cell_goes_to_the_last_patch", 0, juce::KeyPress::upKey, false, 99 },
+    ListArrowCase { "right_in_a_row", 0, juce::KeyPress::rightKey, false, 17 },
+    ListArrowCase { "right_from_a_short_last_column_wraps_to_the_next_row", 99, juce::KeyPress::rightKey, false, 15 },
+    ListArrowCase { "right_on_the_last_row_goes_to_the_first", 84, juce::KeyPress::rightKey, false, 0 },
+    ListArrowCase { "left_in_a_row", 17, juce::KeyPress::leftKey, false, 0 },
+    ListArrowCase { "left_at_column_0_goes_to_the_row_above", 5, juce::KeyPress::leftKey, false, 89 },
+    ListArrowCase { "left_at_the_first_cell_goes_to_the_last_row", 0, juce::KeyPress::leftKey, false, 84 },
+    ListArrowCase { "shift_makes_a_range", 0, juce::KeyPress::downKey, true, 1 }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (ListView, KeysTheViewDoesNotUseGoOnToTheMenus)
@@ -444,9 +444,9 @@ TEST_F (ListView, TheRenameCommandKeepsTheTextWhenTheFocusGoesAndADoubleClickDro
     }
 }
 
-struct NameLimitCase { const char* name; juce::uint32 flags; const char* typed; const char* kept; };
-void PrintTo (const NameLimitCase& c, std::ostream* os) { *os << c.name; }
-class ListNameLimits : public ListView, public ::testing::WithParamInterface<NameLimitCase> {};
+struct ListNameLimitCase { const char* name; juce::uint32 flags; const char* typed; const char* kept; };
+void PrintTo (const ListNameLimitCase& c, std::ostream* os) { *os << c.name; }
+class ListNameLimits : public ListView, public ::testing::WithParamInterface<ListNameLimitCase> {};
 
 TEST_P (ListNameLimits, TheModelsLengthAndThePatchNameCharacters)
 {
@@ -467,11 +467,11 @@ TEST_P (ListNameLimits, TheModelsLengthAndThePatchNameCharacters)
 }
 
 INSTANTIATE_TEST_SUITE_P (Models, ListNameLimits, ::testing::Values (
-    NameLimitCase { "r4_takes_eight", kModelR4Ko, "ABCDEFGHIJKL", "ABCDEFGH" },
-    NameLimitCase { "r6_takes_ten", kModelR6, "ABCDEFGHIJKL", "ABCDEFGHIJ" },
-    NameLimitCase { "r9_takes_ten", kModelR9, "ABCDEFGHIJKL", "ABCDEFGHIJ" },
-    NameLimitCase { "signs_outside_the_set_are_dropped", kModelR6, "A*B/C\"D:E", "ABCDE" },
-    NameLimitCase { "signs_of_the_set", kModelR6, "a!#$%&'()+", "a!#$%&'()+" }),
+    ListNameLimitCase { "r4_takes_eight", kModelR4Ko, "ABCDEFGHIJKL", "ABCDEFGH" },
+    ListNameLimitCase { "r6_takes_ten", kModelR6, "ABCDEFGHIJKL", "ABCDEFGHIJ" },
+    ListNameLimitCase { "r9_takes_ten", kModelR9, "ABCDEFGHIJKL", "ABCDEFGHIJ" },
+    ListNameLimitCase { "signs_outside_the_set_are_dropped", kModelR6, "A*B/C\"D:E", "ABCDE" },
+    ListNameLimitCase { "signs_of_the_set", kModelR6, "a!#$%&'()+", "a!#$%&'()+" }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (ListView, ARenameGoesToTheEditedSlotOnlyWhileItIsTheCurrentPatch)
@@ -493,9 +493,9 @@ TEST_F (ListView, ARenameGoesToTheEditedSlotOnlyWhileItIsTheCurrentPatch)
     EXPECT_EQ (set->getPatch (5)->editBuf.name, "P5");
 }
 
-struct ReadOnlyCase { const char* name; int kind; int areaWord; };
-void PrintTo (const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
-class ListReadOnly : public ListView, public ::testing::WithParamInterface<ReadOnlyCase> {};
+struct ListReadOnlyCase { const char* name; int kind; int areaWord; };
+void PrintTo (const ListReadOnlyCase& c, std::ostream* os) { *os << c.name; }
+class ListReadOnly : public ListView, public ::testing::WithParamInterface<ListReadOnlyCase> {};
 
 TEST_P (ListReadOnly, RenamePasteAndInitialiseChangeNothing)
 {
@@ -522,9 +522,9 @@ TEST_P (ListReadOnly, RenamePasteAndInitialiseChangeNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P (Sources, ListReadOnly, ::testing::Values (
-    ReadOnlyCase { "preset_area_of_the_pedal", PatchInfoFromTree::kPedalArea, 1 },
-    ReadOnlyCase { "online_list", PatchInfoFromTree::kOnlineSet, 0 },
-    ReadOnlyCase { "search_list", PatchInfoFromTree::kSearchResult, 0 }),
+    ListReadOnlyCase { "preset_area_of_the_pedal", PatchInfoFromTree::kPedalArea, 1 },
+    ListReadOnlyCase { "online_list", PatchInfoFromTree::kOnlineSet, 0 },
+    ListReadOnlyCase { "search_list", PatchInfoFromTree::kSearchResult, 0 }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================

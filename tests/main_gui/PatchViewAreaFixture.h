@@ -6,8 +6,9 @@
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
 #include "emulator/EmulatedPedals.h"
-#include "views/PatchViewListeners.h"
+#include "guiservices/YDialog.h"
 #include "views/ExternalFileDrag.h"
+#include "views/PatchViewListeners.h"
 #include "views/SectionPatchView.h"
 
 #include <memory>
@@ -18,7 +19,22 @@ namespace tpviews
 using namespace T913;
 using namespace tpmain;
 
-/** A drag of files out of the program that only counts; the test ends it. */
+/** Answers every message box with its first button and keeps the texts shown. */
+struct BoxRecorder
+{
+    BoxRecorder()
+    {
+        YDialog::setOpenedHook ([this] (YDialog& box)
+        {
+            texts.add (box.getText());
+            YDialog::closeCurrent();
+        });
+    }
+    ~BoxRecorder()   { YDialog::setOpenedHook ({}); }
+    juce::StringArray texts;
+};
+
+/** A drag that only counts; the test ends it. */
 struct CountingDrag : public ExternalFileDrag
 {
     CountingDrag()           { ExternalFileDrag::set (this); }
@@ -185,8 +201,9 @@ protected:
             {
                 return [this, t] (InstController& ic) { return std::make_unique<TestView> (ic, t, views); };
             };
-            g.patchViews = programViews ? SectionPatchView::defaultViewCreators()
-                                        : SectionPatchView::ViewCreators { maker ("lader"), maker ("list"), maker ("sort") };
+            g.patchViews = { realViews.lader ? realViews.lader : maker ("lader"),
+                             realViews.list ? realViews.list : maker ("list"),
+                             realViews.sort ? realViews.sort : maker ("sort") };
             auto made = std::make_unique<GuiMain> (c, std::move (g));
             main = made.get();
             return made;
@@ -244,7 +261,7 @@ protected:
     }
 
     ViewLog views;
-    /** The program's own views instead of the test views. */
-    bool programViews = false;
+    /** The program's own views where a test wants them instead of the test views. */
+    SectionPatchView::ViewCreators realViews { nullptr, nullptr, nullptr };
 };
 } // namespace tpviews

@@ -7,6 +7,7 @@
 #include "core/ViewStrategyFactory.h"
 #include "guiservices/ToolTipEx.h"
 #include "guiservices/YDialog.h"
+#include "views/RowDataSorter.h"
 #include "views/TableState.h"
 
 namespace tpviews
@@ -56,8 +57,8 @@ TEST_F (PatchViewArea, StartsInTheListViewReadingR4eWithTheViewsFactoryInstalled
     EXPECT_EQ (area().getBreadcrumb(), "R4e");
     EXPECT_TRUE (area().getButton (0)->getToggleState());
 
-    // The views' strategies are installed while the area lives: the list's cell orders are
-    // made, the other creators answer nothing yet.
+    // The views' strategies are installed while the area lives: the list's cell orders and the
+    // sort view's row sorters are made, the ladder's strategy answers nothing yet.
     auto* factory = getViewStrategyFactory();
     ASSERT_NE (factory, nullptr);
     EXPECT_EQ (factory->createRadarchartStateR9(), nullptr);
@@ -65,7 +66,10 @@ TEST_F (PatchViewArea, StartsInTheListViewReadingR4eWithTheViewsFactoryInstalled
     const std::unique_ptr<TableState> banks (factory->createHorizontalTableStateR9());
     EXPECT_NE (dynamic_cast<VerticalTableState*> (columns.get()), nullptr);
     EXPECT_NE (dynamic_cast<HorizontalTableStateR9*> (banks.get()), nullptr);
-    EXPECT_EQ (factory->createRowDataSorterR9 ("3", true), nullptr);
+    std::unique_ptr<RowDataSorter> sorter (factory->createRowDataSorterR9 ("3", true));
+    ASSERT_NE (dynamic_cast<RowDataSorterR9*> (sorter.get()), nullptr);
+    EXPECT_EQ (sorter->getKey(), "3");
+    EXPECT_EQ (sorter->getDirection(), 1);
 
     juce::Component::SafePointer<juce::Component> tip (ViewAreaToolTip::getInstance());
     stopArea();
