@@ -1,13 +1,12 @@
 #include "views/PatchViewListEditLabel.h"
 
+#include "views/PatchViewColours.h"
+
 namespace T913
 {
 namespace
 {
-const juce::Colour kEmptyCell (38, 38, 38);
 const juce::Colour kNameColour (200, 200, 200);
-const juce::Colour kFocusedHighlight (78, 122, 162);
-const juce::Colour kUnfocusedHighlight (52, 81, 108);
 const juce::Colour kEditorBackground (0, 30, 60);
 const juce::Colour kCaret (128, 122, 192);
 constexpr int kPatchViewSection = 4;
@@ -27,8 +26,9 @@ juce::Colour PatchViewListEditLabel::highlightColour()
 {
     if (! current && ! selected)
         return juce::Colours::transparentBlack;
-    const auto colour = owner.getFocusSection() == kPatchViewSection ? kFocusedHighlight : kUnfocusedHighlight;
-    return current ? colour : colour.withAlpha (0.4f);
+    const auto colour = owner.getFocusSection() == kPatchViewSection ? PatchViewColours::focusedHighlight
+                                                                     : PatchViewColours::unfocusedHighlight;
+    return current ? colour : colour.withAlpha (PatchViewColours::otherSelectedAlpha);
 }
 
 void PatchViewListEditLabel::paint (juce::Graphics& g)
@@ -41,7 +41,7 @@ bool PatchViewListEditLabel::paintEmpty (juce::Graphics& g, int w, int h)
     g.setFont (owner.getNameFont());
     if (holdsPatch)
         return false;
-    g.setColour (kEmptyCell);
+    g.setColour (PatchViewColours::background);
     g.fillRect (0, 0, w, h);
     return true;
 }
@@ -55,7 +55,7 @@ void PatchViewListEditLabel::paintCell (juce::Graphics& g, int w, int h)
     const bool even = getRow() % 2 == 0;
     g.setColour (even ? juce::Colour (50, 50, 50) : juce::Colour (38, 38, 38));
     g.fillRect (0, 0, w, h);
-    g.setColour (even ? juce::Colour (39, 105, 123) : juce::Colour (33, 88, 103));
+    g.setColour (even ? PatchViewColours::numberBox : juce::Colour (33, 88, 103));
     g.fillRect (0, 0, numberBoxWidth, h);
     g.setColour (juce::Colours::black);
     g.fillRect (0, 0, 1, h);

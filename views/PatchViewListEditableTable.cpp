@@ -1,14 +1,10 @@
 #include "views/PatchViewListEditableTable.h"
 
 #include "guiservices/LocalizeManager.h"
+#include "views/PatchViewColours.h"
 
 namespace T913
 {
-namespace
-{
-const juce::Colour kBadgeFill (255, 155, 0);
-} // namespace
-
 //==============================================================================
 void DoubleclickCounter::countRelease (const juce::ModifierKeys& released)
 {
@@ -637,7 +633,7 @@ juce::Image PatchViewListEditableTable::makeDragImage()
         {
             const juce::Rectangle<float> badge ((float) w - (float) tw / 2.0f - 3.0f, (float) h - fh / 2.0f,
                                                 (float) tw + 6.0f, fh);
-            g.setColour (kBadgeFill);
+            g.setColour (PatchViewColours::badge);
             g.fillRoundedRectangle (badge, 4.0f);
             g.setColour (juce::Colours::black);
             g.drawRoundedRectangle (badge, 4.0f, 1.5f);

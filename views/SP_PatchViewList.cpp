@@ -12,7 +12,7 @@
 #include "editor/FxChainT913.h"
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/ToolTipEx.h"
-#include "guiservices/YCursors.h"
+#include "views/PatchViewColours.h"
 
 namespace T913
 {
@@ -374,7 +374,7 @@ void SP_PatchViewList::stopHover()
 
 void SP_PatchViewList::mouseMove (const juce::MouseEvent& e)
 {
-    if (e.eventComponent != &grid || currentKind() == kSourceDevice)
+    if (e.eventComponent != &grid || currentKind() == PatchInfoFromTree::kPedalArea)
         return;
 
     const auto p = e.getEventRelativeTo (&grid).getPosition();
@@ -418,7 +418,7 @@ void SP_PatchViewList::mouseExit (const juce::MouseEvent&)
 bool SP_PatchViewList::canRename()
 {
     const auto shown = readShownArea();
-    return shown.kind == kSourcePcLibrary || (shown.kind == kSourceDevice && shown.area == 0);
+    return shown.kind == PatchInfoFromTree::kPcGroupFile || (shown.kind == PatchInfoFromTree::kPedalArea && shown.area == 0);
 }
 
 void SP_PatchViewList::renameSelected()
@@ -431,11 +431,11 @@ bool SP_PatchViewList::nameCommitted (EditableTable* table, const juce::String& 
 {
     const auto shown = readShownArea();
     auto* set = getShownSet();
-    if (set == nullptr || shown.workArea == nullptr || shown.kind == kSourceOnline || shown.kind == kSourceSearch)
+    if (set == nullptr || shown.workArea == nullptr || shown.kind == PatchInfoFromTree::kOnlineSet || shown.kind == PatchInfoFromTree::kSearchResult)
         return false;
     if (! shown.isWritable())
         return false;
-    if (shown.kind == kSourcePcLibrary && ! juce::File (set->filePath).existsAsFile())
+    if (shown.kind == PatchInfoFromTree::kPcGroupFile && ! juce::File (set->filePath).existsAsFile())
         return false;
 
     bool accepted = false;
@@ -509,7 +509,7 @@ void SP_PatchViewList::movePatches (PatchViewListEditableTable* g, int targetCol
 bool SP_PatchViewList::acceptsMove()
 {
     const auto shown = readShownArea();
-    return isInternalDragActive() && shown.workArea != nullptr && shown.kind != kSourceOnline && shown.area != 1;
+    return isInternalDragActive() && shown.workArea != nullptr && shown.kind != PatchInfoFromTree::kOnlineSet && shown.area != 1;
 }
 
 //==============================================================================
@@ -552,9 +552,9 @@ void SP_PatchViewList::dragOverForeignTarget()
 
 void SP_PatchViewList::writeChangedSlots (PatchSet& set, int kind, int lowest, int highest)
 {
-    if (kind == kSourcePcLibrary)
+    if (kind == PatchInfoFromTree::kPcGroupFile)
         saveSetToFile (&set);
-    else if (kind == kSourceDevice && lowest >= 0)
+    else if (kind == PatchInfoFromTree::kPedalArea && lowest >= 0)
     {
         saveSetToFile (&set);
         writeRangeToDevice (lowest, highest);
@@ -575,7 +575,7 @@ void SP_PatchViewList::paste()
     const auto shown = readShownArea();
     if (grid.getRowCount() <= 0 || shown.workArea == nullptr)
         return;
-    if (shown.kind != kSourceDevice && shown.kind != kSourcePcLibrary)
+    if (shown.kind != PatchInfoFromTree::kPedalArea && shown.kind != PatchInfoFromTree::kPcGroupFile)
     {
         grid.repaint();
         return;
@@ -624,7 +624,7 @@ void SP_PatchViewList::initialiseSelected()
     if (grid.getRowCount() <= 0 || shown.workArea == nullptr)
         return;
     auto* set = getShownSet();
-    if ((shown.kind != kSourceDevice && shown.kind != kSourcePcLibrary) || set == nullptr || set != shown.set
+    if ((shown.kind != PatchInfoFromTree::kPedalArea && shown.kind != PatchInfoFromTree::kPcGroupFile) || set == nullptr || set != shown.set
         || ! shown.isWritable())
     {
         grid.repaint();
@@ -780,7 +780,7 @@ bool SP_PatchViewList::keyPressed (const juce::KeyPress& key)
     const int code = key.getKeyCode() < 256 ? (int) juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) key.getKeyCode())
                                              : key.getKeyCode();
     const auto shown = readShownArea();
-    const bool presetArea = shown.kind == kSourceDevice && shown.area == 1;
+    const bool presetArea = shown.kind == PatchInfoFromTree::kPedalArea && shown.area == 1;
 
     if (ctrlAlone && code == 'c')
         copySelected();
@@ -890,7 +890,7 @@ void SP_PatchViewList::updateMenuStates()
 //==============================================================================
 void SP_PatchViewList::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (38, 38, 38));
+    g.fillAll (PatchViewColours::background);
     g.setFont (grid.getNameFont());
     grid.getCellOrder().paintHeader (grid, g, headerLeft, 0);
 }

@@ -3,6 +3,7 @@
 #include "views/PatchViewListEditableTable.h"
 
 #include "guiservices/LocalizeManager.h"
+#include "views/PatchViewColours.h"
 
 namespace T913
 {
@@ -503,7 +504,7 @@ void HorizontalTableStateR9::paintHeader (Grid& grid, juce::Graphics& g, int x, 
     for (int j = 0; j < blocks; ++j)
     {
         const int bx = x + j * (width + blockGap);
-        g.setColour (juce::Colour (39, 105, 123));
+        g.setColour (PatchViewColours::numberBox);
         g.fillRect (bx, y, width, h);
         if (grid.getRowCount() <= 0)
             continue;

@@ -147,6 +147,12 @@ void listCase (benchmark::State& state, int kind, tpbench::RigGroup shown)
 {
     tpbench::PatchViewRig rig ((int) state.range (0), (int) state.range (1),
                                T913::SectionPatchView::defaultViewCreators(), shown);
+    const bool banks = dynamic_cast<T913::HorizontalTableStateR9*> (&listOf (rig.getArea()).getGrid().getCellOrder()) != nullptr;
+    if (banks != (shown.model == T913::kModelR9))
+    {
+        state.SkipWithError ("not the cell order of the pedal's model");
+        return;
+    }
     rig.onScrollStep = scrollListStep;
     rig.paintOnce();
     tpbench::runPaintCase (state, rig, kind);

@@ -16,6 +16,7 @@
 #include "platform/MidiEmulatedPorts.h"
 #include "platform/PlatformEnv.h"
 #include "guiservices/LocalizeManager.h"
+#include "views/PatchViewStrategies.h"
 #include "views/SectionPatchView.h"
 
 #include "BenchCounters.h"
@@ -60,6 +61,8 @@ public:
         T913::ControllerServices services;
         services.ports = &ports;
         controller = std::make_unique<T913::InstController> (juce::String(), services);
+        // The views' strategies, as the program's composition root installs them.
+        T913::setViewStrategyFactory (&strategies);
 
         group = std::make_unique<T913::PatchSet> (shown.model);
         group->name = "Bench Group";
@@ -86,6 +89,7 @@ public:
         if (window != nullptr)
             window->removeFromDesktop();
         area.reset();
+        T913::setViewStrategyFactory (nullptr);
         controller.reset();
         T913::LocalizeManager::deleteInstance();
     }
@@ -161,6 +165,7 @@ public:
 private:
     T913::EmulatedMidiPorts ports;
     T913::EmulatedPedalSet pedals { ports };
+    T913::PatchViewStrategies strategies;
     std::unique_ptr<T913::InstController> controller;
     std::unique_ptr<T913::PatchSet> group;
     std::unique_ptr<T913::SectionPatchView> area;

@@ -57,8 +57,9 @@ TEST_F (PatchViewArea, StartsInTheListViewReadingR4eWithTheViewsFactoryInstalled
     EXPECT_EQ (area().getBreadcrumb(), "R4e");
     EXPECT_TRUE (area().getButton (0)->getToggleState());
 
-    // The views' strategies are installed while the area lives: the list's cell orders and the
-    // sort view's row sorters are made, the ladder's strategy answers nothing yet.
+    // The views' strategies are installed while the program runs (here, by the fixture): the
+    // list's cell orders and the sort view's row sorters are made, the ladder's strategy answers
+    // nothing yet.
     auto* factory = getViewStrategyFactory();
     ASSERT_NE (factory, nullptr);
     EXPECT_EQ (factory->createRadarchartStateR9(), nullptr);
