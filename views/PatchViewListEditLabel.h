@@ -28,7 +28,7 @@ public:
 
 /** One cell of the list grid: the slot's number in a small box and the patch name, edited in
     place. Cells at or past the group's patch count hold no patch and are drawn empty.
-    Painted by the grid through its scratch image; a child of the grid only while edited.
+    Painted by the grid in its place; a child of the grid only while edited.
     Message thread. */
 class PatchViewListEditLabel : public ModalEditLabel
 {

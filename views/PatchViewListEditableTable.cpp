@@ -791,15 +791,10 @@ void PatchViewListEditableTable::paintCellAt (juce::Graphics& g, PatchViewListEd
 {
     if (w <= 0 || h <= 0)
         return;
-    if (scratch.isNull() || scratch.getWidth() < w || scratch.getHeight() < h)
-        scratch = juce::Image (juce::Image::ARGB, juce::jmax (w, getWidth()), juce::jmax (h, getHeight()), true);
-    scratch.clear ({ 0, 0, w, h });
-    {
-        juce::Graphics ig (scratch);
-        ig.reduceClipRegion (0, 0, w, h);
-        cell.paintCell (ig, w, h);
-    }
-    g.drawImage (scratch, x, y, w, h, 0, 0, w, h);
+    juce::Graphics::ScopedSaveState keep (g);
+    g.setOrigin (x, y);
+    g.reduceClipRegion (0, 0, w, h);
+    cell.paintCell (g, w, h);
 }
 
 void PatchViewListEditableTable::paint (juce::Graphics& g)

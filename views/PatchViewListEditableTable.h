@@ -147,8 +147,6 @@ public:
     int getDropRow() const noexcept                     { return dropRow; }
     int getDropColumn() const noexcept                  { return dropColumn; }
     void setDropTarget (int row, int column) noexcept   { dropRow = row; dropColumn = column; }
-    juce::Image& getScratchImage() noexcept             { return scratch; }
-    void dropScratchImage()                             { scratch = {}; }
     /** The plain table's hit test, cell bounds and scroll-to-current. */
     int tableCellAt (int x, int y, int& column, int& row)      { return EditableTable::getCellAt (x, y, column, row); }
     juce::Rectangle<int> tableCellBounds (int column, int row) { return EditableTable::getCellBounds (column, row); }
@@ -157,7 +155,7 @@ public:
     bool addToSelection (int column, int row);
     /** The vertical scroll range for `total` pixels of content. */
     void setVerticalRange (int total);
-    /** Paints one cell at (x, y) through the scratch image at the cell's size. */
+    /** Paints one cell at (x, y) at the cell's size, clipped to it. */
     void paintCellAt (juce::Graphics& g, PatchViewListEditLabel& cell, int x, int y, int w, int h);
 
     //==============================================================================
@@ -235,7 +233,6 @@ private:
     bool dragOutside = false;
     int fileHoverRow = -1, fileHoverColumn = -1;
     int header = 0;
-    juce::Image scratch;
     juce::Font nameFont;
     juce::Component::SafePointer<juce::Component> dragSourceOfGrid;
 

@@ -244,7 +244,6 @@ void SP_PatchViewList::layOutGrid (int count, int cellWidth, int cellHeight, juc
     grid.allowedCharactersOverride = nameCharacters;
 
     grid.buildGrid();
-    grid.dropScratchImage();
     grid.setPatchCount (count);
     order.updateScrollRanges (grid);
     grid.clearHoldsPatch();
