@@ -544,6 +544,18 @@ TEST_F (ListView, ARestoredIndexPastThePatchesSelectsTheFirstCell)
     }
 }
 
+TEST_F (ListView, WithoutAGroupTheGridShowsNoNamesOfTheGroupBefore)
+{
+    startList ({});
+    showPcGroup (kModelR9);   // 99 rows in columns: far more than 5 rows and 20 columns
+    ASSERT_GT (grid().getRowCount(), 5);
+    showGroup (PatchInfoFromTree::kPcGroupFile, nullptr);
+    EXPECT_EQ (grid().getRowCount(), 0);
+    EXPECT_EQ (grid().cellIndexAt (20, 40 * 16), -1);
+    EXPECT_EQ (list().getShownSet(), nullptr);
+    EXPECT_EQ (list().getSelectedPatch().editBuf.name, PatchData().editBuf.name);
+}
+
 TEST_F (ListView, TheCurrentNameIsRefreshedOnlyForASlotOfTheGroup)
 {
     startList ({});
