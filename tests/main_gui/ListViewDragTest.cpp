@@ -90,6 +90,8 @@ class TableDrag : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The X pointer stays off the window: a real motion over it would end the fed drag.
+        juce::Desktop::setMousePosition ({ 1590, 990 });
         window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
         window.setVisible (true);
         drainLoop (100);
@@ -229,6 +231,8 @@ protected:
         startList ({ model });
         set = namedGroup ((juce::uint32) manager().getCurrent()->getModelFlags());
         showGroup (kind, set.get());
+        // The X pointer stays off the window: a real motion over it would end the fed drag.
+        juce::Desktop::setMousePosition ({ 1590, 990 });
         main->addToDesktop (0);
         main->setVisible (true);
         drain();
