@@ -1,5 +1,6 @@
 #include "views/PatchViewStrategies.h"
 
+#include "views/RadarchartState.h"
 #include "views/RowDataSorter.h"
 #include "views/TableState.h"
 
@@ -7,7 +8,7 @@ namespace T913
 {
 TableState* PatchViewStrategies::createVerticalTableState()                          { return new VerticalTableState(); }
 TableState* PatchViewStrategies::createHorizontalTableStateR9()                      { return new HorizontalTableStateR9(); }
-RadarchartState* PatchViewStrategies::createRadarchartStateR9()                      { return nullptr; }
+RadarchartState* PatchViewStrategies::createRadarchartStateR9()                      { return new RadarchartStateR9(); }
 
 RowDataSorter* PatchViewStrategies::createRowDataSorterR9 (const juce::String& key, bool ascending)
 {

@@ -14,6 +14,7 @@
 #include "guiservices/ToolTipEx.h"
 #include "guiservices/YDialog.h"
 #include "views/SP_PatchViewEmpty.h"
+#include "views/SP_PatchViewLaderchart.h"
 #include "views/SP_PatchViewList.h"
 #include "views/SP_PatchViewSort.h"
 
@@ -38,6 +39,11 @@ std::unique_ptr<SP_PatchViewBase> emptyView (InstController& c)
     return std::make_unique<SP_PatchViewEmpty> (&c);
 }
 
+std::unique_ptr<SP_PatchViewBase> laderView (InstController& c)
+{
+    return std::make_unique<SP_PatchViewLaderchart> (&c);
+}
+
 std::unique_ptr<SP_PatchViewBase> listView (InstController& c)
 {
     return std::make_unique<SP_PatchViewList> (&c);
@@ -51,7 +57,7 @@ std::unique_ptr<SP_PatchViewBase> sortView (InstController& c)
 
 SectionPatchView::ViewCreators SectionPatchView::defaultViewCreators()
 {
-    return { emptyView, listView, sortView };
+    return { laderView, listView, sortView };
 }
 
 SectionPatchView::SectionPatchView (InstController& c, ViewCreators viewCreators)

@@ -231,6 +231,20 @@ protected:
         setViewStrategyFactory (nullptr);
     }
 
+    /** Copies these files of the built install's model folders into the test's install. */
+    void copyBuiltModelFiles (std::initializer_list<const char*> files)
+    {
+        const auto built = juce::File (TP_BUILD_INSTALL_DIR).getChildFile ("resources");
+        for (auto* model : { "R4Ko", "R6", "L6", "R9", "R6Q" })
+        {
+            auto folder = install.getChildFile ("resources").getChildFile (model);
+            ASSERT_TRUE (folder.createDirectory());
+            for (auto* file : files)
+                if (built.getChildFile (model).getChildFile (file).existsAsFile())
+                    ASSERT_TRUE (built.getChildFile (model).getChildFile (file).copyFileTo (folder.getChildFile (file)));
+        }
+    }
+
     SectionPatchView& area()                    { return main->getPatchView(); }
     TestView& currentView()                     { return *dynamic_cast<TestView*> (area().getCurrentView()); }
     PatchInfoFromTree& workArea()               { return controller->getWorkArea(); }

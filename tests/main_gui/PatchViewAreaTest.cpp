@@ -7,6 +7,7 @@
 #include "core/ViewStrategyFactory.h"
 #include "guiservices/ToolTipEx.h"
 #include "guiservices/YDialog.h"
+#include "views/RadarchartState.h"
 #include "views/RowDataSorter.h"
 #include "views/TableState.h"
 
@@ -58,11 +59,11 @@ TEST_F (PatchViewArea, StartsInTheListViewReadingR4eWithTheViewsFactoryInstalled
     EXPECT_TRUE (area().getButton (0)->getToggleState());
 
     // The views' strategies are installed while the program runs (here, by the fixture): the
-    // list's cell orders and the sort view's row sorters are made, the ladder's strategy answers
-    // nothing yet.
+    // ladder's R9 layout, the list's cell orders and the sort view's row sorters.
     auto* factory = getViewStrategyFactory();
     ASSERT_NE (factory, nullptr);
-    EXPECT_EQ (factory->createRadarchartStateR9(), nullptr);
+    std::unique_ptr<RadarchartState> chart (factory->createRadarchartStateR9());
+    EXPECT_NE (dynamic_cast<RadarchartStateR9*> (chart.get()), nullptr);
     const std::unique_ptr<TableState> columns (factory->createVerticalTableState());
     const std::unique_ptr<TableState> banks (factory->createHorizontalTableStateR9());
     EXPECT_NE (dynamic_cast<VerticalTableState*> (columns.get()), nullptr);
