@@ -206,6 +206,9 @@ public:
     static constexpr int kBelowWindowMargin = 20;
     bool isOutsideMainWindow (int screenX, int screenY);
     void buildContextMenu (juce::PopupMenu& menu);
+    /** Runs the context-menu item of that id: 1 copy, 2 paste, 3 initialise, 4 import, 5 export,
+        6 rename; any other id (0: none chosen) does nothing. */
+    void runMenuResult (int item);
     /** The view's menu states (the area's menu answer); all enabled here. */
     virtual void getMenuStates (AllMenu& states);
     void clearClipboard();

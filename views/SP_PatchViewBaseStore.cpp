@@ -538,6 +538,20 @@ void SP_PatchViewBase::buildContextMenu (juce::PopupMenu& menu)
             menu.addItem (i + 1, menuItems[i].getName(), true, false);
 }
 
+void SP_PatchViewBase::runMenuResult (int item)
+{
+    switch (item)
+    {
+        case 1: copySelected(); break;
+        case 2: paste(); break;
+        case 3: initialiseSelected(); break;
+        case 4: importPatchFile(); break;
+        case 5: exportPatchFile(); break;
+        case 6: renameSelected(); break;
+        default: break;
+    }
+}
+
 void SP_PatchViewBase::getMenuStates (AllMenu& states)
 {
     updateMenuStates();

@@ -843,19 +843,6 @@ void SP_PatchViewList::runContextMenu (juce::Component* anchor)
     runMenuResult (result);
 }
 
-void SP_PatchViewList::runMenuResult (int item)
-{
-    switch (item)
-    {
-        case 1: copySelected(); break;
-        case 2: paste(); break;
-        case 3: initialiseSelected(); break;
-        case 4: importPatchFile(); break;
-        case 5: exportPatchFile(); break;
-        case 6: renameSelected(); break;
-        default: break;
-    }
-}
 
 void SP_PatchViewList::updateMenuStates()
 {

@@ -40,9 +40,6 @@ public:
     ~SP_PatchViewList() override;
 
     PatchViewListEditableTable& getGrid() noexcept      { return grid; }
-    /** Runs a context-menu item: 1 copy, 2 paste, 3 initialise, 4 import, 5 export, 6 rename;
-        anything else does nothing. */
-    void runMenuResult (int item);
 
     //==============================================================================
     // SP_PatchViewBase
