@@ -206,6 +206,9 @@ public:
     static constexpr int kBelowWindowMargin = 20;
     bool isOutsideMainWindow (int screenX, int screenY);
     void buildContextMenu (juce::PopupMenu& menu);
+    /** Runs the context-menu item of that id: 1 copy, 2 paste, 3 initialise, 4 import, 5 export,
+        6 rename; any other id (0: none chosen) does nothing. */
+    void runMenuResult (int item);
     /** The view's menu states (the area's menu answer); all enabled here. */
     virtual void getMenuStates (AllMenu& states);
     void clearClipboard();
@@ -226,6 +229,20 @@ public:
     static juce::File fileInFolder (const juce::File& folder, const juce::String& name, const juce::String& extension);
     /** Name characters a store sends: 8 for the R4 family, 10 for the others. */
     static int nameLengthOfModel (juce::uint32 modelFlags) noexcept;
+
+    /** What the work area shows, read under its lock in one go. */
+    struct ShownArea
+    {
+        PatchInfoFromTree* workArea = nullptr;
+        PatchSet* set = nullptr;
+        int kind = PatchInfoFromTree::kNothingSelected;
+        int area = 0;
+        juce::uint32 modelFlags = 0;
+        bool selectDevicePatch = false;
+        /** A group the views may change: a PC group, or a pedal's User Area. */
+        bool isWritable() const noexcept;
+    };
+    ShownArea readShownArea() const;
 
     // juce::Component
     bool keyPressed (const juce::KeyPress&) override;

@@ -35,15 +35,7 @@ constexpr juce::uint32 kModelsMoveSkipsWriteBack = 0x3C4;
 
 juce::String localised (const char* key)    { return LocalizeManager::getInstance()->getString (key); }
 
-/** What the work area shows, read under its lock. */
-struct AreaView
-{
-    PatchInfoFromTree* workArea = nullptr;
-    PatchSet* set = nullptr;
-    int kind = PatchInfoFromTree::kNothingSelected;
-    int area = 0;
-    juce::uint32 modelFlags = 0;
-};
+using AreaView = SP_PatchViewBase::ShownArea;
 
 AreaView readArea (PatchInfoFromTree* workArea)
 {
@@ -56,6 +48,7 @@ AreaView readArea (PatchInfoFromTree* workArea)
     v.kind = workArea->getSourceKind();
     v.area = workArea->getArea();
     v.modelFlags = (juce::uint32) workArea->getModelFlags();
+    v.selectDevicePatch = workArea->getSelectDevicePatch();
     return v;
 }
 
@@ -116,6 +109,18 @@ juce::File SP_PatchViewBase::fileInFolder (const juce::File& folder, const juce:
         return {};
     const auto file = folder.getChildFile (fileSafeName (name) + (extension.isNotEmpty() ? "." + extension : juce::String()));
     return file.isAChildOf (folder) ? file : juce::File();
+}
+
+SP_PatchViewBase::ShownArea SP_PatchViewBase::readShownArea() const
+{
+    return readArea (currentWorkArea());
+}
+
+bool SP_PatchViewBase::ShownArea::isWritable() const noexcept
+{
+    if (set == nullptr || set->isPresetArea())
+        return false;
+    return kind == PatchInfoFromTree::kPcGroupFile || (kind == PatchInfoFromTree::kPedalArea && area == 0);
 }
 
 juce::String SP_PatchViewBase::shownPatchExtension()
@@ -537,6 +542,20 @@ void SP_PatchViewBase::buildContextMenu (juce::PopupMenu& menu)
     for (int i = 0; i < kNumMenuItems; ++i)
         if (menuItems[i].isEnabled())
             menu.addItem (i + 1, menuItems[i].getName(), true, false);
+}
+
+void SP_PatchViewBase::runMenuResult (int item)
+{
+    switch (item)
+    {
+        case 1: copySelected(); break;
+        case 2: paste(); break;
+        case 3: initialiseSelected(); break;
+        case 4: importPatchFile(); break;
+        case 5: exportPatchFile(); break;
+        case 6: renameSelected(); break;
+        default: break;
+    }
 }
 
 void SP_PatchViewBase::getMenuStates (AllMenu& states)

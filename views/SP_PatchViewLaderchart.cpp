@@ -815,19 +815,6 @@ void SP_PatchViewLaderchart::runContextMenu (juce::Component* anchorComponent, j
     runMenuResult (result);
 }
 
-void SP_PatchViewLaderchart::runMenuResult (int item)
-{
-    switch (item)
-    {
-        case 1: copySelected(); break;
-        case 2: paste(); break;
-        case 3: initialiseSelected(); break;
-        case 4: importPatchFile(); break;
-        case 5: exportPatchFile(); break;
-        case 6: renameSelected(); break;
-        default: break;
-    }
-}
 
 //==============================================================================
 // Hover tooltip and timers.

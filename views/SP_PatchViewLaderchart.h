@@ -176,8 +176,6 @@ public:
     int tileIndexAt (juce::Point<float> p);
     /** The tile's place in the view; empty for none. */
     juce::Rectangle<int> tileBounds (int index) const;
-    /** Runs the context menu's result (1 copy ... 6 rename; 0 nothing). */
-    void runMenuResult (int item);
     /** Moves the selected tiles next to the target (a drop of a tile drag on it). */
     void moveSelectedTiles (LaderchartComponent* dragged, LaderchartComponent* target);
     /** b + 0.4 when a < b, else b - 0.4; -2 when either is not a tile here. */

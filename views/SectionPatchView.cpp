@@ -15,6 +15,7 @@
 #include "guiservices/YDialog.h"
 #include "views/SP_PatchViewEmpty.h"
 #include "views/SP_PatchViewLaderchart.h"
+#include "views/SP_PatchViewList.h"
 #include "views/SP_PatchViewSort.h"
 
 namespace T913
@@ -43,6 +44,11 @@ std::unique_ptr<SP_PatchViewBase> laderView (InstController& c)
     return std::make_unique<SP_PatchViewLaderchart> (&c);
 }
 
+std::unique_ptr<SP_PatchViewBase> listView (InstController& c)
+{
+    return std::make_unique<SP_PatchViewList> (&c);
+}
+
 std::unique_ptr<SP_PatchViewBase> sortView (InstController& c)
 {
     return std::make_unique<SP_PatchViewSort> (&c);
@@ -51,7 +57,7 @@ std::unique_ptr<SP_PatchViewBase> sortView (InstController& c)
 
 SectionPatchView::ViewCreators SectionPatchView::defaultViewCreators()
 {
-    return { laderView, emptyView, sortView };
+    return { laderView, listView, sortView };
 }
 
 SectionPatchView::SectionPatchView (InstController& c, ViewCreators viewCreators)

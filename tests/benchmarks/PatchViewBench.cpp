@@ -18,6 +18,12 @@
 //   LaderTilesMakeCold   the same with the table read from its file first (the first rebuild);
 //   LaderTilePaint       one tile, selected, painted with the software renderer into an image.
 //
+// The list view, at both sizes:
+//   ListR9BanksFullPaint / ListR9BanksScrollThenPaint      an R9 current, 297 patches in bank blocks;
+//   ListR6v2ColumnsFullPaint / ListR6v2ColumnsScrollThenPaint  no pedal, a 100-patch R6v2 group in
+//                                                          columns; the scroll step is 16 pixels;
+//   ListRebuild297                                         rebuildFromWorkArea of the R9 group.
+//
 // The ladder chart view itself, on the rig's 297-patch R9 group in the R9's bank layout (an R9
 // current) and on a 100-patch R6 group column-major (an R6 current):
 //   LaderViewFullPaint   a full paint of the area showing the view;
@@ -31,6 +37,7 @@
 #include "views/LaderchartComponentModels.h"
 #include "views/SP_PatchViewLaderchart.h"
 
+#include "views/SP_PatchViewList.h"
 #include "views/SP_PatchViewSort.h"
 
 namespace
@@ -126,6 +133,54 @@ void BM_SortHeaderClick (benchmark::State& state)
     timeSteps (state, [&] { table->sortOrderChanged (2, forwards = ! forwards); });
 }
 
+//==============================================================================
+T913::SP_PatchViewList& listOf (T913::SectionPatchView& area)
+{
+    return *dynamic_cast<T913::SP_PatchViewList*> (area.getCurrentView());
+}
+
+/** One 16-pixel step down the grid, back to the top at its end. */
+void scrollListStep (T913::SectionPatchView& area)
+{
+    auto& grid = listOf (area).getGrid();
+    auto& bar = grid.getVerticalBar();
+    if (bar.getCurrentRangeStart() + bar.getCurrentRangeSize() >= bar.getMaximumRangeLimit())
+        bar.setCurrentRangeStart (0.0);
+    else
+        grid.scrollVerticallyBy (EditableTable::scrollStep);
+}
+
+void listCase (benchmark::State& state, int kind, tpbench::RigGroup shown)
+{
+    tpbench::PatchViewRig rig ((int) state.range (0), (int) state.range (1),
+                               T913::SectionPatchView::defaultViewCreators(), shown);
+    const bool banks = dynamic_cast<T913::HorizontalTableStateR9*> (&listOf (rig.getArea()).getGrid().getCellOrder()) != nullptr;
+    if (banks != (shown.model == T913::kModelR9))
+    {
+        state.SkipWithError ("not the cell order of the pedal's model");
+        return;
+    }
+    rig.onScrollStep = scrollListStep;
+    rig.paintOnce();
+    tpbench::runPaintCase (state, rig, kind);
+}
+
+const tpbench::RigGroup r9Banks { T913::kModelR9, -1, "R9" };
+const tpbench::RigGroup r6v2Columns { T913::kModelR6v2, 100, nullptr };
+
+void BM_ListR9BanksFullPaint (benchmark::State& state)          { listCase (state, 0, r9Banks); }
+void BM_ListR9BanksScrollThenPaint (benchmark::State& state)    { listCase (state, 1, r9Banks); }
+void BM_ListR6v2ColumnsFullPaint (benchmark::State& state)      { listCase (state, 0, r6v2Columns); }
+void BM_ListR6v2ColumnsScrollThenPaint (benchmark::State& state) { listCase (state, 1, r6v2Columns); }
+
+void BM_ListRebuild297 (benchmark::State& state)
+{
+    tpbench::PatchViewRig rig ((int) state.range (0), (int) state.range (1),
+                               T913::SectionPatchView::defaultViewCreators(), r9Banks);
+    auto& list = listOf (rig.getArea());
+    timeSteps (state, [&] { list.rebuildFromWorkArea(); });
+}
+
 #define TP_SIZES ->Args ({ 1280, 600 })->Args ({ 1920, 1000 })->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (200)
 BENCHMARK (BM_AreaFullPaint) TP_SIZES;
 BENCHMARK (BM_AreaScrollThenPaint) TP_SIZES;
@@ -135,6 +190,11 @@ BENCHMARK (BM_SortScrollRow) TP_SIZES;
 BENCHMARK (BM_SortScrollPage) TP_SIZES;
 BENCHMARK (BM_SortRebuild) ->Args ({ 1280, 600 })->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (50);
 BENCHMARK (BM_SortHeaderClick) ->Args ({ 1280, 600 })->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (100);
+BENCHMARK (BM_ListR9BanksFullPaint) TP_SIZES;
+BENCHMARK (BM_ListR9BanksScrollThenPaint) TP_SIZES;
+BENCHMARK (BM_ListR6v2ColumnsFullPaint) TP_SIZES;
+BENCHMARK (BM_ListR6v2ColumnsScrollThenPaint) TP_SIZES;
+BENCHMARK (BM_ListRebuild297) ->Args ({ 1280, 600 })->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (50);
 #undef TP_SIZES
 
 //==============================================================================

@@ -6,7 +6,10 @@
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
 #include "emulator/EmulatedPedals.h"
+#include "core/base/ModelTables.h"
+#include "editor/SP_StoreAs.h"
 #include "guiservices/YDialog.h"
+#include "guiservices/YDialogWindow.h"
 #include "views/ExternalFileDrag.h"
 #include "views/PatchViewListeners.h"
 #include "views/PatchViewStrategies.h"
@@ -63,6 +66,39 @@ struct ScratchFolder
     }
     ~ScratchFolder()   { folder.deleteRecursively(); }
     juce::File folder;
+};
+
+/** A single-patch file of a model holding a patch of that name (and an effect number in unit 3
+    for the R9's firmware check). */
+inline juce::File patchFile (const juce::File& folder, juce::uint32 flags, const juce::String& name, int r9Effect = -1)
+{
+    PatchSet group (flags);
+    auto* patch = group.getPatch (0);
+    patch->editBuf.setNameLocked (name);
+    if (r9Effect >= 0)
+        patch->editBuf.setCellLocked (3, 1, r9Effect);
+    const auto file = folder.getChildFile (name + "." + patchExtensionOfModel (flags));
+    EXPECT_TRUE (patch->saveSinglePatchFile (file).wasOk());
+    return file;
+}
+
+/** Answers the drop dialog: Apply All as asked, then OK or Cancel; counts the dialogs. */
+struct DropDialogAnswer
+{
+    DropDialogAnswer (bool applyAll, bool cancel)
+    {
+        YDialogWindow::setOpenedHook ([this, applyAll, cancel] (YDialogWindow& w)
+        {
+            ++shown;
+            auto* dialog = dynamic_cast<SP_StoreAs*> (w.getContentComponent());
+            ASSERT_NE (dialog, nullptr);
+            if (applyAll)
+                dialog->buttonClicked (&dialog->getApplyAllToggle());
+            dialog->buttonClicked (cancel ? (juce::Button*) &dialog->getCancelButton() : (juce::Button*) &dialog->getOkButton());
+        });
+    }
+    ~DropDialogAnswer()   { YDialogWindow::setOpenedHook ({}); }
+    int shown = 0;
 };
 
 /** What the test views were asked, shared by the views of one area. */
