@@ -60,6 +60,10 @@ struct Timeouts
     /** A patch view's store into a slot of the pedal waits this long for the pedal's answer. */
     std::atomic<int> storeReplyMs { 10000 };
 
+    /** A click on a patch-group file of the library tree waits this long for the pedal's mode
+        word (whether it is in its global mode). */
+    std::atomic<int> treeModeWordMs { 100 };
+
     /** The values in force. */
     static Timeouts& get() noexcept
     {
@@ -93,11 +97,12 @@ struct Timeouts
         floorBusyMs = from.floorBusyMs.load();
         selfUpdateFetchMs = from.selfUpdateFetchMs.load();
         storeReplyMs = from.storeReplyMs.load();
+        treeModeWordMs = from.treeModeWordMs.load();
     }
 };
 
 // assign() copies every field: a wait added above without its line there fails here.
-static_assert (sizeof (Timeouts) == 23 * sizeof (std::atomic<int>), "Timeouts::assign must copy every wait");
+static_assert (sizeof (Timeouts) == 24 * sizeof (std::atomic<int>), "Timeouts::assign must copy every wait");
 
 /** Shortens (or lengthens) the waits for its lifetime, then restores the previous values. Tests. */
 class ScopedTimeouts

@@ -6,6 +6,7 @@
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
 #include "emulator/EmulatedPedals.h"
+#include "guiservices/YDialog.h"
 #include "views/PatchViewListeners.h"
 #include "views/SectionPatchView.h"
 
@@ -16,6 +17,21 @@ namespace tpviews
 {
 using namespace T913;
 using namespace tpmain;
+
+/** Answers every message box with its first button and keeps the texts shown. */
+struct BoxRecorder
+{
+    BoxRecorder()
+    {
+        YDialog::setOpenedHook ([this] (YDialog& box)
+        {
+            texts.add (box.getText());
+            YDialog::closeCurrent();
+        });
+    }
+    ~BoxRecorder()   { YDialog::setOpenedHook ({}); }
+    juce::StringArray texts;
+};
 
 /** What the test views were asked, shared by the views of one area. */
 struct ViewLog

@@ -23,21 +23,6 @@ using tpcontroller::frameLine;
 
 juce::String text (const char* key)   { return LocalizeManager::getInstance()->getString (key); }
 
-/** Answers every message box with its first button and keeps the texts shown. */
-struct BoxRecorder
-{
-    BoxRecorder()
-    {
-        YDialog::setOpenedHook ([this] (YDialog& box)
-        {
-            texts.add (box.getText());
-            YDialog::closeCurrent();
-        });
-    }
-    ~BoxRecorder()   { YDialog::setOpenedHook ({}); }
-    juce::StringArray texts;
-};
-
 /** A drag that only counts; the test ends it. */
 struct CountingDrag : public ExternalFileDrag
 {
