@@ -195,10 +195,13 @@ void SectionPatchTree::paint (juce::Graphics& g)
     auto* texts = LocalizeManager::getInstance();
     const auto title = texts->getString ("Tree/Top/Library");
     g.setFont (texts->getFont ("Tree/Top/Library"));
+    // At least 64 pixels wide, and as wide as the room left of the menu button, so that a longer
+    // title ("ライブラリ") is not cut where the panel has room for it.
+    const int titleWidth = juce::jmax (64, w - 12 - 56);
     for (auto colour : { juce::Colours::black, juce::Colours::white })
     {
         g.setColour (colour);
-        g.drawText (title, 12, 2, 64, 24, juce::Justification::centredLeft, true);
+        g.drawText (title, 12, 2, titleWidth, 24, juce::Justification::centredLeft, true);
     }
 
     // The requests kept for later run from a posted call: they rebuild items and publish, which

@@ -11,10 +11,24 @@
 #include "library/SectionPatchTree.h"
 #include "libraryfolders/DirectoryManager.h"
 
+#include <array>
+
 namespace tptree
 {
 using namespace T913;
 using namespace tpviews;
+
+/** A settings file whose display checks of the model families are the entries given, in the
+    file's order (R4Ko, R6, R4.8Pa, R4.8Te, R4.8Wo, L6, R9, R6v2/R6Q). */
+inline juce::String settingsShowing (const std::array<int, 8>& families)
+{
+    static const char* const tags[] = { "R4Ko", "R6", "R4_8Pa", "R4_8Te", "R4_8Wo", "L6", "R9", "R6v2_R6Q" };
+    juce::String checks;
+    for (int i = 0; i < 8; ++i)
+        checks << "<" << tags[i] << ">" << families[(size_t) i] << "</" << tags[i] << ">";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Setting><EasyBoot>1</EasyBoot><CheckDevices>"
+           + checks + "</CheckDevices></Setting>\n";
+}
 
 /** The real main component with test views and the real tree, on emulated pedals, over a PC
     library made on disk before the start (the controller scans it once while it starts). */
@@ -47,17 +61,8 @@ protected:
         recorder.clear();
     }
 
-    /** The user's settings file with the display checks of the model families, in the file's
-        order (R4Ko, R6, R4.8Pa, R4.8Te, R4.8Wo, L6, R9, R6v2/R6Q). */
-    void writeShownModels()
-    {
-        static const char* const tags[] = { "R4Ko", "R6", "R4_8Pa", "R4_8Te", "R4_8Wo", "L6", "R9", "R6v2_R6Q" };
-        juce::String checks;
-        for (int i = 0; i < 8; ++i)
-            checks << "<" << tags[i] << ">" << shownFamilies[(size_t) i] << "</" << tags[i] << ">";
-        makeUserTree ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Setting><EasyBoot>1</EasyBoot><CheckDevices>"
-                              + checks + "</CheckDevices></Setting>\n");
-    }
+    /** The user's settings file with the display checks of shownFamilies. */
+    void writeShownModels()      { makeUserTree (settingsShowing (shownFamilies)); }
 
     SectionPatchTree& tree()                     { return main->getTree(); }
     juce::TreeView& view()                       { return *tree().getTreeView(); }
@@ -172,6 +177,12 @@ protected:
 
     /** The updates posted since the last clear, in order. */
     std::vector<int> updates()    { return recorder.getValues (0); }
+    /** Whether an update with the mask was posted since the last clear. */
+    bool wasUpdated (int mask)
+    {
+        const auto posted = updates();
+        return std::find (posted.begin(), posted.end(), mask) != posted.end();
+    }
 
     static juce::String groupExtension (juce::uint32 flags)   { return PatchManager::groupExtensionOf (flags); }
 
