@@ -3,6 +3,7 @@
 #include "core/base/ControllerCommands.h"
 #include "core/base/Timeouts.h"
 #include "core/controller/InstController.h"
+#include "core/controller/ModeWordRule.h"
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
 #include "guiservices/UiMessages.h"
@@ -274,10 +275,7 @@ bool SectionPatchTree::itemClicked (SP_TreeItem* item, int)
 
     if (! isDeviceKind (kind))
     {
-        if (sendCommand (kModeBit80) == 1)
-            sendCommand (kSendEditBuf, 0, 0, 0, getCurrentEditBuf());
-        if (sendCommand (kModeBit100) == 1 || sendCommand (kModeBit200) == 1)
-            sendCommand (kSendCC75Off);
+        resendForModeWord (controller, getCurrentEditBuf());
         sendProgram127UnlessRebuilding();
     }
 

@@ -14,6 +14,7 @@
 #include "guiservices/ToolTipEx.h"
 #include "guiservices/YDialog.h"
 #include "views/SP_PatchViewEmpty.h"
+#include "views/SP_PatchViewSort.h"
 
 namespace T913
 {
@@ -35,18 +36,22 @@ std::unique_ptr<SP_PatchViewBase> emptyView (InstController& c)
 {
     return std::make_unique<SP_PatchViewEmpty> (&c);
 }
+
+std::unique_ptr<SP_PatchViewBase> sortView (InstController& c)
+{
+    return std::make_unique<SP_PatchViewSort> (&c);
+}
 } // namespace
 
 SectionPatchView::ViewCreators SectionPatchView::defaultViewCreators()
 {
-    return { emptyView, emptyView, emptyView };
+    return { emptyView, emptyView, sortView };
 }
 
 SectionPatchView::SectionPatchView (InstController& c, ViewCreators viewCreators)
     : controller (c), creators (std::move (viewCreators))
 {
     setOpaque (true);
-    strategies.install();
 
     auto parentArea = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr
                           ? juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea
@@ -70,7 +75,6 @@ SectionPatchView::~SectionPatchView()
     currentView = nullptr;
     for (auto& v : views)
         v.reset();
-    strategies.uninstall();
     for (auto& b : buttons)
         b.reset();
     for (auto& i : images)

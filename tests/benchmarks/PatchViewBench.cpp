@@ -4,9 +4,27 @@
 //   AreaScrollThenPaint  a scroll step, then that paint;
 //   AreaScrollThroughPeer a scroll step repainted through a window's peer (only with a display).
 // Counters: median_ms, p95_ms, max_ms. The view benchmarks use the same rig (PatchViewBenchRig.h).
+//
+// The sort view on the same rig (297 R9 rows):
+//   SortFullPaint        a full paint of the area showing the table;
+//   SortScrollRow        the table scrolled by one row, then that paint;
+//   SortScrollPage       the table scrolled by one page, then that paint;
+//   SortRebuild          a rebuild of the table from the work area (the pedal's patch change);
+//   SortHeaderClick      one click on a header: the rows sorted and the selection made again.
+//
+// The ladder chart's share of a rebuild and of a frame, on the same rig's group (every unit of
+// every patch given a type, so that each tile sums real rows):
+//   LaderTilesMake       the 297 R9 tiles made with their chart values, the chart table read;
+//   LaderTilesMakeCold   the same with the table read from its file first (the first rebuild);
+//   LaderTilePaint       one tile, selected, painted with the software renderer into an image.
 #include "PatchViewBenchRig.h"
 
 #include "BenchMain.h"
+#include "core/CatalogueAccessors.h"
+#include "core/ChartValues.h"
+#include "views/LaderchartComponentModels.h"
+
+#include "views/SP_PatchViewSort.h"
 
 namespace
 {
@@ -26,11 +44,162 @@ void BM_AreaFullPaint (benchmark::State& state)        { areaCase (state, 0); }
 void BM_AreaScrollThenPaint (benchmark::State& state)  { areaCase (state, 1); }
 void BM_AreaScrollThroughPeer (benchmark::State& state) { areaCase (state, 2); }
 
+//==============================================================================
+T913::SP_PatchViewSort& sortViewOf (tpbench::PatchViewRig& rig)
+{
+    rig.getArea().showSortView();
+    return *dynamic_cast<T913::SP_PatchViewSort*> (rig.getArea().getCurrentView());
+}
+
+/** The table moved down by a row or a page, from the top again at the end. */
+void scrollTable (T913::SectionPatchView& area, bool byPage)
+{
+    auto* view = dynamic_cast<T913::SP_PatchViewSort*> (area.getCurrentView());
+    if (view == nullptr || view->getTable() == nullptr)
+        return;
+    auto& list = view->getTable()->getListBox();
+    auto* viewport = list.getViewport();
+    const int step = byPage ? viewport->getViewHeight() : list.getRowHeight();
+    const int end = list.getNumRows() * list.getRowHeight() - viewport->getViewHeight();
+    const int next = viewport->getViewPositionY() + step;
+    viewport->setViewPosition (viewport->getViewPositionX(), next > end ? 0 : next);
+}
+
+void sortPaintCase (benchmark::State& state, int kind, bool byPage)
+{
+    tpbench::PatchViewRig rig ((int) state.range (0), (int) state.range (1));
+    auto& view = sortViewOf (rig);
+    if (view.getTable() == nullptr || view.getTable()->getNumRows() != rig.getGroup().getNumSlots())
+    {
+        state.SkipWithError ("no table of the whole group");
+        return;
+    }
+    rig.onScrollStep = [byPage] (T913::SectionPatchView& area) { scrollTable (area, byPage); };
+    rig.paintOnce();
+    tpbench::runPaintCase (state, rig, kind);
+}
+
+void BM_SortFullPaint (benchmark::State& state)   { sortPaintCase (state, 0, false); }
+void BM_SortScrollRow (benchmark::State& state)   { sortPaintCase (state, 1, false); }
+void BM_SortScrollPage (benchmark::State& state)  { sortPaintCase (state, 1, true); }
+
+/** A timed step repeated; median, 95th percentile and maximum. */
+template <typename Step>
+void timeSteps (benchmark::State& state, Step&& step)
+{
+    std::vector<double> samples;
+    for (auto _ : state)
+    {
+        const auto start = tpbench::Clock::now();
+        step();
+        tpbench::recordIteration (state, samples, std::chrono::duration<double, std::milli> (tpbench::Clock::now() - start).count());
+    }
+    tpbench::reportPercentiles (state, std::move (samples));
+}
+
+void BM_SortRebuild (benchmark::State& state)
+{
+    tpbench::PatchViewRig rig ((int) state.range (0), (int) state.range (1));
+    auto& view = sortViewOf (rig);
+    timeSteps (state, [&] { view.rebuildFromWorkArea(); });
+}
+
+void BM_SortHeaderClick (benchmark::State& state)
+{
+    tpbench::PatchViewRig rig ((int) state.range (0), (int) state.range (1));
+    auto& view = sortViewOf (rig);
+    auto* table = view.getTable();
+    if (table == nullptr || ! table->selectRowOfPatch (150))
+    {
+        state.SkipWithError ("no table");
+        return;
+    }
+    bool forwards = false;
+    // The name column, one way and back: every click reorders all rows.
+    timeSteps (state, [&] { table->sortOrderChanged (2, forwards = ! forwards); });
+}
+
 #define TP_SIZES ->Args ({ 1280, 600 })->Args ({ 1920, 1000 })->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (200)
 BENCHMARK (BM_AreaFullPaint) TP_SIZES;
 BENCHMARK (BM_AreaScrollThenPaint) TP_SIZES;
 BENCHMARK (BM_AreaScrollThroughPeer) TP_SIZES;
+BENCHMARK (BM_SortFullPaint) TP_SIZES;
+BENCHMARK (BM_SortScrollRow) TP_SIZES;
+BENCHMARK (BM_SortScrollPage) TP_SIZES;
+BENCHMARK (BM_SortRebuild) ->Args ({ 1280, 600 })->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (50);
+BENCHMARK (BM_SortHeaderClick) ->Args ({ 1280, 600 })->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (100);
 #undef TP_SIZES
+
+//==============================================================================
+/** The rig's group with every unit of every patch on, its type stepping through the catalogue. */
+std::vector<T913::PatchData> laderBenchPatches (tpbench::PatchViewRig& rig)
+{
+    auto& group = rig.getGroup();
+    std::vector<T913::PatchData> patches;
+    for (int i = 0; i < group.getNumSlots(); ++i)
+    {
+        auto patch = *group.getPatch (i);
+        for (int unit = 0; unit < 9; ++unit)
+        {
+            patch.editBuf.setCell (unit, 0, 1);
+            patch.editBuf.setCell (unit, 1, T913::effectNumberOfTypeR9 ((i + unit * 5) % 45));
+        }
+        patches.push_back (patch);
+    }
+    return patches;
+}
+
+void laderTilesCase (benchmark::State& state, bool cold)
+{
+    tpbench::PatchViewRig rig (1280, 600);
+    const auto patches = laderBenchPatches (rig);
+    std::vector<double> samples;
+    for (auto _ : state)
+    {
+        if (cold)
+            T913::ChartTables::reset();
+        const auto start = tpbench::Clock::now();
+        juce::OwnedArray<T913::LaderchartComponent> tiles;
+        for (auto& patch : patches)
+            tiles.add (new T913::LaderchartComponentR9 (patch, nullptr));
+        tpbench::recordIteration (state, samples,
+                                  std::chrono::duration<double, std::milli> (tpbench::Clock::now() - start).count());
+        benchmark::DoNotOptimize (tiles.getFirst()->getChartValues());
+    }
+    tpbench::reportPercentiles (state, std::move (samples));
+}
+
+void BM_LaderTilesMake (benchmark::State& state)       { laderTilesCase (state, false); }
+void BM_LaderTilesMakeCold (benchmark::State& state)   { laderTilesCase (state, true); }
+
+void BM_LaderTilePaint (benchmark::State& state)
+{
+    tpbench::PatchViewRig rig (1280, 600);
+    const auto patches = laderBenchPatches (rig);
+    T913::LaderchartComponentR9 tile (patches[4], nullptr);
+    tile.setSelected (true);
+    juce::Image image (juce::Image::RGB, tile.getWidth(), tile.getHeight(), true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (image);   // warms the glyph and image caches
+        tile.paintEntireComponent (g, true);
+    }
+    std::vector<double> samples;
+    for (auto _ : state)
+    {
+        const auto start = tpbench::Clock::now();
+        {
+            juce::Graphics g (image);
+            tile.paintEntireComponent (g, true);
+        }
+        tpbench::recordIteration (state, samples,
+                                  std::chrono::duration<double, std::milli> (tpbench::Clock::now() - start).count());
+    }
+    tpbench::reportPercentiles (state, std::move (samples));
+}
+
+BENCHMARK (BM_LaderTilesMake)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (50);
+BENCHMARK (BM_LaderTilesMakeCold)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (50);
+BENCHMARK (BM_LaderTilePaint)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (2000);
 } // namespace
 
 int main (int argc, char** argv)

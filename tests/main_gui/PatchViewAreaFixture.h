@@ -7,7 +7,9 @@
 #include "core/PatchSet.h"
 #include "emulator/EmulatedPedals.h"
 #include "guiservices/YDialog.h"
+#include "views/ExternalFileDrag.h"
 #include "views/PatchViewListeners.h"
+#include "views/PatchViewStrategies.h"
 #include "views/SectionPatchView.h"
 
 #include <memory>
@@ -31,6 +33,24 @@ struct BoxRecorder
     }
     ~BoxRecorder()   { YDialog::setOpenedHook ({}); }
     juce::StringArray texts;
+};
+
+/** A drag that only counts; the test ends it. */
+struct CountingDrag : public ExternalFileDrag
+{
+    CountingDrag()           { ExternalFileDrag::set (this); }
+    ~CountingDrag() override { ExternalFileDrag::set (nullptr); }
+    bool start (const juce::StringArray& f, bool, juce::Component*, std::function<void()> done) override
+    {
+        ++started;
+        files = f;
+        finished = std::move (done);
+        return true;
+    }
+    void finish()            { if (finished) finished(); finished = nullptr; }
+    int started = 0;
+    juce::StringArray files;
+    std::function<void()> finished;
 };
 
 /** What the test views were asked, shared by the views of one area. */
@@ -150,8 +170,16 @@ private:
 class PatchViewAreaFixture : public MainComponentFixture
 {
 protected:
+    void TearDown() override
+    {
+        MainComponentFixture::TearDown();
+        setViewStrategyFactory (nullptr);
+    }
+
+    /** The views' strategies are installed as the program's composition root installs them. */
     void startArea (std::initializer_list<const char*> models)
     {
+        setViewStrategyFactory (&strategies);
         for (auto* m : models)
             addPedal (m);
 
@@ -170,7 +198,9 @@ protected:
             {
                 return [this, t] (InstController& ic) { return std::make_unique<TestView> (ic, t, views); };
             };
-            g.patchViews = { maker ("lader"), maker ("list"), maker ("sort") };
+            g.patchViews = { realViews.lader ? realViews.lader : maker ("lader"),
+                             realViews.list ? realViews.list : maker ("list"),
+                             realViews.sort ? realViews.sort : maker ("sort") };
             auto made = std::make_unique<GuiMain> (c, std::move (g));
             main = made.get();
             return made;
@@ -186,6 +216,7 @@ protected:
         commands.reset();
         controller.reset();
         main = nullptr;
+        setViewStrategyFactory (nullptr);
     }
 
     SectionPatchView& area()                    { return main->getPatchView(); }
@@ -228,5 +259,8 @@ protected:
     }
 
     ViewLog views;
+    /** The program's own views where a test wants them instead of the test views. */
+    SectionPatchView::ViewCreators realViews { nullptr, nullptr, nullptr };
+    PatchViewStrategies strategies;
 };
 } // namespace tpviews
