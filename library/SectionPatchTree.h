@@ -176,7 +176,8 @@ public:
     void publishEmptyWorkArea (int sourceKind, const juce::String& onlineName = {});
     /** The group of the current pedal's bank area. */
     void showCurrentDeviceArea (bool selectDevicePatch);
-    /** The work area lets go of its group (nothing is posted). */
+    /** The work area lets go of a group of the library, the Temporary area or the online library,
+        which a rebuild or a library operation may delete (nothing is posted). */
     void clearWorkAreaPatchSet();
 
     //==============================================================================

@@ -116,10 +116,12 @@ void SectionPatchTree::clearWorkAreaPatchSet()
     if (workArea == nullptr)
         return;
 
-    // A pedal's area groups belong to its node, which neither the library nor a rebuild of the
-    // library's roots touches.
+    // Only the groups of the library, of the Temporary area and of the online library go with a
+    // rebuild or a library operation; a pedal's area belongs to its node, a search result to
+    // whoever made it.
     const juce::ScopedLock hold (workArea->getLock());
-    if (workArea->sourceSet == nullptr || workArea->sourceKind == PatchInfoFromTree::kPedalArea)
+    const int kind = workArea->sourceKind;
+    if (workArea->sourceSet == nullptr || (kind != PatchInfoFromTree::kPcGroupFile && kind != PatchInfoFromTree::kOnlineSet))
         return;
     if (workArea->sourceSet == publishedSet)
         workAreaReleased = true;
