@@ -50,7 +50,12 @@ void SectionPatchTree::beginRename (SP_TreeItem* item)
 
     openParents (item);
     if (renameLabel != nullptr)
+    {
+        // A rename still open on another item ends without its name.
+        if (auto* previous = renameKey.findIn (rootItem.get()))
+            previous->setRenaming (false);
         removeChildComponent (renameLabel.get());
+    }
     renameLabel.reset();
 
     treeView->scrollToKeepItemVisible (item);

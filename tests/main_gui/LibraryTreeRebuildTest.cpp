@@ -116,8 +116,14 @@ TEST_F (LibraryTreeRebuild, ADoubleClickRenamesAGroupButNeverOneReadFromAPresetA
     ASSERT_NE (tree().getRenameLabel(), nullptr);
     EXPECT_EQ (tree().getRenamePath(), pathOf ("y.r6a"));
     EXPECT_TRUE (item ("y.r6a")->isRenaming());
+
+    // A rename begun on another item ends the first one without its name.
+    tree().beginRename (item ("Bank/Inner"));
+    EXPECT_FALSE (item ("y.r6a")->isRenaming());
+    EXPECT_EQ (tree().getRenamePath(), pathOf ("Bank/Inner"));
     tree().editFinished (tree().getRenameLabel());
     drain();
+    EXPECT_FALSE (item ("Bank/Inner")->isRenaming());
 
     item ("Bank/x.r6a")->getPatchSet()->presetArea = 1;
     doubleClick (item ("Bank/x.r6a"));
