@@ -7,6 +7,7 @@
 #include "guiservices/YCursors.h"
 #include "guiservices/YDialog.h"
 #include "library/SP_TreeItemPC.h"
+#include "library/SP_TreeItemTemporary.h"
 #include "resources/BuiltinImages.h"
 
 // The panel itself: construction, the roots, layout, painting, the menu button, the popups and
@@ -101,8 +102,8 @@ SP_TreeItem* SectionPatchTree::createPCRoot()
 
 void SectionPatchTree::buildRoots()
 {
-    // The Temporary folder's start-up clean-up and the Temporary root come with the pedals' part
-    // of the tree, which opens files given on the command line.
+    // The Temporary folder's loose files are of the last run; the command line's own file stays.
+    clearTemporaryFolder (commandLineFile());
     loadItemIcons();
 
     treeView = std::make_unique<juce::TreeView>();
@@ -120,6 +121,11 @@ void SectionPatchTree::buildRoots()
     treeView->setColour (juce::TreeView::oddItemsColourId, juce::Colours::transparentBlack);
     treeView->setColour (juce::TreeView::evenItemsColourId, juce::Colours::transparentBlack);
 
+    int temporaryFlags = 0;
+    temporaryRoot = createTemporaryRoot (temporaryFlags);
+    if (temporaryFlags != 0)
+        sendCommand (kSetModelChecked, temporaryFlags);
+
     AppSetting* settings = nullptr;
     if (sendCommand (kGetAppSetting, 0, 0, 0, &settings) != 0 && settings != nullptr)
         enabledModels = settings->checkDevices;
@@ -129,6 +135,8 @@ void SectionPatchTree::buildRoots()
 
     pcRoot = createPCRoot();
     rootItem->addSubItem (pcRoot);
+    if (temporaryRoot != nullptr)
+        rootItem->addSubItem (temporaryRoot);
 
     treeView->setBounds (0, kHeaderHeight, getWidth(), juce::jmax (0, getHeight() - 96));
     layoutChildren();
@@ -161,6 +169,14 @@ void SectionPatchTree::rebuildRoots()
         pcRoot = createPCRoot();
         rootItem->addSubItem (pcRoot);
         pcOpenness.applyTo (*pcRoot);
+
+        int unusedFlags = 0;
+        temporaryRoot = createTemporaryRoot (unusedFlags);
+        if (temporaryRoot != nullptr)
+        {
+            rootItem->addSubItem (temporaryRoot);
+            temporaryOpenness.applyTo (*temporaryRoot);
+        }
     }
 
     restoreKeys();
@@ -206,15 +222,17 @@ void SectionPatchTree::paint (juce::Graphics& g)
 
     // The requests kept for later run from a posted call: they rebuild items and publish, which
     // a paint must never do.
-    if (showCurrentAreaPending || reselectPending || renameCancelRequest)
+    if (showCurrentAreaPending || reselectPending || renameCancelRequest || ! queuedDeviceEvents.empty())
         triggerAsyncUpdate();
 }
 
 void SectionPatchTree::handleAsyncUpdate()
 {
-    if (showCurrentAreaPending)
+    // The pedal events that came while a pedal area was read.
+    runQueuedDeviceEvents();
+
+    if (showCurrentAreaPending && readsRunning == 0)
     {
-        // The current pedal's area item comes with the pedals' part of the tree.
         showCurrentAreaPending = false;
         if (machineManager.hasNodes())
         {
@@ -304,7 +322,7 @@ void SectionPatchTree::mouseUp (const juce::MouseEvent& e)
 
     // A right-button release on the item that was already current opens its popup; the release
     // that made another item current does not.
-    if (! lastClickHandled && e.mods.isRightButtonDown() && treeView != nullptr && ! machineManager.isReading())
+    if (! refreshing && ! lastClickHandled && e.mods.isRightButtonDown() && treeView != nullptr && ! machineManager.isReading())
         if (auto* item = getSelectedItem())
             runItemPopup (item);
 }
@@ -325,20 +343,7 @@ void SectionPatchTree::performCommand (SP_TreeItem* item, int commandId, int now
 }
 
 //==============================================================================
-void SectionPatchTree::updateDevices()
-{
-    // The device part of the tree (the pedals' nodes and their areas) follows the device list.
-    repaint();
-}
-
-void SectionPatchTree::handleMidiEvent (const MidiRecvEv&)
-{
-    // MIDI input thread. The pedals' events reach the tree with the pedals' part of it.
-}
-
-void SectionPatchTree::added (int, CurrentData*) {}
-void SectionPatchTree::removed (int, CurrentData*, int) {}
-void SectionPatchTree::currentChanged (int, CurrentData*) {}
+// The device list, the pedal notifications and the pedals' events are in SectionPatchTreeDevices.cpp.
 
 void SectionPatchTree::clearDropHighlight (bool, bool) {}
 
