@@ -86,7 +86,70 @@ EmulatedPedalSet::EmulatedPedalSet (EmulatedMidiPorts& p) : ports (p) {}
 
 EmulatedPedalSet::~EmulatedPedalSet()
 {
+    // Closed first, so that the files hold the memory as the last message left it.
+    for (auto* p : pedals)
+        p->detach();
+    if (memoryFolder != juce::File())
+        writeMemoryFiles();
     pedals.clear();
+}
+
+void EmulatedPedalSet::setMemoryFolder (const juce::File& folder)
+{
+    memoryFolder = folder;
+}
+
+bool EmulatedPedalSet::writeMemoryFiles() const
+{
+    if (memoryFolder == juce::File())
+        return false;
+    if (! memoryFolder.isDirectory() && ! memoryFolder.createDirectory().wasOk())
+    {
+        juce::Logger::writeToLog ("Emulated pedals: cannot make the memory folder " + memoryFolder.getFullPathName());
+        return false;
+    }
+
+    bool allWritten = true;
+    for (int i = 0; i < pedals.size(); ++i)
+    {
+        auto* p = pedals.getUnchecked (i);
+        const auto& name = portNames[i];
+        const auto extension = "." + groupExtensionOfModel (p->getModelFlags());
+        for (int area = 0; area < p->getAreaCount(); ++area)
+        {
+            const auto fileName = area == EmulatedPedal::userArea ? name : name + " Preset";
+            const auto file = memoryFolder.getChildFile (fileName + extension);
+            const auto written = p->writeMemoryFile (file, area, fileName);
+            if (written.failed())
+            {
+                juce::Logger::writeToLog ("Emulated pedals: cannot write " + file.getFullPathName() + ": "
+                                          + written.getErrorMessage());
+                allWritten = false;
+            }
+        }
+    }
+    return allWritten;
+}
+
+juce::Result EmulatedPedalSet::addFaults (const std::vector<NamedEmulatorFault>& faults)
+{
+    std::vector<std::pair<EmulatedPedal*, EmulatorFault>> placed;
+    for (auto& named : faults)
+    {
+        auto* model = findEmulatedModel (named.model);
+        EmulatedPedal* target = nullptr;
+        int seen = 0;
+        for (auto* p : pedals)
+            if (model != nullptr && p->getModelId() == model->modelId && ++seen == named.ordinal)
+                target = p;
+        if (target == nullptr)
+            return juce::Result::fail ("no " + named.model + (named.ordinal > 1 ? "#" + juce::String (named.ordinal) : juce::String())
+                                       + " among the emulated pedals");
+        placed.emplace_back (target, named.fault);
+    }
+    for (auto& [pedal, fault] : placed)
+        pedal->addFault (fault);
+    return juce::Result::ok();
 }
 
 EmulatedPedal* EmulatedPedalSet::addPedal (const juce::String& modelName)
@@ -106,6 +169,7 @@ EmulatedPedal* EmulatedPedalSet::addPedal (const juce::String& modelName)
 
     pedal->setLogFile (logFile);
     pedal->attach (ports, portName);
+    portNames.add (portName);
     return pedals.add (pedal.release());
 }
 
@@ -118,6 +182,18 @@ void EmulatedPedalSet::setLogFile (const juce::File& file)
         p->setLogFile (logFile);
 }
 
+namespace
+{
+/** The file or folder a variable names, from the working folder when relative; none when the
+    variable is unset or blank. */
+juce::File pathOfVariable (const char* variable)
+{
+    auto* value = std::getenv (variable);
+    const auto path = value != nullptr ? juce::String::fromUTF8 (value).trim() : juce::String();
+    return path.isNotEmpty() ? juce::File::getCurrentWorkingDirectory().getChildFile (path) : juce::File();
+}
+} // namespace
+
 std::unique_ptr<EmulatedPedalSet> createEmulatedPedalsFromEnvironment (EmulatedMidiPorts& ports)
 {
     auto* models = std::getenv (platform::kEmulatedPedalsVariable);
@@ -125,12 +201,16 @@ std::unique_ptr<EmulatedPedalSet> createEmulatedPedalsFromEnvironment (EmulatedM
         return {};
 
     auto set = std::make_unique<EmulatedPedalSet> (ports);
-    if (auto* log = std::getenv (platform::kEmulatorLogVariable))
-    {
-        auto path = juce::String::fromUTF8 (log).trim();
-        if (path.isNotEmpty())   // a relative name is taken from the working folder
-            set->setLogFile (juce::File::getCurrentWorkingDirectory().getChildFile (path));
-    }
+    const auto logPath = pathOfVariable (platform::kEmulatorLogVariable);
+    if (logPath != juce::File())
+        set->setLogFile (logPath);
+
+    const auto memoryPath = pathOfVariable (platform::kEmulatorMemoryVariable);
+    if (memoryPath.existsAsFile())
+        juce::Logger::writeToLog (juce::String (platform::kEmulatorMemoryVariable) + ": " + memoryPath.getFullPathName()
+                                  + " is a file, not a folder; the emulated pedals' memory is not written");
+    else if (memoryPath != juce::File())
+        set->setMemoryFolder (memoryPath);
 
     juce::StringArray names;
     names.addTokens (juce::String::fromUTF8 (models), ",", {});
@@ -144,6 +224,17 @@ std::unique_ptr<EmulatedPedalSet> createEmulatedPedalsFromEnvironment (EmulatedM
 
     if (set->size() == 0)
         return {};
+
+    if (auto* faultText = std::getenv (platform::kEmulatorFaultsVariable))
+    {
+        std::vector<NamedEmulatorFault> faults;
+        auto result = parseEmulatorFaults (juce::String::fromUTF8 (faultText), faults);
+        if (result.wasOk())
+            result = set->addFaults (faults);
+        if (result.failed())
+            juce::Logger::writeToLog (juce::String (platform::kEmulatorFaultsVariable) + ": " + result.getErrorMessage()
+                                      + "; no emulated faults are set");
+    }
     return set;
 }
 } // namespace T913

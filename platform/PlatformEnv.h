@@ -9,4 +9,8 @@ inline constexpr const char* kInstallDirVariable = "TWEAKPASS_INSTALL_DIR";
 inline constexpr const char* kEmulatedPedalsVariable = "TWEAKPASS_EMULATED_PEDALS";
 /** File that receives the emulated pedals' frame log. */
 inline constexpr const char* kEmulatorLogVariable = "TWEAKPASS_EMULATOR_LOG";
+/** Faults of the emulated pedals, each with its times or its request count (see the README). */
+inline constexpr const char* kEmulatorFaultsVariable = "TWEAKPASS_EMULATOR_FAULTS";
+/** Folder into which each emulated pedal writes its memory as patch-group files when it closes. */
+inline constexpr const char* kEmulatorMemoryVariable = "TWEAKPASS_EMULATOR_MEMORY";
 } // namespace T913::platform
