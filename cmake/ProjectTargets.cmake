@@ -29,6 +29,21 @@ function(tp_add_folder_library name)
     endif()
 endfunction()
 
+# A program of the install folder, built into its bin/ under the name users see, from the sources
+# of one folder (given relative to the calling folder), linked against the given libraries.
+function(tp_add_program target)
+    cmake_parse_arguments(TP "" "NAME;DIR" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${TP_DIR}/*.cpp")
+    add_executable(${target} ${sources})
+    target_link_libraries(${target} PRIVATE ${TP_DEPS})
+    tp_warnings(${target})
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/${TP_DIR}")
+    tp_record_layer(${target} DIRS ${rel} DEPS ${TP_DEPS})
+    set_target_properties(${target} PROPERTIES
+        OUTPUT_NAME "${TP_NAME}"
+        RUNTIME_OUTPUT_DIRECTORY "${TWEAKPASS_BIN_DIR}")
+endfunction()
+
 function(tp_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()

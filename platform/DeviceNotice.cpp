@@ -1,5 +1,7 @@
 #include "platform/DeviceNotice.h"
 
+#include <algorithm>
+
 namespace T913
 {
 namespace
@@ -65,11 +67,22 @@ void DeviceNoticeSource::watchPorts (MidiPortBackend* ports)
 {
     watched = ports;
     lastNames = ports != nullptr ? ports->getCurrentPortNames() : juce::StringArray();
+    updateTimer();
+}
 
-    if (ports != nullptr)
-        startTimer (pollPeriodMs);
-    else
+void DeviceNoticeSource::watchUsbDevices (const platform::UsbDeviceScan* scan)
+{
+    watchedUsb = scan;
+    lastUsbDevices = scan != nullptr ? scan->getPresentDevices() : std::vector<platform::UsbDevice>();
+    updateTimer();
+}
+
+void DeviceNoticeSource::updateTimer()
+{
+    if (watched == nullptr && watchedUsb == nullptr)
         stopTimer();
+    else
+        startTimer (pollPeriodMs);
 }
 
 void DeviceNoticeSource::setPollPeriodMs (int periodMs)
@@ -80,6 +93,12 @@ void DeviceNoticeSource::setPollPeriodMs (int periodMs)
 }
 
 void DeviceNoticeSource::pollNow()
+{
+    pollPorts();
+    pollUsbDevices();
+}
+
+void DeviceNoticeSource::pollPorts()
 {
     if (watched == nullptr)
         return;
@@ -108,14 +127,44 @@ void DeviceNoticeSource::pollNow()
         raiseNotice ({ DeviceNotice::Change::arrival, DeviceNotice::kDeviceInterface });
 }
 
+void DeviceNoticeSource::pollUsbDevices()
+{
+    if (watchedUsb == nullptr)
+        return;
+
+    auto devices = watchedUsb->getPresentDevices();
+    if (devices == lastUsbDevices)
+        return;
+
+    const auto contains = [] (const std::vector<platform::UsbDevice>& list, const platform::UsbDevice& device)
+    {
+        return std::find (list.begin(), list.end(), device) != list.end();
+    };
+    int removed = 0, arrived = 0;
+    for (const auto& device : lastUsbDevices)
+        removed += contains (devices, device) ? 0 : 1;
+    for (const auto& device : devices)
+        arrived += contains (lastUsbDevices, device) ? 0 : 1;
+    lastUsbDevices = std::move (devices);
+
+    // A listener may stop the watch from inside its call: the counts were taken before.
+    for (int i = 0; i < removed; ++i)
+        raiseNotice ({ DeviceNotice::Change::removal, DeviceNotice::kDeviceInterface });
+    for (int i = 0; i < arrived; ++i)
+        raiseNotice ({ DeviceNotice::Change::arrival, DeviceNotice::kDeviceInterface });
+}
+
 //==============================================================================
-DevConnection::DevConnection (DevConnectionListener* listenerToUse, MidiPortBackend* portsToWatch, Counts countsToUse)
-    : listener (listenerToUse), ports (portsToWatch), counts (countsToUse)
+DevConnection::DevConnection (DevConnectionListener* listenerToUse, MidiPortBackend* portsToWatch, Counts countsToUse,
+                              const platform::UsbDeviceScan* usbDevicesToWatch)
+    : listener (listenerToUse), ports (portsToWatch), counts (countsToUse), usbDevices (usbDevicesToWatch)
 {
     auto* source = DeviceNoticeSource::getInstance();
     source->addListener (this);
     if (ports != nullptr)
         source->watchPorts (ports);
+    if (usbDevices != nullptr)
+        source->watchUsbDevices (usbDevices);
 }
 
 DevConnection::~DevConnection()
@@ -127,6 +176,8 @@ DevConnection::~DevConnection()
     source->removeListener (this);
     if (ports != nullptr && source->getWatchedPorts() == ports)
         source->watchPorts (nullptr);
+    if (usbDevices != nullptr && source->getWatchedUsbDevices() == usbDevices)
+        source->watchUsbDevices (nullptr);
 
     // Another watch may still listen: the source stays for it.
     if (source->getNumListeners() == 0)

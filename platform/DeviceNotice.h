@@ -1,13 +1,17 @@
 #pragma once
 
 #include "platform/MidiPorts.h"
+#include "platform/UsbDevices.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
+#include <vector>
+
 // The system's notices that devices came or went, and the watch that turns them into one call.
-// The source is a message-thread poll of the MIDI port names (the system gives no push notice
-// here); tests raise notices of their own through the same path.
+// The source is a message-thread poll of the MIDI port names and, for the launcher, of the USB
+// device list (the system gives no push notice here); tests raise notices of their own through
+// the same path.
 namespace T913
 {
 /** One notice of a device arriving or going away, or of some other device event. */
@@ -35,8 +39,10 @@ public:
 /** The process's one source of device notices, created on the first getInstance and deleted by
     deleteInstance (both on the message thread, no lock). While it watches a set of ports it polls
     their current names every pollPeriodMs and raises an arrival notice when names appeared and a
-    removal notice when names went, for device interfaces. The listener list is guarded by a lock:
-    a listener may add or remove listeners (itself included) from inside its call. */
+    removal notice when names went, for device interfaces. While it watches a USB device list it
+    polls that at the same period and raises one notice per device that went (removal) and per
+    device that came (arrival). The listener list is guarded by a lock: a listener may add or
+    remove listeners (itself included) from inside its call. */
 class DeviceNoticeSource : private juce::Timer
 {
 public:
@@ -59,8 +65,13 @@ public:
     MidiPortBackend* getWatchedPorts() const noexcept          { return watched; }
     void setPollPeriodMs (int periodMs);
 
-    /** Compares the watched names with the last ones and raises what changed. The timer calls it;
-        tests may too. */
+    /** The USB device list that is polled (not owned; it must outlive the watch or be replaced
+        first); null stops that poll. The devices present now are the starting point. */
+    void watchUsbDevices (const platform::UsbDeviceScan* scan);
+    const platform::UsbDeviceScan* getWatchedUsbDevices() const noexcept   { return watchedUsb; }
+
+    /** Compares the watched names and USB devices with the last ones and raises what changed.
+        The timer calls it; tests may too. */
     void pollNow();
 
     /** Delivers a notice to every listener, from the last to the first; after each call the
@@ -71,11 +82,16 @@ private:
     DeviceNoticeSource() = default;
     ~DeviceNoticeSource() override;
     void timerCallback() override                               { pollNow(); }
+    void pollPorts();
+    void pollUsbDevices();
+    void updateTimer();
 
     juce::CriticalSection lock;
     juce::Array<DeviceNoticeListener*> listeners;
     MidiPortBackend* watched = nullptr;
     juce::StringArray lastNames;
+    const platform::UsbDeviceScan* watchedUsb = nullptr;
+    std::vector<platform::UsbDevice> lastUsbDevices;
     int pollPeriodMs = kDefaultPollPeriodMs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeviceNoticeSource)
@@ -99,9 +115,12 @@ class DevConnection : public DeviceNoticeListener
 public:
     enum class Counts { deviceInterfaceChanges, everyNotice };
 
-    /** The listener is not owned. With ports, the source polls them (see watchPorts). */
+    /** The listener is not owned. With ports, the source polls them (see watchPorts); with a
+        USB device list (not owned, it must outlive the watch), the source polls that too (see
+        watchUsbDevices). */
     explicit DevConnection (DevConnectionListener* listener, MidiPortBackend* ports = nullptr,
-                            Counts counts = Counts::deviceInterfaceChanges);
+                            Counts counts = Counts::deviceInterfaceChanges,
+                            const platform::UsbDeviceScan* usbDevices = nullptr);
     /** Removes itself; the source goes with its last listener. */
     ~DevConnection() override;
 
@@ -111,6 +130,7 @@ private:
     DevConnectionListener* listener;
     MidiPortBackend* ports;
     Counts counts;
+    const platform::UsbDeviceScan* usbDevices;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DevConnection)
 };

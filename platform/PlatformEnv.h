@@ -13,4 +13,7 @@ inline constexpr const char* kEmulatorLogVariable = "TWEAKPASS_EMULATOR_LOG";
 inline constexpr const char* kEmulatorFaultsVariable = "TWEAKPASS_EMULATOR_FAULTS";
 /** Folder into which each emulated pedal writes its memory as patch-group files when it closes. */
 inline constexpr const char* kEmulatorMemoryVariable = "TWEAKPASS_EMULATOR_MEMORY";
+/** Folder listing the USB devices as /sys/bus/usb/devices does (the launcher's tests give a
+    made-up one); the system's own list when unset. */
+inline constexpr const char* kUsbDevicesVariable = "TWEAKPASS_USB_DEVICES_DIR";
 } // namespace T913::platform

@@ -240,6 +240,8 @@ protected:
     bool isInternalDragRunning() const;
 
     int sendCommand (int cmd, int a = 0, int b = 0, int c = 0, void* out = nullptr) const;
+    /** The work area is a pedal area and the pedal's global flag is off. */
+    bool isDeviceAreaWithoutGlobalFlag();
 
     InstController* controller = nullptr;
     juce::OwnedArray<PatchData> clipboard;
@@ -252,7 +254,6 @@ private:
     void loadIntoEditBuffer (CurrentData* current, PatchData* patch);
     void undoPointBeforeSelect (int index, int previous);
     void undoPointAfterSelect (int index, int previous);
-    bool isDeviceAreaWithoutGlobalFlag();
 
     juce::WeakReference<PatchSet> shownSet;
     PatchChangeReceivedListener* patchChangeListener = nullptr;

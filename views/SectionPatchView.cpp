@@ -14,6 +14,7 @@
 #include "guiservices/ToolTipEx.h"
 #include "guiservices/YDialog.h"
 #include "views/SP_PatchViewEmpty.h"
+#include "views/SP_PatchViewSort.h"
 
 namespace T913
 {
@@ -35,11 +36,16 @@ std::unique_ptr<SP_PatchViewBase> emptyView (InstController& c)
 {
     return std::make_unique<SP_PatchViewEmpty> (&c);
 }
+
+std::unique_ptr<SP_PatchViewBase> sortView (InstController& c)
+{
+    return std::make_unique<SP_PatchViewSort> (&c);
+}
 } // namespace
 
 SectionPatchView::ViewCreators SectionPatchView::defaultViewCreators()
 {
-    return { emptyView, emptyView, emptyView };
+    return { emptyView, emptyView, sortView };
 }
 
 SectionPatchView::SectionPatchView (InstController& c, ViewCreators viewCreators)

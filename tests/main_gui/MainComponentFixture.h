@@ -45,6 +45,8 @@ struct ContainerLog
     std::atomic<int> eventsAfterDeletion { 0 };
     std::atomic<int> eventSleepMs { 0 };
     bool chooserOpen = false;
+    /** What the containers answer when asked whether the chain is shown reversed. */
+    std::atomic<bool> signalPathOn { false };
 };
 
 /** A plain container that writes what it is asked into the log, by its model's short name. */
@@ -77,6 +79,7 @@ public:
     void startFloorThread() override          { log.add (tag() + "floor"); }
     void cancelTypeChooser() override         { log.add (tag() + "cancelChooser"); }
     bool isTypeChooserOpen() const override   { return log.chooserOpen; }
+    bool isSignalPathOn() const override      { return log.signalPathOn.load(); }
 
     juce::String tag() const                  { return juce::String::toHexString ((int) getModelFlags()) + ":"; }
 

@@ -6,6 +6,8 @@
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
 #include "emulator/EmulatedPedals.h"
+#include "guiservices/YDialog.h"
+#include "views/ExternalFileDrag.h"
 #include "views/PatchViewListeners.h"
 #include "views/SectionPatchView.h"
 
@@ -16,6 +18,39 @@ namespace tpviews
 {
 using namespace T913;
 using namespace tpmain;
+
+/** Answers every message box with its first button and keeps the texts shown. */
+struct BoxRecorder
+{
+    BoxRecorder()
+    {
+        YDialog::setOpenedHook ([this] (YDialog& box)
+        {
+            texts.add (box.getText());
+            YDialog::closeCurrent();
+        });
+    }
+    ~BoxRecorder()   { YDialog::setOpenedHook ({}); }
+    juce::StringArray texts;
+};
+
+/** A drag that only counts; the test ends it. */
+struct CountingDrag : public ExternalFileDrag
+{
+    CountingDrag()           { ExternalFileDrag::set (this); }
+    ~CountingDrag() override { ExternalFileDrag::set (nullptr); }
+    bool start (const juce::StringArray& f, bool, juce::Component*, std::function<void()> done) override
+    {
+        ++started;
+        files = f;
+        finished = std::move (done);
+        return true;
+    }
+    void finish()            { if (finished) finished(); finished = nullptr; }
+    int started = 0;
+    juce::StringArray files;
+    std::function<void()> finished;
+};
 
 /** What the test views were asked, shared by the views of one area. */
 struct ViewLog
@@ -154,7 +189,9 @@ protected:
             {
                 return [this, t] (InstController& ic) { return std::make_unique<TestView> (ic, t, views); };
             };
-            g.patchViews = { maker ("lader"), maker ("list"), maker ("sort") };
+            g.patchViews = { realViews.lader ? realViews.lader : maker ("lader"),
+                             realViews.list ? realViews.list : maker ("list"),
+                             realViews.sort ? realViews.sort : maker ("sort") };
             auto made = std::make_unique<GuiMain> (c, std::move (g));
             main = made.get();
             return made;
@@ -212,5 +249,7 @@ protected:
     }
 
     ViewLog views;
+    /** The program's own views where a test wants them instead of the test views. */
+    SectionPatchView::ViewCreators realViews { nullptr, nullptr, nullptr };
 };
 } // namespace tpviews

@@ -7,6 +7,7 @@
 #include "core/ViewStrategyFactory.h"
 #include "guiservices/ToolTipEx.h"
 #include "guiservices/YDialog.h"
+#include "views/RowDataSorter.h"
 
 namespace tpviews
 {
@@ -55,12 +56,16 @@ TEST_F (PatchViewArea, StartsInTheListViewReadingR4eWithTheViewsFactoryInstalled
     EXPECT_EQ (area().getBreadcrumb(), "R4e");
     EXPECT_TRUE (area().getButton (0)->getToggleState());
 
-    // The views' strategies are installed while the area lives; their creators answer nothing yet.
+    // The views' strategies are installed while the area lives; the creators of strategies not
+    // built yet answer nothing.
     auto* factory = getViewStrategyFactory();
     ASSERT_NE (factory, nullptr);
     EXPECT_EQ (factory->createRadarchartStateR9(), nullptr);
     EXPECT_EQ (factory->createVerticalTableState(), nullptr);
-    EXPECT_EQ (factory->createRowDataSorterR9 ("3", true), nullptr);
+    std::unique_ptr<RowDataSorter> sorter (factory->createRowDataSorterR9 ("3", true));
+    ASSERT_NE (dynamic_cast<RowDataSorterR9*> (sorter.get()), nullptr);
+    EXPECT_EQ (sorter->getKey(), "3");
+    EXPECT_EQ (sorter->getDirection(), 1);
 
     juce::Component::SafePointer<juce::Component> tip (ViewAreaToolTip::getInstance());
     stopArea();

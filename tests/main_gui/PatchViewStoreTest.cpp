@@ -23,39 +23,6 @@ using tpcontroller::frameLine;
 
 juce::String text (const char* key)   { return LocalizeManager::getInstance()->getString (key); }
 
-/** Answers every message box with its first button and keeps the texts shown. */
-struct BoxRecorder
-{
-    BoxRecorder()
-    {
-        YDialog::setOpenedHook ([this] (YDialog& box)
-        {
-            texts.add (box.getText());
-            YDialog::closeCurrent();
-        });
-    }
-    ~BoxRecorder()   { YDialog::setOpenedHook ({}); }
-    juce::StringArray texts;
-};
-
-/** A drag that only counts; the test ends it. */
-struct CountingDrag : public ExternalFileDrag
-{
-    CountingDrag()           { ExternalFileDrag::set (this); }
-    ~CountingDrag() override { ExternalFileDrag::set (nullptr); }
-    bool start (const juce::StringArray& f, bool, juce::Component*, std::function<void()> done) override
-    {
-        ++started;
-        files = f;
-        finished = std::move (done);
-        return true;
-    }
-    void finish()            { if (finished) finished(); finished = nullptr; }
-    int started = 0;
-    juce::StringArray files;
-    std::function<void()> finished;
-};
-
 /** A scratch folder under the temporary folder, gone at the end. */
 struct ScratchFolder
 {
