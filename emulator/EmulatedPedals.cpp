@@ -184,20 +184,31 @@ void EmulatedPedalSet::setLogFile (const juce::File& file)
 
 namespace
 {
+/** The text of a variable: false when it is unset, and when it is not UTF-8 text (said in the
+    log; such a value is left unused, as if unset). */
+bool textOfVariable (const char* variable, juce::String& text)
+{
+    const auto read = platform::readEnvironmentText (variable, text);
+    if (read == platform::EnvironmentText::notText)
+        juce::Logger::writeToLog (juce::String (variable) + ": the value is not UTF-8 text; it is left unused");
+    return read == platform::EnvironmentText::text;
+}
+
 /** The file or folder a variable names, from the working folder when relative; none when the
-    variable is unset or blank. */
+    variable is unset, blank or unusable. */
 juce::File pathOfVariable (const char* variable)
 {
-    auto* value = std::getenv (variable);
-    const auto path = value != nullptr ? juce::String::fromUTF8 (value).trim() : juce::String();
-    return path.isNotEmpty() ? juce::File::getCurrentWorkingDirectory().getChildFile (path) : juce::File();
+    juce::String path;
+    if (! textOfVariable (variable, path) || path.trim().isEmpty())
+        return {};
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path.trim());
 }
 } // namespace
 
 std::unique_ptr<EmulatedPedalSet> createEmulatedPedalsFromEnvironment (EmulatedMidiPorts& ports)
 {
-    auto* models = std::getenv (platform::kEmulatedPedalsVariable);
-    if (models == nullptr)
+    juce::String models;
+    if (! textOfVariable (platform::kEmulatedPedalsVariable, models))
         return {};
 
     auto set = std::make_unique<EmulatedPedalSet> (ports);
@@ -213,7 +224,7 @@ std::unique_ptr<EmulatedPedalSet> createEmulatedPedalsFromEnvironment (EmulatedM
         set->setMemoryFolder (memoryPath);
 
     juce::StringArray names;
-    names.addTokens (juce::String::fromUTF8 (models), ",", {});
+    names.addTokens (models, ",", {});
     for (auto& name : names)
     {
         if (set->size() >= maxEnvironmentPedals)
@@ -225,10 +236,11 @@ std::unique_ptr<EmulatedPedalSet> createEmulatedPedalsFromEnvironment (EmulatedM
     if (set->size() == 0)
         return {};
 
-    if (auto* faultText = std::getenv (platform::kEmulatorFaultsVariable))
+    juce::String faultText;
+    if (textOfVariable (platform::kEmulatorFaultsVariable, faultText))
     {
         std::vector<NamedEmulatorFault> faults;
-        auto result = parseEmulatorFaults (juce::String::fromUTF8 (faultText), faults);
+        auto result = parseEmulatorFaults (faultText, faults);
         if (result.wasOk())
             result = set->addFaults (faults);
         if (result.failed())

@@ -1,6 +1,11 @@
 #pragma once
 
-// The environment variables that steer the program on this platform, one name each.
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+
+// The environment variables that steer the program on this platform, one name each, and the one
+// strict reading of a variable's text.
 namespace T913::platform
 {
 /** Names the install folder; wins over the folder above the executable's bin/ folder. */
@@ -16,4 +21,20 @@ inline constexpr const char* kEmulatorMemoryVariable = "TWEAKPASS_EMULATOR_MEMOR
 /** Folder listing the USB devices as /sys/bus/usb/devices does (the launcher's tests give a
     made-up one); the system's own list when unset. */
 inline constexpr const char* kUsbDevicesVariable = "TWEAKPASS_USB_DEVICES_DIR";
+
+/** True for well-formed UTF-8 without zero bytes: no overlong forms, no surrogates, nothing past
+    U+10FFFF. (JUCE's own check lets overlong forms through, and its strings then read past
+    their ends.) */
+bool isUtf8Text (const char* bytes, std::size_t length) noexcept;
+
+/** What a variable holds. */
+enum class EnvironmentText
+{
+    unset,
+    text,
+    notText     // set, but not UTF-8 text: a value to refuse, never to read
+};
+
+/** Reads a variable; `text` is set only for EnvironmentText::text. Any thread. */
+EnvironmentText readEnvironmentText (const char* name, juce::String& text);
 } // namespace T913::platform

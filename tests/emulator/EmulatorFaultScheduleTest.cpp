@@ -402,3 +402,29 @@ TEST (EmulatedPedals, AMemoryFolderThatIsAFileIsRefused)
     ASSERT_EQ (log.lines.size(), 1);
     EXPECT_TRUE (log.lines[0].contains ("is a file, not a folder")) << log.lines[0];
 }
+
+TEST (EmulatedPedals, AVariableThatIsNotUtf8TextIsLeftUnusedAndSaysSo)
+{
+    struct Case { const char* variable; const char* value; bool pedals; };
+    for (auto c : { Case { platform::kEmulatorFaultsVariable, "R9 silence on=\xE0\x90\x9A", true },
+                    Case { platform::kEmulatorLogVariable, "frames\xC0\xAF.log", true },
+                    Case { platform::kEmulatedPedalsVariable, "R9,\xED\xA0\x80", false } })
+    {
+        SCOPED_TRACE (c.variable);
+        tptest::ScopedEnv models (platform::kEmulatedPedalsVariable, "R9");
+        ::setenv (c.variable, c.value, 1);
+        EmulatedMidiPorts ports;
+        ScopedLogCapture log;
+        auto set = createEmulatedPedalsFromEnvironment (ports);
+        ::unsetenv (c.variable);
+
+        EXPECT_EQ (set != nullptr, c.pedals);
+        if (set != nullptr)
+        {
+            EmulatorProbe probe (ports, "Emulated R9");
+            EXPECT_EQ (probe.exchange (msg (countRequest (0x55)), 1).size(), 1u) << "a fault was set";
+        }
+        ASSERT_EQ (log.lines.size(), 1);
+        EXPECT_EQ (log.lines[0], juce::String (c.variable) + ": the value is not UTF-8 text; it is left unused");
+    }
+}
