@@ -38,6 +38,9 @@ bool AppSetting::load (const juce::XmlElement* root)
     showSysVerupDialog = YXMLDocument::getIntByPath ("ShowSysVerupDialog", root, 0) != 0;
     showFirmVerupDialog = YXMLDocument::getIntByPath ("ShowFirmVerupDialog", root, 0) != 0;
 
+    YXMLDocument::getTextByPath (onlineHost, root, "OnlineHost");
+    onlineHost = onlineHost.trim();
+
     if (const auto* devices = YXMLDocument::getChildByPath (root, "CheckDevices"))
     {
         for (int i = 0; i < kNumCheckDevices && i < checkDevices.size(); ++i)
@@ -71,6 +74,7 @@ bool AppSetting::save (juce::XmlElement* root)
     auto* devices = YXMLDocument::addTextChild (root, "CheckDevices", {});
     for (int i = 0; i < kNumCheckDevices; ++i)
         YXMLDocument::addTextChild (devices, keyOf (i), flagText (checkDevices[i] == 1));
+    YXMLDocument::addTextChild (root, "OnlineHost", onlineHost);
     return true;
 }
 

@@ -21,8 +21,8 @@ public:
     AppSetting();
 
     /** Reads the children of a "Setting" root (its own tag is not tested). Missing switches and
-        positions read as false and 0; a missing family key leaves its entry as it was. False
-        only for a null element. */
+        positions read as false and 0, a missing host as empty; a missing family key leaves its
+        entry as it was. False only for a null element. */
     bool load (const juce::XmlElement* root) override;
 
     /** Takes the window position from the position source, then appends the children in the
@@ -62,6 +62,10 @@ public:
     bool showSysVerupDialog = false;
     bool showFirmVerupDialog = false;
     juce::Array<int> checkDevices;
+    /** "OnlineHost": the online library's server, a host name or address with an optional
+        ":port", as the user wrote it (blanks around it dropped). Empty: the online library
+        requests nothing. The online library checks it before each request. */
+    juce::String onlineHost;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppSetting)

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <vector>
 
 using T913::AppSetting;
@@ -123,6 +121,30 @@ TEST_F (AppSettingTest, ShippedDefaultsTurnEverythingOn)
     EXPECT_TRUE (s.showSysVerupDialog);
     EXPECT_TRUE (s.showFirmVerupDialog);
     EXPECT_EQ (entriesOf (s), std::vector<int> (8, 1));
+    EXPECT_TRUE (s.onlineHost.isEmpty()) << "a new user's program asks no server";
+}
+
+TEST_F (AppSettingTest, OnlineHostReadsAsWrittenWithoutSurroundingBlanks)
+{
+    struct Case { const char* name; const char* xml; const char* host; };
+    const Case cases[] = {
+        { "missing",        "<Setting/>",                                          "" },
+        { "empty",          "<Setting><OnlineHost/></Setting>",                    "" },
+        { "name_and_port",  "<Setting><OnlineHost>example.com:8080</OnlineHost></Setting>", "example.com:8080" },
+        { "hand_edited",    "<Setting><onlinehost>\n  192.0.2.7 \n</onlinehost></Setting>",  "192.0.2.7" },
+        // Kept as written: the online library refuses it before any request.
+        { "not_a_host",     "<Setting><OnlineHost>user@example.com/x</OnlineHost></Setting>", "user@example.com/x" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto root = juce::parseXML (c.xml);
+        ASSERT_NE (root, nullptr);
+        AppSetting s;
+        s.onlineHost = "left.over";
+        ASSERT_TRUE (s.load (root.get()));
+        EXPECT_EQ (s.onlineHost, c.host);
+    }
 }
 
 TEST_F (AppSettingTest, HandEditedFileIsReadByTheRules)
@@ -170,6 +192,7 @@ TEST_F (AppSettingTest, WrittenFileRoundTripsAndHasTheSharedForm)
     written.showSysVerupDialog = true;
     written.showFirmVerupDialog = false;
     written.checkDevices = juce::Array<int> ({ 1, 0, 1, 1, 0, 5, 1, 0 });   // 5 is written as off
+    written.onlineHost = "library.example.com:8080";
 
     const auto file = folder.getChildFile ("Tweak&Pass.xml");
     ASSERT_TRUE (written.writeToFile (file));
@@ -182,6 +205,7 @@ TEST_F (AppSettingTest, WrittenFileRoundTripsAndHasTheSharedForm)
     EXPECT_TRUE (read.showSysVerupDialog);
     EXPECT_FALSE (read.showFirmVerupDialog);
     EXPECT_EQ (entriesOf (read), std::vector<int> ({ 1, 0, 1, 1, 0, 0, 1, 0 }));
+    EXPECT_EQ (read.onlineHost, "library.example.com:8080");
 
     // UTF-8 without a byte-order mark, the library's declaration, children in the file's order.
     juce::MemoryBlock bytes;
@@ -197,7 +221,7 @@ TEST_F (AppSettingTest, WrittenFileRoundTripsAndHasTheSharedForm)
     for (auto* child : root->getChildIterator())
         tags.add (child->getTagName());
     EXPECT_EQ (tags, juce::StringArray ({ "EasyBoot", "WindowX", "WindowY", "ShowSysVerupDialog",
-                                          "ShowFirmVerupDialog", "CheckDevices" }));
+                                          "ShowFirmVerupDialog", "CheckDevices", "OnlineHost" }));
     EXPECT_EQ (root->getChildByName ("EasyBoot")->getAllSubText(), "0");
     juce::StringArray keys, texts;
     for (auto* key : root->getChildByName ("CheckDevices")->getChildIterator())
@@ -304,22 +328,17 @@ TEST_F (AppSettingTest, WriteThatRunsOutOfSpaceKeepsTheOldFile)
     ASSERT_TRUE (old.writeToFile (file));
     const auto oldText = file.loadFileAsString();
 
-    auto* previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-    rlimit saved {};
-    ASSERT_EQ (::getrlimit (RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &small), 0);
-
     bool result = true;
     {
         CapturingLogger log;
         AppSetting s;
-        result = s.writeToFile (file);
-        ::setrlimit (RLIMIT_FSIZE, &saved);
+        {
+            tptest::ScopedFileSizeLimit small (64);
+            ASSERT_TRUE (small.isActive());
+            result = s.writeToFile (file);
+        }
         EXPECT_EQ (log.lines, juce::StringArray ({ "Failed writing toolset file." }));
     }
-    std::signal (SIGXFSZ, previousHandler);
 
     EXPECT_FALSE (result);
     EXPECT_EQ (file.loadFileAsString(), oldText);

@@ -1,6 +1,8 @@
 #include "TestHelpers.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <sys/resource.h>
 
 namespace tptest
 {
@@ -39,5 +41,27 @@ ScopedEnv::~ScopedEnv()
         ::setenv (name.c_str(), old.c_str(), 1);
     else
         ::unsetenv (name.c_str());
+}
+ScopedFileSizeLimit::ScopedFileSizeLimit (size_t bytes)
+{
+    previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit limit {};
+    if (::getrlimit (RLIMIT_FSIZE, &limit) != 0)
+        return;
+    savedCurrent = (unsigned long long) limit.rlim_cur;
+    limit.rlim_cur = (rlim_t) bytes;
+    active = ::setrlimit (RLIMIT_FSIZE, &limit) == 0;
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit()
+{
+    if (active)
+    {
+        rlimit limit {};
+        ::getrlimit (RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = (rlim_t) savedCurrent;
+        ::setrlimit (RLIMIT_FSIZE, &limit);
+    }
+    std::signal (SIGXFSZ, previousHandler);
 }
 } // namespace tptest

@@ -26,4 +26,21 @@ private:
     std::string old;
     JUCE_DECLARE_NON_COPYABLE (ScopedEnv)
 };
+/** Files may not grow past `bytes` for the lifetime of the object (SIGXFSZ ignored, so a write
+    past it just fails), as on a full disk; root is not stopped by permissions, this stops it.
+    The limit is the process's: the test's other threads meet it too. */
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit (size_t bytes);
+    ~ScopedFileSizeLimit();
+    /** False when the limit could not be set. */
+    bool isActive() const noexcept   { return active; }
+
+private:
+    void (*previousHandler) (int) = nullptr;
+    bool active = false;
+    unsigned long long savedCurrent = 0;
+    JUCE_DECLARE_NON_COPYABLE (ScopedFileSizeLimit)
+};
 } // namespace tptest
