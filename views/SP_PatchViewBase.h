@@ -148,6 +148,7 @@ public:
     bool isInternalDragActive() const noexcept                { return internalDragActive.load(); }
     bool isDragCancelPending() const noexcept                 { return dragCancelPending.load(); }
     void setContextMenuOpen (bool b) noexcept                 { contextMenuOpen = b; }
+    bool isContextMenuOpen() const noexcept                   { return contextMenuOpen; }
     void setRestoring (bool b, int index = kNoPatch) noexcept { restoring = b; restoredIndex = index; }
     bool isRestoring() const noexcept                         { return restoring; }
     /** The index an undo or redo restored; the rebuild selects it. */
@@ -186,6 +187,11 @@ public:
     void exportPatchToFile (const juce::String& name, int index);
     int importPatchFileInto (int index);
     int importFileIntoSlot (const juce::String& path, int index);
+    /** A patch (of the model its flags name) made fit for a slot of the group: converted to the
+        group's model when the two share no model bit, then, on a pedal's area, checked against
+        the pedal's firmware with the group's flags (command 117; the controller explains a
+        refusal). False when the pedal would refuse it. Imports and pastes of every view. */
+    bool convertForShownGroup (PatchData& patch, const PatchSet& group);
     void readDroppedFileNames (const juce::String& path, juce::String& patchName, juce::String& fileName);
     /** The store dialog for a dropped file; the chosen slot, or -1 when cancelled. */
     int askDropTarget (int slot, int fileCount, const juce::String& patchName, const juce::String& fileName, bool& applyAll);

@@ -358,16 +358,8 @@ int SP_PatchViewBase::importFileIntoSlot (const juce::String& path, int index)
     imported.index = -1;
     imported.modelFlags = fileFlags;
 
-    // Another model's patch is converted for the shown group (not for the connected pedal);
-    // the firmware check then sees what would land in the slot.
     const bool otherModel = (fileFlags & setFlags) == 0;
-    if (otherModel)
-    {
-        sendCommand (kConvertPatch, (int) fileFlags, (int) setFlags, 0, &imported);
-        imported.modelFlags = setFlags;
-    }
-
-    if (currentKind() == PatchInfoFromTree::kPedalArea && sendCommand (kCheckPatchForDevice, (int) setFlags, 0, 0, &imported) == 0)
+    if (! convertForShownGroup (imported, *set))
         return 1;
 
     if (otherModel)
@@ -380,6 +372,19 @@ int SP_PatchViewBase::importFileIntoSlot (const juce::String& path, int index)
 
     selectPatch (slot, index, true, false);
     return 0;
+}
+
+bool SP_PatchViewBase::convertForShownGroup (PatchData& patch, const PatchSet& group)
+{
+    // Another model's patch is converted for the shown group (not for the connected pedal);
+    // the firmware check then sees what would land in the slot.
+    const auto groupFlags = group.getModelFlags();
+    if ((patch.modelFlags & groupFlags) == 0)
+    {
+        sendCommand (kConvertPatch, (int) patch.modelFlags, (int) groupFlags, 0, &patch);
+        patch.modelFlags = groupFlags;
+    }
+    return currentKind() != PatchInfoFromTree::kPedalArea || sendCommand (kCheckPatchForDevice, (int) groupFlags, 0, 0, &patch) != 0;
 }
 
 void SP_PatchViewBase::readDroppedFileNames (const juce::String& path, juce::String& patchName, juce::String& fileName)

@@ -14,6 +14,7 @@
 #include "guiservices/ToolTipEx.h"
 #include "guiservices/YDialog.h"
 #include "views/SP_PatchViewEmpty.h"
+#include "views/SP_PatchViewLaderchart.h"
 #include "views/SP_PatchViewSort.h"
 
 namespace T913
@@ -37,6 +38,11 @@ std::unique_ptr<SP_PatchViewBase> emptyView (InstController& c)
     return std::make_unique<SP_PatchViewEmpty> (&c);
 }
 
+std::unique_ptr<SP_PatchViewBase> laderView (InstController& c)
+{
+    return std::make_unique<SP_PatchViewLaderchart> (&c);
+}
+
 std::unique_ptr<SP_PatchViewBase> sortView (InstController& c)
 {
     return std::make_unique<SP_PatchViewSort> (&c);
@@ -45,7 +51,7 @@ std::unique_ptr<SP_PatchViewBase> sortView (InstController& c)
 
 SectionPatchView::ViewCreators SectionPatchView::defaultViewCreators()
 {
-    return { emptyView, emptyView, sortView };
+    return { laderView, emptyView, sortView };
 }
 
 SectionPatchView::SectionPatchView (InstController& c, ViewCreators viewCreators)

@@ -53,6 +53,18 @@ struct CountingDrag : public ExternalFileDrag
     std::function<void()> finished;
 };
 
+/** A scratch folder under the temporary folder, gone at the end. */
+struct ScratchFolder
+{
+    ScratchFolder() : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                  .getNonexistentChildFile ("tp_view_test", "", false))
+    {
+        folder.createDirectory();
+    }
+    ~ScratchFolder()   { folder.deleteRecursively(); }
+    juce::File folder;
+};
+
 /** What the test views were asked, shared by the views of one area. */
 struct ViewLog
 {
@@ -217,6 +229,20 @@ protected:
         controller.reset();
         main = nullptr;
         setViewStrategyFactory (nullptr);
+    }
+
+    /** Copies these files of the built install's model folders into the test's install. */
+    void copyBuiltModelFiles (std::initializer_list<const char*> files)
+    {
+        const auto built = juce::File (TP_BUILD_INSTALL_DIR).getChildFile ("resources");
+        for (auto* model : { "R4Ko", "R6", "L6", "R9", "R6Q" })
+        {
+            auto folder = install.getChildFile ("resources").getChildFile (model);
+            ASSERT_TRUE (folder.createDirectory());
+            for (auto* file : files)
+                if (built.getChildFile (model).getChildFile (file).existsAsFile())
+                    ASSERT_TRUE (built.getChildFile (model).getChildFile (file).copyFileTo (folder.getChildFile (file)));
+        }
     }
 
     SectionPatchView& area()                    { return main->getPatchView(); }

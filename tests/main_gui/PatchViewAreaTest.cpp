@@ -7,6 +7,7 @@
 #include "core/ViewStrategyFactory.h"
 #include "guiservices/ToolTipEx.h"
 #include "guiservices/YDialog.h"
+#include "views/RadarchartState.h"
 #include "views/RowDataSorter.h"
 
 namespace tpviews
@@ -60,7 +61,8 @@ TEST_F (PatchViewArea, StartsInTheListViewReadingR4eWithTheViewsFactoryInstalled
     // creators of strategies not built yet answer nothing.
     auto* factory = getViewStrategyFactory();
     ASSERT_NE (factory, nullptr);
-    EXPECT_EQ (factory->createRadarchartStateR9(), nullptr);
+    std::unique_ptr<RadarchartState> chart (factory->createRadarchartStateR9());
+    EXPECT_NE (dynamic_cast<RadarchartStateR9*> (chart.get()), nullptr);
     EXPECT_EQ (factory->createVerticalTableState(), nullptr);
     std::unique_ptr<RowDataSorter> sorter (factory->createRowDataSorterR9 ("3", true));
     ASSERT_NE (dynamic_cast<RowDataSorterR9*> (sorter.get()), nullptr);

@@ -23,18 +23,6 @@ using tpcontroller::frameLine;
 
 juce::String text (const char* key)   { return LocalizeManager::getInstance()->getString (key); }
 
-/** A scratch folder under the temporary folder, gone at the end. */
-struct ScratchFolder
-{
-    ScratchFolder() : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getNonexistentChildFile ("tp_store_test", "", false))
-    {
-        folder.createDirectory();
-    }
-    ~ScratchFolder()   { folder.deleteRecursively(); }
-    juce::File folder;
-};
-
 void nameSlot (PatchSet& set, int index, const juce::String& name)
 {
     auto* p = set.getPatch (index);
