@@ -218,8 +218,8 @@ public:
     void clearEditorModified();
     juce::String shownPatchExtension();
 
-    /** A patch name made fit for a file name: separators, "..", control characters replaced;
-        "No Name" when nothing is left. */
+    /** A patch name made fit for a file name: separators, "..", control characters and a
+        leading "~" replaced; "No Name" when nothing is left. */
     static juce::String fileSafeName (const juce::String& name);
     /** The file of that (file-safe) name and extension in the folder; an empty File when it would
         lie outside it. */

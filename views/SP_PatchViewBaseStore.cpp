@@ -9,6 +9,7 @@
 #include "core/base/ControllerCommands.h"
 #include "core/base/ModelTables.h"
 #include "core/base/Timeouts.h"
+#include "core/base/YXMLDocument.h"
 #include "core/controller/ChangeRecord.h"
 #include "core/controller/CurrentData.h"
 #include "core/controller/CurrentDataManager.h"
@@ -103,6 +104,9 @@ juce::String SP_PatchViewBase::fileSafeName (const juce::String& name)
         out = out.dropLastCharacters (1).trimEnd();
     while (out.startsWithChar ('.'))
         out = out.substring (1).trimStart();
+    // JUCE takes a name starting with "~" for a path from a home folder.
+    if (out.startsWithChar ('~'))
+        out = "_" + out.substring (1);
     return out.isEmpty() ? juce::String ("No Name") : out;
 }
 
@@ -348,8 +352,10 @@ int SP_PatchViewBase::importFileIntoSlot (const juce::String& path, int index)
     PatchData imported;
     bool readable = false;
     if (fileFlags != 0 && canPlacePatchesInto (fileFlags, setFlags) && file.existsAsFile())
-        if (auto xml = juce::XmlDocument::parse (file))
-            readable = imported.loadSinglePatchXml (xml.get());
+    {
+        YXMLDocument document (file);
+        readable = imported.loadSinglePatchXml (document.getDocumentElement());
+    }
     if (! readable)
     {
         YDialog::showMessage (localised ("Error/ImportErrorPatchData"));
@@ -393,9 +399,9 @@ void SP_PatchViewBase::readDroppedFileNames (const juce::String& path, juce::Str
     fileName = file.getFileNameWithoutExtension();
     if (modelFlagsFromPatchExtension (path) == 0)
         return;
-    if (auto xml = juce::XmlDocument::parse (file))
-        if (auto* nameElement = xml->getChildByName ("Name"))
-            patchName = nameElement->getAllSubText();
+    YXMLDocument document (file);
+    if (auto* nameElement = document.getElementByPath ("Name"))
+        patchName = nameElement->getAllSubText();
 }
 
 int SP_PatchViewBase::askDropTarget (int slot, int fileCount, const juce::String& patchName,
