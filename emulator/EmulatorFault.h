@@ -108,13 +108,6 @@ struct EmulatorFault
     static EmulatorFault padded (int request = anyRequest, int count = always) { return of (Kind::padded, request, count); }
 
     /** The next `count` stores (command 0x32, sub-command store) are neither done nor answered. */
-    static EmulatorFault storeUnanswered (int count = 1)
-    {
-        auto f = silence (0x32, count);
-        f.kind = Kind::storeUnanswered;
-        return f;
-    }
-
     static EmulatorFault foreignId (int request, int modelId = -1, int count = 1)
     {
         auto f = of (Kind::foreignId, request, count);
