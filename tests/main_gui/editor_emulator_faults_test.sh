@@ -61,9 +61,21 @@ start_editor() {   # $1: run name
     window=$(main_window)
 }
 
+has_quit() { ! kill -0 "$pid" 2>/dev/null; }
+
+# Ctrl+Q to the main window as it is now, again every 3 s until the editor has gone: a key pressed
+# while the tabs are rebuilt may be lost, and the window found at the start may have been made anew.
 quit_editor() {
-    xdotool key --window "$window" ctrl+q
-    wait_for 25 "the editor to quit" sh -c "! kill -0 $pid 2>/dev/null"
+    local i
+    for ((i = 0; i < 250; i++)); do
+        if (( i % 30 == 0 )); then
+            window=$(main_window)
+            [ -n "$window" ] && xdotool key --window "$window" ctrl+q 2>/dev/null
+        fi
+        has_quit && break
+        sleep 0.1
+    done
+    has_quit || fail "waited 25 s for the editor to quit"
     wait "$pid"; local rc=$?
     pid=""
     [ "$rc" -eq 0 ] || { cat "$work/$run.out"; fail "the editor exited with $rc"; }
