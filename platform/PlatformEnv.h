@@ -7,6 +7,9 @@ namespace T913::platform
 inline constexpr const char* kInstallDirVariable = "TWEAKPASS_INSTALL_DIR";
 /** Models of emulated pedals to attach, comma-separated, for example "R9,R6v2". */
 inline constexpr const char* kEmulatedPedalsVariable = "TWEAKPASS_EMULATED_PEDALS";
+/** File in which the editor keeps where its parts lie on the screen (test support for driving
+    it from outside). */
+inline constexpr const char* kScreenMapVariable = "TWEAKPASS_UI_MAP";
 /** File that receives the emulated pedals' frame log. */
 inline constexpr const char* kEmulatorLogVariable = "TWEAKPASS_EMULATOR_LOG";
 /** Folder listing the USB devices as /sys/bus/usb/devices does (the launcher's tests give a

@@ -15,10 +15,14 @@ void JUCEHelloWorldApplication::initialise (const juce::String& commandLine)
 
     programServices = std::make_unique<ProgramServices>();
     mainWindow = std::make_unique<HelloWorldWindow> (commandLine, programServices->makeMainWindowServices());
+
+    if (const auto mapFile = ScreenMapWriter::fileFromEnvironment(); mapFile != juce::File())
+        screenMap = std::make_unique<ScreenMapWriter> (mapFile);
 }
 
 void JUCEHelloWorldApplication::shutdown()
 {
+    screenMap.reset();
     mainWindow.reset();
     programServices.reset();
     instanceLock.reset();

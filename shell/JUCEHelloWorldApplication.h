@@ -2,6 +2,7 @@
 
 #include "HelloWorldWindow.h"
 #include "ProgramServices.h"
+#include "ScreenMapWriter.h"
 
 #include "platform/SingleInstanceLock.h"
 
@@ -33,5 +34,7 @@ private:
     std::unique_ptr<platform::SingleInstanceLock> instanceLock;
     std::unique_ptr<ProgramServices> programServices;   // outlives the window
     std::unique_ptr<HelloWorldWindow> mainWindow;
+    /** Only while the environment names a screen map file (test support). */
+    std::unique_ptr<ScreenMapWriter> screenMap;
 };
 } // namespace T913
