@@ -1,0 +1,122 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <optional>
+#include <vector>
+
+// What the editor's screen map file says (the program keeps it while TWEAKPASS_UI_MAP names it):
+// where its windows, components, tabs, floor units, controls and chooser tiles lie on the screen.
+namespace scenario
+{
+struct MapWindow
+{
+    juce::Rectangle<int> bounds;
+    juce::String title;
+};
+
+struct MapComponent
+{
+    int depth = 0;
+    juce::Rectangle<int> bounds;
+    juce::String className, name, text;
+    bool on = false;
+    /** A button the pointer is over. */
+    bool over = false;
+};
+
+struct MapTab
+{
+    int index = 0;
+    juce::Rectangle<int> bounds;
+    bool front = false;
+    juce::uint32 modelFlags = 0;
+    int entryId = -1;
+    juce::String name;
+};
+
+struct MapFloor
+{
+    juce::Rectangle<int> bounds;
+    juce::uint32 modelFlags = 0;
+    bool busy = false;
+};
+
+struct MapUnit
+{
+    int number = 0;
+    juce::Rectangle<int> bounds;
+    int position = 0;
+    juce::String typeName;
+    juce::Rectangle<int> typeArea;
+};
+
+struct MapControl
+{
+    enum Kind { knob = 0, led = 1, pushKey = 2, slider = 3 };
+    int unit = 0, index = 0;
+    juce::Rectangle<int> bounds;
+    int kind = 0, param = 0, value = 0, maximum = 0;
+    bool active = false;
+    int module = -1, sentParam = -1;
+};
+
+struct MapUnitDrag
+{
+    bool dragging = false;
+    int source = -1, markerIndex = -1, markerX = -1, firstModule = 0, count = 0;
+};
+
+struct MapChooser
+{
+    juce::Rectangle<int> bounds;
+    int hovered = -1;
+    bool ready = false;
+};
+
+struct MapTile
+{
+    int index = 0;
+    juce::Rectangle<int> bounds;
+    bool current = false;
+    juce::String typeName;
+};
+
+/** The pointer as the program saw it last: a driver waits for each move and press to arrive. */
+struct MapPointer
+{
+    juce::Point<int> position;
+    bool down = false;
+};
+
+struct ScreenMap
+{
+    /** The map in the file, or nothing while there is none or it is incomplete. */
+    static std::optional<ScreenMap> read (const juce::File& file);
+
+    int serial = 0;
+    MapPointer pointer;
+    std::vector<MapWindow> windows;
+    std::vector<MapComponent> components;
+    std::vector<MapTab> tabs;
+    std::optional<MapFloor> floor;
+    std::vector<MapUnit> units;
+    std::vector<MapControl> controls;
+    std::optional<MapUnitDrag> unitDrag;
+    std::optional<MapChooser> chooser;
+    std::vector<MapTile> tiles;
+
+    const MapWindow* mainWindow() const;
+    /** The tab of a pedal of the model (a family's tab carries every flag of the family). */
+    const MapTab* tabOfModel (juce::uint32 modelFlags) const;
+    const MapTab* frontTab() const;
+    const MapUnit* unit (int number) const;
+    const MapControl* control (int unit, int index) const;
+    /** The first component whose class name ends with `classSuffix` and whose name is `name`. */
+    const MapComponent* findComponent (const juce::String& classSuffix, const juce::String& name) const;
+    /** The unit types in chain order. */
+    juce::StringArray unitTypes() const;
+    /** Something to read by a person: the tabs, the floor and its units. */
+    juce::String summary() const;
+};
+} // namespace scenario
