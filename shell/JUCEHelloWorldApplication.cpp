@@ -15,14 +15,12 @@ void JUCEHelloWorldApplication::initialise (const juce::String& commandLine)
 
     programServices = std::make_unique<ProgramServices>();
     mainWindow = std::make_unique<HelloWorldWindow> (commandLine, programServices->makeMainWindowServices());
-
-    if (const auto mapFile = ScreenMapWriter::fileFromEnvironment(); mapFile != juce::File())
-        screenMap = std::make_unique<ScreenMapWriter> (mapFile);
+    uiTreeDump = UiTreeDump::fromEnvironment();
 }
 
 void JUCEHelloWorldApplication::shutdown()
 {
-    screenMap.reset();
+    uiTreeDump.reset();
     mainWindow.reset();
     programServices.reset();
     instanceLock.reset();

@@ -2,7 +2,7 @@
 
 #include "HelloWorldWindow.h"
 #include "ProgramServices.h"
-#include "ScreenMapWriter.h"
+#include "UiTreeDump.h"
 
 #include "platform/SingleInstanceLock.h"
 
@@ -34,7 +34,6 @@ private:
     std::unique_ptr<platform::SingleInstanceLock> instanceLock;
     std::unique_ptr<ProgramServices> programServices;   // outlives the window
     std::unique_ptr<HelloWorldWindow> mainWindow;
-    /** Only while the environment names a screen map file (test support). */
-    std::unique_ptr<ScreenMapWriter> screenMap;
+    std::unique_ptr<UiTreeDump> uiTreeDump;             // only when the environment asks for it
 };
 } // namespace T913

@@ -1,4 +1,5 @@
 #include "core/base/ArchiveReader.h"
+#include "core/base/TextHelpers.h"
 
 namespace T913
 {
@@ -206,9 +207,8 @@ bool ArchiveReader::findArchiveOnPath (const juce::File& path, juce::File& archi
 
 namespace AppPaths
 {
-bool readArchiveMember (const juce::File& path, juce::MemoryBlock& block, size_t& size)
+juce::Result readArchiveBytes (const juce::File& path, juce::MemoryBlock& block)
 {
-    size = 0;
     block.reset();
 
     if (path.existsAsFile())
@@ -216,22 +216,25 @@ bool readArchiveMember (const juce::File& path, juce::MemoryBlock& block, size_t
         if (! path.loadFileAsData (block))
         {
             block.reset();
-            return false;
+            return juce::Result::fail ("cannot read " + path.getFullPathName());
         }
-
-        size = block.getSize();
-        return true;
+        return juce::Result::ok();
     }
 
     juce::File archiveFile;
     juce::StringArray steps;
 
-    if (! ArchiveReader::findArchiveOnPath (path, archiveFile, steps)
-        || ArchiveReader::readMember (archiveFile, steps, block).failed())
-        return false;
+    if (! ArchiveReader::findArchiveOnPath (path, archiveFile, steps))
+        return juce::Result::fail ("no such file");
 
-    size = block.getSize();
-    return true;
+    return ArchiveReader::readMember (archiveFile, steps, block);
+}
+
+bool readArchiveMember (const juce::File& path, juce::MemoryBlock& block, size_t& size)
+{
+    const bool read = readArchiveBytes (path, block).wasOk();
+    size = read ? block.getSize() : 0;
+    return read;
 }
 
 juce::String readArchiveText (const juce::File& path)
@@ -243,8 +246,7 @@ juce::String readArchiveText (const juce::File& path)
         return {};
 
     // Bytes that are not UTF-8 are read as Windows-1252, as a file's are: never garbled text.
-    return size > (size_t) std::numeric_limits<int>::max() ? juce::String()
-                                                           : juce::String::createStringFromData (block.getData(), (int) size);
+    return textFromBytes (block.getData(), size);
 }
 } // namespace AppPaths
 } // namespace T913

@@ -130,6 +130,9 @@ public:
     virtual juce::String getIllegalPatchTypeErrorText() const      { return {}; }
     /** True while a message box, dialog or file chooser is open. Any thread. */
     virtual bool isBoxOrChooserOpen() const                        { return false; }
+    /** A problem found at start (a damaged settings file, unreadable files of texts), told once
+        the start is done. */
+    virtual void showStartNote (const juce::String& text)          { (void) text; }
 };
 
 /** The splash screen shown while the controller builds the system. */
@@ -179,9 +182,10 @@ public:
         and the range are the caller's and must live until the transfer ends. */
     virtual bool startBackup (BackupProgressInfo& request)         { (void) request; return false; }
     virtual bool startRestore (PatchSet& set, int a)               { (void) set; (void) a; return false; }
-    virtual bool startRestoreRange (PatchSet& set, int a, int first, int last)
+    /** `count` is the range's number of patches, last - first + 1. */
+    virtual bool startRestoreRange (PatchSet& set, int count, int first, int last)
     {
-        (void) set; (void) a; (void) first; (void) last;
+        (void) set; (void) count; (void) first; (void) last;
         return false;
     }
 };
@@ -226,6 +230,13 @@ private:
     std::vector<Entry> entries;
 };
 
+/** A problem found at start, told to the user once the start is done. */
+struct StartNote
+{
+    juce::String logLine;    ///< for the error log
+    juce::String userText;   ///< for the message box
+};
+
 /** What the first-run copy managed. */
 struct FirstRunCopyResult
 {
@@ -249,6 +260,9 @@ struct ControllerServices
     /** Tells the user that the start stops because the PC library folder (given) could not be
         made; modal, message thread. Empty: nothing is shown (the log line is written anyway). */
     std::function<void (const juce::File& libraryFolder)> showStartStopped;
+    /** The problems found before the error log was open (the files of texts): each is logged
+        as soon as the log is open and told once the start is done. Empty: none. */
+    std::function<std::vector<StartNote>()> earlierStartNotes;
     /** Deletes the shared hover-text window at teardown, after the settings are written. */
     std::function<void()> releaseSharedTooltip;
     /** Open the skin-image cache at its step of the start and close it at its step of the

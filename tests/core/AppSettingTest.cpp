@@ -1,4 +1,5 @@
 #include "core/base/AppSetting.h"
+#include "support/CapturingLogger.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,6 @@ std::vector<int> entriesOf (const AppSetting& s)
 {
     return std::vector<int> (s.checkDevices.begin(), s.checkDevices.end());
 }
-
-/** Collects the log lines written while it is the current logger. */
-struct CapturingLogger : public juce::Logger
-{
-    CapturingLogger()  { juce::Logger::setCurrentLogger (this); }
-    ~CapturingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
-    void logMessage (const juce::String& message) override { lines.add (message); }
-    juce::StringArray lines;
-};
 
 /** Every test starts without a window-position source and leaves none behind. */
 class AppSettingTest : public ::testing::Test
@@ -310,10 +302,10 @@ TEST_F (AppSettingTest, FailedWriteKeepsTheOldFileAndIsReported)
     {
         SCOPED_TRACE (c.name);
         const auto target = c.prepare();
-        CapturingLogger log;
+        tptest::CapturingLogger log;
         AppSetting s;
         EXPECT_FALSE (s.writeToFile (target));
-        EXPECT_EQ (log.lines, juce::StringArray ({ "Failed writing toolset file." }));
+        EXPECT_EQ (log.getLines(), juce::StringArray ({ "Failed writing toolset file." }));
         c.check (target);
     }
 }
@@ -330,14 +322,14 @@ TEST_F (AppSettingTest, WriteThatRunsOutOfSpaceKeepsTheOldFile)
 
     bool result = true;
     {
-        CapturingLogger log;
+        tptest::CapturingLogger log;
         AppSetting s;
         {
             tptest::ScopedFileSizeLimit small (64);
             ASSERT_TRUE (small.isActive());
             result = s.writeToFile (file);
         }
-        EXPECT_EQ (log.lines, juce::StringArray ({ "Failed writing toolset file." }));
+        EXPECT_EQ (log.getLines(), juce::StringArray ({ "Failed writing toolset file." }));
     }
 
     EXPECT_FALSE (result);
@@ -406,5 +398,24 @@ TEST_F (AppSettingTest, SetDeviceCheckedSetsEveryFamilyWithABit)
         s.setDeviceChecked (c.value, c.flags);
         EXPECT_EQ (entriesOf (s), c.entries);
     }
+}
+
+TEST_F (AppSettingTest, ADamagedFileIsKeptUnderTheFirstFreeDatedName)
+{
+    const auto file = folder.getChildFile ("Tweak&Pass.xml");
+    ASSERT_TRUE (file.replaceWithText ("damaged"));
+    const juce::Time when (2026, 11, 16, 10, 22, 5);   // months count from 0
+    const auto taken = folder.getChildFile ("Tweak&Pass.damaged-2026-12-16_10-22-05.xml");
+    ASSERT_TRUE (taken.replaceWithText ("an earlier one"));
+
+    const auto kept = AppSetting::keepDamagedFile (file, when);
+    EXPECT_EQ (kept, folder.getChildFile ("Tweak&Pass.damaged-2026-12-16_10-22-05(2).xml"));
+    EXPECT_EQ (kept.loadFileAsString(), "damaged");
+    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (taken.loadFileAsString(), "an earlier one");
+
+    // Nothing to move: nothing kept, nothing made.
+    EXPECT_EQ (AppSetting::keepDamagedFile (file, when), juce::File());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 2);
 }
 } // namespace

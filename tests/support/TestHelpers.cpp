@@ -1,5 +1,7 @@
 #include "TestHelpers.h"
 
+#include <juce_events/juce_events.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <sys/resource.h>
@@ -23,6 +25,18 @@ juce::File makeScratchFolder (const juce::String& name)
 juce::File testDataFolder()
 {
     return juce::File (TP_TEST_DATA_DIR);
+}
+
+bool dispatchUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return condition();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
 }
 
 ScopedEnv::ScopedEnv (const char* n, const juce::String& value) : name (n)

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 namespace tptest
 {
 /** The scratch home folder that the test main made for this process (HOME points at it). */
@@ -12,6 +14,10 @@ juce::File makeScratchFolder (const juce::String& name);
 
 /** tests/data in the source tree. */
 juce::File testDataFolder();
+
+/** Runs the message loop (the caller is the message thread) until the condition holds or
+    `timeoutMs` pass; whether it held. */
+bool dispatchUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
 
 /** Sets an environment variable for the lifetime of the object, then restores the old value. */
 class ScopedEnv
