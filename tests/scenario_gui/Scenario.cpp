@@ -60,7 +60,7 @@ Scenario::Scenario (const FamilyCase& f)
       work (tptest::screenshotFolder().getSiblingFile ("scenario-runs").getChildFile (f.name)),
       home (work.getChildFile ("home")),
       logFile (work.getChildFile ("frames.log")),
-      mapFile (work.getChildFile ("screen.map")),
+      listingFile (work.getChildFile ("screen.listing")),
       memoryFolder (work.getChildFile ("memory")),
       log (logFile)
 {
@@ -111,7 +111,7 @@ void Scenario::pending (const char* name, const char* waitsFor)
 
 void Scenario::reportFailure()
 {
-    if (auto map = ScreenMap::read (mapFile))
+    if (auto map = ScreenMap::ask (listingFile))
         std::cout << "  the screen map said: " << map->summary() << std::endl;
     std::cout << "  the last frames:\n    " << lastLinesOf (logFile, 20) << std::endl;
     for (int run = 1; run <= runCount; ++run)
@@ -129,11 +129,10 @@ void Scenario::launch (const juce::String& runName)
     tptest::ScopedEnv install ("TWEAKPASS_INSTALL_DIR", TP_BUILD_INSTALL_DIR);
     tptest::ScopedEnv pedals ("TWEAKPASS_EMULATED_PEDALS", family.pedals);
     tptest::ScopedEnv frames ("TWEAKPASS_EMULATOR_LOG", logFile.getFullPathName());
-    tptest::ScopedEnv map ("TWEAKPASS_UI_MAP", mapFile.getFullPathName());
+    tptest::ScopedEnv map ("TWEAKPASS_UI_DUMP", listingFile.getFullPathName());
     tptest::ScopedEnv memory ("TWEAKPASS_EMULATOR_MEMORY", memoryFolder.getFullPathName());
     tptest::ScopedEnv faults ("TWEAKPASS_EMULATOR_FAULTS", family.faults);
     tptest::ScopedEnv language ("LC_ALL", "C");
-    mapFile.deleteFile();
     std::cout << "[ run   ] " << runName << ": " << TP_EDITOR_PROGRAM << std::endl;
     program = std::make_unique<ProgramRun> (juce::StringArray { TP_EDITOR_PROGRAM },
                                             work.getChildFile ("editor-" + juce::String (runCount) + ".out"));
@@ -160,7 +159,7 @@ void Scenario::launch (const juce::String& runName)
     // The start is over once the splash has gone: until then the splash takes the input.
     waitForMap (kStartMs, "the main window alone on the screen (the splash gone)", [] (const ScreenMap& m)
     {
-        return m.mainWindow() != nullptr && m.windows.size() == 1;
+        return m.mainWindowAlone();
     });
 }
 
@@ -179,10 +178,10 @@ ScreenMap Scenario::waitForMap (int timeoutMs, const juce::String& what, const s
     // After a failure the step only runs out: nothing more is waited for.
     std::optional<ScreenMap> last;
     if (::testing::Test::HasFailure())
-        return ScreenMap::read (mapFile).value_or (ScreenMap());
+        return ScreenMap::ask (listingFile).value_or (ScreenMap());
     const bool ok = waitUntil (timeoutMs, [&]
     {
-        if (auto m = ScreenMap::read (mapFile))
+        if (auto m = ScreenMap::ask (listingFile))
         {
             last = std::move (m);
             return condition (*last);
@@ -435,7 +434,7 @@ void Scenario::changeTypeOf (PedalSide& pedal)
     // The tiles are there once the chooser's progress window is gone.
     m = waitForMap (kChooserMs, "the type chooser with its tiles", [] (const ScreenMap& map)
     {
-        return map.chooser.has_value() && map.chooser->ready && ! map.tiles.empty() && map.windows.size() == 1;
+        return map.chooser.has_value() && map.chooser->ready && ! map.tiles.empty() && map.mainWindowAlone();
     });
     const MapTile* chosen = nullptr;
     for (const auto& tile : m.tiles)

@@ -142,7 +142,7 @@ private:
     void reportFailure();
 
     const FamilyCase family;
-    juce::File work, home, logFile, mapFile, memoryFolder;
+    juce::File work, home, logFile, listingFile, memoryFolder;
     FrameLog log;
     std::unique_ptr<ProgramRun> program;
     juce::String windowId, frameId;

@@ -1,86 +1,184 @@
 #include "ScreenMap.h"
 
+#include "ScenarioProcess.h"
+
+#include <map>
+
 namespace scenario
 {
 namespace
 {
-struct Fields
+/** One line of the listing: its depth, its first word and its key=value fields. */
+struct ListingLine
 {
-    explicit Fields (const juce::String& line)  { items.addTokens (line, "\t", {}); }
+    int depth = 0;
+    juce::String kind;
+    std::map<juce::String, juce::String> fields;
 
-    int number (int i) const                    { return items[i].getIntValue(); }
-    juce::String text (int i) const             { return items[i]; }
-    juce::Rectangle<int> rect (int i) const     { return { number (i), number (i + 1), number (i + 2), number (i + 3) }; }
-    int size() const                            { return items.size(); }
-
-    juce::StringArray items;
+    juce::String text (const char* key) const
+    {
+        const auto it = fields.find (key);
+        return it != fields.end() ? it->second : juce::String();
+    }
+    int number (const char* key, int otherwise = 0) const
+    {
+        const auto it = fields.find (key);
+        return it != fields.end() ? it->second.getIntValue() : otherwise;
+    }
+    juce::uint32 flags (const char* key) const       { return (juce::uint32) text (key).getHexValue32(); }
+    bool flag (const char* key) const                { return number (key) != 0; }
+    juce::Rectangle<int> bounds() const              { return { number ("x"), number ("y"), number ("w"), number ("h") }; }
 };
+
+ListingLine parseLine (const juce::String& line)
+{
+    ListingLine out;
+    auto p = line.getCharPointer();
+    while (*p == ' ')
+    {
+        ++p;
+        ++out.depth;
+    }
+    out.depth /= 2;
+    juce::String word;
+    while (! p.isEmpty() && *p != ' ')
+        word << *p++;
+    out.kind = word;
+    while (! p.isEmpty())
+    {
+        while (*p == ' ')
+            ++p;
+        juce::String key, value;
+        while (! p.isEmpty() && *p != '=' && *p != ' ')
+            key << *p++;
+        if (*p != '=')
+            continue;
+        ++p;
+        if (*p == '"')
+        {
+            ++p;
+            while (! p.isEmpty() && *p != '"')
+            {
+                if (*p == '\\' && ! (p + 1).isEmpty())
+                {
+                    ++p;
+                    value << (*p == 'n' ? juce::juce_wchar ('\n') : *p);
+                    ++p;
+                }
+                else
+                    value << *p++;
+            }
+            if (*p == '"')
+                ++p;
+        }
+        else
+            while (! p.isEmpty() && *p != ' ')
+                value << *p++;
+        out.fields[key] = value;
+    }
+    return out;
+}
+
+bool isTooltip (const juce::String& className)
+{
+    return className.containsIgnoreCase ("tooltip");
+}
 } // namespace
 
-std::optional<ScreenMap> ScreenMap::read (const juce::File& file)
+std::optional<ScreenMap> ScreenMap::ask (const juce::File& listing, int timeoutMs)
+{
+    // The program removes the request and writes the listing whole.
+    listing.deleteFile();
+    const juce::File request (listing.getFullPathName() + ".request");
+    if (! request.replaceWithText ({}))
+        return std::nullopt;
+    if (! waitUntil (timeoutMs, [&] { return listing.getSize() > 0; }))
+        return std::nullopt;
+    return parse (listing.loadFileAsString());
+}
+
+ScreenMap ScreenMap::parse (const juce::String& text)
 {
     juce::StringArray lines;
-    lines.addLines (file.loadFileAsString());
-    if (lines.isEmpty() || ! lines[0].startsWith ("map\t") || ! lines.contains ("end"))
-        return std::nullopt;
-
+    lines.addLines (text);
     ScreenMap map;
-    for (const auto& line : lines)
+    for (const auto& raw : lines)
     {
-        const Fields f (line);
-        const auto kind = f.text (0);
-        if (kind == "map")
-            map.serial = f.number (1);
-        else if (kind == "pointer" && f.size() >= 4)
-            map.pointer = MapPointer { { f.number (1), f.number (2) }, f.number (3) != 0 };
-        else if (kind == "window" && f.size() >= 6)
-            map.windows.push_back ({ f.rect (1), f.text (5) });
-        else if (kind == "component" && f.size() >= 11)
-            map.components.push_back ({ f.number (1), f.rect (2), f.text (6), f.text (7), f.text (8), f.number (9) != 0, f.number (10) != 0 });
-        else if (kind == "tab" && f.size() >= 10)
-            map.tabs.push_back ({ f.number (1), f.rect (2), f.number (6) != 0, (juce::uint32) f.number (7), f.number (8), f.text (9) });
-        else if (kind == "floor" && f.size() >= 7)
-            map.floor = MapFloor { f.rect (1), (juce::uint32) f.number (5), f.number (6) != 0 };
-        else if (kind == "unit" && f.size() >= 8)
-            map.units.push_back ({ f.number (1), f.rect (2), f.number (6), f.text (7), {} });
-        else if (kind == "typearea" && f.size() >= 6)
+        if (raw.trim().isEmpty())
+            continue;
+        const auto line = parseLine (raw);
+        const auto& kind = line.kind;
+        if (kind == "Pointer")
+        {
+            map.pointer = MapPointer { { line.number ("x"), line.number ("y") }, line.flag ("down") };
+            continue;
+        }
+        if (kind == "FloorUnit")
+        {
+            map.units.push_back ({ line.number ("number"), line.bounds(), line.number ("position"), line.text ("type"), {} });
+            continue;
+        }
+        if (kind == "FloorTypeArea")
         {
             for (auto& u : map.units)
-                if (u.number == f.number (1))
-                    u.typeArea = f.rect (2);
+                if (u.number == line.number ("number"))
+                    u.typeArea = line.bounds();
+            continue;
         }
-        else if (kind == "control" && f.size() >= 14)
+        if (kind == "FloorControl")
         {
             MapControl c;
-            c.unit = f.number (1);
-            c.index = f.number (2);
-            c.bounds = f.rect (3);
-            c.kind = f.number (7);
-            c.param = f.number (8);
-            c.value = f.number (9);
-            c.maximum = f.number (10);
-            c.active = f.number (11) != 0;
-            c.module = f.number (12);
-            c.sentParam = f.number (13);
+            c.unit = line.number ("unit");
+            c.index = line.number ("index");
+            c.bounds = line.bounds();
+            c.kind = line.number ("kind");
+            c.param = line.number ("param");
+            c.value = line.number ("value");
+            c.maximum = line.number ("max");
+            c.active = line.flag ("active");
+            c.module = line.number ("module", -1);
+            c.sentParam = line.number ("sent", -1);
             map.controls.push_back (c);
+            continue;
         }
-        else if (kind == "unitdrag" && f.size() >= 7)
-            map.unitDrag = MapUnitDrag { f.number (1) != 0, f.number (2), f.number (3), f.number (4), f.number (5), f.number (6) };
-        else if (kind == "chooser" && f.size() >= 7)
-            map.chooser = MapChooser { f.rect (1), f.number (5), f.number (6) != 0 };
-        else if (kind == "tile" && f.size() >= 8)
-            map.tiles.push_back ({ f.number (1), f.rect (2), f.number (6) != 0, f.text (7) });
+        if (kind == "UnitDrag")
+        {
+            map.unitDrag = MapUnitDrag { line.flag ("dragging"), line.number ("source", -1), line.number ("marker", -1),
+                                         line.number ("markerx", -1), line.number ("first"), line.number ("count") };
+            continue;
+        }
+
+        // A component.
+        MapComponent c { line.depth, line.bounds(), kind, line.text ("name"), line.text ("text"), false, line.flag ("over") };
+        map.components.push_back (c);
+        if (line.depth == 0)
+            map.windows.push_back ({ c.bounds, kind, c.name });
+        if (kind == "TabBarButton")
+            map.tabs.push_back ({ line.number ("index"), c.bounds, line.flag ("front"), line.flags ("model"), c.text });
+        else if (kind.startsWith ("SectionEditor") && ! kind.startsWith ("SectionEditorAndTotal"))
+            map.floor = MapFloor { c.bounds, line.flags ("model"), line.flag ("busy") };
+        else if (kind == "TypeChgComponent")
+            map.chooser = MapChooser { c.bounds, line.number ("hovered", -1), line.flag ("ready") };
+        else if (kind == "ModuleComponent" && line.fields.count ("index") > 0)
+            map.tiles.push_back ({ line.number ("index"), c.bounds, line.flag ("current"), line.text ("type") });
     }
     return map;
 }
 
 const MapWindow* ScreenMap::mainWindow() const
 {
-    // The splash bears the program's name too; only the main window is at least 800 x 550.
     for (const auto& w : windows)
-        if (w.title == "YOKA Tweak&Pass" && w.bounds.getWidth() >= 800 && w.bounds.getHeight() >= 550)
+        if (w.className == "HelloWorldWindow")
             return &w;
     return nullptr;
+}
+
+bool ScreenMap::mainWindowAlone() const
+{
+    for (const auto& w : windows)
+        if (w.className != "HelloWorldWindow" && ! isTooltip (w.className))
+            return false;
+    return mainWindow() != nullptr;
 }
 
 const MapTab* ScreenMap::tabOfModel (juce::uint32 modelFlags) const
@@ -134,14 +232,17 @@ juce::StringArray ScreenMap::unitTypes() const
 juce::String ScreenMap::summary() const
 {
     juce::String s;
-    s << "map " << serial << ":";
+    s << (int) windows.size() << " windows:";
+    for (const auto& w : windows)
+        s << " " << w.className;
     for (const auto& t : tabs)
-        s << " tab " << t.name << (t.front ? " (front)" : "");
+        s << "; tab " << t.name << (t.front ? " (front)" : "");
     if (floor.has_value())
         s << "; floor of model 0x" << juce::String::toHexString ((int) floor->modelFlags) << (floor->busy ? " (drawing)" : "")
           << "; units " << unitTypes().joinIntoString (", ");
     if (chooser.has_value())
-        s << "; chooser with " << (int) tiles.size() << " tiles";
+        s << "; chooser with " << (int) tiles.size() << " tiles" << (chooser->ready ? "" : " (building)");
+    s << "; pointer at " << pointer.position.x << ", " << pointer.position.y << (pointer.down ? " (pressed)" : "");
     return s;
 }
 } // namespace scenario

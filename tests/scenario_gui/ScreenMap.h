@@ -5,14 +5,15 @@
 #include <optional>
 #include <vector>
 
-// What the editor's screen map file says (the program keeps it while TWEAKPASS_UI_MAP names it):
-// where its windows, components, tabs, floor units, controls and chooser tiles lie on the screen.
+// The editor's listing of what it shows (TWEAKPASS_UI_DUMP, asked for through the listing's
+// ".request" file), read into where its windows, components, tabs, floor units, controls and
+// chooser tiles lie on the screen, and where it saw the pointer.
 namespace scenario
 {
 struct MapWindow
 {
     juce::Rectangle<int> bounds;
-    juce::String title;
+    juce::String className, name;
 };
 
 struct MapComponent
@@ -31,7 +32,6 @@ struct MapTab
     juce::Rectangle<int> bounds;
     bool front = false;
     juce::uint32 modelFlags = 0;
-    int entryId = -1;
     juce::String name;
 };
 
@@ -71,6 +71,7 @@ struct MapChooser
 {
     juce::Rectangle<int> bounds;
     int hovered = -1;
+    /** The progress wait that builds the tiles is over. */
     bool ready = false;
 };
 
@@ -91,10 +92,11 @@ struct MapPointer
 
 struct ScreenMap
 {
-    /** The map in the file, or nothing while there is none or it is incomplete. */
-    static std::optional<ScreenMap> read (const juce::File& file);
+    /** Asks the program for its listing and reads it; nothing when none came in time (the
+        program is busy, or gone). */
+    static std::optional<ScreenMap> ask (const juce::File& listing, int timeoutMs = 2000);
+    static ScreenMap parse (const juce::String& listing);
 
-    int serial = 0;
     MapPointer pointer;
     std::vector<MapWindow> windows;
     std::vector<MapComponent> components;
@@ -107,6 +109,8 @@ struct ScreenMap
     std::vector<MapTile> tiles;
 
     const MapWindow* mainWindow() const;
+    /** No window but the main window (and a tooltip) on the screen: no splash, box or progress. */
+    bool mainWindowAlone() const;
     /** The tab of a pedal of the model (a family's tab carries every flag of the family). */
     const MapTab* tabOfModel (juce::uint32 modelFlags) const;
     const MapTab* frontTab() const;
