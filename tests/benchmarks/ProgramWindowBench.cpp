@@ -2,8 +2,8 @@
 // controller and the emulated pedal that TWEAKPASS_EMULATED_PEDALS names), on the build tree's
 // install folder; needs an X server (xvfb-run with a window manager). Per family:
 //   KnobDragToPedal: one drag step of a knob fed to the window's peer as the X server's motion
-//     would be, until the parameter change's bytes are at the emulated pedal's input (the send is
-//     synchronous: its frame-log line is there when the event returns). Goal: median under 2 ms.
+//     would be, until the parameter change's bytes are at the emulated pedal's input (its line in
+//     the pedal's frame log). Goal: median under 2 ms.
 //   PatchPickToFullFrame: patch 3 (and 4, in turn) picked through the controller's select command
 //     and the edit-buffer request the list view makes when the pedal reports it, until the tab's
 //     floor has drawn its first full frame of the new chain. (Through the controller's command: the
@@ -44,14 +44,14 @@ void pump (int ms)   { juce::MessageManager::getInstance()->runDispatchLoopUntil
 
 /** Waits, pumping the message loop, until the condition holds; false after timeoutMs. */
 template <typename Condition>
-bool pumpUntil (int timeoutMs, Condition condition)
+bool pumpUntil (int timeoutMs, Condition condition, int sliceMs = 1)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (! condition())
     {
         if (juce::Time::getMillisecondCounter() > end)
             return false;
-        pump (1);
+        pump (sliceMs);
     }
     return true;
 }
@@ -116,6 +116,15 @@ struct ProgramWindowRig
             editor->setFloorThreadRunning (true);
             ready = pumpUntil (5000, [this] { return ! editor->getFloorThread()->isBusy(); });
         }
+        if (ready)
+        {
+            // The tab settles its mode on the pedal's answer to the first mode-word poll (the R4
+            // family rebuilds its chain then, which ends a drag): the measures start after it.
+            const int polls = framesFromPedal (T913::SysEx::kModeWord);
+            ready = pumpUntil (5000, [&] { return framesFromPedal (T913::SysEx::kModeWord) > polls; })
+                 && pumpUntil (5000, [this] { return ! editor->getFloorThread()->isBusy(); });
+            pump (50);
+        }
     }
 
     ~ProgramWindowRig()
@@ -174,9 +183,12 @@ struct ProgramWindowRig
                                              juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
     }
 
-    int framesToPedal (juce::uint8 command) const
+    int framesToPedal (juce::uint8 command) const     { return framesOf (" in ", command); }
+    int framesFromPedal (juce::uint8 command) const   { return framesOf (" out ", command); }
+
+    int framesOf (const char* direction, juce::uint8 command) const
     {
-        const auto needle = " in F0 7D 00 " + juce::String::toHexString (pedal->getModelId()).paddedLeft ('0', 2).toUpperCase()
+        const auto needle = direction + juce::String ("F0 7D 00 ") + juce::String::toHexString (pedal->getModelId()).paddedLeft ('0', 2).toUpperCase()
                           + " " + juce::String::toHexString ((int) command).paddedLeft ('0', 2).toUpperCase() + " ";
         int n = 0;
         for (const auto& line : pedal->getFrameLog().getLines())
@@ -212,20 +224,22 @@ void BM_KnobDragToPedal (benchmark::State& state, const char* model)
     int step = 0, changed = 0;
     for (auto _ : state)
     {
-        // Into the knob's range and back, three pixels a step: every step changes the value.
-        const int phase = step++ % 16;
-        const int dy = phase < 8 ? phase + 1 : 15 - phase;
+        // Six pixels into the knob's range and back, in turn: every step changes the value (a
+        // longer sweep could reach the end of the range, where a step changes nothing).
+        const int dy = step++ % 2 == 0 ? 6 : 0;
         const auto start = Clock::now();
-        rig.feed (knob.translated (0, direction * dy * 3), true);
+        rig.feed (knob.translated (0, direction * dy), true);
+        // Checked when the event returns; a change that goes out later, from the message loop,
+        // is timed until it is there.
+        const bool sent = (changed = rig.framesToPedal (T913::SysEx::kParamChange)) >= step
+                       || pumpUntil (1000, [&] { return (changed = rig.framesToPedal (T913::SysEx::kParamChange)) >= step; }, 0);
         const double ms = std::chrono::duration<double, std::milli> (Clock::now() - start).count();
-        recordIteration (state, times, ms);
-        changed = rig.framesToPedal (T913::SysEx::kParamChange);
-        if (changed < step)
+        if (! sent)
         {
-            fprintf (stderr, "DEBUG step %d changed %d\n", step, changed);
-            state.SkipWithError ("a drag step sent the pedal no parameter change");
+            state.SkipWithError ("a drag step sent the pedal no parameter change within a second");
             break;
         }
+        recordIteration (state, times, ms);
         pump (1);
     }
     rig.feed (knob, false);
