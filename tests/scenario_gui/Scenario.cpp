@@ -788,9 +788,7 @@ void Scenario::dragKnobWhileUnplugged()
     {
         return m.tabOfModel (edited.modelFlags) == nullptr && m.tabOfModel (other.modelFlags) != nullptr;
     });
-    filesAtUnplug.clear();
-    for (const auto& f : documentsFolder().findChildFiles (juce::File::findFiles, true))
-        filesAtUnplug.add (f.getFullPathName() + " " + juce::String (f.getSize()) + " " + juce::String (f.getLastModificationTime().toMilliseconds()));
+    filesAtUnplug = pedalFilesNow();
 }
 
 void Scenario::otherPedalKeepsWorking()
@@ -811,14 +809,29 @@ void Scenario::unpluggedPedalLeftAlone()
     EXPECT_TRUE (after.empty()) << "frames to or from the " << edited.name << " after it was pulled out:\n    " << describeFrames (after);
 
     // The program's files that belong to the pedal (its areas) stayed as they were.
-    const auto names = edited.name;
+    const auto now = pedalFilesNow();
     for (const auto& line : filesAtUnplug)
-        if (line.contains (names))
-        {
-            const juce::File file (line.upToLastOccurrenceOf (" ", false, false).upToLastOccurrenceOf (" ", false, false));
-            const auto now = file.getFullPathName() + " " + juce::String (file.getSize()) + " "
-                           + juce::String (file.getLastModificationTime().toMilliseconds());
-            EXPECT_EQ (now, line) << "the program wrote " << file.getFullPathName() << " after the " << edited.name << " was pulled out";
-        }
+        EXPECT_TRUE (now.contains (line)) << "the program changed or removed its file after the " << edited.name
+                                          << " was pulled out: " << line << "; now:\n    " << now.joinIntoString ("\n    ");
+    for (const auto& line : now)
+        EXPECT_TRUE (filesAtUnplug.contains (line)) << "the program wrote a file of the " << edited.name
+                                                    << " after it was pulled out: " << line;
+}
+
+juce::StringArray Scenario::pedalFilesNow() const
+{
+    // Below the Documents folder, the files whose path names the pedal (its areas): each with
+    // its size and time.
+    juce::StringArray files;
+    const auto documents = documentsFolder();
+    for (const auto& f : documents.findChildFiles (juce::File::findFiles, true))
+    {
+        const auto relative = f.getRelativePathFrom (documents);
+        if (relative.contains (edited.name))
+            files.add (relative + " " + juce::String (f.getSize()) + " bytes, "
+                       + juce::String (f.getLastModificationTime().toMilliseconds()) + " ms");
+    }
+    files.sort (false);
+    return files;
 }
 } // namespace scenario

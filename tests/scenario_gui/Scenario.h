@@ -138,6 +138,8 @@ private:
     void resizeWindowTo (int width, int height);
     juce::Point<int> bodyPointOf (const ScreenMap& map, const MapUnit& unit) const;
     juce::File settingsFile() const;
+    /** The edited pedal's files below the Documents folder, each with its size and time. */
+    juce::StringArray pedalFilesNow() const;
     juce::File documentsFolder() const;
     void reportFailure();
 
@@ -150,7 +152,7 @@ private:
     bool failed = false;
     int runCount = 0;
     juce::Point<int> leftAt;
-    /** The unplug fault: where the log says the pedal went, and the files then. */
+    /** The unplug fault: where the log says the pedal went, and the pedal's files then. */
     int unplugIndex = -1;
     juce::StringArray filesAtUnplug;
 
