@@ -767,6 +767,45 @@ void Scenario::quitByCloseButton()
 }
 
 //==============================================================================
+// The steps through the library tree and the patch views.
+void Scenario::waitingStep (const char* what)
+{
+    ADD_FAILURE() << "this step waits for " << what << "; it is not written yet";
+}
+
+void Scenario::readUserArea()
+{
+    waitingStep ("the tree's pedal node and its User Area read (and the tree's items in the screen map)");
+}
+
+void Scenario::pickPatch3()
+{
+    // The list view and its pick are there; the list shows a pedal's patches only once the
+    // tree has the pedal's areas, and the screen map has no rows of the list yet.
+    waitingStep ("the pedal's User Area in the tree (and the list view's rows in the screen map)");
+}
+
+void Scenario::renameAndStore7()
+{
+    waitingStep ("the pedal's User Area in the list view, and the emulated pedal's memory file");
+}
+
+void Scenario::dragPatch7ToGroup()
+{
+    waitingStep ("the pedal's area in the tree as a drag source");
+}
+
+void Scenario::keepAndRestore()
+{
+    waitingStep ("the tree's copies between the pedal's User Area and the PC library");
+}
+
+void Scenario::treeAsLeft()
+{
+    waitingStep ("the tree's pedal nodes (the openness and the group to keep)");
+}
+
+//==============================================================================
 void Scenario::dragKnobWhileUnplugged()
 {
     // The fault takes the pedal away at its first parameter change: the knob's must be that one.

@@ -79,6 +79,31 @@ public:
         frames once. */
     void quitByCloseButton();
 
+    // The steps that go through the library tree and the patch views. They wait for the tree's
+    // pedal nodes (their User Area and Preset Area items, the reads behind them) and for the
+    // screen map to list the tree's items and the list view's rows; until then the walk names
+    // them as waiting (Scenario::pending) and does not call them, and a call fails saying so.
+    /** The pedal's node opened in the tree: every patch of its User Area requested and answered
+        (the frame log), the list view showing the pedal's names (the R4 family: the Preset Area
+        too); with a bad checksum on one answer, the read asks again and completes. */
+    void readUserArea();
+    /** Patch 3 clicked in the list view: the pedal gets bank and program for slot 3, the tab
+        shows slot 3's chain (its unit types and values equal the pedal's slot 3). */
+    void pickPatch3();
+    /** The patch renamed in the list and stored into slot 7: the pedal's slot 7 (its memory
+        file) holds the new name and the edited values, and so does the User Area file in the
+        Temporary folder. */
+    void renameAndStore7();
+    /** Patch 7 dragged from the pedal's area onto a PC-library group: the group file holds it,
+        converted when the group is of another model. */
+    void dragPatch7ToGroup();
+    /** The User Area copied onto a PC-library folder (a group of all its patches), two patches
+        changed on the pedal, the group copied back: the pedal's memory equals the kept group and
+        the progress window showed both transfers. */
+    void keepAndRestore();
+    /** After the second start: the tree's openness and the selected group as they were left. */
+    void treeAsLeft();
+
     /** The fault walk: the knob drag's change is the one that pulls the edited pedal out. Its
         tab goes; nothing reaches it afterwards. */
     void dragKnobWhileUnplugged();
@@ -142,6 +167,8 @@ private:
     juce::StringArray pedalFilesNow() const;
     juce::File documentsFolder() const;
     void reportFailure();
+    /** A step not written yet: a failure that says what it waits for. */
+    void waitingStep (const char* what);
 
     const FamilyCase family;
     juce::File work, home, logFile, listingFile, memoryFolder;

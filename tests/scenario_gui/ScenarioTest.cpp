@@ -12,13 +12,14 @@ void PrintTo (const FamilyCase& c, std::ostream* os) { *os << c.name; }
 
 namespace
 {
-// The steps that wait for the library tree and the list view, in the walk's order.
-constexpr const char* kUserAreaRead = "the library tree: the pedal's node opens and its User Area is read, the list shows its names";
-constexpr const char* kPatchPicked = "the list view: patch 3 picked, the pedal gets bank and program, the tab shows patch 3's chain";
-constexpr const char* kRenameStore = "the list view: the patch renamed and stored into slot 7 (pedal memory and Temporary folder)";
-constexpr const char* kDragToGroup = "the library tree: patch 7 dragged onto a PC-library group (converted for another model)";
-constexpr const char* kKeepRestore = "the library tree: the User Area kept as a group, two patches changed, the group copied back";
-constexpr const char* kTreeAsLeft = "the library tree: its openness and the group as left";
+// The steps that wait for the library tree's pedal nodes, in the walk's order: each is a function
+// of the walk (Scenario.h) that becomes a step once the tree has the pedal's areas.
+constexpr const char* kUserAreaRead = "the library tree's pedal node: it opens and its User Area is read, the list shows its names";
+constexpr const char* kPatchPicked = "the pedal's User Area in the tree: patch 3 picked in the list view, the pedal gets bank and program, the tab shows patch 3's chain";
+constexpr const char* kRenameStore = "the pedal's User Area in the tree: the patch renamed and stored into slot 7 (pedal memory and Temporary folder)";
+constexpr const char* kDragToGroup = "the library tree's pedal node: patch 7 dragged onto a PC-library group (converted for another model)";
+constexpr const char* kKeepRestore = "the library tree's pedal node: the User Area kept as a group, two patches changed, the group copied back";
+constexpr const char* kTreeAsLeft = "the library tree's pedal node: its openness and the group as left";
 
 class WholeProgram : public ::testing::TestWithParam<FamilyCase> {};
 
@@ -27,6 +28,9 @@ TEST_P (WholeProgram, WalksTheFamilysSteps)
     const auto& family = GetParam();
     Scenario walk (family);
     walk.step ("start", [&] { walk.start(); });
+    // A waiting step becomes walk.step ("<name>", [&] { walk.<its function>(); }) once the tree
+    // has the pedal's areas: readUserArea, pickPatch3, renameAndStore7, dragPatch7ToGroup,
+    // keepAndRestore, treeAsLeft.
     walk.pending ("user_area", kUserAreaRead);
     walk.pending ("patch3", kPatchPicked);
     // Until a patch is picked the tab starts from an empty chain: the type change comes first so
