@@ -12,6 +12,9 @@
 #include "editor/TypeChgComponent.h"
 #include "editor/TypeUI.h"
 #include "editor/UnitDragSectionEditor.h"
+#include "library/SP_TreeItem.h"
+#include "views/PatchViewListEditLabel.h"
+#include "views/PatchViewListEditableTable.h"
 #include "platform/PlatformEnv.h"
 
 #include <cxxabi.h>
@@ -198,6 +201,49 @@ void describeFloor (const SectionEditor& editor, int depth, juce::String& out)
     }
 }
 
+/** The lines of a tree view's items that its open parents show, in the tree's order. */
+void describeTreeItems (const juce::TreeView& tree, juce::TreeViewItem& item, int level, int depth, juce::String& out)
+{
+    if (item.getOwnerView() != &tree)
+        return;
+    const bool drawn = level > 0 || tree.isRootItemVisible();
+    if (drawn)
+    {
+        const auto local = item.getItemPosition (true);
+        const auto screen = local + tree.getScreenPosition();
+        auto* ours = dynamic_cast<SP_TreeItem*> (&item);
+        out << juce::String::repeatedString ("  ", depth) << "TreeItem level=" << level << rectangle (screen)
+            << " label=" << quoted (ours != nullptr ? ours->getLabel() : item.getUniqueName())
+            << " open=" << (item.isOpen() ? 1 : 0) << " selected=" << (item.isSelected() ? 1 : 0)
+            << " shown=" << (tree.getLocalBounds().intersects (local) ? 1 : 0)
+            << " kind=" << (ours != nullptr ? ours->getKind() : -1)
+            << " model=" << hex (ours != nullptr ? (juce::uint32) ours->getModelFlags() : 0u) << "\n";
+    }
+    if (! drawn || item.isOpen())
+        for (int i = 0; i < item.getNumSubItems(); ++i)
+            if (auto* sub = item.getSubItem (i))
+                describeTreeItems (tree, *sub, level + 1, depth, out);
+}
+
+/** The lines of the list view's cells in view (the grid paints them; they are no components). */
+void describeListCells (PatchViewListEditableTable& grid, int depth, juce::String& out)
+{
+    const auto& selected = grid.selectedIndices();
+    const auto visible = grid.getLocalBounds();
+    for (int row = 0; row < grid.getRowCount(); ++row)
+        for (int column = 0; column < grid.getColumnCount(); ++column)
+        {
+            auto* cell = grid.getListCell (row, column);
+            const auto local = grid.getCellBounds (column, row);
+            if (cell == nullptr || ! visible.intersects (local))
+                continue;
+            out << juce::String::repeatedString ("  ", depth) << "ListCell index=" << cell->patchIndex
+                << rectangle (local + grid.getScreenPosition()) << " number=" << quoted (cell->numberText)
+                << " name=" << quoted (cell->getText()) << " holds=" << (cell->holdsPatch ? 1 : 0)
+                << " selected=" << (selected.contains (cell->patchIndex) ? 1 : 0) << " current=" << (cell->current ? 1 : 0) << "\n";
+        }
+}
+
 void describe (const juce::Component& c, int depth, juce::String& out)
 {
     if (! c.isVisible())
@@ -210,6 +256,11 @@ void describe (const juce::Component& c, int depth, juce::String& out)
     out << detailsOf (c) << "\n";
     if (auto* editor = dynamic_cast<const SectionEditor*> (&c))
         describeFloor (*editor, depth + 1, out);
+    if (auto* tree = dynamic_cast<const juce::TreeView*> (&c))
+        if (auto* root = tree->getRootItem())
+            describeTreeItems (*tree, *root, 0, depth + 1, out);
+    if (auto* grid = dynamic_cast<const PatchViewListEditableTable*> (&c))
+        describeListCells (const_cast<PatchViewListEditableTable&> (*grid), depth + 1, out);
     for (auto* child : c.getChildren())
         describe (*child, depth + 1, out);
 }

@@ -27,6 +27,10 @@ namespace T913
         FloorControl unit=<n> index=<i> x= y= w= h= kind=<k> param=<p> value=<v> max=<m> active=0|1
                      module=<m> sent=<p>     (the address a knob's or slider's change goes to, -1 -1 none)
         UnitDrag dragging=0|1 source=<module> marker=<index> markerx=<x> first=<module> count=<n>
+    Below a tree view, each item its open parents show (the root when it is drawn), in order:
+        TreeItem level=<n> x= y= w= h= label="..." open=0|1 selected=0|1 shown=0|1 kind=<k> model=<hex>
+    Below the list view's grid, its cells in view (the grid paints them):
+        ListCell index=<patch> x= y= w= h= number="..." name="..." holds=0|1 selected=0|1 current=0|1
     Message thread; the chains are read under their unit locks, after the drawing thread's view. */
 class UiTreeDump : private juce::Timer
 {

@@ -335,6 +335,11 @@ void Scenario::start()
     resizeWindowTo (kWindowWidth, kWindowHeight);
     selectTab (edited);
     waitForFloorOf (edited);
+    // The library beside the editor: the tree with the PC library's root.
+    waitForMap (kScreenMs, "the library tree with its PC Library item", [] (const ScreenMap& m)
+    {
+        return m.treeItem ("PC Library") != nullptr;
+    });
 }
 
 bool Scenario::moveHand (juce::Point<int> p, const juce::String& what)

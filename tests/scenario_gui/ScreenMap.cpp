@@ -141,6 +141,18 @@ ScreenMap ScreenMap::parse (const juce::String& text)
             map.controls.push_back (c);
             continue;
         }
+        if (kind == "TreeItem")
+        {
+            map.treeItems.push_back ({ line.number ("level"), line.bounds(), line.text ("label"), line.flag ("open"),
+                                       line.flag ("selected"), line.flag ("shown"), line.number ("kind", -1), line.flags ("model") });
+            continue;
+        }
+        if (kind == "ListCell")
+        {
+            map.listCells.push_back ({ line.number ("index"), line.bounds(), line.text ("number"), line.text ("name"),
+                                       line.flag ("holds"), line.flag ("selected"), line.flag ("current") });
+            continue;
+        }
         if (kind == "UnitDrag")
         {
             map.unitDrag = MapUnitDrag { line.flag ("dragging"), line.number ("source", -1), line.number ("marker", -1),
@@ -179,6 +191,14 @@ bool ScreenMap::mainWindowAlone() const
         if (w.className != "HelloWorldWindow" && ! isTooltip (w.className))
             return false;
     return mainWindow() != nullptr;
+}
+
+const MapTreeItem* ScreenMap::treeItem (const juce::String& label) const
+{
+    for (const auto& item : treeItems)
+        if (item.label == label && item.shown)
+            return &item;
+    return nullptr;
 }
 
 const MapTab* ScreenMap::tabOfModel (juce::uint32 modelFlags) const
@@ -242,6 +262,17 @@ juce::String ScreenMap::summary() const
           << "; units " << unitTypes().joinIntoString (", ");
     if (chooser.has_value())
         s << "; chooser with " << (int) tiles.size() << " tiles" << (chooser->ready ? "" : " (building)");
+    juce::StringArray items;
+    for (const auto& item : treeItems)
+        if (item.shown)
+            items.add (item.label + (item.selected ? " (selected)" : ""));
+    if (! items.isEmpty())
+        s << "; tree " << items.joinIntoString (", ");
+    int patches = 0;
+    for (const auto& cell : listCells)
+        patches += cell.holdsPatch ? 1 : 0;
+    if (! listCells.empty())
+        s << "; list of " << (int) listCells.size() << " cells, " << patches << " with patches";
     s << "; pointer at " << pointer.position.x << ", " << pointer.position.y << (pointer.down ? " (pressed)" : "");
     return s;
 }

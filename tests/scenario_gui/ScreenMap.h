@@ -83,6 +83,26 @@ struct MapTile
     juce::String typeName;
 };
 
+/** An item of the library tree that its open parents show. */
+struct MapTreeItem
+{
+    int level = 0;
+    juce::Rectangle<int> bounds;
+    juce::String label;
+    bool open = false, selected = false, shown = false;
+    int kind = -1;
+    juce::uint32 modelFlags = 0;
+};
+
+/** A cell of the list view in view. */
+struct MapListCell
+{
+    int index = 0;
+    juce::Rectangle<int> bounds;
+    juce::String number, name;
+    bool holdsPatch = false, selected = false, current = false;
+};
+
 /** The pointer as the program saw it last: a driver waits for each move and press to arrive. */
 struct MapPointer
 {
@@ -107,6 +127,8 @@ struct ScreenMap
     std::optional<MapUnitDrag> unitDrag;
     std::optional<MapChooser> chooser;
     std::vector<MapTile> tiles;
+    std::vector<MapTreeItem> treeItems;
+    std::vector<MapListCell> listCells;
 
     const MapWindow* mainWindow() const;
     /** No window but the main window (and a tooltip) on the screen: no splash, box or progress. */
@@ -118,6 +140,8 @@ struct ScreenMap
     const MapControl* control (int unit, int index) const;
     /** The first component whose class name ends with `classSuffix` and whose name is `name`. */
     const MapComponent* findComponent (const juce::String& classSuffix, const juce::String& name) const;
+    /** The first tree item with the label that the tree shows, or null. */
+    const MapTreeItem* treeItem (const juce::String& label) const;
     /** The unit types in chain order. */
     juce::StringArray unitTypes() const;
     /** Something to read by a person: the tabs, the floor and its units. */
