@@ -66,9 +66,6 @@ class PedalUnplugged : public ::testing::TestWithParam<FamilyCase> {};
 
 TEST_P (PedalUnplugged, DuringTheKnobStep)
 {
-#if ! __has_include("emulator/EmulatorFaultText.h")
-    GTEST_SKIP() << "waits for the emulated pedals' faults set from the environment (TWEAKPASS_EMULATOR_FAULTS)";
-#endif
     Scenario walk (GetParam());
     walk.step ("start", [&] { walk.start(); });
     walk.step ("knob_unplugged", [&] { walk.dragKnobWhileUnplugged(); });
