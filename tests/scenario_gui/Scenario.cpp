@@ -498,26 +498,34 @@ void Scenario::switchOn()
     ASSERT_NE (unit, nullptr);
     const int position = unit->position;
     ASSERT_TRUE (edited.buffer->hasBuffer());
-    ASSERT_EQ (edited.buffer->get().getCell (position, 0), 0) << "unit " << family.typeUnit << " is on already";
 
-    const int mark = log.mark();
-    ASSERT_TRUE (clickAt (centreOf (key->bounds), "the unit's foot switch"));
-    const auto isChange = [this] (const Frame& f) { return f.pedal == edited.name && f.toPedal() && f.command() == T913::SysEx::kParamChange; };
-    waitForFrame (kFrameMs, "the foot switch's change to the " + edited.name, mark, isChange);
-    const int end = fence (edited);
-    const auto frames = framesBetween (edited, mark, end);
-    std::vector<Frame> changes;
-    for (const auto& f : frames)
-        if (isChange (f))
-            changes.push_back (f);
-    ASSERT_EQ (changes.size(), 1u) << "not exactly one change for one press of the foot switch:\n    " << describeFrames (frames);
-    int module = 0, param = 0, value = 0;
-    const auto view = T913::SysExView::ofFrame (changes[0].bytes.data(), (int) changes[0].bytes.size());
-    ASSERT_TRUE (T913::parseParamChange (view, module, param, value));
-    EXPECT_TRUE (module == position && param == 0 && value == 1) << "the foot switch sent " << changes[0].describe()
-                                                                 << ", not module " << position << "'s on/off cell set to 1";
-    expectOtherPedalQuiet (mark, "switched on");
-    followEdit (edited, frames);
+    // One press and its one change of the unit's on/off cell to `wanted`.
+    const auto press = [&] (int wanted)
+    {
+        const int mark = log.mark();
+        ASSERT_TRUE (clickAt (centreOf (key->bounds), "the unit's foot switch"));
+        const auto isChange = [this] (const Frame& f) { return f.pedal == edited.name && f.toPedal() && f.command() == T913::SysEx::kParamChange; };
+        waitForFrame (kFrameMs, "the foot switch's change to the " + edited.name, mark, isChange);
+        const int end = fence (edited);
+        const auto frames = framesBetween (edited, mark, end);
+        std::vector<Frame> changes;
+        for (const auto& f : frames)
+            if (isChange (f))
+                changes.push_back (f);
+        ASSERT_EQ (changes.size(), 1u) << "not exactly one change for one press of the foot switch:\n    " << describeFrames (frames);
+        int module = 0, param = 0, value = 0;
+        const auto view = T913::SysExView::ofFrame (changes[0].bytes.data(), (int) changes[0].bytes.size());
+        ASSERT_TRUE (T913::parseParamChange (view, module, param, value));
+        EXPECT_TRUE (module == position && param == 0 && value == wanted) << "the foot switch sent " << changes[0].describe()
+                                                                          << ", not module " << position << "'s on/off cell set to " << wanted;
+        expectOtherPedalQuiet (mark, wanted == 1 ? "switched on" : "switched off");
+        followEdit (edited, frames);
+    };
+
+    // The tab starts from the pedal's own patch: a unit that is on already goes off first.
+    if (edited.buffer->get().getCell (position, 0) != 0)
+        press (0);
+    press (1);
 }
 
 void Scenario::dragKnob()          { dragKnobOf (edited, false); }
