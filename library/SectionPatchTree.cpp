@@ -21,6 +21,14 @@ const juce::Colour kHeaderTop (141, 141, 141);
 const juce::Colour kHeaderBottom (78, 78, 78);
 const juce::Colour kHeaderLower (50, 50, 50);
 const juce::Colour kOutline (45, 45, 45);
+
+/** The tree view leaves every drag to the panel: JUCE's tree view would take each one itself. */
+class PanelTreeView : public juce::TreeView
+{
+public:
+    bool isInterestedInDragSource (const SourceDetails&) override        { return false; }
+    bool isInterestedInFileDrag (const juce::StringArray&) override       { return false; }
+};
 } // namespace
 
 SectionPatchTree::SectionPatchTree (InstController& c)
@@ -105,7 +113,7 @@ void SectionPatchTree::buildRoots()
     // of the tree, which opens files given on the command line.
     loadItemIcons();
 
-    treeView = std::make_unique<juce::TreeView>();
+    treeView = std::make_unique<PanelTreeView>();
     rootItem = createRootItem();
 
     addAndMakeVisible (*treeView);
