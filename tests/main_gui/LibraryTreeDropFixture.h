@@ -139,6 +139,8 @@ protected:
         mouseAt (last, false);
         drain();
         EXPECT_TRUE (waitFor ([this] { return ! main->isDragAndDropActive(); }));
+        // JUCE's drag image fades out on a window of its own, which must be gone before the end.
+        EXPECT_TRUE (waitFor ([] { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); }));
     }
 
     juce::String pathBelowLibrary (SP_TreeItem* i) const
