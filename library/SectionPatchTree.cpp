@@ -7,6 +7,7 @@
 #include "guiservices/YCursors.h"
 #include "guiservices/YDialog.h"
 #include "library/SP_TreeItemPC.h"
+#include "library/SP_TreeItemTemporary.h"
 #include "resources/BuiltinImages.h"
 
 // The panel itself: construction, the roots, layout, painting, the menu button, the popups and
@@ -109,8 +110,8 @@ SP_TreeItem* SectionPatchTree::createPCRoot()
 
 void SectionPatchTree::buildRoots()
 {
-    // The Temporary folder's start-up clean-up and the Temporary root come with the pedals' part
-    // of the tree, which opens files given on the command line.
+    // The Temporary folder's loose files are of the last run; the command line's own file stays.
+    clearTemporaryFolder (commandLineFile());
     loadItemIcons();
 
     treeView = std::make_unique<PanelTreeView>();
@@ -128,6 +129,11 @@ void SectionPatchTree::buildRoots()
     treeView->setColour (juce::TreeView::oddItemsColourId, juce::Colours::transparentBlack);
     treeView->setColour (juce::TreeView::evenItemsColourId, juce::Colours::transparentBlack);
 
+    int temporaryFlags = 0;
+    temporaryRoot = createTemporaryRoot (temporaryFlags);
+    if (temporaryFlags != 0)
+        sendCommand (kSetModelChecked, temporaryFlags);
+
     AppSetting* settings = nullptr;
     if (sendCommand (kGetAppSetting, 0, 0, 0, &settings) != 0 && settings != nullptr)
         enabledModels = settings->checkDevices;
@@ -137,6 +143,8 @@ void SectionPatchTree::buildRoots()
 
     pcRoot = createPCRoot();
     rootItem->addSubItem (pcRoot);
+    if (temporaryRoot != nullptr)
+        rootItem->addSubItem (temporaryRoot);
 
     treeView->setBounds (0, kHeaderHeight, getWidth(), juce::jmax (0, getHeight() - 96));
     layoutChildren();
@@ -169,6 +177,14 @@ void SectionPatchTree::rebuildRoots()
         pcRoot = createPCRoot();
         rootItem->addSubItem (pcRoot);
         pcOpenness.applyTo (*pcRoot);
+
+        int unusedFlags = 0;
+        temporaryRoot = createTemporaryRoot (unusedFlags);
+        if (temporaryRoot != nullptr)
+        {
+            rootItem->addSubItem (temporaryRoot);
+            temporaryOpenness.applyTo (*temporaryRoot);
+        }
     }
 
     restoreKeys();
@@ -214,15 +230,17 @@ void SectionPatchTree::paint (juce::Graphics& g)
 
     // The requests kept for later run from a posted call: they rebuild items and publish, which
     // a paint must never do.
-    if (showCurrentAreaPending || reselectPending || renameCancelRequest)
+    if (showCurrentAreaPending || reselectPending || renameCancelRequest || ! queuedDeviceEvents.empty())
         triggerAsyncUpdate();
 }
 
 void SectionPatchTree::handleAsyncUpdate()
 {
-    if (showCurrentAreaPending)
+    // The pedal events that came while a pedal area was read.
+    runQueuedDeviceEvents();
+
+    if (showCurrentAreaPending && readsRunning == 0)
     {
-        // The current pedal's area item comes with the pedals' part of the tree.
         showCurrentAreaPending = false;
         if (machineManager.hasNodes())
         {
@@ -313,26 +331,13 @@ void SectionPatchTree::mouseUp (const juce::MouseEvent& e)
 
     // A right-button release on the item that was already current opens its popup; the release
     // that made another item current does not.
-    if (! lastClickHandled && e.mods.isRightButtonDown() && treeView != nullptr && ! machineManager.isReading())
+    if (! refreshing && ! lastClickHandled && e.mods.isRightButtonDown() && treeView != nullptr && ! machineManager.isReading())
         if (auto* item = getSelectedItem())
             runItemPopup (item);
 }
 
 //==============================================================================
-void SectionPatchTree::updateDevices()
-{
-    // The device part of the tree (the pedals' nodes and their areas) follows the device list.
-    repaint();
-}
-
-void SectionPatchTree::handleMidiEvent (const MidiRecvEv&)
-{
-    // MIDI input thread. The pedals' events reach the tree with the pedals' part of it.
-}
-
-void SectionPatchTree::added (int, CurrentData*) {}
-void SectionPatchTree::removed (int, CurrentData*, int) {}
-void SectionPatchTree::currentChanged (int, CurrentData*) {}
+// The device list, the pedal notifications and the pedals' events are in SectionPatchTreeDevices.cpp.
 
 
 
