@@ -318,3 +318,18 @@ TEST_F (LibraryTreeCommands, RenameOpensTheLabelOverTheItemsRow)
     EXPECT_EQ (label->getText(), juce::String ("Solo"));
 }
 } // namespace tptree
+
+namespace tptree
+{
+TEST_F (LibraryTreeCommands, AFolderNamedUserAreaImportsAsAFolderDoes)
+{
+    libtest::makeFolderIn (library, "User Area");
+    startOnLibrary();
+    ChooserAnswer chooser ({});
+    tree().performCommand (item ("User Area"), 2007, 1);
+    ASSERT_EQ (chooser.requests.size(), (size_t) 1);
+    // The extensions of every model shown, not those of a pedal's area.
+    EXPECT_TRUE (chooser.requests[0].patterns.contains ("*.r6a")) << chooser.requests[0].patterns;
+    EXPECT_TRUE (chooser.requests[0].patterns.contains ("*.r9a")) << chooser.requests[0].patterns;
+}
+} // namespace tptree

@@ -50,6 +50,15 @@ struct StoreAnswer
 class LibraryTreeDropFixture : public LibraryTreeFixture
 {
 protected:
+    void TearDown() override
+    {
+        // A test that stopped halfway lets go of its drag: JUCE's image must not outlive the
+        // window it belongs to.
+        if (main != nullptr && main->isDragAndDropActive())
+            release();
+        LibraryTreeFixture::TearDown();
+    }
+
     /** A/Live.r6a, A/Solo.r6a, B, C/Keep.r6a, Nine.r9a: each group's patches named "<group> nn". */
     void makeLibrary()
     {
@@ -96,6 +105,13 @@ protected:
         return { view().getX() + r.getX() + 40, view().getY() + r.getY() + dy };
     }
 
+    void awayFromTheWindow()
+    {
+        const auto area = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+        juce::Desktop::setMousePosition (area.getBottomRight() - juce::Point<int> (2, 2));
+        drain();
+    }
+
     /** The mouse at a point in tree coordinates, through the window's peer. */
     void mouseAt (juce::Point<int> inTree, bool down)
     {
@@ -109,10 +125,14 @@ protected:
         last = inTree;
     }
 
-    /** Presses on the item, selected first, and pulls until JUCE's drag runs. */
+    /** Presses on the item, selected first, and pulls until JUCE's drag runs. The system's own
+        pointer is put in a corner away from the window first: windows of other programs
+        appearing under it would otherwise tell the window that the mouse left it with no
+        button down, which ends the drag. */
     void beginDrag (SP_TreeItem* from)
     {
         ASSERT_NE (from, nullptr);
+        awayFromTheWindow();
         press (from);
         from = item (pathBelowLibrary (from));
         const auto p = rowOf (from, 6);

@@ -120,6 +120,7 @@ TEST_F (LibraryTreeDrop, PatchesDraggedOutOfTheViewAreStoredWhereTheyLand)
 
     // The view drags from an invisible child of its own, as the views do.
     auto& source = currentView();
+    awayFromTheWindow();
     const auto start = tree().getLocalPoint (&source, source.getLocalBounds().getCentre());
     mouseAt (start, false);
     mouseAt (start, true);

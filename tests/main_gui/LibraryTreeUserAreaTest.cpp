@@ -210,3 +210,25 @@ TEST_F (LibraryTreeUserArea, AGroupThePedalsFirmwareCannotHoldIsRefusedBeforeAny
     EXPECT_TRUE (library.getChildFile ("C/Keep.r6a").existsAsFile());
 }
 } // namespace tptree
+
+namespace tptree
+{
+TEST_F (LibraryTreeUserArea, AGroupFileThatDoesNotLoadLeavesTheUserAreaAsItWas)
+{
+    startWithPedal();
+    BoxRecorder boxes;
+    ScratchFolder desktop;
+    const auto broken = libtest::writeTextFile (desktop.folder.getChildFile ("Broken.r6a"), "<PatchSet><Patch");
+    auto* set = userArea()->getPatchSet();
+    ASSERT_NE (set, nullptr);
+    const auto nameBefore = set->name;
+    const auto firstBefore = set->getPatch (0)->editBuf.name;
+
+    tree().importGroupFileIntoUserArea (broken.getFullPathName(), userArea());
+    drain();
+    EXPECT_EQ (boxes.texts, juce::StringArray (LocalizeManager::getInstance()->getString ("Error/ImportErrorPatchGroup")));
+    EXPECT_EQ (userArea()->getPatchSet()->name, nameBefore);
+    EXPECT_EQ (userArea()->getPatchSet()->getPatch (0)->editBuf.name, firstBefore);
+    EXPECT_TRUE (slotsWritten().isEmpty());
+}
+} // namespace tptree
