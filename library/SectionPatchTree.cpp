@@ -22,6 +22,14 @@ const juce::Colour kHeaderTop (141, 141, 141);
 const juce::Colour kHeaderBottom (78, 78, 78);
 const juce::Colour kHeaderLower (50, 50, 50);
 const juce::Colour kOutline (45, 45, 45);
+
+/** The tree view leaves every drag to the panel: JUCE's tree view would take each one itself. */
+class PanelTreeView : public juce::TreeView
+{
+public:
+    bool isInterestedInDragSource (const SourceDetails&) override        { return false; }
+    bool isInterestedInFileDrag (const juce::StringArray&) override       { return false; }
+};
 } // namespace
 
 SectionPatchTree::SectionPatchTree (InstController& c)
@@ -106,7 +114,7 @@ void SectionPatchTree::buildRoots()
     clearTemporaryFolder (commandLineFile());
     loadItemIcons();
 
-    treeView = std::make_unique<juce::TreeView>();
+    treeView = std::make_unique<PanelTreeView>();
     rootItem = createRootItem();
 
     addAndMakeVisible (*treeView);
@@ -317,6 +325,7 @@ void SectionPatchTree::mouseDown (const juce::MouseEvent&)
 
 void SectionPatchTree::mouseUp (const juce::MouseEvent& e)
 {
+    dragInProgress = false;
     if (treeView != nullptr && e.eventComponent != nullptr && treeView->isParentOf (e.eventComponent))
         e.eventComponent->setMouseCursor (juce::MouseCursor::NormalCursor);
 
@@ -328,34 +337,9 @@ void SectionPatchTree::mouseUp (const juce::MouseEvent& e)
 }
 
 //==============================================================================
-void SectionPatchTree::performCommand (SP_TreeItem* item, int commandId, int now)
-{
-    switch (commandId)
-    {
-        case 2000: newFolderCommand (item, now != 0); break;
-        case 2001: newPatchGroupCommand (item, now != 0); break;
-        default:   break;
-    }
-
-    const auto mouse = getMouseXYRelative();
-    updateMenuButtonVisibility (mouse.x, mouse.y);
-    controller.postRepaint (0xFFFF);
-}
-
-//==============================================================================
 // The device list, the pedal notifications and the pedals' events are in SectionPatchTreeDevices.cpp.
 
-void SectionPatchTree::clearDropHighlight (bool, bool) {}
 
-bool SectionPatchTree::isInterestedInFileDrag (const juce::StringArray&) { return false; }
-void SectionPatchTree::filesDropped (const juce::StringArray&, int, int) {}
-
-AllMenu SectionPatchTree::getMenuState() const
-{
-    // The main menu's states of the selected item come with the tree's clipboard, delete,
-    // rename, export and import commands.
-    return {};
-}
 
 void SectionPatchTree::setEnabledModels (const juce::Array<int>& checks)
 {

@@ -260,6 +260,7 @@ void SectionPatchTree::handleDeviceEvent (const DeviceEvent& e)
             if (openStoreDialog != nullptr)
                 openStoreDialog->cancel();
             clearDropHighlight (false, false);
+            requestDragCancel();
             sendCommand (kRequestTitleBarRefresh);
 
             const bool r4 = isR4FamilyModel ((int) current->getModelFlags());
@@ -897,19 +898,21 @@ bool SectionPatchTree::copyOntoUserArea (SP_TreeItem* source, SP_TreeItem* targe
 
     copyPatchesIntoArea (target, source);
 
+    // The copy has succeeded only when the pedal reports the restore done: a cut's source is
+    // deleted after a successful copy alone.
     auto* set = getUserAreaPatchSet();
     if (set == nullptr || set != target->getPatchSet())
-        return true;
+        return false;
     const int program = juce::jlimit (0, juce::jmax (0, set->getCount() - 1), sendCommand (kGetLastProgram));
-    sendCommand (kStartRestore, set->getCount(), 0, 0, set);
+    const bool restored = sendCommand (kStartRestore, set->getCount(), 0, 0, set) != 0;
     // The restore's window ran the message loop: the group is looked up again.
     set = getUserAreaPatchSet();
     if (set == nullptr)
-        return true;
+        return restored;
     sendCommand (kSetLastProgram, program);
     if (auto* patch = set->getPatch (program))
         sendCommand (kSetCurrentEditBuf, 0, 0, 0, &patch->editBuf);
     controller.postUpdate (UiMask::kPatchView);
-    return true;
+    return restored;
 }
 } // namespace T913
