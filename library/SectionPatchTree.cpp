@@ -24,7 +24,7 @@ const juce::Colour kOutline (45, 45, 45);
 } // namespace
 
 SectionPatchTree::SectionPatchTree (InstController& c)
-    : controller (c), machineManager (c)
+    : controller (c), onlineManager ([this] { return onlineHost(); }), machineManager (c)
 {
     setOpaque (true);
     setWantsKeyboardFocus (true);
@@ -129,6 +129,8 @@ void SectionPatchTree::buildRoots()
 
     pcRoot = createPCRoot();
     rootItem->addSubItem (pcRoot);
+    onlineRoot = createOnlineRoot();
+    rootItem->addSubItem (onlineRoot);
 
     treeView->setBounds (0, kHeaderHeight, getWidth(), juce::jmax (0, getHeight() - 96));
     layoutChildren();
@@ -161,6 +163,9 @@ void SectionPatchTree::rebuildRoots()
         pcRoot = createPCRoot();
         rootItem->addSubItem (pcRoot);
         pcOpenness.applyTo (*pcRoot);
+        // The online root comes back closed, its model folders not yet filled.
+        onlineRoot = createOnlineRoot();
+        rootItem->addSubItem (onlineRoot);
     }
 
     restoreKeys();
@@ -206,7 +211,7 @@ void SectionPatchTree::paint (juce::Graphics& g)
 
     // The requests kept for later run from a posted call: they rebuild items and publish, which
     // a paint must never do.
-    if (showCurrentAreaPending || reselectPending || renameCancelRequest)
+    if (showCurrentAreaPending || reselectPending || onlineFailed || renameCancelRequest)
         triggerAsyncUpdate();
 }
 
@@ -233,6 +238,9 @@ void SectionPatchTree::handleAsyncUpdate()
         selectAndShowItem (item != nullptr ? item : pcRoot);
         reselectPath = {};
     }
+
+    if (onlineFailed)
+        resetOnlineRootAfterFailure();
 
     if (renameCancelRequest)
     {
@@ -304,7 +312,8 @@ void SectionPatchTree::mouseUp (const juce::MouseEvent& e)
 
     // A right-button release on the item that was already current opens its popup; the release
     // that made another item current does not.
-    if (! lastClickHandled && e.mods.isRightButtonDown() && treeView != nullptr && ! machineManager.isReading())
+    if (! lastClickHandled && e.mods.isRightButtonDown() && treeView != nullptr && ! machineManager.isReading()
+        && ! isOnlineDownloadBusy())
         if (auto* item = getSelectedItem())
             runItemPopup (item);
 }

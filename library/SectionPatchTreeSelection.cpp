@@ -146,6 +146,11 @@ void SectionPatchTree::republishIfReleased()
             return;
         }
     }
+    if (item != nullptr && item->getKind() == SP_TreeItem::kOnlineSet && item->getPatchSet() != nullptr)
+    {
+        publishOnlineItem (item);
+        return;
+    }
     publishEmptyWorkArea (PatchInfoFromTree::kPcGroupFile);
 }
 
@@ -247,8 +252,11 @@ bool SectionPatchTree::itemClicked (SP_TreeItem* item, int)
         return true;
 
     // Selecting a pedal may notify the parts of the window; the item is looked up again after.
+    // An online set's download (a modal loop) gives it its path, and may see it go.
+    const juce::WeakReference<SP_TreeItem> alive (item);
     const auto path = item->getPath();
     const int kind = item->getKind();
+    bool result = true;
     switch (kind)
     {
         case SP_TreeItem::kPcRoot:
@@ -270,8 +278,15 @@ bool SectionPatchTree::itemClicked (SP_TreeItem* item, int)
             clickGroupFile (item);
             break;
 
+        case SP_TreeItem::kOnlineRoot:
+        case SP_TreeItem::kOnlineModelFolder:
+        case SP_TreeItem::kOnlineSet:
+        case SP_TreeItem::kOnlineSetMissing:
+            result = onOnlineItemClicked (item);
+            break;
+
         default:
-            // Pedal nodes and their areas, and the online library, answer with their own parts.
+            // Pedal nodes and their areas answer with their own part.
             break;
     }
 
@@ -282,9 +297,9 @@ bool SectionPatchTree::itemClicked (SP_TreeItem* item, int)
     }
 
     updateUiEnabled();
-    currentKey.setPath (path);
+    currentKey.setPath (alive != nullptr ? alive->getPath() : path);
     lastClickHandled = true;
-    return true;
+    return result;
 }
 
 void SectionPatchTree::clickGroupFile (SP_TreeItem* file)
@@ -350,6 +365,8 @@ void SectionPatchTree::saveLeftGroup()
 bool SectionPatchTree::itemOpened (SP_TreeItem* item)
 {
     DeviceChangeHold hold (controller);
+    if (item != nullptr && item->getKind() == SP_TreeItem::kOnlineModelFolder)
+        return onlineFolderOpened (item);
     if (item != nullptr && item->getKind() == SP_TreeItem::kPcRoot && ! item->areChildrenBuilt())
     {
         fillPCRoot (item);
