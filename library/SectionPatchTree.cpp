@@ -307,6 +307,7 @@ void SectionPatchTree::mouseDown (const juce::MouseEvent&)
 
 void SectionPatchTree::mouseUp (const juce::MouseEvent& e)
 {
+    dragInProgress = false;
     if (treeView != nullptr && e.eventComponent != nullptr && treeView->isParentOf (e.eventComponent))
         e.eventComponent->setMouseCursor (juce::MouseCursor::NormalCursor);
 
@@ -316,21 +317,6 @@ void SectionPatchTree::mouseUp (const juce::MouseEvent& e)
         && ! isOnlineDownloadBusy())
         if (auto* item = getSelectedItem())
             runItemPopup (item);
-}
-
-//==============================================================================
-void SectionPatchTree::performCommand (SP_TreeItem* item, int commandId, int now)
-{
-    switch (commandId)
-    {
-        case 2000: newFolderCommand (item, now != 0); break;
-        case 2001: newPatchGroupCommand (item, now != 0); break;
-        default:   break;
-    }
-
-    const auto mouse = getMouseXYRelative();
-    updateMenuButtonVisibility (mouse.x, mouse.y);
-    controller.postRepaint (0xFFFF);
 }
 
 //==============================================================================
@@ -349,17 +335,7 @@ void SectionPatchTree::added (int, CurrentData*) {}
 void SectionPatchTree::removed (int, CurrentData*, int) {}
 void SectionPatchTree::currentChanged (int, CurrentData*) {}
 
-void SectionPatchTree::clearDropHighlight (bool, bool) {}
 
-bool SectionPatchTree::isInterestedInFileDrag (const juce::StringArray&) { return false; }
-void SectionPatchTree::filesDropped (const juce::StringArray&, int, int) {}
-
-AllMenu SectionPatchTree::getMenuState() const
-{
-    // The main menu's states of the selected item come with the tree's clipboard, delete,
-    // rename, export and import commands.
-    return {};
-}
 
 void SectionPatchTree::setEnabledModels (const juce::Array<int>& checks)
 {

@@ -11,6 +11,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -40,11 +41,13 @@ class SP_TreeItemOnlineFile;
 
     Message thread, except handleMidiEvent (MIDI input thread). */
 class SectionPatchTree : public juce::Component,
+                         public juce::DragAndDropTarget,
                          public FileDragAndDropListener,
                          public SP_TreeListener,
                          public ModalEditLabelListener,
                          private juce::Button::Listener,
-                         private juce::AsyncUpdater
+                         private juce::AsyncUpdater,
+                         private juce::MultiTimer
 {
 public:
     static constexpr int kHeaderHeight = 28;
@@ -89,13 +92,13 @@ public:
     // SP_TreeListener
     bool itemClicked (SP_TreeItem* item, int flag) override;
     bool itemOpened (SP_TreeItem* item) override;
-    /** The popup ids 2000 (new folder) and 2001 (new patch group); the other ids come with the
-        tree's clipboard, delete, rename, export and import commands. */
+    /** A popup entry's or the main menu's command on the item: 1001 eject, 2000 new folder,
+        2001 new patch group, 2002 copy, 2003 paste, 2004 delete, 2005 rename, 2006 export,
+        2007 import, 2009 cut; other ids only update the menu button and repaint. */
     void performCommand (SP_TreeItem* item, int commandId, int now) override;
     void startRename (SP_TreeItem* item) override;
     bool isModelConnected (int modelFlags) override;
-    /** False while the tree's clipboard is empty; what a paste may go into comes with the
-        tree's paste command. */
+    /** False while the tree's clipboard is empty; else the paste rule for its item. */
     bool canPasteInto (SP_TreeItem* target) override;
     /** While an R4-family pedal is in its global mode the selection cannot leave its areas. */
     bool canChangeSelectionTo (SP_TreeItem* item) override;
@@ -109,9 +112,79 @@ public:
     bool textChangeRequested (ModalEditLabel* label, const juce::String& newName) override;
     void editFinished (ModalEditLabel* label) override;
 
-    // FileDragAndDropListener: files from the desktop come with their own part of the tree.
+    // FileDragAndDropListener: files from the desktop (SectionPatchTreeDesktop.cpp).
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragMove (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    // juce::DragAndDropTarget: tree items and the views' patches (SectionPatchTreeDrop.cpp).
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDragMove (const SourceDetails& details) override;
+    void itemDragExit (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+
+    //==============================================================================
+    // The placement rules of drops and of the tree's paste. Both items must be tree items.
+
+    /** A dragged item onto a target item. */
+    static bool canDropItemOn (SP_TreeItem* dragged, SP_TreeItem* target);
+    /** The clipboard's item pasted into a target item. */
+    static bool canPasteItemInto (SP_TreeItem* clipboard, SP_TreeItem* target);
+    /** Patches of the selected item's group dropped onto a target item; a selected item that is
+        not a tree item does not restrict the drop. */
+    static bool canDropPatchesOn (SP_TreeItem* selected, SP_TreeItem* target);
+
+    //==============================================================================
+    // The tree's commands (SectionPatchTreeCommands.cpp).
+    void pasteInto (SP_TreeItem* target, bool now);
+    void deleteItem (SP_TreeItem* item, bool ask, bool now);
+    void exportGroup (SP_TreeItem* item);
+    void importGroup (SP_TreeItem* item, bool now);
+    void importIntoUserArea (SP_TreeItem* userArea, const juce::String& path);
+    AllMenu menuStateFromItem (SP_TreeItem* item) const;
+    /** Ctrl+C, Ctrl+V, Ctrl+X and Delete on the selected item. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    //==============================================================================
+    // Drops (SectionPatchTreeDrop.cpp).
+    /** The dragged group file (or area) placed beside the reference item, at its insert marker. */
+    bool moveGroupBeside (SP_TreeItem* dragged, SP_TreeItem* reference);
+    void clearInsertMarker (bool forget);
+    /** A patch change of the pedal ends a drag over the tree, on the next turn of the loop. */
+    void requestDragCancel();
+    bool isDragInProgress() const noexcept                     { return dragInProgress; }
+    SP_TreeItem* getDropHighlightItem() const noexcept         { return dropHighlightItem.get(); }
+    SP_TreeItem* getInsertTargetItem() const noexcept          { return insertTargetItem.get(); }
+    SP_TreeItem* getFileDropHighlightItem() const noexcept     { return fileDropHighlightItem.get(); }
+    static constexpr int kDragCancelTimer = 10000;
+
+    //==============================================================================
+    // Patches dropped on the tree (SectionPatchTreeStore.cpp).
+    /** Stores the dragged patches (indices of the shown group) into the group under y. */
+    void storeDroppedPatches (const juce::Array<int>& draggedIndices, int dropY);
+    /** The name of the pedal that holds a pedal area item; empty for every other item. */
+    juce::String deviceNameOf (SP_TreeItem* item) const;
+    void convertStoredPatch (PatchData& patch, int sourceModelFlags, int targetModelFlags);
+    /** The store dialog while it is open (a pedal event cancels it), else null. */
+    juce::Component* getOpenStoreDialog() const noexcept       { return openStoreDialog.getComponent(); }
+    /** Ends an open store dialog as its Cancel would. */
+    void cancelStoreDialog();
+
+    //==============================================================================
+    // Files from and to the desktop (SectionPatchTreeDesktop.cpp).
+    bool canDropFileOn (SP_TreeItem* item, const juce::String& file);
+    void dropFilesOnDeviceArea (const juce::StringArray& files, SP_TreeItem* target, const juce::String& modelName);
+    void dropFilesOnFolder (const juce::StringArray& files, SP_TreeItem* target);
+    void dropFilesOnGroupFile (const juce::StringArray& files, SP_TreeItem* target, const juce::String& modelName);
+    void importGroupFilesIntoFolder (SP_TreeItem* target, const juce::StringArray& files);
+    void importGroupFileIntoUserArea (const juce::String& file, SP_TreeItem* target);
+    void storeDroppedPatchFiles (SP_TreeItem* target, const juce::StringArray& files);
+    /** The selected group copied into the ExtractTmp folder under its (file-safe) name, for a
+        drag out to the desktop; false when there is none to hand out. */
+    bool prepareDragOutFile (juce::String& outPath);
+    /** A file over this size is no patch file of ours and is never read by a drag. */
+    static constexpr juce::int64 kMaxDroppedFileSize = 8 * 1024 * 1024;
 
     //==============================================================================
     // The roots.
@@ -289,6 +362,7 @@ public:
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
 
 private:
     /** Brackets a library operation that may delete or rescan groups: the work area lets go of
@@ -306,6 +380,30 @@ private:
     };
 
     void buttonClicked (juce::Button*) override;
+    void timerCallback (int timerId) override;
+    /** The item of the drag's source: the tree view's selected item for the tree view, else
+        null; whether the source is a patch view (or a sort table of one). */
+    bool isPatchViewSource (const SourceDetails& details) const;
+    juce::Point<int> dragPointInPanel (const SourceDetails& details) const;
+    void dropTreeItem (SP_TreeItem* dragged, int y);
+    /** A file dragged in, read once per drag: whether it loads, and its model. */
+    struct DroppedFile
+    {
+        bool isGroup = false, isPatch = false, loads = false;
+        juce::uint32 modelFlags = 0;
+    };
+    const DroppedFile& examineDroppedFile (const juce::String& file);
+    void forgetDroppedFiles()                                  { droppedFiles.clear(); }
+    /** Selects, shows and publishes the group of the path after patches were stored into it. */
+    void showStoredGroup (const juce::String& path, bool userArea, int program);
+    /** Writes the stored slots of a User Area to its pedal, the pedal made current first (and
+        its edit buffer set to the patch at its last program, when asked). */
+    void writeStoredRangeToDevice (SP_TreeItem* userArea, PatchSet* set, int lowest, int highest, bool setEditBuffer);
+    /** The node of a pedal area item, or null. */
+    SP_TreeItem* deviceNodeOf (SP_TreeItem* item) const;
+    /** True while the tree's own drag of a group to the desktop runs. */
+    bool externalDragRunning = false;
+    CurrentData* deviceDataOf (SP_TreeItem* item) const;
     /** The requests kept for the next turn of the message loop, in their order. */
     void handleAsyncUpdate() override;
 
@@ -388,10 +486,37 @@ private:
     juce::String publishedPath;
     bool workAreaReleased = false;
 
+    bool dragInProgress = false;
+    juce::WeakReference<SP_TreeItem> dropHighlightItem, insertTargetItem, fileDropHighlightItem;
+    juce::Component::SafePointer<juce::Component> openStoreDialog;
+    std::map<juce::String, DroppedFile> droppedFiles;
+
     TreeIcons itemIcons;
     juce::ImageButton menuButton;
     std::unique_ptr<ModalEditLabel> renameLabel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionPatchTree)
 };
+
+//==============================================================================
+// Files from and to the desktop.
+
+/** The characters a set name made from a file name may hold, in their order. */
+extern const char* const kFileSafeCharacters;
+/** 0 gives a blank; an allowed character stays; any other byte the allowed character at its
+    value modulo the count of allowed characters. */
+juce::uint8 makeFileSafeChar (juce::uint8 c) noexcept;
+/** The set's name from the file's name without extension, each UTF-16 unit's low then high byte
+    made file-safe, the bytes 0 left out ("Übung" gives "Wbung"). */
+void setSetNameFromFileName (const juce::File& file, PatchSet& set);
+/** A single-patch file's title (its name without extension) and the patch name inside it (empty
+    when the file does not parse). Nothing for other files. */
+void readPatchFileTitles (juce::String& title, juce::String& patchName, const juce::String& file);
+/** Loads a single-patch file into the patch; its model becomes the file's. False for other files
+    and when it does not load. */
+bool loadPatchFromFile (PatchData& patch, const juce::String& file);
+/** The kinds a drag out to the desktop hands out: pedal areas, group files, online sets. */
+bool isDragOutKind (int kind) noexcept;
+/** Whether the screen point lies outside the window bounds (both edges belong to the window). */
+bool isOutsideMainWindow (juce::Rectangle<int> window, int x, int y) noexcept;
 } // namespace T913
