@@ -424,6 +424,65 @@ TEST_F (LibraryTreeOnline, ASetThatCannotBeWrittenShowsNoMessageAndIsNotDownload
 //==============================================================================
 namespace
 {
+/** How a set not yet downloaded reaches the PC library. */
+struct CopyCase { const char* name; bool byDrop; };
+void PrintTo (const CopyCase& c, std::ostream* os) { *os << c.name; }
+class LibraryTreeOnlineCopy : public LibraryTreeOnline, public ::testing::WithParamInterface<CopyCase> {};
+} // namespace
+
+TEST_P (LibraryTreeOnlineCopy, ASetNotYetDownloadedIsDownloadedFirstThenCopiedIntoTheLibrary)
+{
+    startOnline ({ "R9" });
+    serveR9Catalogue();
+    auto* ambient = setIn (openFolder ("R9"), "Ambient");
+    ASSERT_NE (ambient, nullptr);
+    ASSERT_EQ (ambient->getKind(), SP_TreeItem::kOnlineSetMissing);
+    auto* pc = tree().getPCRoot();
+    pc->setOpen (true);
+    drain();
+
+    if (GetParam().byDrop)
+    {
+        // The set is the tree's selection (its drag started there) and goes onto the PC root.
+        ambient->setSelected (true, true);
+        const auto row = pc->getItemPosition (true);
+        const juce::Point<int> at (row.getX() + 30, view().getY() + row.getY() + pc->getItemHeight() / 2);
+        tree().itemDropped (juce::DragAndDropTarget::SourceDetails (ambient->getDragSourceDescription(), &view(), at));
+    }
+    else
+    {
+        tree().performCommand (ambient, 2002, 1);
+        const auto local = modelFolder (kModelR9).getChildFile ("ambient.r9a").getFullPathName();
+        EXPECT_EQ (tree().getClipboardPath(), local) << "the clipboard keeps the downloaded file";
+        tree().pasteInto (tree().getPCRoot(), true);
+    }
+    drain();
+
+    EXPECT_EQ (requestsFor ("/sets/ambient.r9a"), 1);
+    EXPECT_EQ (windows, 1);
+    EXPECT_EQ (boxes.texts.size(), 0);
+    ambient = setIn (folder ("R9"), "Ambient");
+    ASSERT_NE (ambient, nullptr);
+    EXPECT_EQ (ambient->getKind(), SP_TreeItem::kOnlineSet);
+
+    // The copy is a group file of the library, listed and selected; the download stays.
+    const auto copied = library.getChildFile ("ambient.r9a");
+    EXPECT_TRUE (copied.existsAsFile());
+    EXPECT_TRUE (modelFolder (kModelR9).getChildFile ("ambient.r9a").existsAsFile());
+    auto* inLibrary = libraryRoot().findPatchSetInTree (copied.getFullPathName());
+    ASSERT_NE (inLibrary, nullptr);
+    EXPECT_EQ (inLibrary->name, "Ambient Pads");
+    ASSERT_NE (item ("ambient.r9a"), nullptr);
+    EXPECT_TRUE (item ("ambient.r9a")->isSelected());
+}
+
+INSTANTIATE_TEST_SUITE_P (Ways, LibraryTreeOnlineCopy, ::testing::Values (
+    CopyCase { "copy_and_paste", false }, CopyCase { "drop", true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+namespace
+{
 struct PictureCase { const char* name; const char* locale; };
 void PrintTo (const PictureCase& c, std::ostream* os) { *os << c.name; }
 class LibraryTreeOnlinePicture : public LibraryTreeOnline, public ::testing::WithParamInterface<PictureCase> {};
