@@ -254,6 +254,7 @@ PatchSet* SectionPatchTree::downloadOnlineSet (SP_TreeItem* item)
         showMessage (WebDirectoryManager::kNotConnectKey);
         onlineFailed = true;
         repaint();
+        triggerAsyncUpdate();
     }
 
     set = dynamic_cast<SP_TreeItemOnlineFile*> (alive.get());

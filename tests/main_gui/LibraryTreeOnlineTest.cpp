@@ -340,6 +340,39 @@ TEST_F (LibraryTreeOnline, TheFirstClickDownloadsTheSetBehindTheProgressWindowAn
     EXPECT_EQ (shown().set, setIn (folder ("R9"), "Blues")->getPatchSet());
 }
 
+TEST_F (LibraryTreeOnline, ASetWhoseItemGoesWhileItsWindowIsUpIsDownloadedAndNothingOfTheItemIsTouched)
+{
+    startOnline ({ "R9" });
+    serveR9Catalogue();
+    server.setReply ("/sets/ambient.r9a", { 200, groupText (kModelR9, "Ambient Pads"), 0, 65536, 100 });
+    auto* ambient = setIn (openFolder ("R9"), "Ambient");
+    ASSERT_NE (ambient, nullptr);
+
+    // The first turn of the message loop is the progress window's: the roots are rebuilt there,
+    // and the set's item with them.
+    bool rebuilt = false;
+    juce::MessageManager::callAsync ([this, &rebuilt]
+    {
+        rebuilt = juce::Component::getCurrentlyModalComponent() != nullptr;
+        tree().setEnabledModels (tree().getEnabledModels());
+    });
+    pressNow (ambient, false);
+
+    EXPECT_TRUE (rebuilt) << "the rebuild ran while the window was up";
+    EXPECT_EQ (windows, 1);
+    EXPECT_FALSE (tree().isOnlineDownloadBusy());
+    EXPECT_TRUE (modelFolder (kModelR9).getChildFile ("ambient.r9a").existsAsFile());
+    EXPECT_FALSE (folder ("R9")->areChildrenBuilt());
+    EXPECT_EQ (shown().set, nullptr);
+    EXPECT_EQ (shown().kind, PatchInfoFromTree::kOnlineSet);
+
+    // The folder filled anew finds the set on disk.
+    ambient = setIn (openFolder ("R9"), "Ambient");
+    ASSERT_NE (ambient, nullptr);
+    EXPECT_EQ (ambient->getKind(), SP_TreeItem::kOnlineSet);
+    EXPECT_EQ (ambient->getPath(), modelFolder (kModelR9).getChildFile ("ambient.r9a").getFullPathName());
+}
+
 TEST_F (LibraryTreeOnline, ASetWhoseFilesAreOnDiskCanBeDraggedAtOnceAndIsStillDownloadedAtItsFirstClick)
 {
     startOnline ({ "R9" });
