@@ -6,6 +6,7 @@
 #include "core/controller/InstController.h"
 #include "guiservices/ProgressWindow.h"
 #include "library/OnlineFixture.h"
+#include "library/OnlineSetDownload.h"
 #include "library/SP_TreeItemOnline.h"
 #include "libraryfolders/OnlineCatalogue.h"
 #include "support/LoopbackHttpServer.h"
@@ -30,10 +31,12 @@ protected:
         timeouts->onlineCatalogueDeadlineMs = 20000;
         timeouts->onlineSetFileDeadlineMs = 20000;
         host = "127.0.0.1:" + juce::String (server.getPort());
-        // The program's own progress window, counted.
+        // The program's own progress window; the set downloads' ones are counted (a pedal's
+        // areas are read behind one too).
         progressWindow = [this] (bool quiet, const juce::String& title, ProgressWindowListener& job)
         {
-            ++windows;
+            if (dynamic_cast<OnlineSetDownload*> (&job) != nullptr)
+                ++windows;
             ProgressWindow::runModal (quiet, title, job);
         };
     }
