@@ -172,6 +172,8 @@ public:
     bool showsOpenCloseButton() const noexcept            { return hasOpenCloseButton; }
     int getButtonCounter() const noexcept                 { return buttonCounter; }
     int getDropInsertMarker() const noexcept              { return dropInsertMarker; }
+    bool hasDropHighlight() const noexcept                { return dropHighlight; }
+    bool hasFileDropHighlight() const noexcept            { return fileDropHighlight; }
     const Menu& getPopupEntry (int entry) const           { return popupEntries[(size_t) juce::jlimit (0, kNumPopupEntries - 1, entry)]; }
     /** The enabled flag of the entry with that popup id (false for an unknown id). */
     bool isPopupIdEnabled (int popupId) const;

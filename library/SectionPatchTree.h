@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace T913
 {
@@ -24,6 +25,8 @@ class InstController;
 class MidiRecvEv;
 class PatchData;
 class PatchSet;
+class SP_StoreAs;
+class SectionPatchTree_Machine;
 class SP_TreeItemOnlineFile;
 
 /** The library tree area of the main window: a 28-pixel header with its title and a menu
@@ -61,7 +64,10 @@ public:
 
     /** Update bit 0x40: the device part of the tree follows the device list. */
     void updateDevices();
-    /** MIDI input thread; the event stays the caller's. */
+    /** MIDI input thread; the event stays the caller's. Only the current pedal's events count:
+        a name character is written into its edit buffer here, under the buffer's lock; patch
+        changes, stores and swaps go to the message thread with copies of their values (and wait
+        there while a pedal area is being read). */
     void handleMidiEvent (const MidiRecvEv& event);
     /** Command 95: the group of the current pedal's User Area, or null. */
     PatchSet* getUserAreaPatchSet() const;
@@ -87,6 +93,45 @@ public:
     void added (int kind, CurrentData* current);
     void removed (int kind, CurrentData* current, int removedId);
     void currentChanged (int kind, CurrentData* current);
+
+    //==============================================================================
+    // The pedals' part of the tree (SectionPatchTreeDevices.cpp).
+
+    /** The first build of the device nodes, at the first device-list update. */
+    void buildDevicePart();
+    /** Reads an area of the current pedal into a new group (set null), or stores a given group:
+        named "User Patch"/"Preset Patch", written to its Temporary file and read back from it.
+        False, set null, when the read failed. Holds deviceReadLock throughout, the progress
+        window's modal loop included. */
+    bool readDeviceArea (PatchSet*& set, const juce::String& title, int area, bool showError);
+    /** The work area after a pedal's patch change: its area's group, the pedal's patch chosen. */
+    void publishDeviceArea (PatchSet* set, int program, int area);
+    /** The pedal that became current changed patches meanwhile: its edit buffer is stored or
+        dropped (asked, unless the global flag says), and its User Area read again. */
+    bool refreshCurrentDeviceUserArea (int deviceId, bool& stored);
+    /** Before the current User Area is left: an edit buffer the pedal changed is stored on it
+        (R6, R9, R6v2 family with the global flag); true when that took the place of the save. */
+    bool storeChangedEditBuffer();
+    /** Patch 0 of the current User Area into the pedal and its edit buffer. */
+    void loadFirstUserPatch();
+    /** Before a node goes: the work area and the keys let go of it and its areas. */
+    void aboutToRemoveNode (SectionPatchTree_Machine* node);
+    SectionPatchTree_MachineManager& getMachineManager() noexcept { return machineManager; }
+    /** The store dialog of a drop onto the tree while it is open (a pedal's patch change
+        cancels it); null when none is. */
+    void setOpenStoreDialog (SP_StoreAs* dialog);
+    bool isRefreshing() const noexcept                         { return refreshing; }
+
+    //==============================================================================
+    // The Temporary area (SP_TreeItemTemporary.cpp).
+
+    /** The Temporary root with the command line's group file, or null when it names none that
+        loads; out: the model flags of the file loaded. */
+    SP_TreeItem* createTemporaryRoot (int& modelFlags);
+    /** A single-patch file wrapped into a new group of the Converted folder; false when that
+        could not be made. */
+    bool convertPatchFileToGroup (const juce::String& patchFile, juce::String& groupPath);
+    SP_TreeItem* getTemporaryRoot() const noexcept             { return temporaryRoot; }
 
     //==============================================================================
     // SP_TreeListener
@@ -166,10 +211,6 @@ public:
     /** The name of the pedal that holds a pedal area item; empty for every other item. */
     juce::String deviceNameOf (SP_TreeItem* item) const;
     void convertStoredPatch (PatchData& patch, int sourceModelFlags, int targetModelFlags);
-    /** The store dialog while it is open (a pedal event cancels it), else null. */
-    juce::Component* getOpenStoreDialog() const noexcept       { return openStoreDialog.getComponent(); }
-    /** Ends an open store dialog as its Cancel would. */
-    void cancelStoreDialog();
 
     //==============================================================================
     // Files from and to the desktop (SectionPatchTreeDesktop.cpp).
@@ -245,6 +286,9 @@ public:
         bool hideTitle = false;
         juce::String onlineName;
         bool downloaded = false;
+        /** After a pedal's event: the online name, the downloaded flag and (without a group) the
+            model flags stay, and the editor is not expanded. */
+        bool fromPedalEvent = false;
     };
     /** Fills the whole work area under its lock, then the commands that follow a new group. */
     void publishWorkArea (const Publication& publication);
@@ -401,6 +445,8 @@ private:
     void writeStoredRangeToDevice (SP_TreeItem* userArea, PatchSet* set, int lowest, int highest, bool setEditBuffer);
     /** The node of a pedal area item, or null. */
     SP_TreeItem* deviceNodeOf (SP_TreeItem* item) const;
+    /** The User Area item of a pedal's node, or null. */
+    SP_TreeItem* userAreaOfNode (SP_TreeItem* node) const;
     /** True while the tree's own drag of a group to the desktop runs. */
     bool externalDragRunning = false;
     CurrentData* deviceDataOf (SP_TreeItem* item) const;
@@ -426,6 +472,22 @@ private:
     /** The group of a file item, published as a PC or Temporary group. */
     void publishFileItem (SP_TreeItem* file);
     void clickGroupFile (SP_TreeItem* file);
+    /** Kinds 100, 110 and 120: a click and a node's first opening. */
+    void clickDeviceItem (SP_TreeItem* item);
+    bool openDeviceNode (SP_TreeItem* node);
+    /** A group onto a User Area: its pedal gets the patches (made current first). */
+    bool copyOntoUserArea (SP_TreeItem* source, SP_TreeItem* target);
+    /** The part of a pedal event that runs on the message thread, with the event's values. */
+    struct DeviceEvent
+    {
+        int type = 0;
+        int deviceId = -1;
+        int first = 0, second = 0;
+    };
+    void handleDeviceEvent (const DeviceEvent& event);
+    void runQueuedDeviceEvents();
+    /** The command-line file of the Temporary area, or empty. */
+    juce::String commandLineFile() const;
     /** After the work area let go of its group: the current item's group is published again. */
     void republishIfReleased();
 
@@ -453,6 +515,19 @@ private:
     SP_TreeItem* onlineRoot = nullptr;
 
     bool devicePartBuilt = false;
+    bool showCurrentAreaAfterBuild = false;
+    bool selectDeviceNodePending = false;
+    bool foldRequested = true;
+    int foldDeviceId = -1;
+    bool deviceNodeOpened = false;
+    bool storeSeen = false;
+    bool refreshing = false;
+    juce::CriticalSection deviceReadLock;
+    /** Reads running (the panel's own count, on the message thread) and the pedal events that
+        came meanwhile, in their order. */
+    int readsRunning = 0;
+    std::vector<DeviceEvent> queuedDeviceEvents;
+    juce::Component::SafePointer<SP_StoreAs> openStoreDialog;
     bool showCurrentAreaPending = false;
     bool reselectPending = false;
     juce::String reselectPath;
@@ -488,7 +563,6 @@ private:
 
     bool dragInProgress = false;
     juce::WeakReference<SP_TreeItem> dropHighlightItem, insertTargetItem, fileDropHighlightItem;
-    juce::Component::SafePointer<juce::Component> openStoreDialog;
     std::map<juce::String, DroppedFile> droppedFiles;
 
     TreeIcons itemIcons;

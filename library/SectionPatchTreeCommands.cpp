@@ -365,8 +365,10 @@ AllMenu SectionPatchTree::menuStateFromItem (SP_TreeItem* item) const
 
 bool SectionPatchTree::keyPressed (const juce::KeyPress& key)
 {
+    // While a drag runs the keys are not the tree's (a drag that ended elsewhere does not count).
     if (dragInProgress)
-        return false;
+        if (auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this); container != nullptr && container->isDragAndDropActive())
+            return false;
 
     auto* item = getSelectedItem();
     const auto command = juce::ModifierKeys::commandModifier;

@@ -390,7 +390,7 @@ void SectionPatchTree::storeDroppedPatchFiles (SP_TreeItem* target, const juce::
 
     if (target->getKind() == SP_TreeItem::kDeviceNode)
         if (auto* device = deviceDataOf (target); device != nullptr && device == getCurrentData())
-            target = machineManager.getCurrentUserAreaItem();
+            target = userAreaOfNode (target);
     if (target == nullptr)
         return;
     const int kind = target->getKind();
@@ -445,9 +445,9 @@ void SectionPatchTree::storeDroppedPatchFiles (SP_TreeItem* target, const juce::
             juce::String title, patchName;
             readPatchFileTitles (title, patchName, f);
             SP_StoreAsFromOutOfWindow dialog (location, title, set, d, patchName, files.size());
-            openStoreDialog = &dialog;
+            setOpenStoreDialog (&dialog);
             const int result = YDialogWindow::runModal (false, "Import?", &dialog);
-            openStoreDialog = nullptr;
+            setOpenStoreDialog (nullptr);
             if (result == -1 || set == nullptr)
                 break;
             const int chosen = dialog.destinationIndex;

@@ -259,6 +259,9 @@ void SectionPatchTree::clearInsertMarker (bool forget)
 
 void SectionPatchTree::itemDropped (const SourceDetails& details)
 {
+    // The drop ends the drag; the release that follows may not reach the panel, whose rows the
+    // drop rebuilds.
+    dragInProgress = false;
     clearDropHighlight (true, true);
     const auto p = dragPointInPanel (details);
 

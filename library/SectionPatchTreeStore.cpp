@@ -7,6 +7,7 @@
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/YDialogWindow.h"
 #include "library/PatchCopy.h"
+#include "library/SP_TreeItemMachine.h"
 
 // Patches dragged out of the patch view and dropped on a group of the tree: one store dialog per
 // patch (Apply All stores the rest into the following slots), then the group is written, sent to
@@ -37,23 +38,19 @@ void SectionPatchTree::convertStoredPatch (PatchData& patch, int sourceModelFlag
 
 SP_TreeItem* SectionPatchTree::deviceNodeOf (SP_TreeItem* item) const
 {
-    for (auto* i = item; i != nullptr; i = dynamic_cast<SP_TreeItem*> (i->getParentItem()))
-        if (i->getKind() == SP_TreeItem::kDeviceNode)
-            return i;
-    return nullptr;
+    return SectionPatchTree_MachineManager::getOwningNode (item);
+}
+
+SP_TreeItem* SectionPatchTree::userAreaOfNode (SP_TreeItem* node) const
+{
+    auto* machine = dynamic_cast<SectionPatchTree_Machine*> (node);
+    return machine != nullptr ? machine->getUserAreaItem() : nullptr;
 }
 
 CurrentData* SectionPatchTree::deviceDataOf (SP_TreeItem* item) const
 {
-    // The pedals' nodes, and the pedal each stands for, come with the pedals' part of the tree.
-    juce::ignoreUnused (deviceNodeOf (item));
-    return nullptr;
-}
-
-void SectionPatchTree::cancelStoreDialog()
-{
-    if (auto* dialog = dynamic_cast<SP_StoreAs*> (openStoreDialog.getComponent()))
-        dialog->cancel();
+    auto* node = SectionPatchTree_MachineManager::getOwningNode (item);
+    return node != nullptr ? findCurrentDataById (node->getDeviceId()) : nullptr;
 }
 
 //==============================================================================
@@ -68,7 +65,7 @@ void SectionPatchTree::storeDroppedPatches (const juce::Array<int>& draggedIndic
     // Patches dropped on the current pedal's node go into its User Area.
     if (target != nullptr && target->getKind() == SP_TreeItem::kDeviceNode)
         if (auto* device = deviceDataOf (target); device != nullptr && device == getCurrentData())
-            target = machineManager.getCurrentUserAreaItem();
+            target = userAreaOfNode (target);
 
     if (! canDropPatchesOn (source, target))
         return;
@@ -120,10 +117,10 @@ void SectionPatchTree::storeDroppedPatches (const juce::Array<int>& draggedIndic
         {
             SP_StoreAs dialog (targetSet, d, sourceSet, s, targetLocation, sourceLocation, indices.size(), firmware,
                                sourceKind == SP_TreeItem::kPresetArea);
-            openStoreDialog = &dialog;
+            setOpenStoreDialog (&dialog);
             const int result = YDialogWindow::runModal (false, LocalizeManager::getInstance()->getString ("Editor/Total/StoreTitle"),
                                                         &dialog);
-            openStoreDialog = nullptr;
+            setOpenStoreDialog (nullptr);
             if (result == -1 || targetSet == nullptr || sourceSet == nullptr)
                 break;
 
