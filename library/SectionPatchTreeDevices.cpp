@@ -517,6 +517,17 @@ void SectionPatchTree::updateDevices()
 {
     if (! devicePartBuilt)
     {
+        // The first build reads every pedal's areas behind a progress window: a box still open
+        // from the start (a damaged settings file) is answered first.
+        if (juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
+        {
+            juce::Timer::callAfterDelay (100, [safe = juce::Component::SafePointer<SectionPatchTree> (this)]
+            {
+                if (safe != nullptr && ! safe->devicePartBuilt)
+                    safe->updateDevices();
+            });
+            return;
+        }
         devicePartBuilt = true;
         buildDevicePart();
     }
