@@ -378,11 +378,14 @@ TEST_F (LibraryTreeOnline, ASetWhoseItemGoesWhileItsWindowIsUpIsDownloadedAndNot
 
 TEST_F (LibraryTreeOnline, ASetWhoseFilesAreOnDiskCanBeDraggedAtOnceAndIsStillDownloadedAtItsFirstClick)
 {
-    startOnline ({ "R9" });
-    serveR9Catalogue();
+    // Downloaded in an earlier run: the start's clean-up of the Temporary folder leaves it.
+    onlineFolder = AppPaths::getOnlineFolder (true);
     const auto onDisk = modelFolder (kModelR9).getChildFile ("ambient.r9a");
     ASSERT_TRUE (onDisk.getParentDirectory().createDirectory().wasOk());
     ASSERT_TRUE (onDisk.replaceWithText (groupText (kModelR9, "From Last Time")));
+    startOnline ({ "R9" });
+    serveR9Catalogue();
+    ASSERT_TRUE (onDisk.existsAsFile());
 
     auto* ambient = setIn (openFolder ("R9"), "Ambient");
     ASSERT_NE (ambient, nullptr);
