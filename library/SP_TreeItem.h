@@ -178,6 +178,7 @@ public:
     /** The enabled flag of the entry with that popup id (false for an unknown id). */
     bool isPopupIdEnabled (int popupId) const;
     SP_TreeListener* getListener() const noexcept         { return listener; }
+    const juce::Image& getIcon() const noexcept           { return icon; }
 
     /** The popup menu as showPopupMenu builds it (its entries updated first). */
     juce::PopupMenu buildPopupMenu();

@@ -54,6 +54,14 @@ bool isSortTableListBox (juce::Component* source)
     return box != nullptr && dynamic_cast<SortTable*> (box->getModel()) != nullptr;
 }
 
+/** A copy of the file into the folder under its own name or the next free one, never
+    replacing anything; File() when it could not be made. */
+juce::File copyIntoFolder (const juce::File& file, const juce::File& folder)
+{
+    return libraryfiles::copyFileToFreeName (file, libraryfiles::childOf (folder, file.getFileName()),
+                                             [] (const juce::File& wanted) { return juce::File (uniqueFileName (wanted.getFullPathName())); });
+}
+
 bool isDragImage (juce::Component* c)
 {
     return c != nullptr && juce::String (typeid (*c).name()).contains ("DragImageComponent");
@@ -439,8 +447,7 @@ bool SectionPatchTree::moveGroupBeside (SP_TreeItem* dragged, SP_TreeItem* refer
 
     auto* referenceSet = reference->getPatchSet();
     const auto targetFolder = juce::File (referencePath).getParentDirectory();
-    const auto placed = libraryfiles::copyFileToFreeName (temporary, libraryfiles::childOf (targetFolder, temporary.getFileName()),
-                                                          [] (const juce::File& wanted) { return juce::File (uniqueFileName (wanted.getFullPathName())); });
+    const auto placed = copyIntoFolder (temporary, targetFolder);
     auto* folder = root->findFolder (targetFolder.getFullPathName());
     if (placed == juce::File() || folder == nullptr || referenceSet == nullptr
         || ! folder->insertPatchSetFileBeside (referenceSet, placed.getFullPathName(), after))
@@ -450,8 +457,7 @@ bool SectionPatchTree::moveGroupBeside (SP_TreeItem* dragged, SP_TreeItem* refer
         if (movesLibraryFile)
         {
             // The group left its folder already: it is put back where it was, never lost.
-            const auto back = libraryfiles::copyFileToFreeName (temporary, libraryfiles::childOf (juce::File (originalFolder), temporary.getFileName()),
-                                                                [] (const juce::File& wanted) { return juce::File (uniqueFileName (wanted.getFullPathName())); });
+            const auto back = copyIntoFolder (temporary, juce::File (originalFolder));
             auto* home = root->findFolder (originalFolder);
             if (back == juce::File() || home == nullptr || ! home->insertPatchSetFile (back.getFullPathName(), originalIndex))
             {

@@ -38,6 +38,8 @@ void SectionPatchTree::convertStoredPatch (PatchData& patch, int sourceModelFlag
 
 SP_TreeItem* SectionPatchTree::deviceNodeOf (SP_TreeItem* item) const
 {
+    if (auto* node = dynamic_cast<SectionPatchTree_Machine*> (item))
+        return node;
     return SectionPatchTree_MachineManager::getOwningNode (item);
 }
 
@@ -49,7 +51,7 @@ SP_TreeItem* SectionPatchTree::userAreaOfNode (SP_TreeItem* node) const
 
 CurrentData* SectionPatchTree::deviceDataOf (SP_TreeItem* item) const
 {
-    auto* node = SectionPatchTree_MachineManager::getOwningNode (item);
+    auto* node = dynamic_cast<SectionPatchTree_Machine*> (deviceNodeOf (item));
     return node != nullptr ? findCurrentDataById (node->getDeviceId()) : nullptr;
 }
 

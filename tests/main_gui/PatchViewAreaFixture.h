@@ -255,10 +255,13 @@ protected:
             main = made.get();
             return made;
         };
-        controller = std::make_unique<InstController> (juce::String(), std::move (s));
+        controller = std::make_unique<InstController> (startCommandLine, std::move (s));
         showMainWithCommands();
         views.clear();
     }
+
+    /** The command line the program is started with. */
+    juce::String startCommandLine;
 
     void stopArea()
     {
