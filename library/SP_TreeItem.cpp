@@ -77,7 +77,13 @@ void SP_TreeItem::itemOpennessChanged (bool)
     buttonCounter = 1;
     startTimer (50);
     if (! childrenBuilt && listener != nullptr)
-        childrenBuilt = listener->itemOpened (this);
+    {
+        // The answer may come after a message box, whose loop may have deleted this item.
+        const juce::WeakReference<SP_TreeItem> alive (this);
+        const bool built = listener->itemOpened (this);
+        if (alive != nullptr)
+            childrenBuilt = built;
+    }
 }
 
 void SP_TreeItem::timerCallback()
@@ -173,7 +179,14 @@ void SP_TreeItem::itemClicked (const juce::MouseEvent& e)
     if (! enabled || listener == nullptr || ! isSelected())
         return;
     if (e.mods.isLeftButtonDown() || e.mods.isRightButtonDown() || e.mods.isCtrlDown())
-        childrenBuilt = listener->itemClicked (this, clickFlag ? 1 : 0);
+    {
+        // A click may run a modal loop (a download's progress window, a message box), which may
+        // delete this item.
+        const juce::WeakReference<SP_TreeItem> alive (this);
+        const bool built = listener->itemClicked (this, clickFlag ? 1 : 0);
+        if (alive != nullptr)
+            childrenBuilt = built;
+    }
 }
 
 void SP_TreeItem::itemDoubleClicked (const juce::MouseEvent& e)

@@ -33,7 +33,7 @@ public:
 } // namespace
 
 SectionPatchTree::SectionPatchTree (InstController& c)
-    : controller (c), machineManager (c)
+    : controller (c), onlineManager ([this] { return onlineHost(); }), machineManager (c)
 {
     setOpaque (true);
     setWantsKeyboardFocus (true);
@@ -145,6 +145,8 @@ void SectionPatchTree::buildRoots()
     rootItem->addSubItem (pcRoot);
     if (temporaryRoot != nullptr)
         rootItem->addSubItem (temporaryRoot);
+    onlineRoot = createOnlineRoot();
+    rootItem->addSubItem (onlineRoot);
 
     treeView->setBounds (0, kHeaderHeight, getWidth(), juce::jmax (0, getHeight() - 96));
     layoutChildren();
@@ -185,6 +187,10 @@ void SectionPatchTree::rebuildRoots()
             rootItem->addSubItem (temporaryRoot);
             temporaryOpenness.applyTo (*temporaryRoot);
         }
+
+        // The online root comes back closed, its model folders not yet filled.
+        onlineRoot = createOnlineRoot();
+        rootItem->addSubItem (onlineRoot);
     }
 
     restoreKeys();
@@ -230,7 +236,7 @@ void SectionPatchTree::paint (juce::Graphics& g)
 
     // The requests kept for later run from a posted call: they rebuild items and publish, which
     // a paint must never do.
-    if (showCurrentAreaPending || reselectPending || renameCancelRequest || ! queuedDeviceEvents.empty())
+    if (showCurrentAreaPending || reselectPending || onlineFailed || renameCancelRequest || ! queuedDeviceEvents.empty())
         triggerAsyncUpdate();
 }
 
@@ -259,6 +265,9 @@ void SectionPatchTree::handleAsyncUpdate()
         selectAndShowItem (item != nullptr ? item : pcRoot);
         reselectPath = {};
     }
+
+    if (onlineFailed)
+        resetOnlineRootAfterFailure();
 
     if (renameCancelRequest)
     {
@@ -331,7 +340,8 @@ void SectionPatchTree::mouseUp (const juce::MouseEvent& e)
 
     // A right-button release on the item that was already current opens its popup; the release
     // that made another item current does not.
-    if (! refreshing && ! lastClickHandled && e.mods.isRightButtonDown() && treeView != nullptr && ! machineManager.isReading())
+    if (! refreshing && ! lastClickHandled && e.mods.isRightButtonDown() && treeView != nullptr && ! machineManager.isReading()
+        && ! isOnlineDownloadBusy())
         if (auto* item = getSelectedItem())
             runItemPopup (item);
 }

@@ -5,10 +5,12 @@
 #include "library/SP_TreeItem.h"
 #include "library/SP_TreeItemKey.h"
 #include "library/SectionPatchTree_MachineManager.h"
+#include "library/WebDirectoryManager.h"
 #include "views/widgets/ModalEditLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +27,7 @@ class PatchData;
 class PatchSet;
 class SP_StoreAs;
 class SectionPatchTree_Machine;
+class SP_TreeItemOnlineFile;
 
 /** The library tree area of the main window: a 28-pixel header with its title and a menu
     button, and below it the tree of the connected pedals, the PC library and the online
@@ -335,6 +338,38 @@ public:
     CurrentData* getDeviceForModel (int modelMask) const;
 
     //==============================================================================
+    // The online library (SectionPatchTreeOnline.cpp): its root, one folder per model shown,
+    // each filled from the model's catalogue on its first opening or click, and the sets
+    // downloaded on their first click behind the progress window.
+
+    /** The online root with its model folders, not yet in the tree. */
+    SP_TreeItem* createOnlineRoot();
+    /** One folder per model shown, in the models' order. */
+    void addOnlineModelFolders (juce::TreeViewItem* onlineRoot);
+    void addOnlineModelFolder (juce::TreeViewItem* parent, int modelFlags, const juce::String& labelKey,
+                               const juce::String& modelCode);
+    /** True for a model folder whose model the tree shows. */
+    bool isModelFolderShown (juce::TreeViewItem* item) const;
+    /** Fetches the folder's catalogue, waiting for it without dispatching messages, and makes one
+        item per set; false (the folder empty) when the catalogue could not be read, with the
+        "cannot connect" message when the fetch failed. */
+    bool fillOnlineModelFolder (juce::TreeViewItem* folder);
+    /** The clicks on the kinds 500, 550, 600 and 610. */
+    bool onOnlineItemClicked (SP_TreeItem* item);
+    /** Downloads the set's files behind the progress window and, back on the message thread,
+        gives the item what the download brought (its own copy of the first group, the first
+        file's path, kind 600) and rescans the online library's root; a failed file shows the
+        "cannot connect" message and closes the online root at the next turn. The item's group
+        afterwards: null when it has none or went away meanwhile. */
+    PatchSet* downloadOnlineSet (SP_TreeItem* item);
+    /** True while a set download runs. */
+    bool isOnlineDownloadBusy() const noexcept                 { return onlineBusy.load(); }
+    /** "R9 > Set name": what the views' title shows for an online item; empty for none. */
+    juce::String onlineLocationText (SP_TreeItem* item) const;
+    SP_TreeItem* getOnlineRoot() const noexcept                { return onlineRoot; }
+    bool isOnlineFailurePending() const noexcept               { return onlineFailed; }
+
+    //==============================================================================
     // Lookups.
     static SP_TreeItem* findItemByPath (juce::TreeViewItem* from, const juce::String& path);
     static int indexOfSubItem (juce::TreeViewItem* parent, juce::TreeViewItem* item);
@@ -456,7 +491,21 @@ private:
     /** After the work area let go of its group: the current item's group is published again. */
     void republishIfReleased();
 
+    /** An opening of a model folder; false leaves it not filled (and closed). */
+    bool onlineFolderOpened (SP_TreeItem* folder);
+    /** The online item's group (a downloaded set) or an empty online work area, titled with the
+        item's place. */
+    void publishOnlineItem (SP_TreeItem* item);
+    /** Deletes the parent's sub-items: the keys that name one of them are forgotten first, and a
+        group of theirs that the work area shows is let go (and the current item's published). */
+    void deleteOnlineItemsBelow (SP_TreeItem* parent);
+    /** After a failed set download: the online root closed and made anew, the PC root shown. */
+    void resetOnlineRootAfterFailure();
+    juce::String onlineHost() const;
+
     InstController& controller;
+    /** Asks the settings' host at each catalogue fetch; its threads are joined when it goes. */
+    WebDirectoryManager onlineManager;
     SectionPatchTree_MachineManager machineManager;
 
     std::unique_ptr<juce::TreeView> treeView;
@@ -485,6 +534,12 @@ private:
     bool lastClickHandled = false;
     bool renameCancelRequest = false;
     bool rebuildingRoots = false;
+    /** A set download runs (its progress window is up). */
+    std::atomic<bool> onlineBusy { false };
+    /** A set download failed: the online root is closed and made anew at the next turn. */
+    bool onlineFailed = false;
+    /** A model folder is being filled or closed by the tree itself: its openings do nothing. */
+    bool handlingOnlineFolder = false;
     /** True while the program itself changes the selection (the guard lets it through). */
     bool selectingFromCode = false;
 

@@ -48,10 +48,11 @@ void SectionPatchTree::performCommand (SP_TreeItem* item, int commandId, int now
             case 2001: newPatchGroupCommand (item, selectNow); break;
             case 2002:
             {
-                // Clearing every clipboard makes the main component empty the tree's too.
-                const auto key = item->getPath();
+                // Clearing every clipboard makes the main component empty the tree's too. (An
+                // online set not yet downloaded has no path to find it by.)
+                const juce::WeakReference<SP_TreeItem> alive (item);
                 sendCommand (kClearClipboards);
-                copyItem (T913::findItemByPath (rootItem.get(), key));
+                copyItem (alive.get());
                 break;
             }
             case 2003: pasteInto (item, selectNow); break;

@@ -335,6 +335,19 @@ void SectionPatchTree::dropTreeItem (SP_TreeItem* dragged, int y)
         return;
     }
 
+    if (dragged->getKind() == SP_TreeItem::kOnlineSetMissing)
+    {
+        // An online set not downloaded yet comes down first, then goes as a downloaded one.
+        const juce::WeakReference<SP_TreeItem> alive (dragged);
+        const auto path = target->getPath();
+        downloadOnlineSet (dragged);
+        repaint();
+        dragged = alive.get();
+        target = T913::findItemByPath (rootItem.get(), path);
+        if (dragged == nullptr || target == nullptr || dragged->getKind() != SP_TreeItem::kOnlineSet)
+            return;
+    }
+
     // The boxes below run the message loop: the items are looked up again afterwards.
     const auto draggedPath = dragged->getPath();
     const auto targetPath = target->getPath();

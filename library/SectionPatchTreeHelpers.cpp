@@ -231,6 +231,19 @@ void SectionPatchTree::copyItem (SP_TreeItem* item)
 {
     if (! canCopyKind (item))
         return;
+    if (item->getKind() == SP_TreeItem::kOnlineSet || item->getKind() == SP_TreeItem::kOnlineSetMissing)
+    {
+        // An online set is downloaded first (again, when it was before): the clipboard keeps
+        // the path of its file.
+        const bool wasDownloaded = item->getKind() == SP_TreeItem::kOnlineSet;
+        const juce::WeakReference<SP_TreeItem> alive (item);
+        downloadOnlineSet (item);
+        if (! wasDownloaded)
+            repaint();
+        item = alive.get();
+        if (item == nullptr || item->getPath().isEmpty())
+            return;
+    }
     clipboardKey.setFrom (item);
     item->setCutMark (false);
 }

@@ -151,6 +151,11 @@ void SectionPatchTree::republishIfReleased()
             return;
         }
     }
+    if (item != nullptr && item->getKind() == SP_TreeItem::kOnlineSet && item->getPatchSet() != nullptr)
+    {
+        publishOnlineItem (item);
+        return;
+    }
     publishEmptyWorkArea (PatchInfoFromTree::kPcGroupFile);
 }
 
@@ -250,8 +255,11 @@ bool SectionPatchTree::itemClicked (SP_TreeItem* item, int)
         return true;
 
     // Selecting a pedal may notify the parts of the window; the item is looked up again after.
+    // An online set's download (a modal loop) gives it its path, and may see it go.
+    const juce::WeakReference<SP_TreeItem> alive (item);
     const auto path = item->getPath();
     const int kind = item->getKind();
+    bool result = true;
     switch (kind)
     {
         case SP_TreeItem::kPcRoot:
@@ -279,8 +287,15 @@ bool SectionPatchTree::itemClicked (SP_TreeItem* item, int)
             clickDeviceItem (item);
             break;
 
+        case SP_TreeItem::kOnlineRoot:
+        case SP_TreeItem::kOnlineModelFolder:
+        case SP_TreeItem::kOnlineSet:
+        case SP_TreeItem::kOnlineSetMissing:
+            result = onOnlineItemClicked (item);
+            break;
+
         default:
-            // The online library answers with its own part.
+            // Nothing else answers a click.
             break;
     }
 
@@ -291,9 +306,9 @@ bool SectionPatchTree::itemClicked (SP_TreeItem* item, int)
     }
 
     updateUiEnabled();
-    currentKey.setPath (path);
+    currentKey.setPath (alive != nullptr ? alive->getPath() : path);
     lastClickHandled = true;
-    return true;
+    return result;
 }
 
 void SectionPatchTree::clickGroupFile (SP_TreeItem* file)
@@ -366,6 +381,8 @@ void SectionPatchTree::saveLeftGroup()
 bool SectionPatchTree::itemOpened (SP_TreeItem* item)
 {
     DeviceChangeHold hold (controller);
+    if (item != nullptr && item->getKind() == SP_TreeItem::kOnlineModelFolder)
+        return onlineFolderOpened (item);
     if (item != nullptr && item->getKind() == SP_TreeItem::kPcRoot && ! item->areChildrenBuilt())
     {
         fillPCRoot (item);

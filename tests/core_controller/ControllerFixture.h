@@ -277,6 +277,7 @@ protected:
             dialogs = d.get();
             return std::unique_ptr<ControllerDialogs> (std::move (d));
         };
+        s.runProgressWindow = progressWindow;
         if (withGui)
             s.createMainComponent = [this] (InstController&)
             {
@@ -310,6 +311,8 @@ protected:
     UiMessageRecorder recorder;
     std::vector<std::string> trace;
     bool withGui = true;
+    /** The progress window the controller runs; none unless a test gives one. */
+    std::function<void (bool quiet, const juce::String& title, ProgressWindowListener& job)> progressWindow;
     FakeGuiMain* gui = nullptr;
     FakeDialogs* dialogs = nullptr;
 

@@ -66,7 +66,11 @@ TEST_F (LibraryTreeTemporary, AQuotedR6GroupOpensAsOneItemToCopyAndExportOnly)
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (root->getKind(), (int) SP_TreeItem::kTemporaryRoot);
     EXPECT_EQ (root->getPath(), "__TEMPORARY__");
-    EXPECT_EQ (tree().getRootItem()->getSubItem (tree().getRootItem()->getNumSubItems() - 1), root);
+    // The roots' order: the PC root, the Temporary root, the online root last.
+    auto* roots = tree().getRootItem();
+    EXPECT_EQ (roots->getSubItem (roots->getNumSubItems() - 1), tree().getOnlineRoot());
+    EXPECT_EQ (roots->getSubItem (roots->getNumSubItems() - 2), root);
+    EXPECT_EQ (roots->getSubItem (roots->getNumSubItems() - 3), tree().getPCRoot());
     ASSERT_EQ (root->getNumSubItems(), 1);
 
     auto* item = temporaryFile();
