@@ -172,10 +172,13 @@ public:
     bool showsOpenCloseButton() const noexcept            { return hasOpenCloseButton; }
     int getButtonCounter() const noexcept                 { return buttonCounter; }
     int getDropInsertMarker() const noexcept              { return dropInsertMarker; }
+    bool hasDropHighlight() const noexcept                { return dropHighlight; }
+    bool hasFileDropHighlight() const noexcept            { return fileDropHighlight; }
     const Menu& getPopupEntry (int entry) const           { return popupEntries[(size_t) juce::jlimit (0, kNumPopupEntries - 1, entry)]; }
     /** The enabled flag of the entry with that popup id (false for an unknown id). */
     bool isPopupIdEnabled (int popupId) const;
     SP_TreeListener* getListener() const noexcept         { return listener; }
+    const juce::Image& getIcon() const noexcept           { return icon; }
 
     /** The popup menu as showPopupMenu builds it (its entries updated first). */
     juce::PopupMenu buildPopupMenu();

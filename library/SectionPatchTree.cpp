@@ -7,6 +7,7 @@
 #include "guiservices/YCursors.h"
 #include "guiservices/YDialog.h"
 #include "library/SP_TreeItemPC.h"
+#include "library/SP_TreeItemTemporary.h"
 #include "resources/BuiltinImages.h"
 
 // The panel itself: construction, the roots, layout, painting, the menu button, the popups and
@@ -21,6 +22,14 @@ const juce::Colour kHeaderTop (141, 141, 141);
 const juce::Colour kHeaderBottom (78, 78, 78);
 const juce::Colour kHeaderLower (50, 50, 50);
 const juce::Colour kOutline (45, 45, 45);
+
+/** The tree view leaves every drag to the panel: JUCE's tree view would take each one itself. */
+class PanelTreeView : public juce::TreeView
+{
+public:
+    bool isInterestedInDragSource (const SourceDetails&) override        { return false; }
+    bool isInterestedInFileDrag (const juce::StringArray&) override       { return false; }
+};
 } // namespace
 
 SectionPatchTree::SectionPatchTree (InstController& c)
@@ -101,11 +110,11 @@ SP_TreeItem* SectionPatchTree::createPCRoot()
 
 void SectionPatchTree::buildRoots()
 {
-    // The Temporary folder's start-up clean-up and the Temporary root come with the pedals' part
-    // of the tree, which opens files given on the command line.
+    // The Temporary folder's loose files are of the last run; the command line's own file stays.
+    clearTemporaryFolder (commandLineFile());
     loadItemIcons();
 
-    treeView = std::make_unique<juce::TreeView>();
+    treeView = std::make_unique<PanelTreeView>();
     rootItem = createRootItem();
 
     addAndMakeVisible (*treeView);
@@ -120,6 +129,11 @@ void SectionPatchTree::buildRoots()
     treeView->setColour (juce::TreeView::oddItemsColourId, juce::Colours::transparentBlack);
     treeView->setColour (juce::TreeView::evenItemsColourId, juce::Colours::transparentBlack);
 
+    int temporaryFlags = 0;
+    temporaryRoot = createTemporaryRoot (temporaryFlags);
+    if (temporaryFlags != 0)
+        sendCommand (kSetModelChecked, temporaryFlags);
+
     AppSetting* settings = nullptr;
     if (sendCommand (kGetAppSetting, 0, 0, 0, &settings) != 0 && settings != nullptr)
         enabledModels = settings->checkDevices;
@@ -129,6 +143,8 @@ void SectionPatchTree::buildRoots()
 
     pcRoot = createPCRoot();
     rootItem->addSubItem (pcRoot);
+    if (temporaryRoot != nullptr)
+        rootItem->addSubItem (temporaryRoot);
 
     treeView->setBounds (0, kHeaderHeight, getWidth(), juce::jmax (0, getHeight() - 96));
     layoutChildren();
@@ -161,6 +177,14 @@ void SectionPatchTree::rebuildRoots()
         pcRoot = createPCRoot();
         rootItem->addSubItem (pcRoot);
         pcOpenness.applyTo (*pcRoot);
+
+        int unusedFlags = 0;
+        temporaryRoot = createTemporaryRoot (unusedFlags);
+        if (temporaryRoot != nullptr)
+        {
+            rootItem->addSubItem (temporaryRoot);
+            temporaryOpenness.applyTo (*temporaryRoot);
+        }
     }
 
     restoreKeys();
@@ -206,15 +230,17 @@ void SectionPatchTree::paint (juce::Graphics& g)
 
     // The requests kept for later run from a posted call: they rebuild items and publish, which
     // a paint must never do.
-    if (showCurrentAreaPending || reselectPending || renameCancelRequest)
+    if (showCurrentAreaPending || reselectPending || renameCancelRequest || ! queuedDeviceEvents.empty())
         triggerAsyncUpdate();
 }
 
 void SectionPatchTree::handleAsyncUpdate()
 {
-    if (showCurrentAreaPending)
+    // The pedal events that came while a pedal area was read.
+    runQueuedDeviceEvents();
+
+    if (showCurrentAreaPending && readsRunning == 0)
     {
-        // The current pedal's area item comes with the pedals' part of the tree.
         showCurrentAreaPending = false;
         if (machineManager.hasNodes())
         {
@@ -299,58 +325,21 @@ void SectionPatchTree::mouseDown (const juce::MouseEvent&)
 
 void SectionPatchTree::mouseUp (const juce::MouseEvent& e)
 {
+    dragInProgress = false;
     if (treeView != nullptr && e.eventComponent != nullptr && treeView->isParentOf (e.eventComponent))
         e.eventComponent->setMouseCursor (juce::MouseCursor::NormalCursor);
 
     // A right-button release on the item that was already current opens its popup; the release
     // that made another item current does not.
-    if (! lastClickHandled && e.mods.isRightButtonDown() && treeView != nullptr && ! machineManager.isReading())
+    if (! refreshing && ! lastClickHandled && e.mods.isRightButtonDown() && treeView != nullptr && ! machineManager.isReading())
         if (auto* item = getSelectedItem())
             runItemPopup (item);
 }
 
 //==============================================================================
-void SectionPatchTree::performCommand (SP_TreeItem* item, int commandId, int now)
-{
-    switch (commandId)
-    {
-        case 2000: newFolderCommand (item, now != 0); break;
-        case 2001: newPatchGroupCommand (item, now != 0); break;
-        default:   break;
-    }
+// The device list, the pedal notifications and the pedals' events are in SectionPatchTreeDevices.cpp.
 
-    const auto mouse = getMouseXYRelative();
-    updateMenuButtonVisibility (mouse.x, mouse.y);
-    controller.postRepaint (0xFFFF);
-}
 
-//==============================================================================
-void SectionPatchTree::updateDevices()
-{
-    // The device part of the tree (the pedals' nodes and their areas) follows the device list.
-    repaint();
-}
-
-void SectionPatchTree::handleMidiEvent (const MidiRecvEv&)
-{
-    // MIDI input thread. The pedals' events reach the tree with the pedals' part of it.
-}
-
-void SectionPatchTree::added (int, CurrentData*) {}
-void SectionPatchTree::removed (int, CurrentData*, int) {}
-void SectionPatchTree::currentChanged (int, CurrentData*) {}
-
-void SectionPatchTree::clearDropHighlight (bool, bool) {}
-
-bool SectionPatchTree::isInterestedInFileDrag (const juce::StringArray&) { return false; }
-void SectionPatchTree::filesDropped (const juce::StringArray&, int, int) {}
-
-AllMenu SectionPatchTree::getMenuState() const
-{
-    // The main menu's states of the selected item come with the tree's clipboard, delete,
-    // rename, export and import commands.
-    return {};
-}
 
 void SectionPatchTree::setEnabledModels (const juce::Array<int>& checks)
 {

@@ -9,8 +9,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace T913
 {
@@ -21,6 +23,8 @@ class InstController;
 class MidiRecvEv;
 class PatchData;
 class PatchSet;
+class SP_StoreAs;
+class SectionPatchTree_Machine;
 
 /** The library tree area of the main window: a 28-pixel header with its title and a menu
     button, and below it the tree of the connected pedals, the PC library and the online
@@ -37,11 +41,13 @@ class PatchSet;
 
     Message thread, except handleMidiEvent (MIDI input thread). */
 class SectionPatchTree : public juce::Component,
+                         public juce::DragAndDropTarget,
                          public FileDragAndDropListener,
                          public SP_TreeListener,
                          public ModalEditLabelListener,
                          private juce::Button::Listener,
-                         private juce::AsyncUpdater
+                         private juce::AsyncUpdater,
+                         private juce::MultiTimer
 {
 public:
     static constexpr int kHeaderHeight = 28;
@@ -55,7 +61,10 @@ public:
 
     /** Update bit 0x40: the device part of the tree follows the device list. */
     void updateDevices();
-    /** MIDI input thread; the event stays the caller's. */
+    /** MIDI input thread; the event stays the caller's. Only the current pedal's events count:
+        a name character is written into its edit buffer here, under the buffer's lock; patch
+        changes, stores and swaps go to the message thread with copies of their values (and wait
+        there while a pedal area is being read). */
     void handleMidiEvent (const MidiRecvEv& event);
     /** Command 95: the group of the current pedal's User Area, or null. */
     PatchSet* getUserAreaPatchSet() const;
@@ -83,16 +92,55 @@ public:
     void currentChanged (int kind, CurrentData* current);
 
     //==============================================================================
+    // The pedals' part of the tree (SectionPatchTreeDevices.cpp).
+
+    /** The first build of the device nodes, at the first device-list update. */
+    void buildDevicePart();
+    /** Reads an area of the current pedal into a new group (set null), or stores a given group:
+        named "User Patch"/"Preset Patch", written to its Temporary file and read back from it.
+        False, set null, when the read failed. Holds deviceReadLock throughout, the progress
+        window's modal loop included. */
+    bool readDeviceArea (PatchSet*& set, const juce::String& title, int area, bool showError);
+    /** The work area after a pedal's patch change: its area's group, the pedal's patch chosen. */
+    void publishDeviceArea (PatchSet* set, int program, int area);
+    /** The pedal that became current changed patches meanwhile: its edit buffer is stored or
+        dropped (asked, unless the global flag says), and its User Area read again. */
+    bool refreshCurrentDeviceUserArea (int deviceId, bool& stored);
+    /** Before the current User Area is left: an edit buffer the pedal changed is stored on it
+        (R6, R9, R6v2 family with the global flag); true when that took the place of the save. */
+    bool storeChangedEditBuffer();
+    /** Patch 0 of the current User Area into the pedal and its edit buffer. */
+    void loadFirstUserPatch();
+    /** Before a node goes: the work area and the keys let go of it and its areas. */
+    void aboutToRemoveNode (SectionPatchTree_Machine* node);
+    SectionPatchTree_MachineManager& getMachineManager() noexcept { return machineManager; }
+    /** The store dialog of a drop onto the tree while it is open (a pedal's patch change
+        cancels it); null when none is. */
+    void setOpenStoreDialog (SP_StoreAs* dialog);
+    bool isRefreshing() const noexcept                         { return refreshing; }
+
+    //==============================================================================
+    // The Temporary area (SP_TreeItemTemporary.cpp).
+
+    /** The Temporary root with the command line's group file, or null when it names none that
+        loads; out: the model flags of the file loaded. */
+    SP_TreeItem* createTemporaryRoot (int& modelFlags);
+    /** A single-patch file wrapped into a new group of the Converted folder; false when that
+        could not be made. */
+    bool convertPatchFileToGroup (const juce::String& patchFile, juce::String& groupPath);
+    SP_TreeItem* getTemporaryRoot() const noexcept             { return temporaryRoot; }
+
+    //==============================================================================
     // SP_TreeListener
     bool itemClicked (SP_TreeItem* item, int flag) override;
     bool itemOpened (SP_TreeItem* item) override;
-    /** The popup ids 2000 (new folder) and 2001 (new patch group); the other ids come with the
-        tree's clipboard, delete, rename, export and import commands. */
+    /** A popup entry's or the main menu's command on the item: 1001 eject, 2000 new folder,
+        2001 new patch group, 2002 copy, 2003 paste, 2004 delete, 2005 rename, 2006 export,
+        2007 import, 2009 cut; other ids only update the menu button and repaint. */
     void performCommand (SP_TreeItem* item, int commandId, int now) override;
     void startRename (SP_TreeItem* item) override;
     bool isModelConnected (int modelFlags) override;
-    /** False while the tree's clipboard is empty; what a paste may go into comes with the
-        tree's paste command. */
+    /** False while the tree's clipboard is empty; else the paste rule for its item. */
     bool canPasteInto (SP_TreeItem* target) override;
     /** While an R4-family pedal is in its global mode the selection cannot leave its areas. */
     bool canChangeSelectionTo (SP_TreeItem* item) override;
@@ -106,9 +154,75 @@ public:
     bool textChangeRequested (ModalEditLabel* label, const juce::String& newName) override;
     void editFinished (ModalEditLabel* label) override;
 
-    // FileDragAndDropListener: files from the desktop come with their own part of the tree.
+    // FileDragAndDropListener: files from the desktop (SectionPatchTreeDesktop.cpp).
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragMove (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    // juce::DragAndDropTarget: tree items and the views' patches (SectionPatchTreeDrop.cpp).
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDragMove (const SourceDetails& details) override;
+    void itemDragExit (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+
+    //==============================================================================
+    // The placement rules of drops and of the tree's paste. Both items must be tree items.
+
+    /** A dragged item onto a target item. */
+    static bool canDropItemOn (SP_TreeItem* dragged, SP_TreeItem* target);
+    /** The clipboard's item pasted into a target item. */
+    static bool canPasteItemInto (SP_TreeItem* clipboard, SP_TreeItem* target);
+    /** Patches of the selected item's group dropped onto a target item; a selected item that is
+        not a tree item does not restrict the drop. */
+    static bool canDropPatchesOn (SP_TreeItem* selected, SP_TreeItem* target);
+
+    //==============================================================================
+    // The tree's commands (SectionPatchTreeCommands.cpp).
+    void pasteInto (SP_TreeItem* target, bool now);
+    void deleteItem (SP_TreeItem* item, bool ask, bool now);
+    void exportGroup (SP_TreeItem* item);
+    void importGroup (SP_TreeItem* item, bool now);
+    void importIntoUserArea (SP_TreeItem* userArea, const juce::String& path);
+    AllMenu menuStateFromItem (SP_TreeItem* item) const;
+    /** Ctrl+C, Ctrl+V, Ctrl+X and Delete on the selected item. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    //==============================================================================
+    // Drops (SectionPatchTreeDrop.cpp).
+    /** The dragged group file (or area) placed beside the reference item, at its insert marker. */
+    bool moveGroupBeside (SP_TreeItem* dragged, SP_TreeItem* reference);
+    void clearInsertMarker (bool forget);
+    /** A patch change of the pedal ends a drag over the tree, on the next turn of the loop. */
+    void requestDragCancel();
+    bool isDragInProgress() const noexcept                     { return dragInProgress; }
+    SP_TreeItem* getDropHighlightItem() const noexcept         { return dropHighlightItem.get(); }
+    SP_TreeItem* getInsertTargetItem() const noexcept          { return insertTargetItem.get(); }
+    SP_TreeItem* getFileDropHighlightItem() const noexcept     { return fileDropHighlightItem.get(); }
+    static constexpr int kDragCancelTimer = 10000;
+
+    //==============================================================================
+    // Patches dropped on the tree (SectionPatchTreeStore.cpp).
+    /** Stores the dragged patches (indices of the shown group) into the group under y. */
+    void storeDroppedPatches (const juce::Array<int>& draggedIndices, int dropY);
+    /** The name of the pedal that holds a pedal area item; empty for every other item. */
+    juce::String deviceNameOf (SP_TreeItem* item) const;
+    void convertStoredPatch (PatchData& patch, int sourceModelFlags, int targetModelFlags);
+
+    //==============================================================================
+    // Files from and to the desktop (SectionPatchTreeDesktop.cpp).
+    bool canDropFileOn (SP_TreeItem* item, const juce::String& file);
+    void dropFilesOnDeviceArea (const juce::StringArray& files, SP_TreeItem* target, const juce::String& modelName);
+    void dropFilesOnFolder (const juce::StringArray& files, SP_TreeItem* target);
+    void dropFilesOnGroupFile (const juce::StringArray& files, SP_TreeItem* target, const juce::String& modelName);
+    void importGroupFilesIntoFolder (SP_TreeItem* target, const juce::StringArray& files);
+    void importGroupFileIntoUserArea (const juce::String& file, SP_TreeItem* target);
+    void storeDroppedPatchFiles (SP_TreeItem* target, const juce::StringArray& files);
+    /** The selected group copied into the ExtractTmp folder under its (file-safe) name, for a
+        drag out to the desktop; false when there is none to hand out. */
+    bool prepareDragOutFile (juce::String& outPath);
+    /** A file over this size is no patch file of ours and is never read by a drag. */
+    static constexpr juce::int64 kMaxDroppedFileSize = 8 * 1024 * 1024;
 
     //==============================================================================
     // The roots.
@@ -169,6 +283,9 @@ public:
         bool hideTitle = false;
         juce::String onlineName;
         bool downloaded = false;
+        /** After a pedal's event: the online name, the downloaded flag and (without a group) the
+            model flags stay, and the editor is not expanded. */
+        bool fromPedalEvent = false;
     };
     /** Fills the whole work area under its lock, then the commands that follow a new group. */
     void publishWorkArea (const Publication& publication);
@@ -254,6 +371,7 @@ public:
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
 
 private:
     /** Brackets a library operation that may delete or rescan groups: the work area lets go of
@@ -271,6 +389,32 @@ private:
     };
 
     void buttonClicked (juce::Button*) override;
+    void timerCallback (int timerId) override;
+    /** The item of the drag's source: the tree view's selected item for the tree view, else
+        null; whether the source is a patch view (or a sort table of one). */
+    bool isPatchViewSource (const SourceDetails& details) const;
+    juce::Point<int> dragPointInPanel (const SourceDetails& details) const;
+    void dropTreeItem (SP_TreeItem* dragged, int y);
+    /** A file dragged in, read once per drag: whether it loads, and its model. */
+    struct DroppedFile
+    {
+        bool isGroup = false, isPatch = false, loads = false;
+        juce::uint32 modelFlags = 0;
+    };
+    const DroppedFile& examineDroppedFile (const juce::String& file);
+    void forgetDroppedFiles()                                  { droppedFiles.clear(); }
+    /** Selects, shows and publishes the group of the path after patches were stored into it. */
+    void showStoredGroup (const juce::String& path, bool userArea, int program);
+    /** Writes the stored slots of a User Area to its pedal, the pedal made current first (and
+        its edit buffer set to the patch at its last program, when asked). */
+    void writeStoredRangeToDevice (SP_TreeItem* userArea, PatchSet* set, int lowest, int highest, bool setEditBuffer);
+    /** The node of a pedal area item, or null. */
+    SP_TreeItem* deviceNodeOf (SP_TreeItem* item) const;
+    /** The User Area item of a pedal's node, or null. */
+    SP_TreeItem* userAreaOfNode (SP_TreeItem* node) const;
+    /** True while the tree's own drag of a group to the desktop runs. */
+    bool externalDragRunning = false;
+    CurrentData* deviceDataOf (SP_TreeItem* item) const;
     /** The requests kept for the next turn of the message loop, in their order. */
     void handleAsyncUpdate() override;
 
@@ -293,6 +437,22 @@ private:
     /** The group of a file item, published as a PC or Temporary group. */
     void publishFileItem (SP_TreeItem* file);
     void clickGroupFile (SP_TreeItem* file);
+    /** Kinds 100, 110 and 120: a click and a node's first opening. */
+    void clickDeviceItem (SP_TreeItem* item);
+    bool openDeviceNode (SP_TreeItem* node);
+    /** A group onto a User Area: its pedal gets the patches (made current first). */
+    bool copyOntoUserArea (SP_TreeItem* source, SP_TreeItem* target);
+    /** The part of a pedal event that runs on the message thread, with the event's values. */
+    struct DeviceEvent
+    {
+        int type = 0;
+        int deviceId = -1;
+        int first = 0, second = 0;
+    };
+    void handleDeviceEvent (const DeviceEvent& event);
+    void runQueuedDeviceEvents();
+    /** The command-line file of the Temporary area, or empty. */
+    juce::String commandLineFile() const;
     /** After the work area let go of its group: the current item's group is published again. */
     void republishIfReleased();
 
@@ -306,6 +466,19 @@ private:
     SP_TreeItem* onlineRoot = nullptr;
 
     bool devicePartBuilt = false;
+    bool showCurrentAreaAfterBuild = false;
+    bool selectDeviceNodePending = false;
+    bool foldRequested = true;
+    int foldDeviceId = -1;
+    bool deviceNodeOpened = false;
+    bool storeSeen = false;
+    bool refreshing = false;
+    juce::CriticalSection deviceReadLock;
+    /** Reads running (the panel's own count, on the message thread) and the pedal events that
+        came meanwhile, in their order. */
+    int readsRunning = 0;
+    std::vector<DeviceEvent> queuedDeviceEvents;
+    juce::Component::SafePointer<SP_StoreAs> openStoreDialog;
     bool showCurrentAreaPending = false;
     bool reselectPending = false;
     juce::String reselectPath;
@@ -333,10 +506,36 @@ private:
     juce::String publishedPath;
     bool workAreaReleased = false;
 
+    bool dragInProgress = false;
+    juce::WeakReference<SP_TreeItem> dropHighlightItem, insertTargetItem, fileDropHighlightItem;
+    std::map<juce::String, DroppedFile> droppedFiles;
+
     TreeIcons itemIcons;
     juce::ImageButton menuButton;
     std::unique_ptr<ModalEditLabel> renameLabel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionPatchTree)
 };
+
+//==============================================================================
+// Files from and to the desktop.
+
+/** The characters a set name made from a file name may hold, in their order. */
+extern const char* const kFileSafeCharacters;
+/** 0 gives a blank; an allowed character stays; any other byte the allowed character at its
+    value modulo the count of allowed characters. */
+juce::uint8 makeFileSafeChar (juce::uint8 c) noexcept;
+/** The set's name from the file's name without extension, each UTF-16 unit's low then high byte
+    made file-safe, the bytes 0 left out ("Übung" gives "Wbung"). */
+void setSetNameFromFileName (const juce::File& file, PatchSet& set);
+/** A single-patch file's title (its name without extension) and the patch name inside it (empty
+    when the file does not parse). Nothing for other files. */
+void readPatchFileTitles (juce::String& title, juce::String& patchName, const juce::String& file);
+/** Loads a single-patch file into the patch; its model becomes the file's. False for other files
+    and when it does not load. */
+bool loadPatchFromFile (PatchData& patch, const juce::String& file);
+/** The kinds a drag out to the desktop hands out: pedal areas, group files, online sets. */
+bool isDragOutKind (int kind) noexcept;
+/** Whether the screen point lies outside the window bounds (both edges belong to the window). */
+bool isOutsideMainWindow (juce::Rectangle<int> window, int x, int y) noexcept;
 } // namespace T913

@@ -243,13 +243,6 @@ void SectionPatchTree::cutItem (SP_TreeItem* item)
     item->setCutMark (true);
 }
 
-bool SectionPatchTree::canPasteInto (SP_TreeItem*)
-{
-    // What may be pasted where comes with the tree's paste command; an empty clipboard takes
-    // nothing anywhere.
-    return false;
-}
-
 //==============================================================================
 void SectionPatchTree::openParents (SP_TreeItem* item)
 {

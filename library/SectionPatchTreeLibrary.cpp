@@ -287,9 +287,8 @@ bool SectionPatchTree::copyItemOnto (SP_TreeItem* source, SP_TreeItem* target, j
             break;
 
         case SP_TreeItem::kUserArea:
-            // A folder is refused at once; a group goes to the pedal with the pedals' part of
-            // the tree.
-            return false;
+            // A folder is refused at once; a group goes to the area's pedal.
+            return copyOntoUserArea (source, target);
 
         default:
             break;

@@ -72,9 +72,13 @@ void SectionPatchTree::publishWorkArea (const Publication& p)
         workArea->pedalAreaFlag = p.selectDevicePatch;
         workArea->stateBytes[0] = p.editorFollows;
         workArea->stateBytes[1] = p.hideTitle;
-        workArea->onlineName = p.onlineName;
-        workArea->lastByte = p.downloaded;
-        workArea->modelFlags = p.set != nullptr ? (int) p.set->getModelFlags() : p.modelFlagsIfNoSet;
+        if (! p.fromPedalEvent)
+        {
+            workArea->onlineName = p.onlineName;
+            workArea->lastByte = p.downloaded;
+        }
+        if (p.set != nullptr || ! p.fromPedalEvent)
+            workArea->modelFlags = p.set != nullptr ? (int) p.set->getModelFlags() : p.modelFlagsIfNoSet;
     }
 
     publishedSet = p.set;
@@ -86,7 +90,8 @@ void SectionPatchTree::publishWorkArea (const Publication& p)
     sendCommand (kSetViewOneShot);
     if (! p.noUpdate)
         controller.postUpdate (UiMask::kPatchView);
-    sendCommand (kExpandEditorForWorkArea);
+    if (! p.fromPedalEvent)
+        sendCommand (kExpandEditorForWorkArea);
 }
 
 void SectionPatchTree::publishItemGroup (PatchSet* set, int program, int sourceKind, bool editorFollows, int area, bool hideTitle)
@@ -167,18 +172,16 @@ void SectionPatchTree::publishFileItem (SP_TreeItem* file)
 void SectionPatchTree::showCurrentDeviceArea (bool selectDevicePatch)
 {
     const int area = machineManager.currentBankArea();
-    auto* set = area == 0 ? machineManager.getCurrentUserAreaSet()
-              : area == 1 ? machineManager.getCurrentPresetAreaSet() : nullptr;
+    auto* set = machineManager.getPatchSetOfCurrentBank();
     if (set == nullptr)
         return;
 
-    auto* current = getCurrentData();
     Publication p;
     p.set = set;
     p.program = sendCommand (kGetCurrentPatchNumber);
     p.sourceKind = PatchInfoFromTree::kPedalArea;
     p.area = area;
-    p.deviceId = current != nullptr ? current->getId() : -1;
+    p.deviceId = machineManager.getCurrentDeviceId();
     p.selectDevicePatch = selectDevicePatch;
     publishWorkArea (p);
     selectAsCurrent (area == 0 ? machineManager.getCurrentUserAreaItem() : machineManager.getCurrentPresetAreaItem());
@@ -270,8 +273,14 @@ bool SectionPatchTree::itemClicked (SP_TreeItem* item, int)
             clickGroupFile (item);
             break;
 
+        case SP_TreeItem::kDeviceNode:
+        case SP_TreeItem::kUserArea:
+        case SP_TreeItem::kPresetArea:
+            clickDeviceItem (item);
+            break;
+
         default:
-            // Pedal nodes and their areas, and the online library, answer with their own parts.
+            // The online library answers with its own part.
             break;
     }
 
@@ -342,9 +351,16 @@ void SectionPatchTree::saveLeftGroup()
     auto* current = currentKey.findIn (rootItem.get());
     if (current == nullptr || ! current->isInLibrary() || current->getPatchSet() == nullptr)
         return;
-    // A pedal's User Area is written back with the pedals' part of the tree.
-    if (current->getKind() == SP_TreeItem::kGroupFile)
-        saveSet (current->getPatchSet(), false);
+    const int kind = current->getKind();
+    if (kind != SP_TreeItem::kGroupFile && kind != SP_TreeItem::kUserArea)
+        return;
+    // A pedal's own changes of its edit buffer may take the place of a User Area's save; a group
+    // file of the library is always written.
+    const auto path = current->getPath();
+    if (kind == SP_TreeItem::kUserArea && storeChangedEditBuffer())
+        return;
+    if (auto* again = currentKey.findIn (rootItem.get()); again != nullptr && again->getPath() == path)
+        saveSet (again->getPatchSet(), false);
 }
 
 bool SectionPatchTree::itemOpened (SP_TreeItem* item)
@@ -356,6 +372,8 @@ bool SectionPatchTree::itemOpened (SP_TreeItem* item)
         item->setChildrenBuilt (true);
         item->setOpen (true);
     }
+    if (item != nullptr && item->getKind() == SP_TreeItem::kDeviceNode)
+        return openDeviceNode (item);
     return true;
 }
 

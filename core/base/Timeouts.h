@@ -74,6 +74,9 @@ struct Timeouts
     /** A click on a patch-group file of the library tree waits this long for the pedal's mode
         word (whether it is in its global mode). */
     std::atomic<int> treeModeWordMs { 100 };
+    /** The library tree's device-list update waits this long for the pedal before it opens the
+        current pedal's node again (command 79). */
+    std::atomic<int> treeDeviceWaitMs { 2000 };
 
     /** The values in force. */
     static Timeouts& get() noexcept
@@ -113,11 +116,12 @@ struct Timeouts
         onlineCatalogueDeadlineMs = from.onlineCatalogueDeadlineMs.load();
         onlineSetFileDeadlineMs = from.onlineSetFileDeadlineMs.load();
         treeModeWordMs = from.treeModeWordMs.load();
+        treeDeviceWaitMs = from.treeDeviceWaitMs.load();
     }
 };
 
 // assign() copies every field: a wait added above without its line there fails here.
-static_assert (sizeof (Timeouts) == 28 * sizeof (std::atomic<int>), "Timeouts::assign must copy every wait");
+static_assert (sizeof (Timeouts) == 29 * sizeof (std::atomic<int>), "Timeouts::assign must copy every wait");
 
 /** Shortens (or lengthens) the waits for its lifetime, then restores the previous values. Tests. */
 class ScopedTimeouts

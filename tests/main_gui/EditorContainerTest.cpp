@@ -7,6 +7,7 @@
 #include "editor/SectionTotal.h"
 #include "editor/SectionTotalR4.h"
 #include "core/PatchSet.h"
+#include "library/SectionPatchTree.h"
 #include "guiservices/SP_Bpm.h"
 #include "guiservices/ToolTipEx.h"
 #include "guiservices/YDialogWindow.h"
@@ -511,6 +512,11 @@ TEST_F (EditorContainer, AProgramChangeOfAnotherPedalLeavesHistoryAndBankAlone)
     settle();
     ASSERT_EQ (editor().getModelFlags(), 0x080u);
     ASSERT_EQ (manager().getCurrent(), entryOf (pedal (0)));
+
+    // The editor's own handling alone: the views show no pedal area (the tree showed the R9's
+    // User Area at start).
+    main->getTree().publishEmptyWorkArea (1);
+    settle();
 
     cmd (kPatchEdited);
     ASSERT_EQ (cmd (kHasUndo), 1);

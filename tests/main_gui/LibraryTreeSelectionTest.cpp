@@ -238,12 +238,15 @@ TEST_F (LibraryTreeSelection, SelectPatchGroupOfFindsTheGroupByItsLiveOwner)
 
 TEST_F (LibraryTreeSelection, WithoutPedalNodesTheAreaQuestionsAnswerNone)
 {
+    // No pedal is connected: the tree has no node.
     makeLibrary();
-    startTree ({ "R6" });
+    startTree ({});
     openAll();
-    press (item ("x.r6a"));
+    auto* group = item (inBank (z()));
+    ASSERT_NE (group, nullptr);
+    press (group);
 
-    PatchSet* userArea = item ("x.r6a")->getPatchSet();
+    PatchSet* userArea = group->getPatchSet();
     cmd (kGetUserAreaPatchSet, 0, 0, 0, &userArea);
     EXPECT_EQ (userArea, nullptr);
     EXPECT_EQ (cmd (kIsDeviceAreaSelected), 0);
@@ -252,6 +255,6 @@ TEST_F (LibraryTreeSelection, WithoutPedalNodesTheAreaQuestionsAnswerNone)
     cmd (kShowDeviceUserArea, 4);
     drain();
     EXPECT_EQ (updates(), std::vector<int> ({ UiMask::kPatchView }));
-    EXPECT_EQ (shown().set, item ("x.r6a")->getPatchSet());
+    EXPECT_EQ (shown().set, item (inBank (z()))->getPatchSet());
 }
 } // namespace tptree

@@ -134,6 +134,8 @@ struct ViewLog
     std::atomic<int> offMessageThread { 0 };
     bool selectAnswer = true;
     juce::String wantedExtension { "r9p" };
+    /** The patches a drag out of the view carries. */
+    juce::Array<int> draggedIndices { 3 };
 };
 
 /** A patch view that writes what it is asked into the log, by its mode's tag. */
@@ -166,7 +168,7 @@ public:
     PatchData getSelectedPatch() override               { return {}; }
     void updateMenuStates() override                    {}
     void patchChangeReceived() override                 { note ("listener"); }
-    void getDraggedPatchIndices (juce::Array<int>& out) override { out.add (3); }
+    void getDraggedPatchIndices (juce::Array<int>& out) override { out.addArray (log.draggedIndices); }
     void aboutToHide() override                         { note ("aboutToHide"); }
     void patchStoredOnDevice (const MidiRecvEv& e) override
     {
@@ -253,10 +255,13 @@ protected:
             main = made.get();
             return made;
         };
-        controller = std::make_unique<InstController> (juce::String(), std::move (s));
+        controller = std::make_unique<InstController> (startCommandLine, std::move (s));
         showMainWithCommands();
         views.clear();
     }
+
+    /** The command line the program is started with. */
+    juce::String startCommandLine;
 
     void stopArea()
     {

@@ -48,14 +48,15 @@ std::unique_ptr<PatchSet> pcGroup (juce::uint32 flags, const juce::String& relat
 } // namespace
 
 //==============================================================================
-TEST_F (PatchViewArea, StartsInTheListViewReadingR4eWithTheViewsFactoryInstalled)
+TEST_F (PatchViewArea, StartsInTheListViewOnTheTreesFirstChoiceWithTheViewsFactoryInstalled)
 {
+    // Without pedals the tree's first choice at start is the PC root.
     startArea ({});
     EXPECT_TRUE (area().isListView());
     ASSERT_NE (area().getCurrentView(), nullptr);
     EXPECT_EQ (currentView().tag, "list");
     EXPECT_EQ (area().getView (SectionPatchView::kLaderMode), nullptr);
-    EXPECT_EQ (area().getBreadcrumb(), "R4e");
+    EXPECT_EQ (area().getBreadcrumb(), LocalizeManager::getInstance()->getString ("Tree/TreeRoot/PC"));
     EXPECT_TRUE (area().getButton (0)->getToggleState());
 
     // The views' strategies are installed while the program runs (here, by the fixture): the
@@ -464,6 +465,11 @@ TEST_F (PatchViewArea, WithoutEditorFollowingTheFirstPickOnlyRaisesTheFlag)
     startArea ({ "R9" });
     PatchSet set (kModelR9);
     set.getPatch (4)->editBuf.name = "Other";
+    {
+        // The tree's publication at start let the editor follow; this group does not.
+        const juce::ScopedLock hold (workArea().getLock());
+        workArea().stateBytes[0] = false;
+    }
     showGroup (0, &set);
     ASSERT_FALSE (workArea().getEditorFollows());
     auto* current = manager().getCurrent();

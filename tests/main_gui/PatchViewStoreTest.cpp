@@ -2,6 +2,8 @@
 // component with test views, on emulated pedals.
 #include "PatchViewAreaFixture.h"
 
+#include "library/SectionPatchTree.h"
+
 #include "core/base/AppPaths.h"
 #include "core/base/ModelTables.h"
 #include "core/base/Timeouts.h"
@@ -697,6 +699,9 @@ namespace tpviews
 TEST_F (PatchViewStore, APresetAreaStoreWithoutAUserAreaGroupSendsNothing)
 {
     startOn ("R6", 0);
+    // The tree holds no User Area of the pedal (its node is gone).
+    auto& tree = main->getTree();
+    tree.getMachineManager().removeNodeOfDevice (tree.getRootItem(), manager().getCurrent()->getId());
     showGroup (0, set.get(), 1);
     settle();
     pedal (0).getFrameLog().clear();

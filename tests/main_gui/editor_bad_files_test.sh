@@ -69,7 +69,17 @@ start() {   # $1: case, $2: locale, $3: install folder
     xdotool windowmove "$w" 0 0
 }
 
+# Nothing of the program over its main window (a box, or the progress window of a read from the
+# pedal, whose modal loop refuses the close).
+only_main_window() {
+    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        [ "$id" != "$w" ] && [ -n "$(xdotool getwindowname "$id" 2>/dev/null)" ] && return 1
+    done
+    return 0
+}
+
 finish() {   # $1: case; closes the main window and expects a clean exit
+    wait_for 250 only_main_window || { echo "FAIL($1): a window of the program stays open"; return 1; }
     wmctrl -i -c "$w"
     wait_for 250 has_exited || { echo "FAIL($1): the editor did not quit"; return 1; }
     wait "$pid"; local rc=$?; pid=""

@@ -1,0 +1,916 @@
+#include "library/SectionPatchTree.h"
+
+#include "core/base/ControllerCommands.h"
+#include "core/base/ModelTables.h"
+#include "core/base/Timeouts.h"
+#include "core/controller/BackupProgressInfo.h"
+#include "core/controller/CurrentDataManager.h"
+#include "core/controller/InstController.h"
+#include "core/MidiMain.h"
+#include "core/MidiRecvEv.h"
+#include "core/PatchInfoFromTree.h"
+#include "core/PatchSet.h"
+#include "editor/SP_StoreAs.h"
+#include "guiservices/LocalizeManager.h"
+#include "guiservices/UiMessages.h"
+#include "library/AreaNames.h"
+#include "library/PatchCopy.h"
+#include "library/SP_TreeItemMachine.h"
+
+// The pedals' part of the tree: the device nodes as the device list and the pedal notifications
+// change, the reading of a pedal's areas, the pedal's events that keep them current, and the
+// copies that go to a pedal.
+namespace T913
+{
+namespace
+{
+constexpr juce::uint32 kModelsRefreshingWithoutAsking = 0x3C4;   // R6, L6, R9, R6Q, R6v2
+constexpr juce::uint32 kModelsStoringChangedBuffer = 0x384;      // R6, R9, R6Q, R6v2
+/** Asking whether to store or drop a changed edit buffer ends after this many rounds without a
+    confirmation (without dialogs both questions answer 0 at once). */
+constexpr int kMaxAskRounds = 8;
+
+SectionPatchTree_Machine* asNode (juce::TreeViewItem* item)
+{
+    return dynamic_cast<SectionPatchTree_Machine*> (item);
+}
+} // namespace
+
+//==============================================================================
+// Reading a pedal's areas.
+
+bool SectionPatchTree::readDeviceArea (PatchSet*& set, const juce::String& title, int area, bool showError)
+{
+    const juce::ScopedLock hold (deviceReadLock);
+    const juce::ScopedValueSetter<int> running (readsRunning, readsRunning + 1);
+
+    const int flags = machineManager.getCurrentModelFlags();
+    area = area == 1 ? 1 : 0;
+
+    if (set == nullptr)
+    {
+        if (flags == 0)
+            return false;
+        auto fresh = std::make_unique<PatchSet> ((juce::uint32) flags);
+        if (area == 1)
+            fresh->presetArea = 1;
+
+        BackupProgressInfo request;
+        request.area = area;
+        request.reportErrors = showError ? 1 : 0;
+        request.patchSet = fresh.get();
+        request.title = title;
+        // The backup's progress window runs the message loop until the pedal has sent its area.
+        if (sendCommand (kStartBackup, 0, 0, 0, &request) == 0)
+        {
+            if (readsRunning == 1)
+                triggerAsyncUpdate();
+            return false;
+        }
+        set = fresh.release();
+    }
+
+    set->name = area == 0 ? "User Patch" : "Preset Patch";
+    if (set->filePath.isEmpty())
+        set->filePath = uniqueAreaTempPath (area, flags != 0 ? flags : (int) set->getModelFlags());
+
+    // The group in memory is what its file holds; a file that could not be written is not read.
+    if (saveSetToFile (set, set->filePath, false))
+    {
+        const auto path = set->filePath;
+        set->loadFile (path);
+        set->filePath = path;
+        set->presetArea = area == 1 ? 1 : 0;
+    }
+
+    if (readsRunning == 1)
+        triggerAsyncUpdate();   // the pedal events that waited for the read
+    return true;
+}
+
+void SectionPatchTree::publishDeviceArea (PatchSet* set, int program, int area)
+{
+    Publication p;
+    p.set = set;
+    p.program = program;
+    p.sourceKind = PatchInfoFromTree::kPedalArea;
+    p.area = area;
+    p.selectDevicePatch = true;
+    p.fromPedalEvent = true;
+    publishWorkArea (p);
+}
+
+void SectionPatchTree::aboutToRemoveNode (SectionPatchTree_Machine* node)
+{
+    if (node == nullptr)
+        return;
+
+    // The views never point at an area that goes, whichever pedal stays current.
+    PatchInfoFromTree* workArea = nullptr;
+    sendCommand (kGetPatchInfoFromTree, 0, 0, 0, &workArea);
+    bool released = false;
+    if (workArea != nullptr)
+    {
+        const juce::ScopedLock hold (workArea->getLock());
+        for (auto* area : { (SP_TreeItem*) node->getUserAreaItem(), (SP_TreeItem*) node->getPresetAreaItem() })
+            if (area != nullptr && area->getPatchSet() != nullptr && workArea->sourceSet == area->getPatchSet())
+            {
+                workArea->sourceSet = nullptr;
+                released = true;
+            }
+    }
+    if (released)
+    {
+        publishedSet = nullptr;
+        controller.postUpdate (UiMask::kPatchView);
+    }
+
+    forgetItem (node);
+    for (int i = 0; i < node->getNumSubItems(); ++i)
+        forgetItem (dynamic_cast<SP_TreeItem*> (node->getSubItem (i)));
+}
+
+//==============================================================================
+// The pedal's events.
+
+void SectionPatchTree::handleMidiEvent (const MidiRecvEv& event)
+{
+    // MIDI input thread. Only the current pedal's events count (another pedal's store, swap, name
+    // or patch change never reaches the current node's group or edit buffer).
+    auto* manager = controller.getCurrentDataManager();
+    if (manager == nullptr)
+        return;
+
+    DeviceEvent copy;
+    copy.type = event.type;
+    switch (event.type)
+    {
+        case MidiRecvEv::kPrmChg:
+        {
+            const auto& change = static_cast<const MidiRecvPrmChg&> (event);
+            bool nameChanged = false;
+            {
+                // The list lock keeps the entry and its edit buffer while the character goes in.
+                const juce::ScopedLock hold (manager->getListLock());
+                auto* connection = manager->getCurrentConnection();
+                auto* current = manager->getCurrent();
+                if (connection == nullptr || current == nullptr || event.source.isNull() || connection->getSource() != event.source)
+                    return;
+                const auto flags = current->getModelFlags();
+                if ((int) change.module != patchNameModuleOfModel (flags))
+                    return;
+                const int index = (int) change.parameter;
+                if (auto* buffer = current->getEditBuf(); buffer != nullptr && index < patchNameLengthOfModel (flags))
+                {
+                    const juce::ScopedLock holdBuffer (buffer->lock);
+                    auto name = buffer->name;
+                    while (name.length() < index + 1)
+                        name << " ";
+                    const juce::juce_wchar character = (juce::juce_wchar) (change.value & 0xFF);
+                    buffer->name = name.substring (0, index) + juce::String::charToString (character) + name.substring (index + 1);
+                    nameChanged = true;
+                }
+            }
+            juce::ignoreUnused (nameChanged);
+            juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SectionPatchTree> (this)]
+            {
+                if (safe != nullptr)
+                    safe->sendCommand (kRequestTitleBarRefresh);
+            });
+            return;
+        }
+
+        case MidiRecvEv::kPatchChg:
+        {
+            const auto& change = static_cast<const MidiRechPatchChg&> (event);
+            copy.first = change.bank;
+            copy.second = change.program;
+            break;
+        }
+        case MidiRecvEv::kPatchStore:
+            copy.first = static_cast<const MidiRechPatchStore&> (event).slot;
+            break;
+        case MidiRecvEv::kPatchSwap:
+        {
+            const auto& swap = static_cast<const MidiRechPatchSwap&> (event);
+            copy.first = swap.slotB;
+            copy.second = swap.slotA;
+            break;
+        }
+        default:
+            return;
+    }
+
+    {
+        const juce::ScopedLock hold (manager->getListLock());
+        auto* connection = manager->getCurrentConnection();
+        auto* current = manager->getCurrent();
+        if (connection == nullptr || current == nullptr || event.source.isNull() || connection->getSource() != event.source)
+            return;
+        copy.deviceId = current->getId();
+    }
+
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SectionPatchTree> (this), copy]
+    {
+        if (safe == nullptr)
+            return;
+        // A read of a pedal area runs its progress window's loop: the event waits until it ends.
+        if (safe->readsRunning > 0 || safe->machineManager.isReading())
+        {
+            safe->queuedDeviceEvents.push_back (copy);
+            return;
+        }
+        safe->handleDeviceEvent (copy);
+    });
+}
+
+void SectionPatchTree::runQueuedDeviceEvents()
+{
+    if (readsRunning > 0 || machineManager.isReading())
+        return;
+    auto events = std::move (queuedDeviceEvents);
+    queuedDeviceEvents.clear();
+    for (const auto& e : events)
+        handleDeviceEvent (e);
+}
+
+void SectionPatchTree::handleDeviceEvent (const DeviceEvent& e)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    auto* current = getCurrentData();
+    const int curId = current != nullptr ? current->getId() : -1;
+    // The pedal became another one since the event came: it no longer concerns the tree.
+    if (curId == -1 || curId != e.deviceId)
+        return;
+    if (machineManager.getCurrentDeviceId() != curId)
+        if (auto* node = machineManager.findNodeOfDevice (curId))
+            machineManager.selectDeviceOfItem (node, false);
+
+    auto* node = machineManager.getCurrentNode();
+    auto* userItem = node != nullptr ? node->getUserAreaItem() : nullptr;
+    auto* userSet = userItem != nullptr ? userItem->getPatchSet() : nullptr;
+
+    switch (e.type)
+    {
+        case MidiRecvEv::kPatchChg:
+        {
+            const int bank = e.first, program = e.second;
+            setRenameCancelRequest (true);
+            if (openStoreDialog != nullptr)
+                openStoreDialog->cancel();
+            clearDropHighlight (false, false);
+            requestDragCancel();
+            sendCommand (kRequestTitleBarRefresh);
+
+            const bool r4 = isR4FamilyModel ((int) current->getModelFlags());
+            // An R4 bank other than the User and Preset Area shows nothing and keeps the area.
+            if (r4 && bank != 0 && bank != 1)
+                return;
+            if ((! r4 || bank == selectedArea) && curId == selectedAreaDevice)
+                return;
+
+            if (! devicePartBuilt)
+            {
+                showCurrentAreaAfterBuild = true;
+            }
+            else
+            {
+                sendCommand (kWriteBackSkipIfMarked);
+                if (r4 && bank == 1)
+                {
+                    auto* presetItem = node != nullptr ? node->getPresetAreaItem() : nullptr;
+                    publishDeviceArea (presetItem != nullptr ? presetItem->getPatchSet() : nullptr, program, 1);
+                    rememberDeviceItem (presetItem, curId);
+                }
+                else
+                {
+                    publishDeviceArea (userSet, program, 0);
+                    rememberDeviceItem (userItem, curId);
+                }
+                sendCommand (kResetEditorCursor);
+            }
+            selectedArea = r4 ? bank : 0;
+            selectedAreaDevice = curId;
+            showCurrentAreaPending = true;
+            currentKey.clear();
+            controller.postRepaint (UiMask::kTree);
+            triggerAsyncUpdate();
+            return;
+        }
+
+        case MidiRecvEv::kPatchStore:
+        case MidiRecvEv::kPatchSwap:
+        {
+            if (e.type == MidiRecvEv::kPatchStore)
+                storeSeen = true;
+            if (userSet == nullptr)
+                return;
+            // Slots from the pedal are bounded by the group they go into.
+            const int slots = userSet->getCount();
+            const bool inRange = juce::isPositiveAndBelow (e.first, slots)
+                              && (e.type == MidiRecvEv::kPatchStore || juce::isPositiveAndBelow (e.second, slots));
+            if (! inRange)
+                return;
+
+            if (auto* buffer = getCurrentEditBuf())
+            {
+                if (e.type == MidiRecvEv::kPatchSwap)
+                {
+                    PatchData old (*userSet->getPatch (e.first));
+                    copyEditBufContents (userSet->getPatch (e.first)->editBuf, *buffer);
+                    copyPatchInto (controller, *userSet->getPatch (e.second), old);
+                }
+                else
+                {
+                    copyEditBufContents (userSet->getPatch (e.first)->editBuf, *buffer);
+                }
+                PatchSet* set = userSet;
+                readDeviceArea (set, {}, 0, false);
+            }
+            selectDeviceNodePending = true;
+            controller.postUpdate (UiMask::kTree);
+            return;
+        }
+
+        default:
+            return;
+    }
+}
+
+void SectionPatchTree::setOpenStoreDialog (SP_StoreAs* dialog)
+{
+    openStoreDialog = dialog;
+}
+
+//==============================================================================
+// Clicks and openings of the pedals' items.
+
+void SectionPatchTree::clickDeviceItem (SP_TreeItem* item)
+{
+    const auto key = item->getPath();
+    const int kind = item->getKind();
+
+    auto publishArea = [this] (int area, int flagsIfNoSet)
+    {
+        auto* node = machineManager.getCurrentNode();
+        auto* areaItem = node == nullptr ? nullptr
+                       : area == 0 ? (SP_TreeItem*) node->getUserAreaItem() : (SP_TreeItem*) node->getPresetAreaItem();
+        Publication p;
+        p.set = areaItem != nullptr ? areaItem->getPatchSet() : nullptr;
+        p.sourceKind = PatchInfoFromTree::kPedalArea;
+        p.area = area;
+        p.modelFlagsIfNoSet = flagsIfNoSet;
+        p.deviceId = node != nullptr ? node->getDeviceId() : -1;
+        publishWorkArea (p);
+    };
+
+    if (kind == SP_TreeItem::kUserArea || kind == SP_TreeItem::kPresetArea)
+    {
+        const int flags = item->getModelFlags();
+        setPendingDeviceItem (item);
+        machineManager.selectDeviceOfItem (item, true);
+        publishArea (kind == SP_TreeItem::kPresetArea ? 1 : 0, flags);
+        return;
+    }
+
+    if (sendCommand (kAnyDeviceConnected) == 0)
+    {
+        loadFirstUserPatch();
+        publishEmptyWorkArea (PatchInfoFromTree::kPedalArea);
+        return;
+    }
+
+    setPendingDeviceItem (item);
+    machineManager.selectDeviceOfItem (item, true);
+    auto* node = asNode (findItemByPath (rootItem.get(), key));
+    if (node == nullptr)
+        return;
+    if (node->getNumSubItems() > 0)
+    {
+        loadFirstUserPatch();
+        publishEmptyWorkArea (PatchInfoFromTree::kPedalArea);
+        return;
+    }
+
+    sendCommand (kCheckFirmwareUpdate);
+    const bool read = machineManager.loadAreas (node);
+    node = asNode (findItemByPath (rootItem.get(), key));
+    if (node == nullptr)
+        return;
+    deviceNodeOpened = true;
+    // The node's children are there (or the read failed): the opening must not read again.
+    node->setChildrenBuilt (true);
+    node->setOpen (true);
+    node->setChildrenBuilt (read);
+
+    auto* userItem = node->getUserAreaItem();
+    if (userItem != nullptr && userItem == currentKey.findIn (rootItem.get()))
+    {
+        selectAsCurrent (userItem);
+        return;
+    }
+    if (userItem != nullptr)
+        selectAlone (userItem);
+    setPendingDeviceItem (node);
+    machineManager.selectDeviceOfItem (node, true);
+    publishArea (0, node->getModelFlags());
+}
+
+bool SectionPatchTree::openDeviceNode (SP_TreeItem* item)
+{
+    auto* node = asNode (item);
+    if (node == nullptr || node->getNumSubItems() > 0)
+        return true;
+
+    const auto key = node->getPath();
+    const int id = node->getDeviceId();
+    machineManager.selectDeviceOfItem (node, true);
+    node = asNode (findItemByPath (rootItem.get(), key));
+    if (node == nullptr)
+        return false;
+    selectAlone (node);
+    publishEmptyWorkArea (PatchInfoFromTree::kPedalArea);
+    sendCommand (kSendSysEx33);
+    sendCommand (kCheckFirmwareUpdate);
+
+    const bool read = machineManager.loadAreas (node);
+    node = asNode (findItemByPath (rootItem.get(), key));
+    if (read && node != nullptr)
+    {
+        node->setChildrenBuilt (true);
+        node->setOpen (true);
+        rememberDeviceItem (node->getUserAreaItem(), id);
+        PatchSet* set = nullptr;
+        sendCommand (kGetUserAreaPatchSet, 0, 0, 0, &set);
+        if (auto* cd = findCurrentDataById (id))
+        {
+            if (cd->getBank() == 1)
+                rememberDeviceItem (node->getPresetAreaItem(), id);
+            if (set != nullptr)
+                if (auto* patch = set->getPatch (cd->getPatchNumber()))
+                    cd->setEditBuf (patch->editBuf);
+        }
+        deviceNodeOpened = true;
+        return true;
+    }
+
+    // The pedal did not give its areas: the next device-list update folds the editor and
+    // closes it.
+    foldRequested = true;
+    foldDeviceId = id;
+    controller.postUpdate (UiMask::kTree);
+    return false;
+}
+
+void SectionPatchTree::loadFirstUserPatch()
+{
+    auto* set = machineManager.getCurrentUserAreaSet();
+    auto* first = set != nullptr ? set->getPatch (0) : nullptr;
+    if (first == nullptr)
+        return;
+    if (sendCommand (kModeBit80) == 1)
+        sendCommand (kSendEditBuf, 0, 0, 0, &first->editBuf);
+    sendCommand (kSelectPatch, 0, 0);
+    sendCommand (kSetCurrentEditBuf, 0, 0, 0, &first->editBuf);
+    auto path = set->filePath;
+    sendCommand (kSetCurrentPatchNumber, 0, 0, 0, &path);
+    sendCommand (kResetHistory);
+}
+
+bool SectionPatchTree::storeChangedEditBuffer()
+{
+    if (sendCommand (kGetGlobalFlag) != 1)
+        return false;
+    CurrentData* current = nullptr;
+    sendCommand (kGetCurrentData, 0, 0, 0, &current);
+    if (current == nullptr || (current->getModelFlags() & kModelsStoringChangedBuffer) == 0)
+        return false;
+
+    auto* item = currentKey.findIn (rootItem.get());
+    if (storeSeen || item == nullptr || item->getKind() != SP_TreeItem::kUserArea)
+    {
+        storeSeen = false;
+        return true;
+    }
+    if (! current->isChangedByDevice())
+        return true;
+
+    auto* buffer = current->getEditBuf();
+    if (buffer == nullptr)
+        return true;
+    // The write-back (command 42) takes the selection lock: it is taken first, then the buffer's.
+    juce::CriticalSection* selection = nullptr;
+    sendCommand (kGetSecondLock, 0, 0, 0, &selection);
+    juce::CriticalSection unused;
+    const juce::ScopedLock holdSelection (selection != nullptr ? *selection : unused);
+    const juce::ScopedLock holdBuffer (buffer->lock);
+    sendCommand (kSendEditBuf, 0, 0, 0, buffer);
+    sendCommand (kStorePatch, current->getPatchNumber());
+    sendCommand (kWriteBackEditedPatch, 0);
+    return true;
+}
+
+//==============================================================================
+// The device list and the pedal notifications.
+
+void SectionPatchTree::updateDevices()
+{
+    if (! devicePartBuilt)
+    {
+        // The first build reads every pedal's areas behind a progress window: a box still open
+        // from the start (a damaged settings file) is answered first.
+        if (juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
+        {
+            juce::Timer::callAfterDelay (100, [safe = juce::Component::SafePointer<SectionPatchTree> (this)]
+            {
+                if (safe != nullptr && ! safe->devicePartBuilt)
+                    safe->updateDevices();
+            });
+            return;
+        }
+        devicePartBuilt = true;
+        buildDevicePart();
+    }
+    else if (selectDeviceNodePending)
+    {
+        selectDeviceNodePending = false;
+        if (machineManager.hasNodes())
+        {
+            machineManager.openCurrentNode();
+            showCurrentDeviceArea (true);
+            sendCommand (kSetEditorExpanded, 1, 0);
+        }
+    }
+    else if (foldRequested)
+    {
+        foldRequested = false;
+        if (foldDeviceId != -1)
+        {
+            const int id = foldDeviceId;
+            foldDeviceId = -1;
+            sendCommand (kSetEditorExpanded, 0, 1);
+            sendCommand (kCloseDevice, id);
+        }
+    }
+    else if (sendCommand (kAnyDeviceConnected) != 0)
+    {
+        // The wait ends with the pedal's answer to the mode word asked for here.
+        sendCommand (kRequestModeWord);
+        if (sendCommand (kWaitDeviceEvent, Timeouts::get().treeDeviceWaitMs.load()) == 0)
+            return;
+        if (deviceNodeOpened)
+        {
+            machineManager.openCurrentNode();
+            showCurrentDeviceArea (true);
+        }
+    }
+    else
+    {
+        if (machineManager.isAnyDeviceItemSelected() && pcRoot != nullptr)
+        {
+            selectAlone (pcRoot);
+            itemClicked (pcRoot, 1);
+        }
+        machineManager.removeCurrentNode (rootItem.get());
+    }
+    repaint();
+}
+
+void SectionPatchTree::buildDevicePart()
+{
+    if (treeView == nullptr || rootItem == nullptr)
+        return;
+    if (pcRoot != nullptr)
+        pcRoot->setOpen (true);
+
+    if (sendCommand (kAnyDeviceConnected) != 0 && machineManager.hasNodes())
+    {
+        // Each opening reads the pedal's areas in a modal loop: the nodes are found by key.
+        juce::StringArray keys;
+        for (int i = 0; i < machineManager.getNumNodes(); ++i)
+            keys.add (machineManager.getNode (i)->getPath());
+        for (auto& key : keys)
+            if (auto* node = asNode (findItemByPath (rootItem.get(), key)))
+            {
+                machineManager.setCurrentNode (node);
+                node->setOpen (true);
+            }
+        if (auto* first = asNode (findItemByPath (rootItem.get(), keys[0])))
+        {
+            sendCommand (kSelectDevice, 1, first->getModelFlags(), first->getDeviceId());
+            if ((first = asNode (findItemByPath (rootItem.get(), keys[0]))) != nullptr)
+            {
+                machineManager.setCurrentNode (first);
+                first->setOpen (true);
+            }
+        }
+    }
+    else if (temporaryRoot == nullptr && pcRoot != nullptr)
+    {
+        SP_TreeItem* firstFile = nullptr;
+        for (int i = 0; i < pcRoot->getNumSubItems() && firstFile == nullptr; ++i)
+            if (auto* sub = dynamic_cast<SP_TreeItem*> (pcRoot->getSubItem (i)); sub != nullptr && sub->getKind() == SP_TreeItem::kGroupFile)
+                firstFile = sub;
+        if (firstFile == nullptr)
+        {
+            selectAsCurrent (pcRoot);
+            publishEmptyWorkArea (PatchInfoFromTree::kPcGroupFile);
+        }
+        else
+        {
+            selectAsCurrent (firstFile);
+            if (auto* set = firstFile->getPatchSet())
+                sendCommand (kSelectDevice, 1, (int) set->getModelFlags(), 0);
+            if (auto* again = currentKey.findIn (rootItem.get()))
+                publishItemGroup (again->getPatchSet(), 0, PatchInfoFromTree::kPcGroupFile, true, 0, false);
+        }
+    }
+
+    if (showCurrentAreaAfterBuild)
+    {
+        showCurrentAreaAfterBuild = false;
+        showCurrentDeviceArea (false);
+    }
+
+    if (temporaryRoot != nullptr)
+    {
+        temporaryRoot->setOpen (true);
+        auto* file = dynamic_cast<SP_TreeItem*> (temporaryRoot->getSubItem (0));
+        if (file == nullptr)
+            return;
+        sendCommand (kMarkEditorsTabDirty);
+        selectAsCurrent (file);
+        selectedAreaDevice = -1;
+        if (auto* set = file->getPatchSet())
+        {
+            const auto key = file->getPath();
+            const int flags = (int) set->getModelFlags();
+            setPendingDeviceItem (file);
+            const int id = idForModel (flags, true);
+            if (id != -1)
+            {
+                sendCommand (kSelectDevice, 1, flags, id);
+                sendCommand (kSetTabToSelect, id);
+            }
+            file = findItemByPath (rootItem.get(), key);
+            if (file != nullptr)
+                publishFileItem (file);
+        }
+        if (file != nullptr)
+            treeView->scrollToKeepItemVisible (file);
+    }
+    else if (getUserAreaPatchSet() != nullptr)
+    {
+        setPendingDeviceItem (machineManager.getCurrentUserAreaItem());
+        showCurrentDeviceArea (false);
+    }
+    else
+    {
+        sendProgram127UnlessRebuilding();
+    }
+}
+
+void SectionPatchTree::added (int kind, CurrentData* current)
+{
+    if (kind == 1)
+    {
+        if (current != nullptr && pendingDeviceKey.isNotEmpty())
+        {
+            rememberDeviceItem (getPendingDeviceItem(), current->getId());
+            pendingDeviceKey.clear();
+        }
+        return;
+    }
+    if (current == nullptr || rootItem == nullptr)
+        return;
+
+    const int id = current->getId();
+    clearWorkAreaPatchSet();
+    machineManager.addNodeForAddedDevice (current, rootItem.get());
+    auto* node = machineManager.findNodeOfDevice (id);
+    auto* userItem = node != nullptr ? node->getUserAreaItem() : nullptr;
+    if (userItem == nullptr)
+        return;
+    const auto key = userItem->getPath();
+    itemClicked (userItem, 1);
+    if (auto* entry = findCurrentDataById (id))
+        sendCommand (kSetLastProgram, entry->getPatchNumber());
+    selectAsCurrent (findItemByPath (rootItem.get(), key));
+}
+
+void SectionPatchTree::removed (int, CurrentData* current, int removedId)
+{
+    forgetDeviceItem (removedId);
+    pendingDeviceKey.clear();
+    machineManager.onDeviceRemoved (current, rootItem.get(), removedId);
+    if (getCurrentData() == nullptr && pcRoot != nullptr)
+    {
+        selectAsCurrent (pcRoot);
+        publishEmptyWorkArea (PatchInfoFromTree::kPcGroupFile);
+    }
+}
+
+void SectionPatchTree::currentChanged (int kind, CurrentData* current)
+{
+    if (current == nullptr)
+        return;
+    const int id = current->getId();
+    bool editorFollows = true;
+
+    auto keysOf = [this] (int deviceId)
+    {
+        juce::StringArray keys;
+        for (auto* entry : deviceItems)
+            if (entry->deviceId == deviceId)
+                keys.add (entry->key);
+        return keys;
+    };
+
+    if (current->needsRefresh())
+        for (auto& key : keysOf (id))
+        {
+            if (findItemByPath (rootItem.get(), key) == nullptr)
+                continue;
+            publishEmptyWorkArea (PatchInfoFromTree::kPcGroupFile);
+            if (auto* node = machineManager.findNodeOfDevice (id))
+                machineManager.setCurrentNode (node);
+            bool stored = false;
+            if (refreshCurrentDeviceUserArea (id, stored))
+            {
+                if (kind == 2)
+                {
+                    auto* userItem = machineManager.getCurrentUserAreaItem();
+                    if (userItem != nullptr && ! userItem->isSelected())
+                    {
+                        selectAlone (userItem);
+                        rememberDeviceItem (userItem, id);
+                        if (auto* entry = findCurrentDataById (id))
+                            entry->setBank (0);
+                    }
+                    sendCommand (kRequestEditBuf);
+                }
+                editorFollows = ! stored;
+            }
+        }
+
+    if (kind == 1)
+    {
+        if (pendingDeviceKey.isEmpty())
+            return;
+        sendCommand (kRequestModeWord);
+        sendCommand (kWaitDeviceEvent, Timeouts::get().treeModeWordMs.load());
+        auto* selected = getSelectedItem();
+        auto* node = machineManager.findNodeOfDevice (id);
+        auto* userItem = node != nullptr ? node->getUserAreaItem() : nullptr;
+        if (selected != nullptr && sendCommand (kModeBit1000) == 1 && isR4FamilyModel ((int) current->getModelFlags())
+            && selected->getKind() != SP_TreeItem::kUserArea && selected->getKind() != SP_TreeItem::kPresetArea
+            && userItem != nullptr)
+        {
+            juce::String model;
+            sendCommand (kGetModelName, sendCommand (kGetSelectedDeviceModel), 0, 0, &model);
+            UiMessages::showGlobalModeMessage (model);
+            if (auto* again = findItemByPath (rootItem.get(), SectionPatchTree_Machine::keyOf (id)))
+                if (auto* liveUser = asNode (again)->getUserAreaItem())
+                {
+                    selectAlone (liveUser);
+                    itemClicked (liveUser, 1);
+                }
+            return;
+        }
+        rememberDeviceItem (getPendingDeviceItem(), id);
+        pendingDeviceKey.clear();
+        return;
+    }
+
+    // The items last shown for the pedal are shown again.
+    for (auto& key : keysOf (id))
+    {
+        auto* item = findItemByPath (rootItem.get(), key);
+        if (item == nullptr)
+            continue;
+        selectAsCurrent (item);
+        if (treeView != nullptr)
+            treeView->scrollToKeepItemVisible (item);
+
+        const int itemKind = item->getKind();
+        auto* owning = itemKind == SP_TreeItem::kDeviceNode ? asNode (item) : SectionPatchTree_MachineManager::getOwningNode (item);
+        if (owning != nullptr && owning != machineManager.getCurrentNode())
+            machineManager.setCurrentNode (owning);
+
+        int source = PatchInfoFromTree::kPedalArea;
+        bool hideTitle = false;
+        if (itemKind == SP_TreeItem::kGroupFile)
+        {
+            source = item->isInLibrary() ? PatchInfoFromTree::kPcGroupFile : PatchInfoFromTree::kOnlineSet;
+            hideTitle = ! item->isInLibrary();
+        }
+        else if (itemKind == SP_TreeItem::kOnlineSet)
+        {
+            source = PatchInfoFromTree::kOnlineSet;
+        }
+        auto* entry = findCurrentDataById (id);
+        const int program = entry != nullptr ? entry->getPatchNumber() : 0;
+        const int bank = entry != nullptr ? entry->getBank() : 0;
+        auto* group = item->getPatchSet();
+        int area = 0;
+        if (itemKind == SP_TreeItem::kUserArea || itemKind == SP_TreeItem::kPresetArea)
+        {
+            area = bank == 1 ? 1 : 0;
+            auto* areaNode = SectionPatchTree_MachineManager::getOwningNode (item);
+            SP_TreeItem* follow = nullptr;
+            if (areaNode != nullptr && itemKind == SP_TreeItem::kPresetArea && bank == 0)
+                follow = areaNode->getUserAreaItem();
+            else if (areaNode != nullptr && itemKind == SP_TreeItem::kUserArea && bank == 1)
+                follow = areaNode->getPresetAreaItem();
+            if (follow != nullptr)
+            {
+                selectAsCurrent (follow);
+                group = follow->getPatchSet();
+            }
+        }
+        publishItemGroup (group, program, source, editorFollows, area, hideTitle);
+    }
+}
+
+bool SectionPatchTree::refreshCurrentDeviceUserArea (int deviceId, bool& stored)
+{
+    auto* entry = findCurrentDataById (deviceId);
+    if (entry == nullptr || ! entry->needsRefresh())
+        return false;
+
+    entry->setNeedsRefresh (false);
+    const juce::ScopedValueSetter<bool> busy (refreshing, true);
+
+    juce::String title;
+    if (sendCommand (kGetGlobalFlag) == 1 && (entry->getModelFlags() & kModelsRefreshingWithoutAsking) != 0)
+    {
+        sendCommand (kStorePatch, entry->getPatchNumber());
+        title = LocalizeManager::getInstance()->getString ("Dialog/ChangeMachine_BackupTitle");
+    }
+    else
+    {
+        // Store (8) or drop (0) the pedal's edit buffer, asked until one is confirmed.
+        for (int round = 0; round < kMaxAskRounds; ++round)
+        {
+            if (sendCommand (kShowDialog, 8) == 1)
+            {
+                if (auto* again = findCurrentDataById (deviceId))
+                    sendCommand (kStorePatch, again->getPatchNumber());
+                stored = true;
+                break;
+            }
+            if (sendCommand (kShowDialog, 0) == 1)
+                break;
+        }
+    }
+    machineManager.reloadCurrentUserArea (title);
+    return true;
+}
+
+//==============================================================================
+// A group onto a pedal's User Area.
+
+bool SectionPatchTree::copyOntoUserArea (SP_TreeItem* source, SP_TreeItem* target)
+{
+    if (source == nullptr || target == nullptr || source->isFolder())
+        return false;
+
+    // The patches go to the area's own pedal: it is made current first.
+    auto* node = SectionPatchTree_MachineManager::getOwningNode (target);
+    if (node == nullptr)
+        return false;
+    const auto targetKey = target->getPath();
+    const int id = node->getDeviceId();
+    if (getCurrentData() == nullptr || getCurrentData()->getId() != id)
+    {
+        sendCommand (kSelectDevice, 1, node->getModelFlags(), id);
+        if (getCurrentData() == nullptr || getCurrentData()->getId() != id)
+            return false;
+    }
+    if ((node = machineManager.findNodeOfDevice (id)) == nullptr)
+        return false;
+    machineManager.setCurrentNode (node);
+    target = findItemByPath (rootItem.get(), targetKey);
+    if (target == nullptr)
+        return false;
+
+    copyPatchesIntoArea (target, source);
+
+    // The copy has succeeded only when the pedal reports the restore done: a cut's source is
+    // deleted after a successful copy alone.
+    auto* set = getUserAreaPatchSet();
+    if (set == nullptr || set != target->getPatchSet())
+        return false;
+    const int program = juce::jlimit (0, juce::jmax (0, set->getCount() - 1), sendCommand (kGetLastProgram));
+    const bool restored = sendCommand (kStartRestore, set->getCount(), 0, 0, set) != 0;
+    // The restore's window ran the message loop: the group is looked up again.
+    set = getUserAreaPatchSet();
+    if (set == nullptr)
+        return restored;
+    sendCommand (kSetLastProgram, program);
+    if (auto* patch = set->getPatch (program))
+        sendCommand (kSetCurrentEditBuf, 0, 0, 0, &patch->editBuf);
+    controller.postUpdate (UiMask::kPatchView);
+    return restored;
+}
+} // namespace T913

@@ -1,0 +1,234 @@
+// What goes from the tree into a connected pedal's User Area: a paste, a dropped group (asked
+// first, checked against the firmware), a failed restore that keeps a cut file, stored patches
+// written as one range to their own pedal, and files from the desktop onto the pedal.
+#include "LibraryTreeDropFixture.h"
+
+#include "../core_controller/CommandsFixture.h"
+#include "core/base/ControllerCommands.h"
+#include "core/SysExMessages.h"
+
+namespace tptree
+{
+namespace
+{
+class LibraryTreeUserArea : public LibraryTreeDropFixture
+{
+protected:
+    /** The library, the pedal's node opened and its areas read. */
+    void startWithPedal (const char* model = "R6")
+    {
+        // The pedal's firmware limits decide what its memory takes.
+        copyBuiltModelFiles ({ "MaxTypeNoPerVersion.xml" });
+        startOnLibrary ({ model });
+        auto* node = deviceNode();
+        ASSERT_NE (node, nullptr);
+        press (node);
+        ASSERT_TRUE (waitFor ([this] { return userArea() != nullptr; }, 10000));
+        drain();
+        pedal (0).getFrameLog().clear();
+        recorder.clear();
+    }
+
+    SP_TreeItem* deviceNode()
+    {
+        for (int i = 0; i < tree().getRootItem()->getNumSubItems(); ++i)
+            if (auto* node = dynamic_cast<SP_TreeItem*> (tree().getRootItem()->getSubItem (i)))
+                if (node->getKind() == SP_TreeItem::kDeviceNode)
+                    return node;
+        return nullptr;
+    }
+
+    SP_TreeItem* userArea()
+    {
+        auto* node = deviceNode();
+        for (int i = 0; node != nullptr && i < node->getNumSubItems(); ++i)
+            if (auto* area = dynamic_cast<SP_TreeItem*> (node->getSubItem (i)))
+                if (area->getKind() == SP_TreeItem::kUserArea)
+                    return area;
+        return nullptr;
+    }
+
+    /** The patch dumps written to the pedal since the log was cleared, by slot. */
+    juce::Array<int> slotsWritten()
+    {
+        juce::Array<int> slots;
+        const int id = pedal (0).getModelId();
+        for (int slot = 0; slot < 100; ++slot)
+        {
+            const auto dump = tpcontroller::frameLine (makePatchDumpFrame (id, slot, pedal (0).getPatch (slot)));
+            if (sentTo (pedal (0)).contains (dump))
+                slots.add (slot);
+        }
+        return slots;
+    }
+
+    juce::String pedalName (int slot)   { return pedal (0).getPatch (slot).name.trimEnd(); }
+};
+} // namespace
+
+TEST_F (LibraryTreeUserArea, APasteIntoTheUserAreaSendsTheGroupToThePedalAndKeepsTheSelection)
+{
+    startWithPedal();
+    press (item ("A/Solo.r6a"));
+    tree().performCommand (item ("A/Live.r6a"), 2002, 1);
+    pedal (0).getFrameLog().clear();
+    const auto selected = tree().getSelectedItem()->getPath();
+
+    tree().performCommand (userArea(), 2003, 1);
+    EXPECT_TRUE (waitFor ([this] { return pedalName (99) == "Live99"; }, 10000));
+    EXPECT_EQ (pedalName (0), juce::String ("Live00"));
+    EXPECT_EQ (slotsWritten().size(), 100);
+    EXPECT_EQ (tree().getSelectedItem()->getPath(), selected);
+    // A copy leaves its source where it is.
+    EXPECT_TRUE (library.getChildFile ("A/Live.r6a").existsAsFile());
+}
+
+TEST_F (LibraryTreeUserArea, AFailedRestoreKeepsTheCutFile)
+{
+    startWithPedal();
+    timeouts->transferIdentityMs = 300;
+    timeouts->transferPatchCountMs = 300;
+    timeouts->transferBeginWriteMs = 300;
+    timeouts->transferPatchMs = 80;
+    timeouts->transferEndWriteMs = 300;
+    tree().performCommand (item ("A/Live.r6a"), 2009, 1);
+    EmulatorFault fault;
+    fault.kind = EmulatorFault::Kind::silence;
+    fault.count = EmulatorFault::always;
+    pedal (0).addFault (fault);
+
+    tree().performCommand (userArea(), 2003, 1);
+    drain();
+    pedal (0).clearFaults();
+    EXPECT_TRUE (library.getChildFile ("A/Live.r6a").existsAsFile());
+    EXPECT_NE (item ("A/Live.r6a"), nullptr);
+}
+
+TEST_F (LibraryTreeUserArea, AGroupDroppedOnTheUserAreaIsAskedForAndCheckedFirst)
+{
+    startWithPedal();
+    struct Step { int answer; bool sent; };
+    for (const auto& s : { Step { 0, false }, Step { 1, true } })
+    {
+        SCOPED_TRACE (s.answer);
+        dialogs->dialogTypes.clear();
+        dialogs->dialogAnswer = s.answer;
+        pedal (0).getFrameLog().clear();
+        beginDrag (item ("C/Keep.r6a"));
+        dragTo (rowOf (userArea()));
+        EXPECT_TRUE (userArea()->hasDropHighlight());
+        release();
+        EXPECT_EQ (dialogs->dialogTypes, std::vector<int> { 7 });
+        if (s.sent)
+            EXPECT_TRUE (waitFor ([this] { return pedalName (99) == "Keep99"; }, 10000));
+        else
+            EXPECT_TRUE (slotsWritten().isEmpty());
+        // A drop onto a User Area copies; the group stays in the library.
+        EXPECT_TRUE (library.getChildFile ("C/Keep.r6a").existsAsFile());
+    }
+}
+
+TEST_F (LibraryTreeUserArea, StoredPatchesGoToTheirPedalAsOneRange)
+{
+    startWithPedal();
+    press (item ("A/Live.r6a"));
+    StoreAnswer answer (true, 20);
+    tree().storeDroppedPatches ({ 7, 5, 6 }, rowOf (userArea()).y);
+    drain();
+    ASSERT_EQ (answer.shown, 1);
+    EXPECT_TRUE (waitFor ([this] { return pedalName (22) == "Live07"; }, 10000));
+    EXPECT_EQ (pedalName (20), juce::String ("Live05"));
+    EXPECT_EQ (pedalName (21), juce::String ("Live06"));
+    EXPECT_EQ (slotsWritten(), (juce::Array<int> { 20, 21, 22 }));
+    // The area is what the views show now.
+    EXPECT_EQ (shown().set, userArea()->getPatchSet());
+    EXPECT_EQ (shown().kind, PatchInfoFromTree::kPedalArea);
+}
+
+TEST_F (LibraryTreeUserArea, TwoGroupFilesOrAGroupAndAPatchOnTheUserAreaDoNothing)
+{
+    startWithPedal();
+    BoxRecorder boxes;
+    ScratchFolder desktop;
+    const auto one = libtest::writeGroupFile (desktop.folder, "One.r6a", kModelR6, "One");
+    const auto two = libtest::writeGroupFile (desktop.folder, "Two.r6a", kModelR6, "Two");
+    const auto patch = patchFile (desktop.folder, kModelR6, "Lead");
+    for (const auto& files : { juce::StringArray { one.getFullPathName(), two.getFullPathName() },
+                               juce::StringArray { one.getFullPathName(), patch.getFullPathName() } })
+    {
+        dialogs->dialogTypes.clear();
+        tree().filesDropped (files, 40, rowOf (userArea()).y);
+        drain();
+        EXPECT_TRUE (dialogs->dialogTypes.empty());
+        EXPECT_TRUE (boxes.texts.isEmpty());
+        EXPECT_TRUE (slotsWritten().isEmpty());
+    }
+}
+
+TEST_F (LibraryTreeUserArea, PatchFilesOnThePedalsNodeGoIntoItsUserAreaAsOneRange)
+{
+    startWithPedal();
+    ScratchFolder desktop;
+    juce::StringArray files;
+    for (auto* name : { "One", "Two" })
+        files.add (patchFile (desktop.folder, kModelR6, name).getFullPathName());
+    StoreAnswer answer (true, 30);
+
+    tree().filesDropped (files, 40, rowOf (deviceNode()).y);
+    drain();
+    ASSERT_EQ (answer.shown, 1);
+    EXPECT_TRUE (waitFor ([this] { return pedalName (31) == "Two"; }, 10000));
+    EXPECT_EQ (pedalName (30), juce::String ("One"));
+    EXPECT_EQ (slotsWritten(), (juce::Array<int> { 30, 31 }));
+}
+} // namespace tptree
+
+namespace tptree
+{
+TEST_F (LibraryTreeUserArea, AGroupThePedalsFirmwareCannotHoldIsRefusedBeforeAnythingIsWritten)
+{
+    startWithPedal();
+    {
+        auto* keep = item ("C/Keep.r6a")->getPatchSet();
+        keep->getPatch (4)->editBuf.setCellLocked (2, 1, 999);
+        ASSERT_TRUE (keep->saveFile (juce::File (keep->filePath)).wasOk());
+    }
+    const auto before = pedalName (4);
+    dialogs->dialogAnswer = 1;
+
+    // Dropped, and pasted after a cut: refused both times, the file kept.
+    beginDrag (item ("C/Keep.r6a"));
+    dragTo (rowOf (userArea()));
+    release();
+    tree().performCommand (item ("C/Keep.r6a"), 2009, 1);
+    tree().performCommand (userArea(), 2003, 1);
+    drain();
+
+    EXPECT_EQ (dialogs->groupErrors, 2);
+    EXPECT_TRUE (slotsWritten().isEmpty());
+    EXPECT_EQ (pedalName (4), before);
+    EXPECT_TRUE (library.getChildFile ("C/Keep.r6a").existsAsFile());
+}
+} // namespace tptree
+
+namespace tptree
+{
+TEST_F (LibraryTreeUserArea, AGroupFileThatDoesNotLoadLeavesTheUserAreaAsItWas)
+{
+    startWithPedal();
+    BoxRecorder boxes;
+    ScratchFolder desktop;
+    const auto broken = libtest::writeTextFile (desktop.folder.getChildFile ("Broken.r6a"), "<PatchSet><Patch");
+    auto* set = userArea()->getPatchSet();
+    ASSERT_NE (set, nullptr);
+    const auto nameBefore = set->name;
+    const auto firstBefore = set->getPatch (0)->editBuf.name;
+
+    tree().importGroupFileIntoUserArea (broken.getFullPathName(), userArea());
+    drain();
+    EXPECT_EQ (boxes.texts, juce::StringArray (LocalizeManager::getInstance()->getString ("Error/ImportErrorPatchGroup")));
+    EXPECT_EQ (userArea()->getPatchSet()->name, nameBefore);
+    EXPECT_EQ (userArea()->getPatchSet()->getPatch (0)->editBuf.name, firstBefore);
+    EXPECT_TRUE (slotsWritten().isEmpty());
+}
+} // namespace tptree
