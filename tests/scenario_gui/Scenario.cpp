@@ -29,6 +29,8 @@ constexpr int kKnobDragPixels = 20;
 
 // Waits, in milliseconds: each generous for a loaded machine, none a fixed pause.
 constexpr int kStartMs = 30000, kExitMs = 30000, kChooserMs = 30000, kScreenMs = 10000, kFrameMs = 10000;
+/** How long a wait for the program to see the hand goes before the hand moves a little. */
+constexpr int kNudgeAfterMs = 2000;
 
 juce::Point<int> centreOf (juce::Rectangle<int> r)  { return r.getCentre(); }
 
@@ -199,6 +201,28 @@ ScreenMap Scenario::waitForMap (int timeoutMs, const juce::String& what, const s
     return last.value_or (ScreenMap());
 }
 
+ScreenMap Scenario::waitForMapNudging (const juce::String& what, const std::function<bool (const ScreenMap&)>& condition)
+{
+    // The program reads the button state and the hover from the pointer events it gets. When
+    // one was lost (the press opened or closed a window under the pointer), a hand's next small
+    // move tells it again: the hand moves a pixel and back, once, and the wait goes on.
+    if (! ::testing::Test::HasFailure())
+    {
+        const bool seen = waitUntil (kNudgeAfterMs, [&]
+        {
+            auto m = ScreenMap::ask (listingFile);
+            return m.has_value() && condition (*m);
+        });
+        if (! seen)
+        {
+            std::cout << "[ nudge ] " << family.name << ": the hand moves a pixel and back, waiting for " << what << std::endl;
+            x::moveTo (hand.translated (1, 0));
+            x::moveTo (hand);
+        }
+    }
+    return waitForMap (kScreenMs, what, condition);
+}
+
 bool Scenario::waitForFrame (int timeoutMs, const juce::String& what, int mark, const std::function<bool (const Frame&)>& accept)
 {
     if (::testing::Test::HasFailure())
@@ -355,6 +379,7 @@ bool Scenario::moveHand (juce::Point<int> p, const juce::String& what)
 {
     if (::testing::Test::HasFailure() || ! x::moveTo (p))
         return false;
+    hand = p;
     const bool over = waitUntil (kScreenMs, [this]
     {
         const auto under = x::windowUnderPointer();
@@ -380,7 +405,7 @@ bool Scenario::releaseHand (const juce::String& what, bool seen)
     if (::testing::Test::HasFailure() || ! x::release())
         return false;
     if (seen)
-        waitForMap (kScreenMs, "the program to see the release (" + what + ")", [] (const ScreenMap& m) { return ! m.pointer.down; });
+        waitForMapNudging ("the program to see the release (" + what + ")", [] (const ScreenMap& m) { return ! m.pointer.down; });
     return ! ::testing::Test::HasFailure();
 }
 
@@ -405,7 +430,7 @@ bool Scenario::clickButton (const juce::String& classSuffix, const juce::String&
     const auto* button = m.findComponent (classSuffix, name);
     if (button == nullptr || ! moveHand (centreOf (button->bounds), what))
         return false;
-    waitForMap (kScreenMs, "the pointer over " + what, [&] (const ScreenMap& map)
+    waitForMapNudging ("the pointer over " + what, [&] (const ScreenMap& map)
     {
         const auto* b = map.findComponent (classSuffix, name);
         return b != nullptr && b->over;
@@ -464,7 +489,7 @@ void Scenario::changeTypeOf (PedalSide& pedal)
     const int tileIndex = chosen->index;
     const auto tileCentre = centreOf (chosen->bounds);
     ASSERT_TRUE (moveHand (tileCentre, "the chooser's tile of " + newType));
-    waitForMap (kScreenMs, "the tile of " + newType + " lit under the pointer", [tileIndex] (const ScreenMap& map)
+    waitForMapNudging ("the tile of " + newType + " lit under the pointer", [tileIndex] (const ScreenMap& map)
     {
         return map.chooser.has_value() && map.chooser->hovered == tileIndex;
     });

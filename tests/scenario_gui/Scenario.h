@@ -152,6 +152,9 @@ private:
     bool waitForExit (const char* how);
     /** The map once it satisfies the condition; a failure naming `what` when it does not in time. */
     ScreenMap waitForMap (int timeoutMs, const juce::String& what, const std::function<bool (const ScreenMap&)>& condition);
+    /** As waitForMap for what the program sees of the hand: when it has not seen it after a
+        while, the hand moves a pixel and back once. */
+    ScreenMap waitForMapNudging (const juce::String& what, const std::function<bool (const ScreenMap&)>& condition);
     bool waitForFrame (int timeoutMs, const juce::String& what, int mark, const std::function<bool (const Frame&)>& accept);
     /** The index of the editor's next mode-word request to the current pedal after everything
         the map already shows was sent: frames before it belong to what was done before. */
@@ -204,6 +207,8 @@ private:
     bool failed = false;
     int runCount = 0;
     juce::Point<int> leftAt;
+    /** Where the hand was moved last. */
+    juce::Point<int> hand;
     /** The unplug fault: where the log says the pedal went, and the pedal's files then. */
     int unplugIndex = -1;
     juce::StringArray filesAtUnplug;
