@@ -49,7 +49,8 @@ bool SectionPatchTree::readDeviceArea (PatchSet*& set, const juce::String& title
 
     if (set == nullptr)
     {
-        if (flags == 0)
+        // The program is quitting (a close during an earlier read): no pedal is read any more.
+        if (flags == 0 || juce::MessageManager::getInstance()->hasStopMessageBeenSent())
             return false;
         auto fresh = std::make_unique<PatchSet> ((juce::uint32) flags);
         if (area == 1)
@@ -590,7 +591,8 @@ void SectionPatchTree::buildDevicePart()
         for (int i = 0; i < machineManager.getNumNodes(); ++i)
             keys.add (machineManager.getNode (i)->getPath());
         for (auto& key : keys)
-            if (auto* node = asNode (findItemByPath (rootItem.get(), key)))
+            if (auto* node = asNode (findItemByPath (rootItem.get(), key));
+                node != nullptr && ! juce::MessageManager::getInstance()->hasStopMessageBeenSent())
             {
                 machineManager.setCurrentNode (node);
                 node->setOpen (true);

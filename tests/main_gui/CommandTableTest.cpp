@@ -2,6 +2,7 @@
 
 #include "core/base/AppPaths.h"
 #include "guiservices/YDialog.h"
+#include "library/SectionPatchTree.h"
 #include "shell/AppCommandTable.h"
 
 namespace tpmain
@@ -180,6 +181,10 @@ TEST_F (CommandTable, DeviceEntriesNameTheirPedalsAndSwitchThemOffAndOn)
 TEST_F (CommandTable, UndoInTheEditorWithExactlyTwoEntriesRestoresAndSendsTheOlderPatch)
 {
     startGui ({ "R9" });
+    // The editor's history alone: the views show no pedal area (the tree showed the R9's User
+    // Area at start).
+    main->getTree().publishEmptyWorkArea (1);
+    settle();
     auto* current = manager().getCurrent();
     ASSERT_NE (current, nullptr);
     const int before = current->getEditBuf()->getCell (2, 3);

@@ -69,19 +69,24 @@ start() {   # $1: case, $2: locale, $3: install folder
     xdotool windowmove "$w" 0 0
 }
 
-# Nothing of the program over its main window (a box, or the progress window of a read from the
-# pedal, whose modal loop refuses the close).
-only_main_window() {
-    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        [ "$id" != "$w" ] && [ -n "$(xdotool getwindowname "$id" 2>/dev/null)" ] && return 1
+# The start has read the R9's User Area into the Temporary folder.
+area_read() { ls "$HOME/Documents/YOKA/Tweak&Pass/Temporary" 2>/dev/null | grep -q '^User Patch '; }
+
+# Closes the main window, again every 3 s until the editor has gone: a close that comes while a
+# window of the program is modal (the progress of a read from the pedal) is not the main window's.
+close_until_exited() {
+    local i
+    for ((i = 0; i < 250; i++)); do
+        (( i % 30 == 0 )) && wmctrl -i -c "$w" 2>/dev/null
+        has_exited && return 0
+        sleep 0.1
     done
-    return 0
+    has_exited
 }
 
 finish() {   # $1: case; closes the main window and expects a clean exit
-    wait_for 250 only_main_window || { echo "FAIL($1): a window of the program stays open"; return 1; }
-    wmctrl -i -c "$w"
-    wait_for 250 has_exited || { echo "FAIL($1): the editor did not quit"; return 1; }
+    wait_for 250 area_read || { echo "FAIL($1): the pedal's User Area was not read"; return 1; }
+    close_until_exited || { echo "FAIL($1): the editor did not quit"; return 1; }
     wait "$pid"; local rc=$?; pid=""
     [ "$rc" -eq 0 ] || { echo "FAIL($1): the editor exited with $rc"; cat "$HOME/out.txt"; return 1; }
 }

@@ -28,6 +28,15 @@ run_once() {   # $1: close | key, $2: x, $3: y
     sleep 1
     xdotool windowmove "$w" "$2" "$3"
     sleep 0.5
+    # The start reads both pedals' User Areas behind a progress window, which takes no close:
+    # they are in the Temporary folder and the window is gone first.
+    local temporary="$HOME/Documents/YOKA/Tweak&Pass/Temporary" n=0
+    for _ in $(seq 1 250); do
+        n=$(ls "$temporary" 2>/dev/null | grep -c '^User Patch ')
+        [ "$n" -ge 2 ] && ! xdotool search --onlyvisible --name "^Processing" >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    [ "$n" -ge 2 ] || { echo "FAIL($1): the pedals' User Areas were not read"; kill "$pid"; return 1; }
     if [ "$1" = close ]; then wmctrl -i -c "$w"; else xdotool key --window "$w" ctrl+q; fi
     for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$pid" 2>/dev/null; then echo "FAIL($1): the editor did not quit"; kill "$pid"; return 1; fi
