@@ -110,6 +110,11 @@ void EditBufFollower::apply (const Frame& frame)
     T913::rawToEditBuf (raw, *buffer, modelId);
 }
 
+bool EditBufFollower::cellOfAddress (int module, int param, int& cellModule, int& cellParam) const
+{
+    return pedal != nullptr && pedal->cellOfAddress (module, param, cellModule, cellParam);
+}
+
 juce::String EditBufFollower::differences (const T913::EditBuf& expected, const T913::EditBuf& actual)
 {
     juce::StringArray out;

@@ -74,6 +74,8 @@ public:
     const T913::EditBuf& get() const                     { return *buffer; }
     int getModelId() const noexcept                      { return modelId; }
 
+    /** The cell that a parameter change's address lands in (the emulator's rule). */
+    bool cellOfAddress (int module, int param, int& cellModule, int& cellParam) const;
     /** A whole edit buffer of a 0x28 frame, decoded with the pedal's model. */
     std::optional<T913::EditBuf> decode (const Frame& frame) const;
     /** "" when the two buffers hold the same name and cells, else the differences. */

@@ -5,6 +5,7 @@
 #include "support/TestHelpers.h"
 
 #include "core/SysExMessages.h"
+#include "core/base/ModelTables.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,10 @@ namespace scenario
 namespace
 {
 constexpr const char* kProgramTitle = "YOKA Tweak&Pass";
+/** The tree's item kinds the walk looks for (the listing's "kind"). */
+constexpr int kTreeDeviceNode = 100, kTreeUserArea = 110, kTreePresetArea = 120, kTreePcRoot = 200, kTreeFolder = 300, kTreeGroupFile = 400;
+/** The models whose pedals have a Preset Area beside the User Area. */
+constexpr juce::uint32 kR4Family = T913::kModelsR4Ko | T913::kModelsArtist;
 /** The window's size for the walk: wide enough for two units of every family side by side. */
 constexpr int kWindowWidth = 1400, kWindowHeight = 860;
 /** Where the walk leaves the window before it quits. */
@@ -24,6 +29,8 @@ constexpr int kKnobDragPixels = 20;
 
 // Waits, in milliseconds: each generous for a loaded machine, none a fixed pause.
 constexpr int kStartMs = 30000, kExitMs = 30000, kChooserMs = 30000, kScreenMs = 10000, kFrameMs = 10000;
+/** How long a wait for the program to see the hand goes before the hand moves a little. */
+constexpr int kNudgeAfterMs = 2000;
 
 juce::Point<int> centreOf (juce::Rectangle<int> r)  { return r.getCentre(); }
 
@@ -194,6 +201,28 @@ ScreenMap Scenario::waitForMap (int timeoutMs, const juce::String& what, const s
     return last.value_or (ScreenMap());
 }
 
+ScreenMap Scenario::waitForMapNudging (const juce::String& what, const std::function<bool (const ScreenMap&)>& condition)
+{
+    // The program reads the button state and the hover from the pointer events it gets. When
+    // one was lost (the press opened or closed a window under the pointer), a hand's next small
+    // move tells it again: the hand moves a pixel and back, once, and the wait goes on.
+    if (! ::testing::Test::HasFailure())
+    {
+        const bool seen = waitUntil (kNudgeAfterMs, [&]
+        {
+            auto m = ScreenMap::ask (listingFile);
+            return m.has_value() && condition (*m);
+        });
+        if (! seen)
+        {
+            std::cout << "[ nudge ] " << family.name << ": the hand moves a pixel and back, waiting for " << what << std::endl;
+            x::moveTo (hand.translated (1, 0));
+            x::moveTo (hand);
+        }
+    }
+    return waitForMap (kScreenMs, what, condition);
+}
+
 bool Scenario::waitForFrame (int timeoutMs, const juce::String& what, int mark, const std::function<bool (const Frame&)>& accept)
 {
     if (::testing::Test::HasFailure())
@@ -332,6 +361,10 @@ void Scenario::start()
         waitForMap (kStartMs, "a tab for the " + pedal->name, [pedal] (const ScreenMap& m) { return m.tabOfModel (pedal->modelFlags) != nullptr; });
     }
 
+    // The start reads each pedal's areas, one after the other, each under a progress window.
+    for (auto* pedal : { &edited, &other })
+        if (pedal->name.isNotEmpty())
+            waitForAreaItems (*pedal);
     resizeWindowTo (kWindowWidth, kWindowHeight);
     selectTab (edited);
     waitForFloorOf (edited);
@@ -346,6 +379,7 @@ bool Scenario::moveHand (juce::Point<int> p, const juce::String& what)
 {
     if (::testing::Test::HasFailure() || ! x::moveTo (p))
         return false;
+    hand = p;
     const bool over = waitUntil (kScreenMs, [this]
     {
         const auto under = x::windowUnderPointer();
@@ -371,7 +405,7 @@ bool Scenario::releaseHand (const juce::String& what, bool seen)
     if (::testing::Test::HasFailure() || ! x::release())
         return false;
     if (seen)
-        waitForMap (kScreenMs, "the program to see the release (" + what + ")", [] (const ScreenMap& m) { return ! m.pointer.down; });
+        waitForMapNudging ("the program to see the release (" + what + ")", [] (const ScreenMap& m) { return ! m.pointer.down; });
     return ! ::testing::Test::HasFailure();
 }
 
@@ -396,7 +430,7 @@ bool Scenario::clickButton (const juce::String& classSuffix, const juce::String&
     const auto* button = m.findComponent (classSuffix, name);
     if (button == nullptr || ! moveHand (centreOf (button->bounds), what))
         return false;
-    waitForMap (kScreenMs, "the pointer over " + what, [&] (const ScreenMap& map)
+    waitForMapNudging ("the pointer over " + what, [&] (const ScreenMap& map)
     {
         const auto* b = map.findComponent (classSuffix, name);
         return b != nullptr && b->over;
@@ -455,7 +489,7 @@ void Scenario::changeTypeOf (PedalSide& pedal)
     const int tileIndex = chosen->index;
     const auto tileCentre = centreOf (chosen->bounds);
     ASSERT_TRUE (moveHand (tileCentre, "the chooser's tile of " + newType));
-    waitForMap (kScreenMs, "the tile of " + newType + " lit under the pointer", [tileIndex] (const ScreenMap& map)
+    waitForMapNudging ("the tile of " + newType + " lit under the pointer", [tileIndex] (const ScreenMap& map)
     {
         return map.chooser.has_value() && map.chooser->hovered == tileIndex;
     });
@@ -498,9 +532,13 @@ void Scenario::switchOn()
     ASSERT_NE (unit, nullptr);
     const int position = unit->position;
     ASSERT_TRUE (edited.buffer->hasBuffer());
+    // A unit that is on already (the pedal's own patch) is switched off first: each press is
+    // one change, to the other state.
+    std::vector<int> presses { 1 };
+    if (edited.buffer->get().getCell (position, 0) != 0)
+        presses.insert (presses.begin(), 0);
 
-    // One press and its one change of the unit's on/off cell to `wanted`.
-    const auto press = [&] (int wanted)
+    for (const int expected : presses)
     {
         const int mark = log.mark();
         ASSERT_TRUE (clickAt (centreOf (key->bounds), "the unit's foot switch"));
@@ -516,16 +554,17 @@ void Scenario::switchOn()
         int module = 0, param = 0, value = 0;
         const auto view = T913::SysExView::ofFrame (changes[0].bytes.data(), (int) changes[0].bytes.size());
         ASSERT_TRUE (T913::parseParamChange (view, module, param, value));
-        EXPECT_TRUE (module == position && param == 0 && value == wanted) << "the foot switch sent " << changes[0].describe()
-                                                                          << ", not module " << position << "'s on/off cell set to " << wanted;
-        expectOtherPedalQuiet (mark, wanted == 1 ? "switched on" : "switched off");
+        EXPECT_TRUE (module == position && param == 0 && value == expected)
+            << "the foot switch sent " << changes[0].describe() << ", not module " << position << "'s on/off cell set to " << expected;
+        expectOtherPedalQuiet (mark, expected == 1 ? "switched on" : "switched off");
         followEdit (edited, frames);
-    };
-
-    // The tab starts from the pedal's own patch: a unit that is on already goes off first.
-    if (edited.buffer->get().getCell (position, 0) != 0)
-        press (0);
-    press (1);
+        // The press is drawn before the next: the switch shows the state the pedal got.
+        waitForMap (kScreenMs, "the foot switch drawn " + juce::String (expected == 1 ? "on" : "off"), [&] (const ScreenMap& map)
+        {
+            const auto* c = map.control (key->unit, key->index);
+            return c != nullptr && c->value == expected;
+        });
+    }
 }
 
 void Scenario::dragKnob()          { dragKnobOf (edited, false); }
@@ -535,11 +574,14 @@ void Scenario::dragKnobOf (PedalSide& pedal, bool expectUnplug)
     auto m = waitForFloorOf (pedal);
     // A knob that turns (a range of a few steps at least) and sends, in full view; the changed
     // unit's first.
+    // One that stands inside its range first: at an end, a cell the pedal's patch holds beyond
+    // the new type's range may go out clamped at the first motion, a second change.
     const MapControl* knob = nullptr;
-    for (int pass = 0; pass < 2 && knob == nullptr; ++pass)
+    for (int pass = 0; pass < 4 && knob == nullptr; ++pass)
         for (const auto& c : m.controls)
             if (c.kind == MapControl::knob && c.active && c.maximum >= 4 && c.module >= 0
-                && m.floor->bounds.contains (c.bounds) && (pass == 1 || c.unit == family.typeUnit))
+                && m.floor->bounds.contains (c.bounds) && (pass % 2 == 1 || c.unit == family.typeUnit)
+                && (pass >= 2 || (c.value > 0 && c.value < c.maximum)))
             {
                 knob = &c;
                 break;
@@ -738,6 +780,7 @@ void Scenario::quitByKey()
         return w != nullptr && w->bounds.getTopLeft() == juce::Point<int> (kLeftX, kLeftY);
     });
     leftAt = { kLeftX, kLeftY };
+    rememberTree (m);
 
     const int mark = log.mark();
     ASSERT_TRUE (x::activate (windowId));
@@ -786,16 +829,251 @@ void Scenario::waitingStep (const char* what)
     ADD_FAILURE() << "this step waits for " << what << "; it is not written yet";
 }
 
+std::vector<MapTreeItem> Scenario::nodeItemsOf (const ScreenMap& map, const PedalSide& pedal) const
+{
+    std::vector<MapTreeItem> out;
+    for (const auto& item : map.treeItems)
+    {
+        if (out.empty())
+        {
+            if (item.kind == kTreeDeviceNode && (item.modelFlags & pedal.modelFlags) != 0)
+                out.push_back (item);
+        }
+        else if (item.level > out.front().level)
+            out.push_back (item);
+        else
+            break;
+    }
+    return out;
+}
+
+bool Scenario::clickTreeItem (const std::function<const MapTreeItem* (const ScreenMap&)>& find, const juce::String& what)
+{
+    auto m = waitForMap (kScreenMs, what + " shown in the tree", [&] (const ScreenMap& map)
+    {
+        const auto* item = find (map);
+        return item != nullptr && item->shown && map.mainWindowAlone();
+    });
+    const auto* item = find (m);
+    if (item == nullptr)
+        return false;
+    if (! item->selected)
+    {
+        // The label's middle, clear of the openness button and the icons left of it.
+        const auto r = item->bounds;
+        const juce::Point<int> p (r.getX() + juce::jmin (r.getWidth() / 2, 90), r.getCentreY());
+        if (! clickAt (p, what))
+            return false;
+    }
+    waitForMap (kScreenMs, what + " selected", [&] (const ScreenMap& map)
+    {
+        const auto* again = find (map);
+        return again != nullptr && again->selected;
+    });
+    return ! ::testing::Test::HasFailure();
+}
+
+bool Scenario::listShowsNamesOf (const ScreenMap& map, const PedalSide& pedal) const
+{
+    int matching = 0;
+    for (const auto& cell : map.listCells)
+    {
+        if (! cell.holdsPatch)
+            continue;
+        if (! juce::isPositiveAndBelow (cell.index, (int) pedal.userArea.size()) || ! pedal.userArea[(size_t) cell.index].has_value())
+            return false;
+        if (cell.name.trim() != pedal.userArea[(size_t) cell.index]->name.trim())
+            return false;
+        ++matching;
+    }
+    return matching > 0;
+}
+
+void Scenario::waitForAreaItems (const PedalSide& pedal)
+{
+    const bool withPreset = (pedal.modelFlags & kR4Family) != 0;
+    // The node opens by itself at the start and reads the areas (the progress window over the
+    // main window while it does).
+    waitForMap (kStartMs, "the " + pedal.name + "'s node open in the tree with its User Area"
+                                       + (withPreset ? " and Preset Area" : ""), [&] (const ScreenMap& map)
+    {
+        const auto items = nodeItemsOf (map, pedal);
+        bool user = false, preset = false;
+        for (const auto& item : items)
+        {
+            user = user || item.kind == kTreeUserArea;
+            preset = preset || item.kind == kTreePresetArea;
+        }
+        return ! items.empty() && items.front().open && user && (preset || ! withPreset) && map.mainWindowAlone();
+    });
+}
+
+void Scenario::readAreasOf (PedalSide& pedal, int& spoilt)
+{
+    spoilt = 0;
+    const bool withPreset = (pedal.modelFlags & kR4Family) != 0;
+    waitForAreaItems (pedal);
+    if (::testing::Test::HasFailure())
+        return;
+
+    // Every slot of each area asked for and answered whole; a spoilt answer asked for again.
+    const int count = T913::patchCountOfModel (pedal.modelFlags);
+    const int modelId = pedal.buffer->getModelId();
+    pedal.userArea.assign ((size_t) count, std::nullopt);
+    pedal.presetArea.assign ((size_t) (withPreset ? count : 0), std::nullopt);
+    std::vector<int> spoiltSlots;   // area * 1000 + slot, waiting for a good answer
+    int area = 0, requested = -1;
+    log.refresh();
+    for (const auto& f : log.since (0, pedal.name))
+    {
+        const auto view = T913::SysExView::ofFrame (f.bytes.data(), (int) f.bytes.size());
+        int slot = 0, areaByte = 0;
+        if (f.toPedal() && T913::parsePatchRequest (view, modelId, slot, areaByte))
+        {
+            area = areaByte != 0 ? 1 : 0;
+            requested = slot;
+        }
+        if (! f.fromPedal() || f.command() != T913::SysEx::kPatchDump)
+            continue;
+        T913::EditBuf patch;
+        const auto result = T913::parsePatchDumpFrame (view, modelId, patch, slot);
+        auto& slots = area == 0 ? pedal.userArea : pedal.presetArea;
+        const int key = area * 1000 + slot;
+        if (result == T913::PatchDumpResult::badChecksum)
+        {
+            // A spoilt answer's slot bytes may be what the fault spoilt: it answers the request.
+            ++spoilt;
+            spoiltSlots.push_back (area * 1000 + requested);
+            std::cout << "  a bad checksum in the answer for patch " << requested + 1 << " of area " << area << std::endl;
+        }
+        else if (result == T913::PatchDumpResult::ok && juce::isPositiveAndBelow (slot, (int) slots.size()))
+        {
+            slots[(size_t) slot] = patch;
+            spoiltSlots.erase (std::remove (spoiltSlots.begin(), spoiltSlots.end(), key), spoiltSlots.end());
+        }
+    }
+    for (int a = 0; a < (withPreset ? 2 : 1); ++a)
+    {
+        const auto& slots = a == 0 ? pedal.userArea : pedal.presetArea;
+        juce::StringArray missing;
+        for (size_t i = 0; i < slots.size(); ++i)
+            if (! slots[i].has_value())
+                missing.add (juce::String ((int) i + 1));
+        EXPECT_TRUE (missing.isEmpty()) << "the " << pedal.name << "'s " << (a == 0 ? "User" : "Preset")
+                                        << " Area read has no good answer for the slots " << missing.joinIntoString (", ");
+    }
+    EXPECT_TRUE (spoiltSlots.empty()) << "the read of the " << pedal.name << " did not ask again for "
+                                      << (int) spoiltSlots.size() << " patches answered with a bad checksum";
+    std::cout << "  the " << pedal.name << " sent " << count << " patches" << (withPreset ? " per area" : "")
+              << "; slot 3 is \"" << (pedal.userArea.size() > 2 && pedal.userArea[2] ? pedal.userArea[2]->name : juce::String())
+              << "\"" << std::endl;
+    if (::testing::Test::HasFailure())
+        return;
+
+    // The User Area in the list view, with the names the pedal sent.
+    ASSERT_TRUE (clickTreeItem ([this, &pedal] (const ScreenMap& map) -> const MapTreeItem*
+    {
+        for (const auto& item : map.treeItems)
+            if (item.kind == kTreeUserArea)
+                for (const auto& own : nodeItemsOf (map, pedal))
+                    if (own.kind == kTreeUserArea && own.bounds == item.bounds)
+                        return &item;
+        return nullptr;
+    }, "the " + pedal.name + "'s User Area"));
+    waitForMap (kScreenMs, "the list view showing the " + pedal.name + "'s names", [&] (const ScreenMap& map)
+    {
+        return listShowsNamesOf (map, pedal);
+    });
+}
+
 void Scenario::readUserArea()
 {
-    waitingStep ("the tree's pedal node and its User Area read (and the tree's items in the screen map)");
+    int spoilt = 0;
+    readAreasOf (edited, spoilt);
+    // A bad-checksum fault spoils exactly one answer of the read; without it none is spoilt.
+    const int expected = juce::String (family.faults).contains ("badChecksum") ? 1 : 0;
+    EXPECT_EQ (spoilt, expected) << "answers with a bad checksum in the read (the faults: \"" << family.faults << "\")";
 }
 
 void Scenario::pickPatch3()
 {
-    // The list view and its pick are there; the list shows a pedal's patches only once the
-    // tree has the pedal's areas, and the screen map has no rows of the list yet.
-    waitingStep ("the pedal's User Area in the tree (and the list view's rows in the screen map)");
+    constexpr int slot = 2;   // patch 3
+    ASSERT_TRUE (edited.userArea.size() > (size_t) slot && edited.userArea[(size_t) slot].has_value())
+        << "the walk knows no patch 3 of the " << edited.name << " (its User Area was not read)";
+    const auto expected = *edited.userArea[(size_t) slot];
+    auto m = waitForMap (kScreenMs, "patch 3 in the list view", [] (const ScreenMap& map)
+    {
+        for (const auto& cell : map.listCells)
+            if (cell.index == slot && cell.holdsPatch)
+                return map.mainWindowAlone();
+        return false;
+    });
+    const MapListCell* cell = nullptr;
+    for (const auto& c : m.listCells)
+        if (c.index == slot)
+            cell = &c;
+    ASSERT_NE (cell, nullptr);
+    const auto typesBefore = m.unitTypes();
+    std::cout << "  patch 3 \"" << cell->name << "\" (" << cell->number << ") picked" << std::endl;
+
+    const int mark = log.mark();
+    ASSERT_TRUE (clickAt (cell->bounds.getCentre(), "patch 3's cell in the list view"));
+    waitForFrame (kFrameMs, "a program change to the " + edited.name, mark, [this] (const Frame& f)
+    {
+        return f.pedal == edited.name && f.toPedal() && f.channelStatus() == 0xC0;
+    });
+    waitForMap (kScreenMs, "patch 3 the list's current cell", [] (const ScreenMap& map)
+    {
+        for (const auto& c : map.listCells)
+            if (c.index == slot)
+                return c.current && c.selected;
+        return false;
+    });
+    waitForRequestedBuffer (edited, mark);
+    auto shown = waitForMap (kScreenMs, "the tab to draw patch 3's chain", [&] (const ScreenMap& map)
+    {
+        return map.floor.has_value() && ! map.floor->busy && ! map.units.empty() && map.unitTypes() != typesBefore;
+    });
+    const int end = fence (edited);
+    const auto frames = framesBetween (edited, mark, end);
+
+    // Bank and program: the pedal's edit buffer is its slot 3 only when they name slot 3.
+    int banks = 0, programs = 0;
+    for (const auto& f : frames)
+    {
+        banks += f.toPedal() && f.channelStatus() == 0xB0 && f.bytes.size() >= 2 && (f.bytes[1] == 0 || f.bytes[1] == 32) ? 1 : 0;
+        programs += f.toPedal() && f.channelStatus() == 0xC0 ? 1 : 0;
+    }
+    EXPECT_EQ (programs, 1) << "not one program change for one pick:\n    " << describeFrames (frames);
+    const bool banksExpected = T913::patchCountOfModel (edited.modelFlags) > 128 || (edited.modelFlags & kR4Family) != 0;
+    if (banksExpected)
+        EXPECT_GE (banks, 1) << "no bank select before the program change:\n    " << describeFrames (frames);
+    edited.buffer->apply (frames);
+    ASSERT_TRUE (edited.buffer->hasBuffer()) << "no edit buffer passed between the editor and the " << edited.name
+                                             << " for the pick:\n    " << describeFrames (frames);
+    const auto diff = EditBufFollower::differences (expected, edited.buffer->get());
+    EXPECT_TRUE (diff.isEmpty()) << "the " << edited.name << "'s edit buffer after the pick is not its patch 3: " << diff;
+
+    // The tab shows patch 3: each turning knob stands at the value of its cell.
+    int compared = 0;
+    juce::StringArray wrong;
+    for (const auto& c : shown.controls)
+    {
+        int cellModule = 0, cellParam = 0;
+        if (c.kind != MapControl::knob || ! c.active || c.module < 0 || c.sentParam < 0
+            || ! edited.buffer->cellOfAddress (c.module, c.sentParam, cellModule, cellParam))
+            continue;
+        ++compared;
+        if (c.value != expected.getCell (cellModule, cellParam))
+            wrong.add ("unit " + juce::String (c.unit) + " knob " + juce::String (c.index) + " shows " + juce::String (c.value)
+                       + ", patch 3 holds " + juce::String (expected.getCell (cellModule, cellParam)));
+    }
+    EXPECT_GT (compared, 0) << "no knob of patch 3's chain to compare: " << shown.summary();
+    EXPECT_TRUE (wrong.isEmpty()) << "the tab does not show patch 3's values:\n    " << wrong.joinIntoString ("\n    ");
+    std::cout << "  the chain: " << shown.unitTypes().joinIntoString (", ") << "; " << compared << " knobs as patch 3 holds them" << std::endl;
+    expectOtherPedalQuiet (mark, "given patch 3");
+    edited.beforeLastEdit.reset();
+    edited.afterLastEdit.reset();
 }
 
 void Scenario::renameAndStore7()
@@ -813,9 +1091,66 @@ void Scenario::keepAndRestore()
     waitingStep ("the tree's copies between the pedal's User Area and the PC library");
 }
 
+namespace
+{
+/** The tree's PC-library part as lines "level label open" (the pedals' areas are read anew at
+    each start and named after their Temporary files, so they are left out). */
+juce::StringArray libraryPartOf (const ScreenMap& map)
+{
+    juce::StringArray lines;
+    for (const auto& item : map.treeItems)
+        if (item.kind == kTreePcRoot || item.kind == kTreeFolder || item.kind == kTreeGroupFile)
+            lines.add (juce::String (item.level) + " " + item.label + (item.open ? " open" : " closed"));
+    return lines;
+}
+
+juce::String selectedOf (const ScreenMap& map)
+{
+    for (const auto& item : map.treeItems)
+        if (item.selected)
+            return juce::String (item.kind) + " " + (item.kind == kTreeUserArea || item.kind == kTreePresetArea
+                                                         ? juce::String ("of ") + juce::String::toHexString ((int) item.modelFlags)
+                                                         : item.label);
+    return "nothing";
+}
+} // namespace
+
+bool Scenario::selectionAsLeft (const ScreenMap& map) const
+{
+    // A group of the PC library comes back selected. The pedals' areas are read anew at the
+    // start, and the start selects the User Area of the first pedal it finds (with two pedals
+    // not always the one left selected): a pedal's User Area counts as left.
+    const auto now = selectedOf (map);
+    if (selectedAtQuit.startsWith (juce::String (kTreeUserArea) + " "))
+        return now.startsWith (juce::String (kTreeUserArea) + " ");
+    return now == selectedAtQuit;
+}
+
+void Scenario::rememberTree (const ScreenMap& map)
+{
+    treeAtQuit = libraryPartOf (map);
+    selectedAtQuit = selectedOf (map);
+    const auto items = nodeItemsOf (map, edited);
+    nodeOpenAtQuit = ! items.empty() && items.front().open;
+}
+
 void Scenario::treeAsLeft()
 {
-    waitingStep ("the tree's pedal nodes (the openness and the group to keep)");
+    ASSERT_FALSE (selectedAtQuit.isEmpty()) << "the walk did not see the tree before it quit";
+    waitForMap (kStartMs, "the tree as it was left: the " + edited.name + "'s node " + (nodeOpenAtQuit ? "open" : "closed")
+                              + ", " + selectedAtQuit + " selected, the PC library as [" + treeAtQuit.joinIntoString ("; ") + "]",
+                [this] (const ScreenMap& map)
+                {
+                    const auto items = nodeItemsOf (map, edited);
+                    return ! items.empty() && items.front().open == nodeOpenAtQuit && selectionAsLeft (map)
+                        && libraryPartOf (map) == treeAtQuit && map.mainWindowAlone();
+                });
+    const auto selected = selectedOf (waitForMap (kScreenMs, "the tree", [] (const ScreenMap&) { return true; }));
+    if (selected != selectedAtQuit)
+        std::cout << "[ found ] " << family.name << " tree_as_left: the pedal area selected at the quit was " << selectedAtQuit
+                  << ", after the start " << selected << " is" << std::endl;
+    std::cout << "  the " << edited.name << "'s node " << (nodeOpenAtQuit ? "open" : "closed") << ", selected: " << selectedAtQuit
+              << ", the PC library: " << treeAtQuit.joinIntoString ("; ") << std::endl;
 }
 
 //==============================================================================

@@ -79,13 +79,12 @@ public:
         frames once. */
     void quitByCloseButton();
 
-    // The steps that go through the library tree and the patch views. They wait for the tree's
-    // pedal nodes (their User Area and Preset Area items, the reads behind them) and for the
-    // screen map to list the tree's items and the list view's rows; until then the walk names
-    // them as waiting (Scenario::pending) and does not call them, and a call fails saying so.
+    // The steps that go through the library tree and the patch views. The last three are not
+    // written yet: the walk names them as waiting (Scenario::pending), and a call fails saying so.
     /** The pedal's node opened in the tree: every patch of its User Area requested and answered
         (the frame log), the list view showing the pedal's names (the R4 family: the Preset Area
-        too); with a bad checksum on one answer, the read asks again and completes. */
+        too). With the bad-checksum fault exactly one answer is spoilt, and the read asks for
+        that patch again and completes. */
     void readUserArea();
     /** Patch 3 clicked in the list view: the pedal gets bank and program for slot 3, the tab
         shows slot 3's chain (its unit types and values equal the pedal's slot 3). */
@@ -104,6 +103,7 @@ public:
     /** After the second start: the tree's openness and the selected group as they were left. */
     void treeAsLeft();
 
+
     /** The fault walk: the knob drag's change is the one that pulls the edited pedal out. Its
         tab goes; nothing reaches it afterwards. */
     void dragKnobWhileUnplugged();
@@ -121,12 +121,40 @@ private:
         std::unique_ptr<EditBufFollower> buffer;
         /** The follower's buffer before the last edit and after it. */
         std::optional<T913::EditBuf> beforeLastEdit, afterLastEdit;
+        /** The patches the pedal sent for its User Area (index = slot) and Preset Area. */
+        std::vector<std::optional<T913::EditBuf>> userArea, presetArea;
+    };
+
+    /** One patch as the pedal sent it while its areas were read. */
+    struct ReadPatch
+    {
+        int area = 0, slot = 0;
+        T913::EditBuf buffer;
     };
 
     void launch (const juce::String& runName);
+    /** The pedal's node in the tree, open, with its User Area (and Preset Area) item; every
+        patch of its areas requested and answered whole, each spoilt answer asked for again.
+        `spoilt` counts the answers with a bad checksum. */
+    void readAreasOf (PedalSide& pedal, int& spoilt);
+    /** Waits until the pedal's node is open with its area items, the read's window gone. */
+    void waitForAreaItems (const PedalSide& pedal);
+    /** The tree's items below the pedal's node (the node first), empty for no node. */
+    std::vector<MapTreeItem> nodeItemsOf (const ScreenMap& map, const PedalSide& pedal) const;
+    /** Clicks a tree item found by a rule on the map, and waits until it is selected. */
+    bool clickTreeItem (const std::function<const MapTreeItem* (const ScreenMap&)>& find, const juce::String& what);
+    /** The tree's selection is as it was at the quit (see treeAsLeft). */
+    bool selectionAsLeft (const ScreenMap& map) const;
+    /** Keeps what treeAsLeft compares after the next start. */
+    void rememberTree (const ScreenMap& map);
+    /** The User Area's cells in view show the names the pedal sent. */
+    bool listShowsNamesOf (const ScreenMap& map, const PedalSide& pedal) const;
     bool waitForExit (const char* how);
     /** The map once it satisfies the condition; a failure naming `what` when it does not in time. */
     ScreenMap waitForMap (int timeoutMs, const juce::String& what, const std::function<bool (const ScreenMap&)>& condition);
+    /** As waitForMap for what the program sees of the hand: when it has not seen it after a
+        while, the hand moves a pixel and back once. */
+    ScreenMap waitForMapNudging (const juce::String& what, const std::function<bool (const ScreenMap&)>& condition);
     bool waitForFrame (int timeoutMs, const juce::String& what, int mark, const std::function<bool (const Frame&)>& accept);
     /** The index of the editor's next mode-word request to the current pedal after everything
         the map already shows was sent: frames before it belong to what was done before. */
@@ -179,9 +207,16 @@ private:
     bool failed = false;
     int runCount = 0;
     juce::Point<int> leftAt;
+    /** Where the hand was moved last. */
+    juce::Point<int> hand;
     /** The unplug fault: where the log says the pedal went, and the pedal's files then. */
     int unplugIndex = -1;
     juce::StringArray filesAtUnplug;
+    /** The tree as it was at the first quit: its PC-library items (level, label, open) and the
+        selected item, and whether the edited pedal's node was open. */
+    juce::StringArray treeAtQuit;
+    juce::String selectedAtQuit;
+    bool nodeOpenAtQuit = false;
 
     JUCE_DECLARE_NON_COPYABLE (Scenario)
 };

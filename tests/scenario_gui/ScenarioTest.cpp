@@ -12,14 +12,11 @@ void PrintTo (const FamilyCase& c, std::ostream* os) { *os << c.name; }
 
 namespace
 {
-// The steps that wait for the library tree's pedal nodes, in the walk's order: each is a function
-// of the walk (Scenario.h) that becomes a step once the tree has the pedal's areas.
-constexpr const char* kUserAreaRead = "the library tree's pedal node: it opens and its User Area is read, the list shows its names";
-constexpr const char* kPatchPicked = "the pedal's User Area in the tree: patch 3 picked in the list view, the pedal gets bank and program, the tab shows patch 3's chain";
+// The steps still to be written, in the walk's order: each is a function of the walk (Scenario.h)
+// that becomes a step once it is.
 constexpr const char* kRenameStore = "the pedal's User Area in the tree: the patch renamed and stored into slot 7 (pedal memory and Temporary folder)";
 constexpr const char* kDragToGroup = "the library tree's pedal node: patch 7 dragged onto a PC-library group (converted for another model)";
 constexpr const char* kKeepRestore = "the library tree's pedal node: the User Area kept as a group, two patches changed, the group copied back";
-constexpr const char* kTreeAsLeft = "the library tree's pedal node: its openness and the group as left";
 
 class WholeProgram : public ::testing::TestWithParam<FamilyCase> {};
 
@@ -28,13 +25,8 @@ TEST_P (WholeProgram, WalksTheFamilysSteps)
     const auto& family = GetParam();
     Scenario walk (family);
     walk.step ("start", [&] { walk.start(); });
-    // A waiting step becomes walk.step ("<name>", [&] { walk.<its function>(); }) once the tree
-    // has the pedal's areas: readUserArea, pickPatch3, renameAndStore7, dragPatch7ToGroup,
-    // keepAndRestore, treeAsLeft.
-    walk.pending ("user_area", kUserAreaRead);
-    walk.pending ("patch3", kPatchPicked);
-    // Until a patch is picked the tab starts from an empty chain: the type change comes first so
-    // that the knob step has knobs to turn.
+    walk.step ("user_area", [&] { walk.readUserArea(); });
+    walk.step ("patch3", [&] { walk.pickPatch3(); });
     walk.step ("type", [&] { walk.changeType(); });
     if (family.switchOnFirst)
         walk.step ("switch_on", [&] { walk.switchOn(); });
@@ -42,12 +34,14 @@ TEST_P (WholeProgram, WalksTheFamilysSteps)
     if (family.movesUnits)
         walk.step ("move", [&] { walk.moveUnit(); });
     walk.step ("undo_redo", [&] { walk.undoAndRedo(); });
+    // A waiting step becomes walk.step ("<name>", [&] { walk.<its function>(); }) once it is
+    // written: renameAndStore7, dragPatch7ToGroup, keepAndRestore.
     walk.pending ("store7", kRenameStore);
     walk.pending ("to_group", kDragToGroup);
     walk.pending ("keep_restore", kKeepRestore);
     walk.step ("quit_key", [&] { walk.quitByKey(); });
     walk.step ("restart", [&] { walk.startAgain(); });
-    walk.pending ("tree_as_left", kTreeAsLeft);
+    walk.step ("tree_as_left", [&] { walk.treeAsLeft(); });
     walk.step ("quit_close", [&] { walk.quitByCloseButton(); });
 }
 
@@ -73,6 +67,23 @@ TEST_P (PedalUnplugged, DuringTheKnobStep)
     walk.step ("quit_key", [&] { walk.quitByKey(); });
     walk.step ("left_alone", [&] { walk.unpluggedPedalLeftAlone(); });
 }
+
+// A pedal that answers one patch request of the start's read with a bad checksum: the read asks
+// again and completes, and the patches are there to pick.
+class BadChecksum : public ::testing::TestWithParam<FamilyCase> {};
+
+TEST_P (BadChecksum, DuringTheRead)
+{
+    Scenario walk (GetParam());
+    walk.step ("start", [&] { walk.start(); });
+    walk.step ("user_area", [&] { walk.readUserArea(); });
+    walk.step ("patch3", [&] { walk.pickPatch3(); });
+    walk.step ("quit_key", [&] { walk.quitByKey(); });
+}
+
+INSTANTIATE_TEST_SUITE_P (Faults, BadChecksum, ::testing::Values (
+    FamilyCase { "R6_bad_checksum", "R6", "R6", 0x004, "", 0, true, 1, false, "R6 badChecksum on=patch nth=3" }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P (Faults, PedalUnplugged, ::testing::Values (
     // The R9's knobs turn from the start, so the knob's change is the first the R9 is sent.
