@@ -263,6 +263,8 @@ bool isSafeXmlText (const juce::String& text)
     auto p = text.getCharPointer().findEndOfWhitespace();
     if (p.compareUpTo (juce::CharPointer_ASCII ("<?"), 2) == 0)
     {
+        // Its end is looked for past the "<?", as the parser looks: "<?>" is no whole one.
+        p += 2;
         const int close = p.indexOf (juce::CharPointer_ASCII ("?>"));
         if (close < 0)
             return true;     // nothing after it: the parser stops at the end

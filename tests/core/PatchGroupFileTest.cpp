@@ -269,6 +269,9 @@ TEST (PatchGroupReadTest, FilesThatCouldHangOrExplodeTheParserAreRefused)
                               "<Patches><PatchData><Name>A</Name></PatchData></Patches>";
     const juce::String documents[] = {
         "<PatchSet>" + body + "<?x?>text</PatchSet>",
+        // A declaration cut to "<?>": the parser's declaration runs on to the next "?>", over
+        // what would otherwise read as an unterminated CDATA section ending the document.
+        "<?>\n<![CDATA[?>\n<PatchSet>" + body + "<?x?>text</PatchSet>",
         "<!DOCTYPE P [<!ENTITY a \"xxxxxxxxxx\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
         "<PatchSet>" + body.replace ("<Name>X</Name>", "<Name>&b;</Name>") + "</PatchSet>",
     };

@@ -219,7 +219,9 @@ TEST_F (LibraryTreeCommands, ExportProposesAFileSafeNameInTheDocumentsFolder)
         EXPECT_TRUE (r.save);
         EXPECT_EQ (r.folder, AppPaths::getDocumentsFolder());
         if (*c.proposed != 0)
+        {
             EXPECT_EQ (r.fileName, juce::String (c.proposed));
+        }
         EXPECT_FALSE (r.fileName.containsAnyOf ("/\\")) << r.fileName;
         EXPECT_TRUE (r.fileName.endsWith (".r6a")) << r.fileName;
         ASSERT_TRUE (answer.existsAsFile());

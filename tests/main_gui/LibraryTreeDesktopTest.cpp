@@ -203,7 +203,9 @@ TEST_F (LibraryTreeDesktop, AGroupWithoutANameIsHandedOutAsNoName)
         const juce::File handedOut (path);
         EXPECT_TRUE (handedOut.isAChildOf (AppPaths::getExtractTempFolder (false))) << path;
         if (c.fileName != nullptr)
+        {
             EXPECT_EQ (handedOut.getFileName(), juce::String (c.fileName));
+        }
         EXPECT_EQ (handedOut.loadFileAsString(), library.getChildFile ("A/Solo.r6a").loadFileAsString());
     }
     // A folder is not handed out.

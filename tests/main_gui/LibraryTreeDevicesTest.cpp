@@ -389,7 +389,9 @@ TEST_F (LibraryTreeDevices, PedalsPluggedAndPulledOutComeAndGoWithTheirNodes)
     EXPECT_NE (shown().set, shownSet);
     for (int i = 0; i < tree().getRootItem()->getNumSubItems(); ++i)
         if (auto* node = dynamic_cast<SectionPatchTree_Machine*> (tree().getRootItem()->getSubItem (i)))
+        {
             EXPECT_NE (node->getName(), juce::String()) << i;
+        }
 }
 
 struct RefreshCase

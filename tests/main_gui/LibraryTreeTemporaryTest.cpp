@@ -45,7 +45,9 @@ TEST_P (LibraryTreeNoTemporary, ACommandLineThatNamesNoGroupGivesNoRoot)
     EXPECT_EQ (tree().getTemporaryRoot(), nullptr);
     for (int i = 0; i < tree().getRootItem()->getNumSubItems(); ++i)
         if (auto* sub = dynamic_cast<SP_TreeItem*> (tree().getRootItem()->getSubItem (i)))
+        {
             EXPECT_NE (sub->getKind(), (int) SP_TreeItem::kTemporaryRoot);
+        }
     tree().rebuildRoots();
     EXPECT_EQ (tree().getTemporaryRoot(), nullptr);
 }
