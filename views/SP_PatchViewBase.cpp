@@ -250,6 +250,35 @@ bool SP_PatchViewBase::keyPressed (const juce::KeyPress&)
     return true;
 }
 
+bool SP_PatchViewBase::runEditingKey (const juce::KeyPress& key, bool writable, bool oneSelectedAtMost, DeleteKey deleteKey)
+{
+    const auto mods = key.getModifiers();
+    const bool ctrlAlone = mods.isCtrlDown() && ! mods.isShiftDown() && ! mods.isAltDown();
+    const int code = key.getKeyCode() < 256 ? (int) juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) key.getKeyCode())
+                                             : key.getKeyCode();
+
+    if (ctrlAlone && code == 'c')
+        copySelected();
+    else if (ctrlAlone && code == 'v')
+    {
+        if (writable && oneSelectedAtMost)
+            paste();
+    }
+    else if (code == juce::KeyPress::deleteKey
+             && (deleteKey == DeleteKey::withAnyModifiers || mods.withoutMouseButtons() == juce::ModifierKeys()))
+    {
+        if (writable)
+            initialiseSelected();
+    }
+    else if (ctrlAlone && code == 'z')
+        sendCommand (kWorkAreaUndo);
+    else if (ctrlAlone && code == 'y')
+        sendCommand (kWorkAreaRedo);
+    else
+        return false;   // the menus' shortcuts
+    return true;
+}
+
 //==============================================================================
 // The selection road.
 

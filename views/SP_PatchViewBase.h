@@ -252,6 +252,14 @@ public:
     void timerCallback() override;
 
 protected:
+    /** How Delete is taken by a grid view's editing keys. */
+    enum class DeleteKey { withoutModifiers, withAnyModifiers };
+    /** The editing keys the grid views share: Ctrl+C copies; Ctrl+V pastes into at most one
+        selected patch and Delete initialises, both only where the shown group takes writes;
+        Ctrl+Z and Ctrl+Y undo and redo the work area. False for any other key (the menus'
+        shortcuts). Message thread, no lock held. */
+    bool runEditingKey (const juce::KeyPress& key, bool writable, bool oneSelectedAtMost, DeleteKey deleteKey);
+
     /** The posted part of a pedal patch change, on the message thread. */
     void onDevicePatchChange (int program, int bank);
     /** True when the event came in on the current pedal's input. Any thread. */

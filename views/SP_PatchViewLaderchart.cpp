@@ -697,8 +697,6 @@ bool SP_PatchViewLaderchart::keyPressed (const juce::KeyPress& key)
     const auto mods = key.getModifiers();
     const int code = key.getKeyCode();
     const bool shiftAlone = mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown() && ! mods.isCommandDown();
-    const bool ctrlAlone = mods.isCtrlDown() && ! mods.isShiftDown() && ! mods.isAltDown();
-    const int letter = code < 256 ? (int) juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) code) : code;
 
     const struct { int keyCode; int direction; } kArrows[] = {
         { juce::KeyPress::upKey, kUp }, { juce::KeyPress::rightKey, kRight },
@@ -711,25 +709,7 @@ bool SP_PatchViewLaderchart::keyPressed (const juce::KeyPress& key)
             return true;
         }
 
-    if (ctrlAlone && letter == 'c')
-        copySelected();
-    else if (ctrlAlone && letter == 'v')
-    {
-        if (writable && countSelected() <= 1)
-            paste();
-    }
-    else if (code == juce::KeyPress::deleteKey && mods.withoutMouseButtons() == juce::ModifierKeys())
-    {
-        if (writable)
-            initialiseSelected();
-    }
-    else if (ctrlAlone && letter == 'z')
-        sendCommand (kWorkAreaUndo);
-    else if (ctrlAlone && letter == 'y')
-        sendCommand (kWorkAreaRedo);
-    else
-        return false;   // the menus' shortcuts
-    return true;
+    return runEditingKey (key, writable, countSelected() <= 1, DeleteKey::withoutModifiers);
 }
 
 void SP_PatchViewLaderchart::moveSelectionByKey (int direction, bool extend)

@@ -774,32 +774,10 @@ bool SP_PatchViewList::keyPressed (const juce::KeyPress& key)
     if (grid.handleArrowKey (key))
         return true;
 
-    const auto mods = key.getModifiers();
-    const bool ctrlAlone = mods.isCtrlDown() && ! mods.isShiftDown() && ! mods.isAltDown();
-    const int code = key.getKeyCode() < 256 ? (int) juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) key.getKeyCode())
-                                             : key.getKeyCode();
     const auto shown = readShownArea();
     const bool presetArea = shown.kind == PatchInfoFromTree::kPedalArea && shown.area == 1;
-
-    if (ctrlAlone && code == 'c')
-        copySelected();
-    else if (ctrlAlone && code == 'v')
-    {
-        if (shown.workArea != nullptr && grid.selectedLabels().size() <= 1 && ! presetArea)
-            paste();
-    }
-    else if (code == juce::KeyPress::deleteKey)
-    {
-        if (shown.workArea != nullptr && ! presetArea)
-            initialiseSelected();
-    }
-    else if (ctrlAlone && code == 'z')
-        sendCommand (kWorkAreaUndo);
-    else if (ctrlAlone && code == 'y')
-        sendCommand (kWorkAreaRedo);
-    else
-        return false;   // the menus' shortcuts
-    return true;
+    return runEditingKey (key, shown.workArea != nullptr && ! presetArea, grid.selectedLabels().size() <= 1,
+                          DeleteKey::withAnyModifiers);
 }
 
 void SP_PatchViewList::mouseUp (const juce::MouseEvent& e)
