@@ -4,6 +4,7 @@
 #include "support/Screenshots.h"
 #include "support/TestHelpers.h"
 
+#include "core/PatchSet.h"
 #include "core/SysExMessages.h"
 #include "core/base/ModelTables.h"
 
@@ -375,12 +376,14 @@ void Scenario::start()
     });
 }
 
-bool Scenario::moveHand (juce::Point<int> p, const juce::String& what)
+bool Scenario::moveHand (juce::Point<int> p, const juce::String& what, bool inDialog)
 {
     if (::testing::Test::HasFailure() || ! x::moveTo (p))
         return false;
     hand = p;
-    const bool over = waitUntil (kScreenMs, [this]
+    // A dialog's window lies over the main window: there the program's own view of the pointer
+    // is what counts.
+    const bool over = inDialog || waitUntil (kScreenMs, [this]
     {
         const auto under = x::windowUnderPointer();
         return under == frameId || under == windowId;
@@ -409,9 +412,9 @@ bool Scenario::releaseHand (const juce::String& what, bool seen)
     return ! ::testing::Test::HasFailure();
 }
 
-bool Scenario::clickAt (juce::Point<int> p, const juce::String& what)
+bool Scenario::clickAt (juce::Point<int> p, const juce::String& what, bool inDialog)
 {
-    return moveHand (p, what) && pressHand (what) && releaseHand (what);
+    return moveHand (p, what, inDialog) && pressHand (what) && releaseHand (what);
 }
 
 bool Scenario::dragHand (juce::Point<int> from, const juce::Array<juce::Point<int>>& through, const juce::String& what)
@@ -1047,7 +1050,9 @@ void Scenario::pickPatch3()
     EXPECT_EQ (programs, 1) << "not one program change for one pick:\n    " << describeFrames (frames);
     const bool banksExpected = T913::patchCountOfModel (edited.modelFlags) > 128 || (edited.modelFlags & kR4Family) != 0;
     if (banksExpected)
+    {
         EXPECT_GE (banks, 1) << "no bank select before the program change:\n    " << describeFrames (frames);
+    }
     edited.buffer->apply (frames);
     ASSERT_TRUE (edited.buffer->hasBuffer()) << "no edit buffer passed between the editor and the " << edited.name
                                              << " for the pick:\n    " << describeFrames (frames);
@@ -1076,9 +1081,210 @@ void Scenario::pickPatch3()
     edited.afterLastEdit.reset();
 }
 
+namespace
+{
+/** The name the walk gives the patch it stores into slot 7: short enough for every family. */
+constexpr const char* kStoredName = "Walk 07";
+
+/** The differences of two patches, their names taken without the blanks that fill the field. */
+juce::String patchDifferences (T913::EditBuf expected, T913::EditBuf actual)
+{
+    expected.name = expected.name.trimEnd();
+    actual.name = actual.name.trimEnd();
+    return EditBufFollower::differences (expected, actual);
+}
+
+/** The copy of a patch, the walk's way: under its lock. */
+T913::EditBuf copyOf (const T913::PatchData& patch)
+{
+    T913::EditBuf copy;
+    T913::copyEditBufLocked (patch.editBuf, copy);
+    return copy;
+}
+} // namespace
+
+MapListCell Scenario::waitForListCell (int index, const juce::String& what, const std::function<bool (const MapListCell&)>& condition)
+{
+    const auto m = waitForMap (kScreenMs, what, [&] (const ScreenMap& map)
+    {
+        for (const auto& cell : map.listCells)
+            if (cell.index == index)
+                return condition (cell);
+        return false;
+    });
+    for (const auto& cell : m.listCells)
+        if (cell.index == index)
+            return cell;
+    return {};
+}
+
+void Scenario::followStores (PedalSide& pedal, const std::vector<Frame>& frames, std::map<int, T913::EditBuf>& stored)
+{
+    for (const auto& f : frames)
+    {
+        pedal.buffer->apply (f);
+        T913::StoreOrSwap store;
+        const auto view = T913::SysExView::ofFrame (f.bytes.data(), (int) f.bytes.size());
+        if (f.toPedal() && f.command() == T913::SysEx::kStoreOrSwap && pedal.buffer->hasBuffer()
+            && T913::parseStoreOrSwap (view, pedal.buffer->getModelId(), store) && store.subCommand == T913::SysEx::kSubStore)
+            stored[store.slot] = pedal.buffer->get();
+    }
+}
+
+std::unique_ptr<T913::PatchSet> Scenario::readUserAreaFile (const PedalSide& pedal) const
+{
+    // The read keeps each pedal's User Area as "User Patch[ n].<the model's group extension>".
+    const auto extension = T913::groupExtensionOfModel (pedal.modelFlags);
+    for (const auto& f : documentsFolder().getChildFile ("Temporary").findChildFiles (juce::File::findFiles, false, "User Patch*." + extension))
+    {
+        auto set = std::make_unique<T913::PatchSet> (pedal.modelFlags);
+        if (set->loadFile (f.getFullPathName()))
+            return set;
+    }
+    return {};
+}
+
+void Scenario::renameCurrentPatch (int slot, const juce::String& newName)
+{
+    const auto cell = waitForListCell (slot, "patch " + juce::String (slot + 1) + " the list's current cell",
+                                       [] (const MapListCell& c) { return c.current && c.holdsPatch; });
+    if (::testing::Test::HasFailure())
+        return;
+    // A double-click on the current cell opens its name editor.
+    ASSERT_TRUE (moveHand (cell.bounds.getCentre(), "patch " + juce::String (slot + 1) + "'s cell"));
+    ASSERT_TRUE (x::doubleClick());
+    waitForMap (kScreenMs, "the name editor in patch " + juce::String (slot + 1) + "'s cell", [&] (const ScreenMap& map)
+    {
+        for (const auto& c : map.components)
+            if (c.className.endsWith ("TextEditor") && c.bounds.intersects (cell.bounds))
+                return true;
+        return false;
+    });
+    if (::testing::Test::HasFailure())
+        return;
+    const int mark = log.mark();
+    ASSERT_TRUE (x::key ("ctrl+a") && x::typeText (newName) && x::key ("Return"));
+    waitForFrame (kFrameMs, "the store of the renamed patch into slot " + juce::String (slot + 1), mark, [this, slot] (const Frame& f)
+    {
+        T913::StoreOrSwap store;
+        const auto view = T913::SysExView::ofFrame (f.bytes.data(), (int) f.bytes.size());
+        return f.pedal == edited.name && f.toPedal() && f.command() == T913::SysEx::kStoreOrSwap
+            && T913::parseStoreOrSwap (view, edited.buffer->getModelId(), store) && store.slot == slot;
+    });
+    waitForListCell (slot, "patch " + juce::String (slot + 1) + " named \"" + newName + "\" in the list",
+                     [&] (const MapListCell& c) { return c.name.trim() == newName && c.current; });
+}
+
+void Scenario::stepStoreDialogTo (int slot)
+{
+    // Each click is one step: it is seen before the next (a held stepper repeats).
+    for (int clicks = 0; clicks < 8 && ! ::testing::Test::HasFailure(); ++clicks)
+    {
+        const auto m = waitForMap (kScreenMs, "the store dialog", [] (const ScreenMap& map) { return map.storeDialog.has_value(); });
+        if (! m.storeDialog.has_value() || m.storeDialog->index == slot)
+            return;
+        const int before = m.storeDialog->index;
+        const bool up = before < slot;
+        ASSERT_TRUE (clickAt ((up ? m.storeDialog->up : m.storeDialog->down).getCentre(),
+                              up ? "the store dialog's up stepper" : "the store dialog's down stepper", true));
+        waitForMap (kScreenMs, "the store dialog to step from slot " + juce::String (before + 1), [before] (const ScreenMap& map)
+        {
+            return map.storeDialog.has_value() && map.storeDialog->index != before;
+        });
+    }
+    ADD_FAILURE() << "the store dialog's steppers did not reach slot " << slot + 1;
+}
+
 void Scenario::renameAndStore7()
 {
-    waitingStep ("the pedal's User Area in the list view, and the emulated pedal's memory file");
+    constexpr int current = 2, target = 6;   // patch 3, stored into slot 7
+    ASSERT_TRUE (edited.buffer->hasBuffer()) << "the walk does not know the " << edited.name << "'s edit buffer";
+    ASSERT_TRUE (edited.userArea.size() > (size_t) target && edited.userArea[(size_t) target].has_value());
+    // The edited patch under its new name: what both slots must hold afterwards.
+    auto expected = edited.buffer->get();
+    expected.name = kStoredName;
+    const auto slot7Before = *edited.userArea[(size_t) target];
+
+    int mark = log.mark();
+    renameCurrentPatch (current, kStoredName);
+    if (::testing::Test::HasFailure())
+        return;
+
+    // The Store button: the dialog offers the current slot; its steppers go to slot 7.
+    ASSERT_TRUE (clickButton ("DrawableButton", "Store", "the editor's Store button"));
+    auto m = waitForMap (kScreenMs, "the store dialog", [] (const ScreenMap& map) { return map.storeDialog.has_value(); });
+    ASSERT_TRUE (m.storeDialog.has_value());
+    EXPECT_EQ (m.storeDialog->index, current) << "the store dialog does not offer the current patch's slot first";
+    EXPECT_EQ (m.storeDialog->source.trim(), juce::String (kStoredName)) << "the store dialog does not store the renamed patch";
+    stepStoreDialogTo (target);
+    m = waitForMap (kScreenMs, "the store dialog at slot 7", [] (const ScreenMap& map)
+    {
+        return map.storeDialog.has_value() && map.storeDialog->index == target;
+    });
+    ASSERT_TRUE (m.storeDialog.has_value());
+    EXPECT_EQ (m.storeDialog->name.trim(), slot7Before.name.trim()) << "the store dialog names another patch in slot 7";
+    std::cout << "  \"" << kStoredName << "\" stored over " << m.storeDialog->number << " \"" << m.storeDialog->name << "\"" << std::endl;
+    const int storeMark = log.mark();
+    ASSERT_TRUE (clickAt (m.storeDialog->ok.getCentre(), "the store dialog's OK", true));
+    waitForFrame (kFrameMs, "the store into slot 7", storeMark, [this] (const Frame& f)
+    {
+        T913::StoreOrSwap store;
+        const auto view = T913::SysExView::ofFrame (f.bytes.data(), (int) f.bytes.size());
+        return f.pedal == edited.name && f.toPedal() && f.command() == T913::SysEx::kStoreOrSwap
+            && T913::parseStoreOrSwap (view, edited.buffer->getModelId(), store) && store.slot == target;
+    });
+    waitForListCell (target, "patch 7 named \"" + juce::String (kStoredName) + "\" and current in the list",
+                     [] (const MapListCell& c) { return c.name.trim() == kStoredName && c.current; });
+    waitForMap (kScreenMs, "the main window alone (the store dialog gone)", [] (const ScreenMap& map) { return map.mainWindowAlone(); });
+    if (::testing::Test::HasFailure())
+        return;
+
+    // The pedal stored the edited patch under its new name, into slot 3 (the rename) and slot 7.
+    const int end = fence (edited);
+    std::map<int, T913::EditBuf> stored;
+    followStores (edited, framesBetween (edited, mark, end), stored);
+    for (const int slot : { current, target })
+    {
+        ASSERT_EQ (stored.count (slot), 1u) << "the " << edited.name << " was not told to store into slot " << slot + 1;
+        const auto diff = patchDifferences (expected, stored[slot]);
+        EXPECT_TRUE (diff.isEmpty()) << "the " << edited.name << " stored into slot " << slot + 1 << " not the edited patch: " << diff;
+        edited.changedSlots[slot] = stored[slot];
+    }
+    EXPECT_EQ (stored.size(), 2u) << "the " << edited.name << " was told to store into other slots too";
+
+    // The User Area file in the Temporary folder holds the same.
+    const auto file = readUserAreaFile (edited);
+    ASSERT_NE (file, nullptr) << "no User Area file of the " << edited.name << " in the Temporary folder";
+    for (const int slot : { current, target })
+    {
+        const auto* patch = file->getPatch (slot);
+        ASSERT_NE (patch, nullptr);
+        const auto diff = patchDifferences (expected, copyOf (*patch));
+        EXPECT_TRUE (diff.isEmpty()) << "the User Area file's slot " << slot + 1 << " does not hold the stored patch: " << diff;
+    }
+    expectOtherPedalQuiet (mark, "stored into");
+}
+
+void Scenario::memoryAsWalked()
+{
+    // The emulated pedal wrote its memory at the program's end, as a group file of its model.
+    const auto file = memoryFolder.getChildFile ("Emulated " + edited.name + "." + T913::groupExtensionOfModel (edited.modelFlags));
+    ASSERT_TRUE (file.existsAsFile()) << "the " << edited.name << " wrote no memory file at its close: " << file.getFullPathName();
+    T913::PatchSet memory (edited.modelFlags);
+    ASSERT_TRUE (memory.loadFile (file.getFullPathName())) << "the " << edited.name << "'s memory file does not read: " << file.getFullPathName();
+    ASSERT_EQ (memory.getCount(), (int) edited.userArea.size()) << "the memory file holds another number of patches than the read";
+    juce::StringArray wrong;
+    for (int slot = 0; slot < memory.getCount(); ++slot)
+    {
+        const auto changed = edited.changedSlots.find (slot);
+        const auto& expected = changed != edited.changedSlots.end() ? changed->second : *edited.userArea[(size_t) slot];
+        const auto diff = patchDifferences (expected, copyOf (*memory.getPatch (slot)));
+        if (diff.isNotEmpty())
+            wrong.add ("slot " + juce::String (slot + 1) + (changed != edited.changedSlots.end() ? " (changed by the walk): " : ": ") + diff);
+    }
+    EXPECT_TRUE (wrong.isEmpty()) << "the " << edited.name << "'s memory is not what the walk left:\n    " << wrong.joinIntoString ("\n    ");
+    std::cout << "  the " << edited.name << "'s memory: " << memory.getCount() << " patches, " << (int) edited.changedSlots.size()
+              << " changed by the walk, slot 7 \"" << memory.getPatch (6)->editBuf.name.trimEnd() << "\"" << std::endl;
 }
 
 void Scenario::dragPatch7ToGroup()

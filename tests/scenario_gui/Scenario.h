@@ -5,6 +5,7 @@
 #include "ScreenMap.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -12,6 +13,11 @@
 // build's install folder with a scratch home and emulated pedals, driven through its window with
 // real X input, and judged by what the pedals received (their frame log), what the screen map
 // says and the files the program leaves.
+namespace T913
+{
+class PatchSet;
+}
+
 namespace scenario
 {
 /** One family's walk: which pedals are plugged in, which one is edited, and what it offers. */
@@ -102,6 +108,9 @@ public:
     void keepAndRestore();
     /** After the second start: the tree's openness and the selected group as they were left. */
     void treeAsLeft();
+    /** After the first quit: the memory the edited pedal wrote at its close holds what the walk
+        stored (every other slot as the pedal sent it in the read). */
+    void memoryAsWalked();
 
 
     /** The fault walk: the knob drag's change is the one that pulls the edited pedal out. Its
@@ -123,6 +132,8 @@ private:
         std::optional<T913::EditBuf> beforeLastEdit, afterLastEdit;
         /** The patches the pedal sent for its User Area (index = slot) and Preset Area. */
         std::vector<std::optional<T913::EditBuf>> userArea, presetArea;
+        /** The User Area slots the walk changed, as they must be in the pedal's memory now. */
+        std::map<int, T913::EditBuf> changedSlots;
     };
 
     /** One patch as the pedal sent it while its areas were read. */
@@ -147,6 +158,17 @@ private:
     bool selectionAsLeft (const ScreenMap& map) const;
     /** Keeps what treeAsLeft compares after the next start. */
     void rememberTree (const ScreenMap& map);
+    /** Renames the list's current patch (a double-click on its cell, the name typed, Enter) and
+        waits until the pedal was told to store it into its own slot. */
+    void renameCurrentPatch (int slot, const juce::String& newName);
+    /** The list's cell of the patch once the condition holds for it. */
+    MapListCell waitForListCell (int index, const juce::String& what, const std::function<bool (const MapListCell&)>& condition);
+    /** Clicks the store dialog's up or down stepper until the dialog stores into the slot. */
+    void stepStoreDialogTo (int slot);
+    /** Follows the frames; each store into a User Area slot keeps the buffer stored there. */
+    void followStores (PedalSide& pedal, const std::vector<Frame>& frames, std::map<int, T913::EditBuf>& stored);
+    /** The pedal's User Area file in the Temporary folder, read back; nothing when there is none. */
+    std::unique_ptr<T913::PatchSet> readUserAreaFile (const PedalSide& pedal) const;
     /** The User Area's cells in view show the names the pedal sent. */
     bool listShowsNamesOf (const ScreenMap& map, const PedalSide& pedal) const;
     bool waitForExit (const char* how);
@@ -177,12 +199,13 @@ private:
     // map's pointer), as a hand is slower than the program. A gesture sent faster than the program
     // takes it in reaches it merged (JUCE reads the live button state on each move).
     /** Moves the pointer there: the X server has the main window under it (a window just closed
-        may still cover the place for a moment) and the program sees the pointer there. */
-    bool moveHand (juce::Point<int> p, const juce::String& what);
+        may still cover the place for a moment; not asked `inDialog`, over a dialog's window) and
+        the program sees the pointer there. */
+    bool moveHand (juce::Point<int> p, const juce::String& what, bool inDialog = false);
     bool pressHand (const juce::String& what);
     /** `seen`: wait until the program has seen the release (not for a click that ends it). */
     bool releaseHand (const juce::String& what, bool seen = true);
-    bool clickAt (juce::Point<int> p, const juce::String& what);
+    bool clickAt (juce::Point<int> p, const juce::String& what, bool inDialog = false);
     /** Press at `from`, through each point in turn, release at the last. */
     bool dragHand (juce::Point<int> from, const juce::Array<juce::Point<int>>& through, const juce::String& what);
     /** Points at a button, waits until it shows the pointer over it, then clicks it. */
