@@ -417,12 +417,12 @@ bool Scenario::clickAt (juce::Point<int> p, const juce::String& what, bool inDia
     return moveHand (p, what, inDialog) && pressHand (what) && releaseHand (what);
 }
 
-bool Scenario::dragHand (juce::Point<int> from, const juce::Array<juce::Point<int>>& through, const juce::String& what)
+bool Scenario::dragHand (juce::Point<int> from, const juce::Array<juce::Point<int>>& through, const juce::String& what, bool withImage)
 {
     if (! moveHand (from, what) || ! pressHand (what))
         return false;
     for (auto p : through)
-        if (! moveHand (p, what))
+        if (! moveHand (p, what, withImage))
             return false;
     return releaseHand (what);
 }
@@ -1292,6 +1292,92 @@ void Scenario::dragPatch7ToGroup()
     waitingStep ("the pedal's area in the tree as a drag source");
 }
 
+void Scenario::keepUserArea()
+{
+    // The User Area's item dragged onto the PC library's root, as a hand drags it.
+    const auto m = waitForMap (kScreenMs, "the " + edited.name + "'s User Area and the PC Library in the tree", [this] (const ScreenMap& map)
+    {
+        const auto* root = map.treeItem ("PC Library");
+        for (const auto& item : nodeItemsOf (map, edited))
+            if (item.kind == kTreeUserArea && item.selected && item.shown)
+                return root != nullptr && map.mainWindowAlone();
+        return false;
+    });
+    std::optional<MapTreeItem> area;
+    for (const auto& item : nodeItemsOf (m, edited))
+        if (item.kind == kTreeUserArea)
+            area = item;
+    const auto* root = m.treeItem ("PC Library");
+    ASSERT_TRUE (area.has_value() && root != nullptr);
+    const auto groupsBefore = libraryGroupsNow();
+    const juce::Point<int> from (area->bounds.getX() + juce::jmin (area->bounds.getWidth() / 2, 90), area->bounds.getCentreY());
+    const juce::Point<int> to (root->bounds.getX() + juce::jmin (root->bounds.getWidth() / 2, 90), root->bounds.getCentreY());
+    juce::Array<juce::Point<int>> path;
+    for (int i = 1; i <= 8; ++i)
+        path.add (from + (to - from) * i / 8);
+    path.add (to);
+    ASSERT_TRUE (dragHand (from, path, "the User Area onto the PC Library", true));
+
+    // A new group of all the area's patches in the library, shown and selected in the tree.
+    juce::File kept;
+    const bool written = waitUntil (kScreenMs, [&]
+    {
+        for (const auto& f : libraryGroupsNow())
+            if (! groupsBefore.contains (f))
+                kept = f;
+        return kept != juce::File();
+    });
+    ASSERT_TRUE (written) << "no new group file in the library after the User Area was dropped onto the PC Library";
+    waitForMap (kScreenMs, "the kept group \"" + kept.getFileNameWithoutExtension() + "\" selected in the tree", [&] (const ScreenMap& map)
+    {
+        for (const auto& item : map.treeItems)
+            if (item.kind == kTreeGroupFile && item.selected && item.label.endsWith (kept.getFileNameWithoutExtension()))
+                return map.mainWindowAlone();
+        return false;
+    });
+    T913::PatchSet group (edited.modelFlags);
+    ASSERT_TRUE (group.loadFile (kept.getFullPathName())) << "the kept group does not read: " << kept.getFullPathName();
+    ASSERT_EQ (group.getCount(), (int) edited.userArea.size()) << "the kept group holds another number of patches than the User Area";
+    juce::StringArray wrong;
+    for (int slot = 0; slot < group.getCount(); ++slot)
+    {
+        const auto changed = edited.changedSlots.find (slot);
+        const auto& expected = changed != edited.changedSlots.end() ? changed->second : *edited.userArea[(size_t) slot];
+        const auto diff = patchDifferences (expected, copyOf (*group.getPatch (slot)));
+        if (diff.isNotEmpty())
+            wrong.add ("slot " + juce::String (slot + 1) + ": " + diff);
+    }
+    EXPECT_TRUE (wrong.isEmpty()) << "the kept group is not the pedal's User Area:\n    " << wrong.joinIntoString ("\n    ");
+    std::cout << "  the User Area kept as " << kept.getRelativePathFrom (documentsFolder()) << ", " << group.getCount() << " patches" << std::endl;
+
+    // Back to the pedal's User Area, where the walk goes on.
+    ASSERT_TRUE (clickTreeItem ([this] (const ScreenMap& map) -> const MapTreeItem*
+    {
+        for (const auto& item : map.treeItems)
+            if (item.kind == kTreeUserArea)
+                for (const auto& own : nodeItemsOf (map, edited))
+                    if (own.kind == kTreeUserArea && own.bounds == item.bounds)
+                        return &item;
+        return nullptr;
+    }, "the " + edited.name + "'s User Area"));
+    waitForMap (kScreenMs, "the list view showing the " + edited.name + "'s User Area", [this] (const ScreenMap& map)
+    {
+        for (const auto& cell : map.listCells)
+            if (cell.index == 6)
+                return cell.name.trim() == kStoredName;
+        return false;
+    });
+}
+
+juce::Array<juce::File> Scenario::libraryGroupsNow() const
+{
+    juce::Array<juce::File> files;
+    for (const auto& f : documentsFolder().getChildFile ("patchgroup").findChildFiles (juce::File::findFiles, true,
+                                                                                         "*." + T913::groupExtensionOfModel (edited.modelFlags)))
+        files.add (f);
+    return files;
+}
+
 void Scenario::keepAndRestore()
 {
     waitingStep ("the tree's copies between the pedal's User Area and the PC library");
@@ -1305,8 +1391,10 @@ juce::StringArray libraryPartOf (const ScreenMap& map)
 {
     juce::StringArray lines;
     for (const auto& item : map.treeItems)
-        if (item.kind == kTreePcRoot || item.kind == kTreeFolder || item.kind == kTreeGroupFile)
+        if (item.kind == kTreePcRoot || item.kind == kTreeFolder)
             lines.add (juce::String (item.level) + " " + item.label + (item.open ? " open" : " closed"));
+        else if (item.kind == kTreeGroupFile)   // a leaf: its openness shows nothing
+            lines.add (juce::String (item.level) + " " + item.label);
     return lines;
 }
 

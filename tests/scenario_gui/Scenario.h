@@ -106,6 +106,10 @@ public:
         changed on the pedal, the group copied back: the pedal's memory equals the kept group and
         the progress window showed both transfers. */
     void keepAndRestore();
+    /** The first half of keepAndRestore: the User Area's item dragged onto the PC library's
+        root; a new group file holds every patch of the area as the pedal holds it now, and the
+        tree shows it selected. */
+    void keepUserArea();
     /** After the second start: the tree's openness and the selected group as they were left. */
     void treeAsLeft();
     /** After the first quit: the memory the edited pedal wrote at its close holds what the walk
@@ -169,6 +173,8 @@ private:
     void followStores (PedalSide& pedal, const std::vector<Frame>& frames, std::map<int, T913::EditBuf>& stored);
     /** The pedal's User Area file in the Temporary folder, read back; nothing when there is none. */
     std::unique_ptr<T913::PatchSet> readUserAreaFile (const PedalSide& pedal) const;
+    /** The group files of the edited pedal's model in the PC library. */
+    juce::Array<juce::File> libraryGroupsNow() const;
     /** The User Area's cells in view show the names the pedal sent. */
     bool listShowsNamesOf (const ScreenMap& map, const PedalSide& pedal) const;
     bool waitForExit (const char* how);
@@ -206,8 +212,9 @@ private:
     /** `seen`: wait until the program has seen the release (not for a click that ends it). */
     bool releaseHand (const juce::String& what, bool seen = true);
     bool clickAt (juce::Point<int> p, const juce::String& what, bool inDialog = false);
-    /** Press at `from`, through each point in turn, release at the last. */
-    bool dragHand (juce::Point<int> from, const juce::Array<juce::Point<int>>& through, const juce::String& what);
+    /** Press at `from`, through each point in turn, release at the last. `withImage`: the drag
+        carries an image window of the program's own under the pointer. */
+    bool dragHand (juce::Point<int> from, const juce::Array<juce::Point<int>>& through, const juce::String& what, bool withImage = false);
     /** Points at a button, waits until it shows the pointer over it, then clicks it. */
     bool clickButton (const juce::String& classSuffix, const juce::String& name, const juce::String& what, bool quits = false);
     /** Drags the window's bottom-right corner until the window has the size. */

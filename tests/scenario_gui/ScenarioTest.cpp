@@ -15,7 +15,7 @@ namespace
 // The steps still to be written, in the walk's order: each is a function of the walk (Scenario.h)
 // that becomes a step once it is.
 constexpr const char* kDragToGroup = "the library tree's pedal node: patch 7 dragged onto a PC-library group (converted for another model)";
-constexpr const char* kKeepRestore = "the library tree's pedal node: the User Area kept as a group, two patches changed, the group copied back";
+constexpr const char* kKeepRestore = "the walk's own hand through the copy's confirmation box: two patches changed, the kept group copied back onto the User Area";
 
 class WholeProgram : public ::testing::TestWithParam<FamilyCase> {};
 
@@ -37,7 +37,8 @@ TEST_P (WholeProgram, WalksTheFamilysSteps)
     // written: renameAndStore7, dragPatch7ToGroup, keepAndRestore.
     walk.step ("store7", [&] { walk.renameAndStore7(); });
     walk.pending ("to_group", kDragToGroup);
-    walk.pending ("keep_restore", kKeepRestore);
+    walk.step ("keep", [&] { walk.keepUserArea(); });
+    walk.pending ("restore", kKeepRestore);
     walk.step ("quit_key", [&] { walk.quitByKey(); });
     walk.step ("pedal_memory", [&] { walk.memoryAsWalked(); });
     walk.step ("restart", [&] { walk.startAgain(); });
