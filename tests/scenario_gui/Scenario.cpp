@@ -1349,6 +1349,7 @@ void Scenario::keepUserArea()
     }
     EXPECT_TRUE (wrong.isEmpty()) << "the kept group is not the pedal's User Area:\n    " << wrong.joinIntoString ("\n    ");
     std::cout << "  the User Area kept as " << kept.getRelativePathFrom (documentsFolder()) << ", " << group.getCount() << " patches" << std::endl;
+    keptGroup = kept;
 
     // Back to the pedal's User Area, where the walk goes on.
     ASSERT_TRUE (clickTreeItem ([this] (const ScreenMap& map) -> const MapTreeItem*
@@ -1378,9 +1379,124 @@ juce::Array<juce::File> Scenario::libraryGroupsNow() const
     return files;
 }
 
+const MapComponent* Scenario::buttonWithText (const ScreenMap& map, const juce::String& text)
+{
+    for (const auto& c : map.components)
+        if (c.className.endsWith ("Button") && c.text == text)
+            return &c;
+    return nullptr;
+}
+
+void Scenario::restoreKeptGroup()
+{
+    ASSERT_TRUE (keptGroup.existsAsFile()) << "the walk kept no group of the User Area";
+    T913::PatchSet group (edited.modelFlags);
+    ASSERT_TRUE (group.loadFile (keptGroup.getFullPathName()));
+
+    // Two patches changed on the pedal: each picked in the list and renamed there.
+    int mark = log.mark();
+    for (const int slot : { 0, 1 })
+    {
+        const auto cell = waitForListCell (slot, "patch " + juce::String (slot + 1) + " in the list", [] (const MapListCell& c) { return c.holdsPatch; });
+        ASSERT_TRUE (clickAt (cell.bounds.getCentre(), "patch " + juce::String (slot + 1) + "'s cell"));
+        renameCurrentPatch (slot, "Change " + juce::String (slot + 1));
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    std::map<int, T913::EditBuf> stored;
+    followStores (edited, framesBetween (edited, mark, fence (edited)), stored);
+    for (const auto& [slot, patch] : stored)
+        edited.changedSlots[slot] = patch;
+    ASSERT_EQ (stored.count (0) + stored.count (1), 2u) << "the pedal was not told to store the two renamed patches";
+
+    // The kept group, selected, dragged onto the User Area; the box asks before the pedal's
+    // patches are overwritten.
+    const auto keptLabel = keptGroup.getFileNameWithoutExtension();
+    const auto findGroup = [keptLabel] (const ScreenMap& map) -> const MapTreeItem*
+    {
+        for (const auto& item : map.treeItems)
+            if (item.kind == kTreeGroupFile && item.label.endsWith (keptLabel))
+                return &item;
+        return nullptr;
+    };
+    ASSERT_TRUE (clickTreeItem (findGroup, "the kept group"));
+    auto m = waitForMap (kScreenMs, "the kept group and the User Area in the tree", [&] (const ScreenMap& map)
+    {
+        for (const auto& item : nodeItemsOf (map, edited))
+            if (item.kind == kTreeUserArea && item.shown)
+                return findGroup (map) != nullptr && map.mainWindowAlone();
+        return false;
+    });
+    std::optional<MapTreeItem> area;
+    for (const auto& item : nodeItemsOf (m, edited))
+        if (item.kind == kTreeUserArea)
+            area = item;
+    const auto* groupItem = findGroup (m);
+    ASSERT_TRUE (area.has_value() && groupItem != nullptr);
+    const juce::Point<int> from (groupItem->bounds.getX() + juce::jmin (groupItem->bounds.getWidth() / 2, 90), groupItem->bounds.getCentreY());
+    const juce::Point<int> to (area->bounds.getX() + juce::jmin (area->bounds.getWidth() / 2, 90), area->bounds.getCentreY());
+    juce::Array<juce::Point<int>> path;
+    for (int i = 1; i <= 8; ++i)
+        path.add (from + (to - from) * i / 8);
+    path.add (to);
+    mark = log.mark();
+    ASSERT_TRUE (dragHand (from, path, "the kept group onto the User Area", true));
+
+    // The program's own caption of the box's confirming button (the walk runs in English).
+    const juce::String overwrite ("Overwrite");
+    m = waitForMap (kScreenMs, "the box asking to overwrite the User Area", [&] (const ScreenMap& map) { return buttonWithText (map, overwrite) != nullptr; });
+    const auto* confirm = buttonWithText (m, overwrite);
+    ASSERT_NE (confirm, nullptr);
+    ASSERT_TRUE (clickAt (confirm->bounds.getCentre(), "the box's " + overwrite + " button", true));
+
+    // The transfer under its progress window, every slot written, the window gone at the end.
+    bool progressShown = false;
+    const auto endOfWrite = [this] (const Frame& f) { return f.pedal == edited.name && f.toPedal() && f.command() == T913::SysEx::kEndWrite; };
+    waitUntil (kStartMs, [&]
+    {
+        if (auto now = ScreenMap::ask (listingFile))
+            for (const auto& c : now->components)
+                progressShown = progressShown || c.className.endsWith ("ProgressWindow");
+        return log.indexSince (mark, endOfWrite) >= 0;
+    });
+    waitForFrame (kFrameMs, "the end of the write into the " + edited.name, mark, endOfWrite);
+    waitForMap (kStartMs, "the main window alone (the transfer's window gone)", [] (const ScreenMap& map) { return map.mainWindowAlone(); });
+    EXPECT_TRUE (progressShown) << "no progress window while the kept group went into the " << edited.name;
+    if (::testing::Test::HasFailure())
+        return;
+
+    std::map<int, T913::EditBuf> written;
+    for (const auto& f : log.since (mark, edited.name))
+    {
+        if (! f.toPedal() || f.command() != T913::SysEx::kPatchDump)
+            continue;
+        T913::EditBuf patch;
+        int slot = -1;
+        const auto view = T913::SysExView::ofFrame (f.bytes.data(), (int) f.bytes.size());
+        if (T913::parsePatchDumpFrame (view, edited.buffer->getModelId(), patch, slot) == T913::PatchDumpResult::ok)
+            written[slot] = patch;
+    }
+    EXPECT_EQ ((int) written.size(), group.getCount()) << "not every patch of the kept group was written into the " << edited.name;
+    juce::StringArray wrong;
+    for (int slot = 0; slot < group.getCount(); ++slot)
+    {
+        const auto kept = copyOf (*group.getPatch (slot));
+        edited.changedSlots[slot] = kept;
+        if (written.count (slot) == 0)
+            continue;
+        const auto diff = patchDifferences (kept, written[slot]);
+        if (diff.isNotEmpty())
+            wrong.add ("slot " + juce::String (slot + 1) + ": " + diff);
+    }
+    EXPECT_TRUE (wrong.isEmpty()) << "the " << edited.name << " got other patches than the kept group's:\n    " << wrong.joinIntoString ("\n    ");
+    std::cout << "  the kept group written back: " << (int) written.size() << " patches, the progress window " << (progressShown ? "shown" : "not seen")
+              << "; patch 1 is \"" << group.getPatch (0)->editBuf.name.trimEnd() << "\" again" << std::endl;
+}
+
 void Scenario::keepAndRestore()
 {
-    waitingStep ("the tree's copies between the pedal's User Area and the PC library");
+    keepUserArea();
+    restoreKeptGroup();
 }
 
 namespace

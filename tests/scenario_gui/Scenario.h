@@ -110,6 +110,10 @@ public:
         root; a new group file holds every patch of the area as the pedal holds it now, and the
         tree shows it selected. */
     void keepUserArea();
+    /** The second half: two patches renamed on the pedal, then the kept group dragged onto the
+        User Area and the box's Overwrite: the pedal gets every patch of the group under the
+        progress window, and its memory is the kept group again. */
+    void restoreKeptGroup();
     /** After the second start: the tree's openness and the selected group as they were left. */
     void treeAsLeft();
     /** After the first quit: the memory the edited pedal wrote at its close holds what the walk
@@ -173,6 +177,8 @@ private:
     void followStores (PedalSide& pedal, const std::vector<Frame>& frames, std::map<int, T913::EditBuf>& stored);
     /** The pedal's User Area file in the Temporary folder, read back; nothing when there is none. */
     std::unique_ptr<T913::PatchSet> readUserAreaFile (const PedalSide& pedal) const;
+    /** A button of the listing by its text, or null. */
+    static const MapComponent* buttonWithText (const ScreenMap& map, const juce::String& text);
     /** The group files of the edited pedal's model in the PC library. */
     juce::Array<juce::File> libraryGroupsNow() const;
     /** The User Area's cells in view show the names the pedal sent. */
@@ -245,6 +251,8 @@ private:
     /** The tree as it was at the first quit: its PC-library items (level, label, open) and the
         selected item, and whether the edited pedal's node was open. */
     juce::StringArray treeAtQuit;
+    /** The group file the User Area was kept in. */
+    juce::File keptGroup;
     juce::String selectedAtQuit;
     bool nodeOpenAtQuit = false;
 

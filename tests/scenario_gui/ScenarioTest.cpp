@@ -15,7 +15,6 @@ namespace
 // The steps still to be written, in the walk's order: each is a function of the walk (Scenario.h)
 // that becomes a step once it is.
 constexpr const char* kDragToGroup = "the library tree's pedal node: patch 7 dragged onto a PC-library group (converted for another model)";
-constexpr const char* kKeepRestore = "the walk's own hand through the copy's confirmation box: two patches changed, the kept group copied back onto the User Area";
 
 class WholeProgram : public ::testing::TestWithParam<FamilyCase> {};
 
@@ -38,7 +37,7 @@ TEST_P (WholeProgram, WalksTheFamilysSteps)
     walk.step ("store7", [&] { walk.renameAndStore7(); });
     walk.pending ("to_group", kDragToGroup);
     walk.step ("keep", [&] { walk.keepUserArea(); });
-    walk.pending ("restore", kKeepRestore);
+    walk.step ("restore", [&] { walk.restoreKeptGroup(); });
     walk.step ("quit_key", [&] { walk.quitByKey(); });
     walk.step ("pedal_memory", [&] { walk.memoryAsWalked(); });
     walk.step ("restart", [&] { walk.startAgain(); });
