@@ -395,17 +395,17 @@ bool Scenario::moveHand (juce::Point<int> p, const juce::String& what, bool inDi
     return ! ::testing::Test::HasFailure();
 }
 
-bool Scenario::pressHand (const juce::String& what)
+bool Scenario::pressHand (const juce::String& what, int button)
 {
-    if (::testing::Test::HasFailure() || ! x::press())
+    if (::testing::Test::HasFailure() || ! x::press (button))
         return false;
     waitForMap (kScreenMs, "the program to see the press (" + what + ")", [] (const ScreenMap& m) { return m.pointer.down; });
     return ! ::testing::Test::HasFailure();
 }
 
-bool Scenario::releaseHand (const juce::String& what, bool seen)
+bool Scenario::releaseHand (const juce::String& what, bool seen, int button)
 {
-    if (::testing::Test::HasFailure() || ! x::release())
+    if (::testing::Test::HasFailure() || ! x::release (button))
         return false;
     if (seen)
         waitForMapNudging ("the program to see the release (" + what + ")", [] (const ScreenMap& m) { return ! m.pointer.down; });
@@ -827,10 +827,6 @@ void Scenario::quitByCloseButton()
 
 //==============================================================================
 // The steps through the library tree and the patch views.
-void Scenario::waitingStep (const char* what)
-{
-    ADD_FAILURE() << "this step waits for " << what << "; it is not written yet";
-}
 
 std::vector<MapTreeItem> Scenario::nodeItemsOf (const ScreenMap& map, const PedalSide& pedal) const
 {
@@ -1287,9 +1283,137 @@ void Scenario::memoryAsWalked()
               << " changed by the walk, slot 7 \"" << memory.getPatch (6)->editBuf.name.trimEnd() << "\"" << std::endl;
 }
 
+bool Scenario::clickUserAreaOf (const PedalSide& pedal)
+{
+    return clickTreeItem ([this, &pedal] (const ScreenMap& map) -> const MapTreeItem*
+    {
+        for (const auto& item : map.treeItems)
+            if (item.kind == kTreeUserArea)
+                for (const auto& own : nodeItemsOf (map, pedal))
+                    if (own.kind == kTreeUserArea && own.bounds == item.bounds)
+                        return &item;
+        return nullptr;
+    }, "the " + pedal.name + "'s User Area");
+}
+
+juce::File Scenario::newGroupInLibrary()
+{
+    // The PC Library's item selected, then its context menu's second entry, "New Patch Group"
+    // (the first is "New Folder"): with a pedal at hand the group is of the pedal's model.
+    const auto before = libraryGroupsNow();
+    if (! clickTreeItem ([] (const ScreenMap& map) { return map.treeItem ("PC Library"); }, "the PC Library"))
+        return {};
+    auto m = waitForMap (kScreenMs, "the PC Library in the tree", [] (const ScreenMap& map) { return map.treeItem ("PC Library") != nullptr; });
+    const auto r = m.treeItem ("PC Library")->bounds;
+    // The menu opens at the right button's release, which the program need not see itself.
+    if (! moveHand ({ r.getX() + juce::jmin (r.getWidth() / 2, 90), r.getCentreY() }, "the PC Library")
+        || ! pressHand ("the PC Library", 3) || ! releaseHand ("the PC Library", false, 3))
+        return {};
+    std::vector<MapComponent> entries;
+    m = waitForMap (kScreenMs, "the PC Library's context menu", [&] (const ScreenMap& map)
+    {
+        // The entries of the menu's own window (the menu bar's entries are ItemComponents too).
+        entries.clear();
+        bool inMenu = false;
+        for (const auto& c : map.components)
+        {
+            if (c.depth == 0)
+                inMenu = c.className.endsWith ("MenuWindow");
+            else if (inMenu && c.className.contains ("ItemComponent"))
+                entries.push_back (c);
+        }
+        return entries.size() >= 2;
+    });
+    if (entries.size() < 2)
+        return {};
+    std::sort (entries.begin(), entries.end(), [] (const MapComponent& a, const MapComponent& b) { return a.bounds.getY() < b.bounds.getY(); });
+    // The entry lights up under the hand; Return takes it, as a menu does (a click that the
+    // menu's own polling of the button misses would leave it open).
+    if (! moveHand (entries[1].bounds.getCentre(), "the menu's New Patch Group", true) || ! x::key ("Return"))
+        return {};
+
+    juce::File made;
+    const bool appeared = waitUntil (kScreenMs, [&]
+    {
+        for (const auto& f : libraryGroupsNow())
+            if (! before.contains (f))
+                made = f;
+        return made != juce::File();
+    });
+    EXPECT_TRUE (appeared) << "no new group file of the " << edited.name << "'s model in the library after New Patch Group";
+    waitForMap (kScreenMs, "the new group \"" + made.getFileNameWithoutExtension() + "\" in the tree", [&] (const ScreenMap& map)
+    {
+        for (const auto& item : map.treeItems)
+            if (item.kind == kTreeGroupFile && item.shown && item.label.endsWith (made.getFileNameWithoutExtension()))
+                return map.mainWindowAlone();
+        return false;
+    });
+    return made;
+}
+
 void Scenario::dragPatch7ToGroup()
 {
-    waitingStep ("the pedal's area in the tree as a drag source");
+    constexpr int slot = 6;   // patch 7
+    ASSERT_EQ (edited.changedSlots.count (slot), 1u) << "the walk stored nothing into slot 7";
+    const auto group = newGroupInLibrary();
+    ASSERT_TRUE (group.existsAsFile());
+    T913::PatchSet before (edited.modelFlags);
+    ASSERT_TRUE (before.loadFile (group.getFullPathName())) << "the new group does not read: " << group.getFullPathName();
+    std::cout << "  a new group " << group.getRelativePathFrom (documentsFolder()) << " of " << before.getCount() << " patches" << std::endl;
+
+    // Patch 7 from the pedal's User Area in the list, dragged onto the group's item.
+    ASSERT_TRUE (clickUserAreaOf (edited));
+    const auto cell = waitForListCell (slot, "patch 7 named \"" + juce::String (kStoredName) + "\" in the list",
+                                       [] (const MapListCell& c) { return c.name.trim() == kStoredName; });
+    const auto label = group.getFileNameWithoutExtension();
+    const auto m = waitForMap (kScreenMs, "the new group in the tree", [&] (const ScreenMap& map)
+    {
+        for (const auto& item : map.treeItems)
+            if (item.kind == kTreeGroupFile && item.shown && item.label.endsWith (label))
+                return map.mainWindowAlone();
+        return false;
+    });
+    std::optional<MapTreeItem> target;
+    for (const auto& item : m.treeItems)
+        if (item.kind == kTreeGroupFile && item.label.endsWith (label))
+            target = item;
+    ASSERT_TRUE (target.has_value() && ! cell.bounds.isEmpty());
+    const auto from = cell.bounds.getCentre();
+    const juce::Point<int> to (target->bounds.getX() + juce::jmin (target->bounds.getWidth() / 2, 90), target->bounds.getCentreY());
+    juce::Array<juce::Point<int>> path;
+    for (int i = 1; i <= 10; ++i)
+        path.add (from + (to - from) * i / 10);
+    path.add (to);
+    ASSERT_TRUE (dragHand (from, path, "patch 7 onto the new group", true));
+
+    // The store dialog offers the same slot of the group; OK stores it there.
+    auto dialog = waitForMap (kScreenMs, "the store dialog into the group", [] (const ScreenMap& map) { return map.storeDialog.has_value(); });
+    ASSERT_TRUE (dialog.storeDialog.has_value());
+    EXPECT_EQ (dialog.storeDialog->index, slot) << "the store dialog offers another slot of the group than the patch's own";
+    EXPECT_EQ (dialog.storeDialog->source.trim(), juce::String (kStoredName)) << "the store dialog stores another patch";
+    std::cout << "  \"" << dialog.storeDialog->source.trim() << "\" into the group's " << dialog.storeDialog->number << std::endl;
+    ASSERT_TRUE (clickAt (dialog.storeDialog->ok.getCentre(), "the store dialog's OK", true));
+    waitForMap (kScreenMs, "the main window alone (the store dialog gone)", [] (const ScreenMap& map) { return map.mainWindowAlone(); });
+
+    // The group's file holds the pedal's patch 7 in its slot 7, the rest as it was.
+    T913::PatchSet after (edited.modelFlags);
+    const bool stored = waitUntil (kScreenMs, [&]
+    {
+        return after.loadFile (group.getFullPathName()) && after.getPatch (slot) != nullptr
+            && after.getPatch (slot)->editBuf.name.trimEnd() == kStoredName;
+    });
+    ASSERT_TRUE (stored) << "the group's file does not hold \"" << kStoredName << "\" in slot 7: " << group.getFullPathName();
+    const auto diff = patchDifferences (edited.changedSlots[slot], copyOf (*after.getPatch (slot)));
+    EXPECT_TRUE (diff.isEmpty()) << "the group's slot 7 is not the pedal's patch 7: " << diff;
+    for (int i = 0; i < after.getCount(); ++i)
+        if (i != slot)
+        {
+            EXPECT_TRUE (patchDifferences (copyOf (*before.getPatch (i)), copyOf (*after.getPatch (i))).isEmpty())
+                << "the drop changed the group's slot " << i + 1 << " too";
+        }
+
+    // Back to the pedal's User Area.
+    ASSERT_TRUE (clickUserAreaOf (edited));
 }
 
 void Scenario::keepUserArea()
@@ -1310,6 +1434,10 @@ void Scenario::keepUserArea()
     const auto* root = m.treeItem ("PC Library");
     ASSERT_TRUE (area.has_value() && root != nullptr);
     const auto groupsBefore = libraryGroupsNow();
+    juce::StringArray labelsBefore;
+    for (const auto& item : m.treeItems)
+        if (item.kind == kTreeGroupFile)
+            labelsBefore.add (item.label);
     const juce::Point<int> from (area->bounds.getX() + juce::jmin (area->bounds.getWidth() / 2, 90), area->bounds.getCentreY());
     const juce::Point<int> to (root->bounds.getX() + juce::jmin (root->bounds.getWidth() / 2, 90), root->bounds.getCentreY());
     juce::Array<juce::Point<int>> path;
@@ -1328,13 +1456,21 @@ void Scenario::keepUserArea()
         return kept != juce::File();
     });
     ASSERT_TRUE (written) << "no new group file in the library after the User Area was dropped onto the PC Library";
-    waitForMap (kScreenMs, "the kept group \"" + kept.getFileNameWithoutExtension() + "\" selected in the tree", [&] (const ScreenMap& map)
+    // Its item is new in the tree and selected (its label need not be the file's name: see the
+    // note on the copy beside a group).
+    const auto shown = waitForMap (kScreenMs, "the kept group " + kept.getFileName() + " selected in the tree", [&] (const ScreenMap& map)
     {
         for (const auto& item : map.treeItems)
-            if (item.kind == kTreeGroupFile && item.selected && item.label.endsWith (kept.getFileNameWithoutExtension()))
+            if (item.kind == kTreeGroupFile && item.selected && ! labelsBefore.contains (item.label))
                 return map.mainWindowAlone();
         return false;
     });
+    for (const auto& item : shown.treeItems)
+        if (item.kind == kTreeGroupFile && item.selected)
+            keptLabel = item.label;
+    if (! keptLabel.endsWith (kept.getFileNameWithoutExtension()))
+        std::cout << "[ found ] " << family.name << " keep: the kept group's item is labelled \"" << keptLabel << "\", its file is "
+                  << kept.getFileName() << std::endl;
     T913::PatchSet group (edited.modelFlags);
     ASSERT_TRUE (group.loadFile (kept.getFullPathName())) << "the kept group does not read: " << kept.getFullPathName();
     ASSERT_EQ (group.getCount(), (int) edited.userArea.size()) << "the kept group holds another number of patches than the User Area";
@@ -1352,15 +1488,7 @@ void Scenario::keepUserArea()
     keptGroup = kept;
 
     // Back to the pedal's User Area, where the walk goes on.
-    ASSERT_TRUE (clickTreeItem ([this] (const ScreenMap& map) -> const MapTreeItem*
-    {
-        for (const auto& item : map.treeItems)
-            if (item.kind == kTreeUserArea)
-                for (const auto& own : nodeItemsOf (map, edited))
-                    if (own.kind == kTreeUserArea && own.bounds == item.bounds)
-                        return &item;
-        return nullptr;
-    }, "the " + edited.name + "'s User Area"));
+    ASSERT_TRUE (clickUserAreaOf (edited));
     waitForMap (kScreenMs, "the list view showing the " + edited.name + "'s User Area", [this] (const ScreenMap& map)
     {
         for (const auto& cell : map.listCells)
@@ -1411,11 +1539,10 @@ void Scenario::restoreKeptGroup()
 
     // The kept group, selected, dragged onto the User Area; the box asks before the pedal's
     // patches are overwritten.
-    const auto keptLabel = keptGroup.getFileNameWithoutExtension();
-    const auto findGroup = [keptLabel] (const ScreenMap& map) -> const MapTreeItem*
+    const auto findGroup = [this] (const ScreenMap& map) -> const MapTreeItem*
     {
         for (const auto& item : map.treeItems)
-            if (item.kind == kTreeGroupFile && item.label.endsWith (keptLabel))
+            if (item.kind == kTreeGroupFile && item.label == keptLabel)
                 return &item;
         return nullptr;
     };
@@ -1493,11 +1620,6 @@ void Scenario::restoreKeptGroup()
               << "; patch 1 is \"" << group.getPatch (0)->editBuf.name.trimEnd() << "\" again" << std::endl;
 }
 
-void Scenario::keepAndRestore()
-{
-    keepUserArea();
-    restoreKeptGroup();
-}
 
 namespace
 {

@@ -85,8 +85,7 @@ public:
         frames once. */
     void quitByCloseButton();
 
-    // The steps that go through the library tree and the patch views. The last three are not
-    // written yet: the walk names them as waiting (Scenario::pending), and a call fails saying so.
+    // The steps that go through the library tree and the patch views.
     /** The pedal's node opened in the tree: every patch of its User Area requested and answered
         (the frame log), the list view showing the pedal's names (the R4 family: the Preset Area
         too). With the bad-checksum fault exactly one answer is spoilt, and the read asks for
@@ -99,16 +98,13 @@ public:
         file) holds the new name and the edited values, and so does the User Area file in the
         Temporary folder. */
     void renameAndStore7();
-    /** Patch 7 dragged from the pedal's area onto a PC-library group: the group file holds it,
-        converted when the group is of another model. */
+    /** A new group of the pedal's model made through the PC Library's context menu, then patch 7
+        dragged from the User Area's list onto its item and stored by the dialog's OK: the group
+        file's slot 7 holds the pedal's patch 7, its other slots as they were. */
     void dragPatch7ToGroup();
-    /** The User Area copied onto a PC-library folder (a group of all its patches), two patches
-        changed on the pedal, the group copied back: the pedal's memory equals the kept group and
-        the progress window showed both transfers. */
-    void keepAndRestore();
-    /** The first half of keepAndRestore: the User Area's item dragged onto the PC library's
-        root; a new group file holds every patch of the area as the pedal holds it now, and the
-        tree shows it selected. */
+    /** Keeping the pedal's memory, first half: the User Area's item dragged onto the PC
+        library's root; a new group file holds every patch of the area as the pedal holds it now,
+        and the tree shows it selected. */
     void keepUserArea();
     /** The second half: two patches renamed on the pedal, then the kept group dragged onto the
         User Area and the box's Overwrite: the pedal gets every patch of the group under the
@@ -177,6 +173,10 @@ private:
     void followStores (PedalSide& pedal, const std::vector<Frame>& frames, std::map<int, T913::EditBuf>& stored);
     /** The pedal's User Area file in the Temporary folder, read back; nothing when there is none. */
     std::unique_ptr<T913::PatchSet> readUserAreaFile (const PedalSide& pedal) const;
+    /** Clicks the pedal's User Area item and waits until it is selected. */
+    bool clickUserAreaOf (const PedalSide& pedal);
+    /** A new group made by the PC Library's context menu; the file, or none. */
+    juce::File newGroupInLibrary();
     /** A button of the listing by its text, or null. */
     static const MapComponent* buttonWithText (const ScreenMap& map, const juce::String& text);
     /** The group files of the edited pedal's model in the PC library. */
@@ -214,9 +214,9 @@ private:
         may still cover the place for a moment; not asked `inDialog`, over a dialog's window) and
         the program sees the pointer there. */
     bool moveHand (juce::Point<int> p, const juce::String& what, bool inDialog = false);
-    bool pressHand (const juce::String& what);
+    bool pressHand (const juce::String& what, int button = 1);
     /** `seen`: wait until the program has seen the release (not for a click that ends it). */
-    bool releaseHand (const juce::String& what, bool seen = true);
+    bool releaseHand (const juce::String& what, bool seen = true, int button = 1);
     bool clickAt (juce::Point<int> p, const juce::String& what, bool inDialog = false);
     /** Press at `from`, through each point in turn, release at the last. `withImage`: the drag
         carries an image window of the program's own under the pointer. */
@@ -231,8 +231,6 @@ private:
     juce::StringArray pedalFilesNow() const;
     juce::File documentsFolder() const;
     void reportFailure();
-    /** A step not written yet: a failure that says what it waits for. */
-    void waitingStep (const char* what);
 
     const FamilyCase family;
     juce::File work, home, logFile, listingFile, memoryFolder;
@@ -251,8 +249,9 @@ private:
     /** The tree as it was at the first quit: its PC-library items (level, label, open) and the
         selected item, and whether the edited pedal's node was open. */
     juce::StringArray treeAtQuit;
-    /** The group file the User Area was kept in. */
+    /** The group file the User Area was kept in, and its item's label. */
     juce::File keptGroup;
+    juce::String keptLabel;
     juce::String selectedAtQuit;
     bool nodeOpenAtQuit = false;
 

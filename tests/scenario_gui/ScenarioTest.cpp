@@ -12,10 +12,6 @@ void PrintTo (const FamilyCase& c, std::ostream* os) { *os << c.name; }
 
 namespace
 {
-// The steps still to be written, in the walk's order: each is a function of the walk (Scenario.h)
-// that becomes a step once it is.
-constexpr const char* kDragToGroup = "the library tree's pedal node: patch 7 dragged onto a PC-library group (converted for another model)";
-
 class WholeProgram : public ::testing::TestWithParam<FamilyCase> {};
 
 TEST_P (WholeProgram, WalksTheFamilysSteps)
@@ -32,10 +28,8 @@ TEST_P (WholeProgram, WalksTheFamilysSteps)
     if (family.movesUnits)
         walk.step ("move", [&] { walk.moveUnit(); });
     walk.step ("undo_redo", [&] { walk.undoAndRedo(); });
-    // A waiting step becomes walk.step ("<name>", [&] { walk.<its function>(); }) once it is
-    // written: renameAndStore7, dragPatch7ToGroup, keepAndRestore.
     walk.step ("store7", [&] { walk.renameAndStore7(); });
-    walk.pending ("to_group", kDragToGroup);
+    walk.step ("to_group", [&] { walk.dragPatch7ToGroup(); });
     walk.step ("keep", [&] { walk.keepUserArea(); });
     walk.step ("restore", [&] { walk.restoreKeptGroup(); });
     walk.step ("quit_key", [&] { walk.quitByKey(); });
