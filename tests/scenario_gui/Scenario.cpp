@@ -127,6 +127,10 @@ void Scenario::reportFailure()
                   << lastLinesOf (work.getChildFile ("editor-" + juce::String (run) + ".out"), 15) << std::endl;
     if (program != nullptr)
         program->kill();
+    // A step that failed between a press and its release leaves the X server's button down,
+    // where the next walk's presses would not arrive.
+    x::release (1);
+    x::release (3);
 }
 
 //==============================================================================
@@ -399,7 +403,7 @@ bool Scenario::pressHand (const juce::String& what, int button)
 {
     if (::testing::Test::HasFailure() || ! x::press (button))
         return false;
-    waitForMap (kScreenMs, "the program to see the press (" + what + ")", [] (const ScreenMap& m) { return m.pointer.down; });
+    waitForMapNudging ("the program to see the press (" + what + ")", [] (const ScreenMap& m) { return m.pointer.down; });
     return ! ::testing::Test::HasFailure();
 }
 
@@ -1501,9 +1505,11 @@ void Scenario::keepUserArea()
 juce::Array<juce::File> Scenario::libraryGroupsNow() const
 {
     juce::Array<juce::File> files;
+    // A file being written whole lies beside its target under a temporary name for a moment.
     for (const auto& f : documentsFolder().getChildFile ("patchgroup").findChildFiles (juce::File::findFiles, true,
                                                                                          "*." + T913::groupExtensionOfModel (edited.modelFlags)))
-        files.add (f);
+        if (! f.getFileNameWithoutExtension().contains ("_temp"))
+            files.add (f);
     return files;
 }
 
