@@ -1177,16 +1177,18 @@ void Scenario::renameCurrentPatch (int slot, const juce::String& newName)
 
 void Scenario::stepStoreDialogTo (int slot)
 {
-    // Each click is one step: it is seen before the next (a held stepper repeats).
-    for (int clicks = 0; clicks < 8 && ! ::testing::Test::HasFailure(); ++clicks)
+    // Each click is one quick step, seen before the next: a stepper held for most of a second
+    // repeats, which a press that waits to be seen may come to.
+    for (int clicks = 0; clicks < 12 && ! ::testing::Test::HasFailure(); ++clicks)
     {
         const auto m = waitForMap (kScreenMs, "the store dialog", [] (const ScreenMap& map) { return map.storeDialog.has_value(); });
         if (! m.storeDialog.has_value() || m.storeDialog->index == slot)
             return;
         const int before = m.storeDialog->index;
         const bool up = before < slot;
-        ASSERT_TRUE (clickAt ((up ? m.storeDialog->up : m.storeDialog->down).getCentre(),
-                              up ? "the store dialog's up stepper" : "the store dialog's down stepper", true));
+        ASSERT_TRUE (moveHand ((up ? m.storeDialog->up : m.storeDialog->down).getCentre(),
+                               up ? "the store dialog's up stepper" : "the store dialog's down stepper", true));
+        ASSERT_TRUE (x::click());
         waitForMap (kScreenMs, "the store dialog to step from slot " + juce::String (before + 1), [before] (const ScreenMap& map)
         {
             return map.storeDialog.has_value() && map.storeDialog->index != before;

@@ -23,6 +23,8 @@ juce::String windowUnderPointer();
 bool moveTo (juce::Point<int> p);
 bool press (int button = 1);
 bool release (int button = 1);
+/** One quick click of the first button where the pointer is (press and release in one go). */
+bool click();
 /** Two clicks of the first button where the pointer is, as one quick gesture of the hand. */
 bool doubleClick();
 /** Keys as xdotool names them: "ctrl+z", "Return". */
