@@ -974,15 +974,7 @@ void Scenario::readAreasOf (PedalSide& pedal, int& spoilt)
         return;
 
     // The User Area in the list view, with the names the pedal sent.
-    ASSERT_TRUE (clickTreeItem ([this, &pedal] (const ScreenMap& map) -> const MapTreeItem*
-    {
-        for (const auto& item : map.treeItems)
-            if (item.kind == kTreeUserArea)
-                for (const auto& own : nodeItemsOf (map, pedal))
-                    if (own.kind == kTreeUserArea && own.bounds == item.bounds)
-                        return &item;
-        return nullptr;
-    }, "the " + pedal.name + "'s User Area"));
+    ASSERT_TRUE (clickUserAreaOf (pedal));
     waitForMap (kScreenMs, "the list view showing the " + pedal.name + "'s names", [&] (const ScreenMap& map)
     {
         return listShowsNamesOf (map, pedal);
@@ -1267,6 +1259,22 @@ void Scenario::renameAndStore7()
     expectOtherPedalQuiet (mark, "stored into");
 }
 
+juce::StringArray Scenario::differencesFromWalked (const T913::PatchSet& group) const
+{
+    juce::StringArray wrong;
+    for (int slot = 0; slot < group.getCount() && slot < (int) edited.userArea.size(); ++slot)
+    {
+        const auto changed = edited.changedSlots.find (slot);
+        const bool byWalk = changed != edited.changedSlots.end();
+        if (! byWalk && ! edited.userArea[(size_t) slot].has_value())
+            continue;
+        const auto diff = patchDifferences (byWalk ? changed->second : *edited.userArea[(size_t) slot], copyOf (*group.getPatch (slot)));
+        if (diff.isNotEmpty())
+            wrong.add ("slot " + juce::String (slot + 1) + (byWalk ? " (changed by the walk): " : ": ") + diff);
+    }
+    return wrong;
+}
+
 void Scenario::memoryAsWalked()
 {
     // The emulated pedal wrote its memory at the program's end, as a group file of its model.
@@ -1275,15 +1283,7 @@ void Scenario::memoryAsWalked()
     T913::PatchSet memory (edited.modelFlags);
     ASSERT_TRUE (memory.loadFile (file.getFullPathName())) << "the " << edited.name << "'s memory file does not read: " << file.getFullPathName();
     ASSERT_EQ (memory.getCount(), (int) edited.userArea.size()) << "the memory file holds another number of patches than the read";
-    juce::StringArray wrong;
-    for (int slot = 0; slot < memory.getCount(); ++slot)
-    {
-        const auto changed = edited.changedSlots.find (slot);
-        const auto& expected = changed != edited.changedSlots.end() ? changed->second : *edited.userArea[(size_t) slot];
-        const auto diff = patchDifferences (expected, copyOf (*memory.getPatch (slot)));
-        if (diff.isNotEmpty())
-            wrong.add ("slot " + juce::String (slot + 1) + (changed != edited.changedSlots.end() ? " (changed by the walk): " : ": ") + diff);
-    }
+    const auto wrong = differencesFromWalked (memory);
     EXPECT_TRUE (wrong.isEmpty()) << "the " << edited.name << "'s memory is not what the walk left:\n    " << wrong.joinIntoString ("\n    ");
     std::cout << "  the " << edited.name << "'s memory: " << memory.getCount() << " patches, " << (int) edited.changedSlots.size()
               << " changed by the walk, slot 7 \"" << memory.getPatch (6)->editBuf.name.trimEnd() << "\"" << std::endl;
@@ -1338,15 +1338,8 @@ juce::File Scenario::newGroupInLibrary()
     if (! moveHand (entries[1].bounds.getCentre(), "the menu's New Patch Group", true) || ! x::key ("Return"))
         return {};
 
-    juce::File made;
-    const bool appeared = waitUntil (kScreenMs, [&]
-    {
-        for (const auto& f : libraryGroupsNow())
-            if (! before.contains (f))
-                made = f;
-        return made != juce::File();
-    });
-    EXPECT_TRUE (appeared) << "no new group file of the " << edited.name << "'s model in the library after New Patch Group";
+    const auto made = waitForNewGroup (before);
+    EXPECT_TRUE (made.existsAsFile()) << "no new group file of the " << edited.name << "'s model in the library after New Patch Group";
     waitForMap (kScreenMs, "the new group \"" + made.getFileNameWithoutExtension() + "\" in the tree", [&] (const ScreenMap& map)
     {
         for (const auto& item : map.treeItems)
@@ -1453,15 +1446,8 @@ void Scenario::keepUserArea()
     ASSERT_TRUE (dragHand (from, path, "the User Area onto the PC Library", true));
 
     // A new group of all the area's patches in the library, shown and selected in the tree.
-    juce::File kept;
-    const bool written = waitUntil (kScreenMs, [&]
-    {
-        for (const auto& f : libraryGroupsNow())
-            if (! groupsBefore.contains (f))
-                kept = f;
-        return kept != juce::File();
-    });
-    ASSERT_TRUE (written) << "no new group file in the library after the User Area was dropped onto the PC Library";
+    const auto kept = waitForNewGroup (groupsBefore);
+    ASSERT_TRUE (kept.existsAsFile()) << "no new group file in the library after the User Area was dropped onto the PC Library";
     // Its item is new in the tree and selected (its label need not be the file's name: see the
     // note on the copy beside a group).
     const auto shown = waitForMap (kScreenMs, "the kept group " + kept.getFileName() + " selected in the tree", [&] (const ScreenMap& map)
@@ -1480,15 +1466,7 @@ void Scenario::keepUserArea()
     T913::PatchSet group (edited.modelFlags);
     ASSERT_TRUE (group.loadFile (kept.getFullPathName())) << "the kept group does not read: " << kept.getFullPathName();
     ASSERT_EQ (group.getCount(), (int) edited.userArea.size()) << "the kept group holds another number of patches than the User Area";
-    juce::StringArray wrong;
-    for (int slot = 0; slot < group.getCount(); ++slot)
-    {
-        const auto changed = edited.changedSlots.find (slot);
-        const auto& expected = changed != edited.changedSlots.end() ? changed->second : *edited.userArea[(size_t) slot];
-        const auto diff = patchDifferences (expected, copyOf (*group.getPatch (slot)));
-        if (diff.isNotEmpty())
-            wrong.add ("slot " + juce::String (slot + 1) + ": " + diff);
-    }
+    const auto wrong = differencesFromWalked (group);
     EXPECT_TRUE (wrong.isEmpty()) << "the kept group is not the pedal's User Area:\n    " << wrong.joinIntoString ("\n    ");
     std::cout << "  the User Area kept as " << kept.getRelativePathFrom (documentsFolder()) << ", " << group.getCount() << " patches" << std::endl;
     keptGroup = kept;
@@ -1502,6 +1480,19 @@ void Scenario::keepUserArea()
                 return cell.name.trim() == kStoredName;
         return false;
     });
+}
+
+juce::File Scenario::waitForNewGroup (const juce::Array<juce::File>& before) const
+{
+    juce::File made;
+    waitUntil (kScreenMs, [&]
+    {
+        for (const auto& f : libraryGroupsNow())
+            if (! before.contains (f))
+                made = f;
+        return made != juce::File();
+    });
+    return made;
 }
 
 juce::Array<juce::File> Scenario::libraryGroupsNow() const

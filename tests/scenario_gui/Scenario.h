@@ -177,8 +177,13 @@ private:
     bool clickUserAreaOf (const PedalSide& pedal);
     /** A new group made by the PC Library's context menu; the file, or none. */
     juce::File newGroupInLibrary();
+    /** The slots of the group that differ from the edited pedal's User Area as the walk left it
+        (the read's patches, the slots the walk changed as it changed them). */
+    juce::StringArray differencesFromWalked (const T913::PatchSet& group) const;
     /** A button of the listing by its text, or null. */
     static const MapComponent* buttonWithText (const ScreenMap& map, const juce::String& text);
+    /** A group file of the library that is not among `before`, once one appears; none in time. */
+    juce::File waitForNewGroup (const juce::Array<juce::File>& before) const;
     /** The group files of the edited pedal's model in the PC library. */
     juce::Array<juce::File> libraryGroupsNow() const;
     /** The User Area's cells in view show the names the pedal sent. */
