@@ -4,6 +4,7 @@
 
 #include "core/base/ControllerCommands.h"
 #include "core/MidiMain.h"
+#include "core/SysExMessages.h"
 #include "editor/SP_StoreAs.h"
 #include "library/SP_TreeItemMachine.h"
 #include "library/SP_TreeItemTemporary.h"
@@ -211,6 +212,49 @@ TEST_F (LibraryTreeDevices, AReadThatFailsLeavesNoAreaAndTheNextUpdateClosesTheP
     EXPECT_FALSE (nodes().hasNodes());
     EXPECT_EQ (shown().set, nullptr);
     EXPECT_TRUE (temporaryFiles().isEmpty()) << temporaryFiles().joinIntoString (", ");
+}
+
+TEST_F (LibraryTreeDevices, APresetAreaThatIsNotReadKeepsTheUserAreaReadBeforeIt)
+{
+    startTree ({ "R4Ko" });
+    auto* node = nodeOf (pedal (0));
+    ASSERT_NE (node, nullptr);
+    const auto key = node->getPath();
+
+    // The node as before its first opening: its areas taken off.
+    tree().aboutToRemoveNode (node);
+    node->setUserAreaItem (nullptr);
+    node->setPresetAreaItem (nullptr);
+    node->clearSubItems();
+    ASSERT_EQ (node->getNumSubItems(), 0);
+    const auto filesBefore = temporaryFiles();
+
+    // The pedal answers the User Area's patch requests, none of the Preset Area's after them.
+    timeouts->transferPatchMs = 20;
+    pedal (0).addFault (EmulatorFault::silence (SysEx::kRequestPatch, EmulatorFault::always)
+                            .fromNth (patchCountOfModel (kModelR4Ko) + 1));
+    press (node);
+    settle();
+
+    node = nodeOf (pedal (0));
+    ASSERT_NE (node, nullptr) << "a failed Preset Area read on a click keeps the pedal";
+    EXPECT_EQ (node->getPath(), key);
+    ASSERT_EQ (node->getNumSubItems(), 1);
+    auto* user = node->getUserAreaItem();
+    ASSERT_NE (user, nullptr);
+    EXPECT_EQ (node->getSubItem (0), user);
+    EXPECT_EQ (node->getPresetAreaItem(), nullptr);
+    EXPECT_EQ (user->getPatchSet()->getPatch (7)->editBuf.name.trimEnd(), pedal (0).getPatch (7).name.trimEnd());
+    EXPECT_EQ (dialogs->getTransferErrors().size(), (size_t) 1);
+
+    // The User Area is chosen and shown; only its file was added.
+    EXPECT_TRUE (user->isSelected());
+    EXPECT_EQ (shown().set, user->getPatchSet());
+    EXPECT_EQ (manager().getCurrent(), entryOf (pedal (0)));
+    auto added = temporaryFiles();
+    for (auto& f : filesBefore)
+        added.removeString (f);
+    EXPECT_EQ (added, juce::StringArray ({ "User Patch 002.r4koa" }));
 }
 
 //==============================================================================
