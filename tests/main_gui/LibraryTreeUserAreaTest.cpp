@@ -211,7 +211,7 @@ TEST_F (LibraryTreeUserArea, AGroupThePedalsFirmwareCannotHoldIsRefusedBeforeAny
     dialogs->dialogAnswer = 1;
 
     // Dropped, and pasted after a cut: refused both times, the file kept.
-    beginDrag (item ("C/Keep.r6a"));
+    beginDragOnceThePedalAnswered (item ("C/Keep.r6a"));
     dragTo (rowOf (userArea()));
     release();
     tree().performCommand (item ("C/Keep.r6a"), 2009, 1);
