@@ -2,6 +2,8 @@
 // events, the device-list updates and notifications, and the copies that go to a pedal.
 #include "LibraryTreeFixture.h"
 
+#include "../core_controller/CommandsFixture.h"
+
 #include "core/base/ControllerCommands.h"
 #include "core/MidiMain.h"
 #include "core/SysExMessages.h"
@@ -337,6 +339,38 @@ TEST_F (LibraryTreeDevices, APatchChangeCancelsTheTreesOpenStoreDialog)
     YDialogWindow::setOpenedHook ({});
     tree().setOpenStoreDialog (nullptr);
     EXPECT_EQ (result, -1);
+}
+
+TEST_F (LibraryTreeDevices, LeavingTheUserAreaStoresTheBufferThePedalChangedOnThePedal)
+{
+    libtest::writeGroupFile (library, "Solo.r6a", kModelR6, "Solo");
+    startTree ({ "R6" });
+    openAll();
+    auto* user = nodeOf (pedal (0))->getUserAreaItem();
+    ASSERT_NE (user, nullptr);
+    press (user);
+    ASSERT_EQ (tree().getCurrentPath(), user->getPath());
+
+    // The pedal changed its buffer, with the global flag set: a name character came on the MIDI
+    // input thread, written there under the list lock, then the buffer's. The store below takes
+    // them in the same order (the thread sanitizer's build tells the other order apart).
+    auto* current = manager().getCurrent();
+    const int slot = current->getPatchNumber();
+    setEditBufName ("Keep");
+    receive (MidiRecvPrmChg (sourceOf (pedal (0)), (juce::uint8) patchNameModuleOfModel (kModelR6), 9, (juce::uint16) 'X'));
+    drain();
+    cmd (kSetGlobalFlag, 1);
+    current->setChangedByDevice (true);
+    pedal (0).getFrameLog().clear();
+
+    press (item ("Solo.r6a"));
+
+    // The buffer went to the pedal and was stored in its slot.
+    const auto frames = sentTo (pedal (0));
+    const auto storeFrame = tpcontroller::frameLine (makeStoreFrame (pedal (0).getModelId(), slot));
+    EXPECT_TRUE (frames.contains (storeFrame)) << frames.joinIntoString ("\n");
+    EXPECT_EQ (pedal (0).getPatch (slot).name.trimEnd(), juce::String ("Keep     X"));
+    EXPECT_EQ (tree().getCurrentPath(), pathOf ("Solo.r6a"));
 }
 
 TEST_F (LibraryTreeDevices, AStoreAndASwapOnThePedalRewriteTheUserAreaAndItsFile)
