@@ -195,6 +195,8 @@ public:
     // Drops (SectionPatchTreeDrop.cpp).
     /** The dragged group file (or area) placed beside the reference item, at its insert marker. */
     bool moveGroupBeside (SP_TreeItem* dragged, SP_TreeItem* reference);
+    /** A pedal area's copy in the library takes its file's name as the group's name. */
+    void nameAreaCopyAfterItsFile (const juce::File& copied);
     void clearInsertMarker (bool forget);
     /** A patch change of the pedal ends a drag over the tree, on the next turn of the loop. */
     void requestDragCancel();

@@ -413,14 +413,22 @@ bool SectionPatchTree::moveGroupBeside (SP_TreeItem* dragged, SP_TreeItem* refer
     if (! sourceFile.existsAsFile())
         return false;
 
+    const auto referencePath = reference->getPath();
+    const auto targetFolder = juce::File (referencePath).getParentDirectory();
+    // A pedal's area lands as "User Area nnn" / "Preset Area nnn", as when it is dropped onto a
+    // folder, never under the name of the Temporary file it was read into.
+    const bool isArea = dragged->getKind() == SP_TreeItem::kUserArea || dragged->getKind() == SP_TreeItem::kPresetArea;
+    const auto copyName = isArea ? copyTargetFileName (dragged, targetFolder.getFullPathName()) : sourceFile.getFileName();
+    if (! libraryfiles::isPlainName (copyName))
+        return false;
+
     // The group waits in TreeSortTemp while it leaves its folder; the work copy always goes.
-    const auto temporary = AppPaths::getTreeSortTempFolder().getChildFile (sourceFile.getFileName());
+    const auto temporary = AppPaths::getTreeSortTempFolder().getChildFile (copyName);
     if (! sourceFile.copyFileTo (temporary))
         return false;
     struct RemoveAtEnd { juce::File file; ~RemoveAtEnd() { file.deleteFile(); } } removeAtEnd { temporary };
 
     const bool movesLibraryFile = dragged->getKind() == SP_TreeItem::kGroupFile && ! isTemporaryFileItem (dragged);
-    const auto referencePath = reference->getPath();
     const auto draggedPath = dragged->getPath();
     const auto originalFolder = sourceFile.getParentDirectory().getFullPathName();
 
@@ -446,7 +454,6 @@ bool SectionPatchTree::moveGroupBeside (SP_TreeItem* dragged, SP_TreeItem* refer
     }
 
     auto* referenceSet = reference->getPatchSet();
-    const auto targetFolder = juce::File (referencePath).getParentDirectory();
     const auto placed = copyIntoFolder (temporary, targetFolder);
     auto* folder = root->findFolder (targetFolder.getFullPathName());
     if (placed == juce::File() || folder == nullptr || referenceSet == nullptr
@@ -471,6 +478,8 @@ bool SectionPatchTree::moveGroupBeside (SP_TreeItem* dragged, SP_TreeItem* refer
         return fail();
     }
 
+    if (isArea)
+        nameAreaCopyAfterItsFile (placed);
     showItemByPath (placed.getFullPathName(), true);
     sendCommand (kUnlockFocus);
     return true;

@@ -172,18 +172,23 @@ bool SectionPatchTree::copyGroupFileInto (SP_TreeItem* targetFolder, SP_TreeItem
         return false;
     }
 
-    const auto path = copied.getFullPathName();
     if (sourceKind == SP_TreeItem::kUserArea || sourceKind == SP_TreeItem::kPresetArea)
-        if (auto* made = root->findPatchSetInTree (path))
-        {
-            const auto oldName = made->name;
-            made->name = copied.getFileNameWithoutExtension();
-            if (! saveSet (made, false))
-                made->name = oldName;   // the file keeps the name it was copied with
-        }
+        nameAreaCopyAfterItsFile (copied);
 
-    newPath = path;
+    newPath = copied.getFullPathName();
     return true;
+}
+
+void SectionPatchTree::nameAreaCopyAfterItsFile (const juce::File& copied)
+{
+    auto* root = getLibraryRoot();
+    if (auto* made = root != nullptr ? root->findPatchSetInTree (copied.getFullPathName()) : nullptr)
+    {
+        const auto oldName = made->name;
+        made->name = copied.getFileNameWithoutExtension();
+        if (! saveSet (made, false))
+            made->name = oldName;   // the file keeps the name it was copied with
+    }
 }
 
 bool SectionPatchTree::copyFolderItemInto (SP_TreeItem* targetFolder, SP_TreeItem* sourceFolder, juce::String& newPath)

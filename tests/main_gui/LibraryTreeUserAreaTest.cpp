@@ -296,3 +296,27 @@ TEST_F (LibraryTreeUserArea, WhileAnR4PedalIsInItsGlobalModeNothingOfItsFamilyIs
 }
 } // namespace tptree
 
+
+namespace tptree
+{
+// Dropped between two groups of the library, the pedal's area is kept there as a group of its
+// own, named as when it is dropped onto the folder: never after the Temporary file it was read
+// into.
+TEST_F (LibraryTreeUserArea, TheUserAreaDroppedBetweenTwoGroupsIsKeptAsUserArea001)
+{
+    startWithPedal();
+    const auto lastOnThePedal = pedalName (99);
+    beginDragOnceThePedalAnswered (userArea());
+    dragTo (rowOf (item ("A/Live.r6a"), 18));
+    ASSERT_EQ (tree().getInsertTargetItem(), item ("A/Live.r6a"));
+    release();
+
+    const auto kept = library.getChildFile ("A/User Area 001.r6a");
+    ASSERT_TRUE (kept.existsAsFile());
+    EXPECT_EQ (labelsBelow (item ("A")), juce::String ("[R6]Live, [R6]User Area 001, [R6]Solo"));
+    EXPECT_EQ (nameInFile (kept, kModelR6, 99), lastOnThePedal);
+    EXPECT_EQ (library.getChildFile ("A").getNumberOfChildFiles (juce::File::findFiles, "User Patch*"), 0);
+    // The area stays the pedal's.
+    EXPECT_NE (userArea(), nullptr);
+}
+} // namespace tptree
