@@ -158,10 +158,12 @@ protected:
     }
 
     EditBuf& currentBuffer()            { return *manager().getCurrent()->getEditBuf(); }
+    /** The list lock (inside getCurrent) before the buffer's, as the MIDI input thread takes them. */
     int currentCell (int m, int p)
     {
-        const juce::ScopedLock hold (currentBuffer().lock);
-        return currentBuffer().getCell (m, p);
+        auto& buffer = currentBuffer();
+        const juce::ScopedLock hold (buffer.lock);
+        return buffer.getCell (m, p);
     }
 
     /** A press at the knob's centre, a drag by dy pixels (up is negative) and, when asked, the
