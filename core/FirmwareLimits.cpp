@@ -42,10 +42,7 @@ MaxTypeNoPerVersionList* listOf (juce::uint32 flags, juce::uint32& folderFlags)
 /** Effect modules of a grid that the firmware test looks at (the last one included). */
 int lastEffectModuleOf (juce::uint32 flags) noexcept
 {
-    if ((flags & kModelsR6L6) != 0)  return 2;
-    if ((flags & kModelR9) != 0)     return 8;
-    if ((flags & kModelsR6v2) != 0)  return 5;
-    return -1;
+    return effectUnitsOfModel (flags) - 1;
 }
 } // namespace
 

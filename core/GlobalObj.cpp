@@ -6,27 +6,28 @@
 #include "core/PatchData.h"
 #include "core/ViewStrategyFactory.h"
 #include "core/base/ControllerCommands.h"
+#include "core/base/LazySingleton.h"
 #include "core/base/ModelTables.h"
 
 namespace T913
 {
 namespace
 {
-constexpr int kUnitsR9 = 9;
-constexpr int kUnitsR6v2 = 6;
+constexpr int kUnitsR9 = effectUnitsOfModel (kModelR9);
+constexpr int kUnitsR6v2 = effectUnitsOfModel (kModelR6Q);
 constexpr int kProgramsPerBank = kR9PatchesPerBank;   // the unit models number slots as the R9 banks do
 
 
-GlobalObjSingleton<GlobalObjR9>& holderR9()
+LazySingleton<GlobalObjR9>& holderR9()
 {
-    static GlobalObjSingleton<GlobalObjR9> holder;
+    static LazySingleton<GlobalObjR9> holder;
     return holder;
 }
 
-GlobalObjSingleton<GlobalObjR6v2>& holderR6v2()
+LazySingleton<GlobalObjR6v2>& holderR6v2()
 {
     // Never destroyed: the R6v2 policy lives until the process ends.
-    static auto* holder = new GlobalObjSingleton<GlobalObjR6v2>();
+    static auto* holder = new LazySingleton<GlobalObjR6v2>();
     return *holder;
 }
 
@@ -187,7 +188,7 @@ int GlobalObjUnitPolicy::patchIndexOf (int bank, int program, int* out)
 //==============================================================================
 GlobalObjR9::GlobalObjR9() : GlobalObjUnitPolicy ({ kUnitsR9, kModelR9, true, true }) {}
 
-GlobalObjR9* GlobalObjR9::getInstance()    { return holderR9().get(); }
+GlobalObjR9* GlobalObjR9::getInstance()    { return holderR9().get ([] { return new GlobalObjR9(); }); }
 void GlobalObjR9::deleteInstance()         { holderR9().destroy(); }
 
 void GlobalObjR9::convertPatch (PatchData* patch, juce::uint32 sourceFlags)
@@ -221,7 +222,7 @@ void GlobalObjR9::createRadarchartState (RadarchartState** out)
 //==============================================================================
 GlobalObjR6v2::GlobalObjR6v2() : GlobalObjUnitPolicy ({ kUnitsR6v2, kModelR6Q, false, false }) {}
 
-GlobalObjR6v2* GlobalObjR6v2::getInstance()   { return holderR6v2().get(); }
+GlobalObjR6v2* GlobalObjR6v2::getInstance()   { return holderR6v2().get ([] { return new GlobalObjR6v2(); }); }
 
 void GlobalObjR6v2::convertPatch (PatchData* patch, juce::uint32 sourceFlags)
 {

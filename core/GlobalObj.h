@@ -16,7 +16,7 @@ class TableState;
 class RadarchartState;
 class RowDataSorter;
 
-/** The row the sort view asks a policy to fill (command 144). Made by the view on its stack for
+/** The row the sort view asks a policy to fill (`kFillListRow`). Made by the view on its stack for
     the duration of the command; nothing in it is owned. */
 struct InstContDirectCall_SortCreateTableData
 {
@@ -73,56 +73,6 @@ private:
     JUCE_DECLARE_NON_COPYABLE (GlobalObj)
 };
 
-/** A singleton made on first use under its own lock. A creation entered again on the creating
-    thread (from the object's own constructor) is refused and gives null; other threads wait for
-    the creation and get the object. */
-template <typename Obj>
-class GlobalObjSingleton
-{
-public:
-    GlobalObjSingleton() = default;
-    /** Leaves a remaining object alone: a singleton that is never deleted lives on to the end of
-        the process. */
-    ~GlobalObjSingleton() = default;
-
-    Obj* get()
-    {
-        if (auto* existing = instance.load())
-            return existing;
-
-        const juce::ScopedLock sl (lock);
-
-        if (auto* existing = instance.load())
-            return existing;
-
-        if (creating)
-            return nullptr;
-
-        creating = true;
-        const struct Done { bool& flag; ~Done() { flag = false; } } done { creating };
-        auto* made = new Obj();
-        instance.store (made);
-        return made;
-    }
-
-    Obj* getWithoutCreating() const noexcept   { return instance.load(); }
-
-    /** Deletes the object under the lock; the next get makes a new one. Callers make sure that
-        nobody still uses the old one. */
-    void destroy()
-    {
-        const juce::ScopedLock sl (lock);
-        std::unique_ptr<Obj> old (instance.exchange (nullptr));
-    }
-
-private:
-    juce::CriticalSection lock;
-    std::atomic<Obj*> instance { nullptr };
-    bool creating = false;
-
-    JUCE_DECLARE_NON_COPYABLE (GlobalObjSingleton)
-};
-
 /** What the R9 and the R6v2-family policies share: effect units listed from the model's
     catalogue, three programs a bank, the write-back and flag answers and a mode parameter. The
     rules are fixed at creation. */
@@ -176,7 +126,6 @@ public:
 
 private:
     GlobalObjR9();
-    friend class GlobalObjSingleton<GlobalObjR9>;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlobalObjR9)
 };
@@ -199,7 +148,6 @@ public:
 
 private:
     GlobalObjR6v2();
-    friend class GlobalObjSingleton<GlobalObjR6v2>;
 
     JUCE_DECLARE_NON_COPYABLE (GlobalObjR6v2)
 };

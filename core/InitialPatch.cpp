@@ -34,7 +34,7 @@ juce::Array<InitialCell> initialCellsOfModel (juce::uint32 flags, bool forTest)
         const bool isL6 = (flags & kModelR6) == 0;
         const int a = defaultEffectNumberOfModel (isL6 ? kModelL6 : kModelR6);
 
-        for (int m = 0; m <= 2; ++m)
+        for (int m = 0; m < effectUnitsOfModel (kModelR6); ++m)
         {
             add (m, 1, a);
             add (m, 2, 6);
@@ -58,7 +58,8 @@ juce::Array<InitialCell> initialCellsOfModel (juce::uint32 flags, bool forTest)
         const int a = defaultEffectNumberOfModel (kModelR9);
         const int d = defaultPedalEffectNumber();
 
-        for (int m = 0; m <= 7; ++m)
+        // Every unit but the last, the pedal unit.
+        for (int m = 0; m < effectUnitsOfModel (kModelR9) - 1; ++m)
         {
             add (m, 1, a);
 
@@ -86,7 +87,7 @@ juce::Array<InitialCell> initialCellsOfModel (juce::uint32 flags, bool forTest)
     {
         const int a = defaultEffectNumberOfModel (kModelR6Q);
 
-        for (int m = 0; m <= 5; ++m)
+        for (int m = 0; m < effectUnitsOfModel (kModelR6Q); ++m)
         {
             add (m, 1, a);
 

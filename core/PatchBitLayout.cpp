@@ -12,10 +12,11 @@ namespace T913
 {
 namespace
 {
-// The grid a layout fills (modules, and fields per module) is the model table's.
+// The grid a layout fills (modules, and fields per module) and the name's length are the model
+// table's.
 struct Layout
 {
-    int rawPatch, packedPatch, nameOffset, nameLength;
+    int rawPatch, packedPatch, nameOffset;
     int rawGlobal, packedGlobal;
     const juce::uint8* patchWidths; int patchFields;
     const juce::uint8* globalWidths; int globalFields;
@@ -58,11 +59,11 @@ constexpr juce::uint8 globalR9[] = { 8, 8, 1, 4, 4, 4, 4, 4, 0, 4, 1, 4, 4, 4, 6
 
 template <size_t N> constexpr int countOf (const juce::uint8 (&)[N]) noexcept { return (int) N; }
 
-constexpr Layout layoutR4   { 41, 47, 32, 8, 0, 0, widthsR4, countOf (widthsR4), nullptr, 0 };
-constexpr Layout layoutR6   { 53, 61, 42, 10, 13, 15, widthsR6, countOf (widthsR6), globalR6L6, countOf (globalR6L6) };
-constexpr Layout layoutL6   { 54, 62, 43, 10, 13, 15, widthsL6, countOf (widthsL6), globalR6L6, countOf (globalR6L6) };
-constexpr Layout layoutR9   { 138, 158, 127, 10, 15, 18, widthsR9, countOf (widthsR9), globalR9, countOf (globalR9) };
-constexpr Layout layoutR6v2 { 91, 104, 80, 10, 10, 12, widthsR6v2, countOf (widthsR6v2), globalR6v2, countOf (globalR6v2) };
+constexpr Layout layoutR4   { 41, 47, 32, 0, 0, widthsR4, countOf (widthsR4), nullptr, 0 };
+constexpr Layout layoutR6   { 53, 61, 42, 13, 15, widthsR6, countOf (widthsR6), globalR6L6, countOf (globalR6L6) };
+constexpr Layout layoutL6   { 54, 62, 43, 13, 15, widthsL6, countOf (widthsL6), globalR6L6, countOf (globalR6L6) };
+constexpr Layout layoutR9   { 138, 158, 127, 15, 18, widthsR9, countOf (widthsR9), globalR9, countOf (globalR9) };
+constexpr Layout layoutR6v2 { 91, 104, 80, 10, 12, widthsR6v2, countOf (widthsR6v2), globalR6v2, countOf (globalR6v2) };
 
 static_assert (layoutR9.rawPatch == kMaxPatchRawBytes && layoutR9.packedPatch == kMaxPatchPackedBytes, "R9 is the largest");
 static_assert (layoutR9.rawGlobal == kMaxGlobalRawBytes && layoutR9.packedGlobal == kMaxGlobalPackedBytes, "R9 is the largest");
@@ -85,12 +86,31 @@ const Layout* layoutOf (ModelLayout layout) noexcept
 const Layout* layoutOfId (int modelId) noexcept      { return layoutOf (layoutOfModelId (modelId)); }
 const Layout* layoutOfFlags (juce::uint32 f) noexcept { return layoutOf (layoutOfModel (f)); }
 
+/** Characters of a patch name of the identifier's model; 0 for no model. */
+int nameLengthOfId (int modelId) noexcept
+{
+    auto* row = modelRowOfId (modelId);
+    return row != nullptr ? row->patchNameLength : 0;
+}
+
 /** Fields per grid row of the identifier's model; 0 for no model. */
 int fieldsPerModuleOfId (int modelId) noexcept
 {
     auto* row = modelRowOfId (modelId);
     return row != nullptr ? row->gridParams : 0;
 }
+
+constexpr int kMaxNameLength = 16;
+
+constexpr bool namesFitTheBuffer() noexcept
+{
+    for (const auto& row : kModelRows)
+        if (row.patchNameLength > kMaxNameLength)
+            return false;
+    return true;
+}
+
+static_assert (namesFitTheBuffer(), "a decoded name fits its character buffer");
 
 // Every field of a layout falls inside the model's grid.
 constexpr bool layoutFitsGrid (const Layout& l, ModelLayout layout) noexcept
@@ -154,7 +174,7 @@ int globalPackedSize (juce::uint32 f) noexcept { auto* l = layoutOfFlags (f); re
 int patchFieldCount (int id) noexcept  { auto* l = layoutOfId (id); return l != nullptr ? l->patchFields : 0; }
 int paramsPerModule (int id) noexcept  { return fieldsPerModuleOfId (id); }
 int patchNameOffset (int id) noexcept  { auto* l = layoutOfId (id); return l != nullptr ? l->nameOffset : 0; }
-int patchNameLength (int id) noexcept  { auto* l = layoutOfId (id); return l != nullptr ? l->nameLength : 0; }
+int patchNameLength (int id) noexcept  { return nameLengthOfId (id); }
 int globalFieldCount (int id) noexcept { auto* l = layoutOfId (id); return l != nullptr ? l->globalFields : 0; }
 
 int patchFieldWidth (int modelId, int index) noexcept
@@ -220,10 +240,11 @@ void rawToEditBuf (const RawPatchBlock& raw, EditBuf& editBuf, int modelId)
         pos += w;
     }
 
-    juce::juce_wchar chars[16] {};
+    juce::juce_wchar chars[kMaxNameLength] {};
+    const int nameLength = nameLengthOfId (modelId);
     int n = 0;
 
-    while (n < l->nameLength && raw[(size_t) (l->nameOffset + n)] != 0)
+    while (n < nameLength && raw[(size_t) (l->nameOffset + n)] != 0)
     {
         chars[n] = raw[(size_t) (l->nameOffset + n)];
         ++n;
@@ -252,7 +273,8 @@ void editBufToRaw (const EditBuf& editBuf, int modelId, RawPatchBlock& raw)
 
     auto p = editBuf.name.getCharPointer();
 
-    for (int k = 0; k < l->nameLength; ++k)
+    const int nameLength = nameLengthOfId (modelId);
+    for (int k = 0; k < nameLength; ++k)
     {
         const auto c = p.getAndAdvance();
 

@@ -314,7 +314,7 @@ bool convertPatchR6ToR9 (PatchData& destination, const PatchData& source)
 
     const SourceGrid sg (source);
     const auto& s = sg.g;
-    convertEffectModules (destination, s, kModelR9, source.modelFlags, 3);
+    convertEffectModules (destination, s, kModelR9, source.modelFlags, effectUnitsOfModel (kModelR6));
 
     auto& d = destination.editBuf.grid;
     int pedalMin = s[3][4], pedalMax = s[3][5];
@@ -336,7 +336,7 @@ bool convertPatchR6QToR9 (PatchData& destination, const PatchData& source)
 
     const SourceGrid sg (source);
     const auto& s = sg.g;
-    convertEffectModules (destination, s, kModelR9, source.modelFlags, 6);
+    convertEffectModules (destination, s, kModelR9, source.modelFlags, effectUnitsOfModel (kModelsR6v2));
 
     auto& d = destination.editBuf.grid;
     d[9][2] = s[6][0];
@@ -376,7 +376,7 @@ bool convertPatchR6ToR6Q (PatchData& destination, const PatchData& source)
 
     const SourceGrid sg (source);
     const auto& s = sg.g;
-    convertEffectModules (destination, s, kModelsR6v2, source.modelFlags, 3);
+    convertEffectModules (destination, s, kModelsR6v2, source.modelFlags, effectUnitsOfModel (kModelR6));
 
     auto& d = destination.editBuf.grid;
     int pedalMin = s[3][4], pedalMax = s[3][5];

@@ -79,7 +79,7 @@ private:
     counts, which belong to the target's model) from source to target under both edit-buffer
     locks, taken in one order whichever is the source (ScopedEditBufPairLock,
     core/controller/LOCKS.md). Nothing for a buffer copied onto itself.
-    Used when a patch moves between a device's current data and a group (command 34 too). */
+    Used when a patch moves between a device's current data and a group (`kSetCurrentEditBuf` too). */
 void copyEditBufLocked (const EditBuf& source, EditBuf& target);
 void copyEditBufLocked (const PatchData& source, PatchData& target);
 } // namespace T913

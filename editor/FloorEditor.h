@@ -26,5 +26,8 @@ public:
     virtual void setFrontIndex (int index) = 0;
     /** The chain runs from right to left (R6 family and R9). */
     virtual bool isRightToLeft() const = 0;
+    /** Drawing thread, after a blit flipped the front buffer: the editor repaints itself on the
+        message thread. */
+    virtual void floorBlitted() {}
 };
 } // namespace T913

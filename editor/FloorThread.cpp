@@ -21,8 +21,8 @@ juce::Image builtin (const char* name)
 
 } // namespace
 
-FloorThread::FloorThread (FloorEditor* e, FxChain* c, InstController* o)
-    : juce::Thread ("YFX Fx Section Drawing Thread"), editor (e), chain (c), owner (o)
+FloorThread::FloorThread (FloorEditor* e, FxChain* c)
+    : juce::Thread ("YFX Fx Section Drawing Thread"), editor (e), chain (c)
 {
     texture = builtin ("FloorTexture");
     cableStrip = builtin ("FloorCable");
@@ -146,8 +146,8 @@ void FloorThread::takeAndRun()
         else
             redrawUnit (request->unit);
         blit();
-        if (owner != nullptr)
-            owner->postRepaint (0x08);
+        if (editor != nullptr)
+            editor->floorBlitted();
         juce::Thread::sleep (1);
     }
 }

@@ -13,7 +13,6 @@ namespace T913
 {
 class FloorEditor;
 class FxChain;
-class InstController;
 class TypeUI;
 
 /** One queued drawing request: 0 the whole floor, 1 one unit (null: every unit). */
@@ -47,9 +46,9 @@ public:
 
     /** Decodes the built-in floor images. The thread starts with the first request and then
         waits for more.
-        `editor` and `chain` must outlive the thread (stopDrawing); `owner` receives the repaint
-        messages, none without it. */
-    FloorThread (FloorEditor* editor, FxChain* chain, InstController* owner);
+        `editor` and `chain` must outlive the thread (stopDrawing); after each blit the editor is
+        told (FloorEditor::floorBlitted) and repaints itself. */
+    FloorThread (FloorEditor* editor, FxChain* chain);
     ~FloorThread() override;
 
     void run() override;
@@ -145,7 +144,6 @@ protected:
 
     FloorEditor* const editor;
     FxChain* const chain;
-    InstController* const owner;
 
     std::unique_ptr<juce::Image> floorImage;
     std::unique_ptr<juce::Graphics> floorGraphics;

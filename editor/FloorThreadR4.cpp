@@ -10,7 +10,7 @@ namespace
 bool isSpecialRole (int role) noexcept   { return role == 4 || role == 5; }
 } // namespace
 
-FloorThreadR4::FloorThreadR4 (FloorEditor* e, FxChain* c, InstController* o) : FloorThread (e, c, o) {}
+FloorThreadR4::FloorThreadR4 (FloorEditor* e, FxChain* c) : FloorThread (e, c) {}
 
 FloorThreadR4::~FloorThreadR4()
 {

@@ -9,7 +9,7 @@ namespace T913
 class FloorThreadR4 : public FloorThread
 {
 public:
-    FloorThreadR4 (FloorEditor* editor, FxChain* chain, InstController* owner);
+    FloorThreadR4 (FloorEditor* editor, FxChain* chain);
     ~FloorThreadR4() override;
 
     void drawAll() override;

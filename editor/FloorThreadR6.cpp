@@ -6,7 +6,7 @@
 
 namespace T913
 {
-FloorThreadR6::FloorThreadR6 (FloorEditor* e, FxChain* c, InstController* o) : FloorThread (e, c, o) {}
+FloorThreadR6::FloorThreadR6 (FloorEditor* e, FxChain* c) : FloorThread (e, c) {}
 
 FloorThreadR6::~FloorThreadR6()
 {

@@ -11,7 +11,7 @@ namespace T913
 class FloorThreadR6 : public FloorThread
 {
 public:
-    FloorThreadR6 (FloorEditor* editor, FxChain* chain, InstController* owner);
+    FloorThreadR6 (FloorEditor* editor, FxChain* chain);
     ~FloorThreadR6() override;
 
     void updateVisibleArea() override;

@@ -2,7 +2,7 @@
 
 namespace T913
 {
-FloorThreadR6v2::FloorThreadR6v2 (FloorEditor* e, FxChain* c, InstController* o) : FloorThreadR6 (e, c, o) {}
+FloorThreadR6v2::FloorThreadR6v2 (FloorEditor* e, FxChain* c) : FloorThreadR6 (e, c) {}
 
 FloorThreadR6v2::~FloorThreadR6v2()
 {

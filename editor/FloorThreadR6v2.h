@@ -8,7 +8,7 @@ namespace T913
 class FloorThreadR6v2 : public FloorThreadR6
 {
 public:
-    FloorThreadR6v2 (FloorEditor* editor, FxChain* chain, InstController* owner);
+    FloorThreadR6v2 (FloorEditor* editor, FxChain* chain);
     ~FloorThreadR6v2() override;
     int lastHighlightUnit() override   { return 5; }
 };

@@ -2,7 +2,7 @@
 
 namespace T913
 {
-FloorThreadR9::FloorThreadR9 (FloorEditor* e, FxChain* c, InstController* o) : FloorThreadR6 (e, c, o) {}
+FloorThreadR9::FloorThreadR9 (FloorEditor* e, FxChain* c) : FloorThreadR6 (e, c) {}
 
 FloorThreadR9::~FloorThreadR9()
 {

@@ -8,7 +8,7 @@ namespace T913
 class FloorThreadR9 : public FloorThreadR6
 {
 public:
-    FloorThreadR9 (FloorEditor* editor, FxChain* chain, InstController* owner);
+    FloorThreadR9 (FloorEditor* editor, FxChain* chain);
     ~FloorThreadR9() override;
     int lastHighlightUnit() override   { return 8; }
 };

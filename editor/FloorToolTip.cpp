@@ -1,44 +1,29 @@
 #include "editor/FloorToolTip.h"
 
 #include "guiservices/LocalizeManager.h"
+#include "core/base/LazySingleton.h"
 
-#include <atomic>
 #include <cmath>
 
 namespace T913
 {
 namespace
 {
-juce::CriticalSection& instanceLock()
+LazySingleton<FloorToolTip>& floorToolTipHolder()
 {
-    static juce::CriticalSection lock;
-    return lock;
+    static LazySingleton<FloorToolTip> holder;
+    return holder;
 }
-
-std::atomic<FloorToolTip*> floorToolTipInstance { nullptr };
-bool creatingInstance = false;   // instance lock
 } // namespace
 
 FloorToolTip* FloorToolTip::getInstance()
 {
-    if (auto* existing = floorToolTipInstance.load (std::memory_order_acquire))
-        return existing;
-    const juce::ScopedLock hold (instanceLock());
-    if (auto* existing = floorToolTipInstance.load (std::memory_order_relaxed))
-        return existing;
-    if (creatingInstance)
-        return nullptr;     // asked again from inside its own construction
-    creatingInstance = true;
-    auto* created = new FloorToolTip();
-    creatingInstance = false;
-    floorToolTipInstance.store (created, std::memory_order_release);
-    return created;
+    return floorToolTipHolder().get ([] { return new FloorToolTip(); });
 }
 
 void FloorToolTip::deleteInstance()
 {
-    const juce::ScopedLock hold (instanceLock());
-    delete floorToolTipInstance.exchange (nullptr);
+    floorToolTipHolder().destroy();
 }
 
 FloorToolTip::FloorToolTip()

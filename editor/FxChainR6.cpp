@@ -332,7 +332,7 @@ void FxChainR6::addUnitAssignTargets (TypeUI& unit, int k, const juce::String& p
 void FxChainR6::rebuildAssignTargets()
 {
     clearAssignTargets();
-    addAssignTarget ("NO ASSIGN", 0, 0);
+    addAssignTarget (AssignTexts::noAssign, 0, 0);
     for (int k = 1; k <= unitCount; ++k)
     {
         auto* unit = getItem (footSwitchUnitEntry (k));
@@ -340,8 +340,8 @@ void FxChainR6::rebuildAssignTargets()
             return;
         addUnitAssignTargets (*unit, k, {});
     }
-    addAssignTarget ("TAP TEMPO", tapTempoCode, 0);
-    addAssignTarget ("BYP-MUTE", bypassCode, 0);
+    addAssignTarget (AssignTexts::tapTempo, tapTempoCode, 0);
+    addAssignTarget (AssignTexts::bypassMute, bypassCode, 0);
 }
 
 //==============================================================================
@@ -366,7 +366,7 @@ void FxChainR6::addFootSwitchMenu (juce::PopupMenu& menu)
 {
     // The targets first, so that the tick is found in the list the choice will be applied to.
     clearAssignTargets();
-    addAssignTarget ("NO ASSIGN", 0, 0);
+    addAssignTarget (AssignTexts::noAssign, 0, 0);
     bool complete = true;
     for (int k = 1; k <= unitCount && complete; ++k)
     {
@@ -378,8 +378,8 @@ void FxChainR6::addFootSwitchMenu (juce::PopupMenu& menu)
     }
     if (complete)
     {
-        addAssignTarget ("TAP TEMPO", tapTempoCode, 0);
-        addAssignTarget ("BYPASS/MUTE", bypassCode, 0);
+        addAssignTarget (AssignTexts::tapTempo, tapTempoCode, 0);
+        addAssignTarget (AssignTexts::bypassMuteLong, bypassCode, 0);
     }
 
     const int current = currentAssignIndex (countsUnitsAsShown());
@@ -390,7 +390,7 @@ void FxChainR6::addFootSwitchMenu (juce::PopupMenu& menu)
 void FxChainR6::addPedalMenu (juce::PopupMenu& menu)
 {
     const int current = GetMenuTickItem (getPedalUnitPosition());
-    menu.addItem (2, "NO ASSIGN", true, current == 0);
+    menu.addItem (2, AssignTexts::noAssign, true, current == 0);
     for (int k = 1; k <= unitCount; ++k)
     {
         juce::String name;
@@ -594,7 +594,7 @@ void FxChainR6::retargetAssignAfterMove (int o0, int o1, int o2)
         return;
 
     clearAssignTargets();
-    addAssignTarget ("NO ASSIGN", 0, 0);
+    addAssignTarget (AssignTexts::noAssign, 0, 0);
     bool complete = true;
     for (int k = 1; k <= 3 && complete; ++k)
     {
@@ -607,8 +607,8 @@ void FxChainR6::retargetAssignAfterMove (int o0, int o1, int o2)
     }
     if (complete)
     {
-        addAssignTarget ("TAP TEMPO", 4, 0);
-        addAssignTarget ("BYP-MUTE", 5, 0);
+        addAssignTarget (AssignTexts::tapTempo, 4, 0);
+        addAssignTarget (AssignTexts::bypassMute, 5, 0);
     }
 
     int h = 0;

@@ -117,7 +117,7 @@ public:
         drawn anew. */
     bool asksFloorRestart (int module, int param) const noexcept;
     /** The type change of an effect unit to the pedal: {position, 1, effect number}; the
-        blocked-units word of the current edit buffer cleared; when the patch check (command 117)
+        blocked-units word of the current edit buffer cleared; when the patch check (`kCheckPatchForDevice`)
         objects, the edit buffer asked for again. */
     void sendTypeChange (int position, int effectNumber);
     /** The two assignment values of an assignment unit (foot switch: grid[pm][1] and grid[pm][2])
@@ -126,7 +126,7 @@ public:
     /** The assignment of an assignment unit to the pedal after its menu: foot switch
         (pm, 6, module) when the module changed and always (pm, 7, parameter); pedal (pm, 3, code). */
     void sendAssignValues (int unitNumber, int oldA, int oldB);
-    /** After an assignment edit: the edited patch written back (command 42). */
+    /** After an assignment edit: the edited patch written back (`kWriteBackEditedPatch`). */
     virtual void afterEdit (int unitNumber);
 
 protected:

@@ -183,7 +183,7 @@ void FxChainR6v2::buildPedalMenu (juce::PopupMenu& menu, int current)
         menu.addItem (menuCodes.size() + 2, text, true, code == current);
         menuCodes.add (code);
     };
-    add ("NO ASSIGN", 0);
+    add (AssignTexts::noAssign, 0);
     add ("AUTO ASSIGN", packTarget (autoAssignTarget, 0));
     add ("INPUT VOLUME", packTarget (inputVolumeTarget, 0));
     for (int k = 1; k <= unitCount; ++k)

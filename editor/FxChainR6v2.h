@@ -36,8 +36,8 @@ public:
     bool checkFirmwareAssign() override                    { return true; }
     juce::uint32 getEditorModelFlags() const override      { return 0x300; }
     int getPedalCodeCount() const override                 { return 10; }
-    /** Command 42, then with a pedal of the pair connected (command 73) an edit of the pedal
-        unit asks for the edit buffer again (command 60). */
+    /** `kWriteBackEditedPatch`, then with a pedal of the pair connected (`kModelConnected`) an edit of the pedal
+        unit asks for the edit buffer again (`kRequestEditBuf`). */
     void afterEdit (int unitNumber) override;
 
     //==============================================================================

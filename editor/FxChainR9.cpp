@@ -16,7 +16,6 @@ namespace T913
 {
 namespace
 {
-constexpr int kFootSwitchModule = 9;   // grid row of the foot-switch target (9, 3), (9, 4)
 constexpr int kPedalEntry = 10;        // receive entry of the pedal assignment cells
 constexpr int kTapTempo = 10, kBypassMute = 11;
 
@@ -272,7 +271,7 @@ void FxChainR9::storeUnitDefaults (int position, EditBuf* buffer, TypeLib* libra
 void FxChainR9::rebuildAssignTargets()
 {
     clearAssignTargets();
-    addAssignTarget ("NO ASSIGN", 0, 0);
+    addAssignTarget (AssignTexts::noAssign, 0, 0);
     for (int u = 0; u < effectUnits; ++u)
     {
         auto* unit = getItem (u);
@@ -284,8 +283,8 @@ void FxChainR9::rebuildAssignTargets()
         for (int j = 0; j < params.size(); ++j)
             addAssignTarget (params[j], u + 1, j);
     }
-    addAssignTarget ("TAP TEMPO", kTapTempo, 0);
-    addAssignTarget ("BYP-MUTE", kBypassMute, 0);
+    addAssignTarget (AssignTexts::tapTempo, kTapTempo, 0);
+    addAssignTarget (AssignTexts::bypassMute, kBypassMute, 0);
 }
 
 void FxChainR9::buildMenu (juce::PopupMenu& menu, int position)
@@ -321,7 +320,7 @@ void FxChainR9::buildMenu (juce::PopupMenu& menu, int position)
         ++id;
     };
 
-    addTarget ("NO ASSIGN", 0, 0);
+    addTarget (AssignTexts::noAssign, 0, 0);
     for (int u = 0; u < effectUnits; ++u)
     {
         auto* unit = getItem (u);
@@ -336,8 +335,8 @@ void FxChainR9::buildMenu (juce::PopupMenu& menu, int position)
         for (int j = 0; j < params.size(); ++j)
             addTarget (prefix + params[j], u + 1, j);
     }
-    addTarget ("TAP TEMPO", kTapTempo, 0);
-    addTarget ("BYPASS/MUTE", kBypassMute, 0);
+    addTarget (AssignTexts::tapTempo, kTapTempo, 0);
+    addTarget (AssignTexts::bypassMuteLong, kBypassMute, 0);
 }
 
 //==============================================================================
@@ -445,7 +444,7 @@ bool FxChainR9::runPedalAssignMenu (CtrlBase* control)
         if (auto* pedal = getPedalLibrary())
             result = pedal->runAssignMenu (control);
         if (rebuildPending && controller != nullptr)
-            controller->postUpdate (8);
+            controller->postUpdate (UiMask::kEditor);
         menuBusy = false;
         rebuildPending = false;
     }
@@ -488,7 +487,7 @@ void FxChainR9::clearPedalAssigns()
         return;
     const juce::ScopedLock hold (buffer->lock);
     for (int p = 5; p <= 7; ++p)
-        buffer->setCell (9, p, 0);
+        buffer->setCell (kFootSwitchModule, p, 0);
     for (int p = 2; p <= 7; ++p)
         buffer->setCell (10, p, 0);
 }
@@ -519,7 +518,7 @@ void FxChainR9::retargetAssignAfterMove (juce::Array<int>& order)
         return;
 
     clearAssignTargets();
-    addAssignTarget ("NO ASSIGN", 0, 0);
+    addAssignTarget (AssignTexts::noAssign, 0, 0);
     for (int j = 0; j < effectUnits; ++j)
     {
         const int from = order.getUnchecked (j);
@@ -528,8 +527,8 @@ void FxChainR9::retargetAssignAfterMove (juce::Array<int>& order)
             return;
         addUnitAssignTargets (*unit, j + 1);
     }
-    addAssignTarget ("TAP TEMPO", kTapTempo, 0);
-    addAssignTarget ("BYP-MUTE", kBypassMute, 0);
+    addAssignTarget (AssignTexts::tapTempo, kTapTempo, 0);
+    addAssignTarget (AssignTexts::bypassMute, kBypassMute, 0);
 
     int c = 0;
     for (int j = 0; j < effectUnits && c == 0; ++j)

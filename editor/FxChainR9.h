@@ -36,6 +36,9 @@ class FxChainR9 : public FxChainT913,
 public:
     static constexpr int effectUnits = 9;
     static constexpr int footSwitchEntry = 9;
+    /** The grid module of the foot-switch unit: its target in (9, 3), (9, 4), the patch level in
+        (9, 2) and the expression-pedal assignments in (9, 5) to (9, 7). */
+    static constexpr int kFootSwitchModule = 9;
     static constexpr int pedalModuleCount = 11;   // positions a rebuild fills
 
     /** `editor` is the owning section editor (not owned; may be null in tests). */

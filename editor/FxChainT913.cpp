@@ -351,7 +351,7 @@ void FxChainT913::retargetAssignAfterReorder (juce::Array<int>& order, int lo, i
         return;
 
     clearAssignTargets();
-    addAssignTarget ("NO ASSIGN", 0, 0);
+    addAssignTarget (AssignTexts::noAssign, 0, 0);
     for (int j = 0; j < count; ++j)
     {
         auto* unit = getItem (order[j]);
@@ -359,8 +359,8 @@ void FxChainT913::retargetAssignAfterReorder (juce::Array<int>& order, int lo, i
             continue;
         addUnitAssignTargets (*unit, j + 1);
     }
-    addAssignTarget ("TAP TEMPO", count + 1, 0);
-    addAssignTarget ("BYP-MUTE", count + 2, 0);
+    addAssignTarget (AssignTexts::tapTempo, count + 1, 0);
+    addAssignTarget (AssignTexts::bypassMute, count + 2, 0);
 
     int c = 0;
     for (int j = 0; j < count && c == 0; ++j)

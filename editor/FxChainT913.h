@@ -17,6 +17,18 @@ class InstController;
 class MidiRecvPrmChg;
 class TypeLib;
 
+/** The fixed items of the foot-switch and pedal assignment menus, written as the pedals show
+    them. */
+struct AssignTexts
+{
+    static constexpr const char* noAssign = "NO ASSIGN";
+    static constexpr const char* tapTempo = "TAP TEMPO";
+    /** Bypass or mute, as a foot switch's target. */
+    static constexpr const char* bypassMute = "BYP-MUTE";
+    /** The same target in the menus that have room for the long form. */
+    static constexpr const char* bypassMuteLong = "BYPASS/MUTE";
+};
+
 /** One entry of a chain's module list: the position that produced it, the effect type's name
     (and resource archive) and its catalogue short name. */
 class SE_ModuleInfo
@@ -55,7 +67,7 @@ public:
     explicit FxChainT913 (InstController* controller);
     ~FxChainT913() override;
 
-    /** The current device's edit buffer (controller command 11); null without one. */
+    /** The current device's edit buffer (`kGetCurrentDataManager`); null without one. */
     EditBuf* currentEditBuf() const;
     /** A cell of the current edit buffer, read under its lock; 0 without one. */
     int currentCell (int module, int param) const;

@@ -6,6 +6,7 @@
 #include "core/controller/CurrentData.h"
 #include "core/controller/InstContMessages.h"
 #include "core/controller/InstController.h"
+#include "core/controller/ModeWordRule.h"
 #include "editor/CtrlBase.h"
 #include "editor/FloorThread.h"
 #include "editor/FloorToolTip.h"
@@ -106,6 +107,20 @@ void SectionEditor::setChain (std::unique_ptr<FxChainT913> newChain)
 {
     jassert (floorThread == nullptr);
     chain = std::move (newChain);
+}
+
+void SectionEditor::floorBlitted()
+{
+    if (floorRepaintPosted.exchange (true))
+        return;
+    juce::MessageManager::callAsync ([safe = self]
+    {
+        if (safe != nullptr)
+        {
+            safe->floorRepaintPosted = false;
+            safe->repaint();
+        }
+    });
 }
 
 void SectionEditor::setFloorThread (std::unique_ptr<FloorThread> thread)
@@ -431,13 +446,7 @@ void SectionEditor::mouseDown (const juce::MouseEvent& e)
     if (hit.kind == HitRecord::control && hit.ctrl != nullptr)
     {
         if (controller != nullptr)
-        {
-            if (controller->command (kModeBit80, 0, 0, 0, nullptr) == 1)
-                controller->command (kSendEditBuf, 0, 0, 0, currentPatchData());
-            if (controller->command (kModeBit100, 0, 0, 0, nullptr) == 1
-                || controller->command (kModeBit200, 0, 0, 0, nullptr) == 1)
-                controller->command (kSendCC75Off, 0, 0, 0, nullptr);
-        }
+            resendForModeWord (*controller, currentPatchData());
         const auto rule = pressRuleFor (hit);
         if (rule == PressRule::block)
             return;
@@ -572,7 +581,7 @@ void SectionEditor::mouseUp (const juce::MouseEvent& e)
         changed = true;
     }
 
-    // The edit mark, with no lock held (command 2 saves the pedals' data for undo).
+    // The edit mark, with no lock held (`kPatchEdited` saves the pedals' data for undo).
     if (changed)
     {
         if (hit.ctrl != nullptr && hit.ctrl->getKind() == CtrlBase::pushKey)
@@ -839,7 +848,7 @@ void SectionEditor::applyChosenType (int position, int chosen)
     if (chain != nullptr)
     {
         // The chain lock guards the unit list while the choice reloads the unit; the sends and
-        // the edit mark come after it (command 2 takes the history lock).
+        // the edit mark come after it (`kPatchEdited` takes the history lock).
         const juce::ScopedLock hold (chain->getChainLock());
         applied = chain->applyChoice (position, chosen);
     }
@@ -857,7 +866,7 @@ void SectionEditor::applyChosenType (int position, int chosen)
         markEdited();
     }
     if (controller != nullptr)
-        controller->postUpdate (0x08);
+        controller->postUpdate (UiMask::kEditor);
 }
 
 //==============================================================================

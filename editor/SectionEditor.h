@@ -44,7 +44,7 @@ class TypeUI;
     across threads. Locks, in the program's order: editor lock (layout and restarts), then the
     chain lock, the floor thread's blit and drawing locks, the unit lock, an edit buffer's lock.
     None of the floor thread's locks is held across a restart, a thread stop or a modal loop;
-    command 2 is sent with no edit-buffer or chain lock held. */
+    `kPatchEdited` is sent with no edit-buffer or chain lock held. */
 class SectionEditor : public juce::Component,
                       public FloorEditor,
                       public YDrawableButtonListener,
@@ -89,7 +89,7 @@ public:
     virtual void createFloorThread()                          {}
     /** The open chooser's chosen index, -1 without a chooser. */
     virtual int getChosenTypeIndex();
-    /** The base sends the current edit buffer (command 53). */
+    /** The base sends the current edit buffer (`kSendEditBuf`). */
     virtual void sendTypeChange (int position, int chosen);
     virtual void sendUnitValues (int unitNumber, int valueA, int valueB);
     virtual void getUnitValues (int unitNumber, int* a, int* b)   { (void) unitNumber; (void) a; (void) b; }
@@ -99,7 +99,7 @@ public:
     virtual void onPopupResult (int result)                   { (void) result; }
     virtual void afterUnitChange()                            {}
     virtual void onRightClick()                               {}
-    /** The base writes the edited patch back (command 42). */
+    /** The base writes the edited patch back (`kWriteBackEditedPatch`). */
     virtual void afterEdit (int unitNumber);
     virtual bool isGlobalParamEvent (const MidiRecvPrmChg& event) { (void) event; return false; }
     virtual int mapGlobalParamValue (int value)               { return value; }
@@ -122,9 +122,9 @@ public:
     EditBuf* currentPatchData() const;
     /** A cell of the current edit buffer, read under its lock; 0 without one. */
     int cellOf (int module, int parameter) const;
-    /** Command 2, then the edit listener. */
+    /** `kPatchEdited`, then the edit listener. */
     void markEdited();
-    /** Marks the current entry as changed by the device (command 10). */
+    /** Marks the current entry as changed by the device (`kGetCurrentData`). */
     void markChangedByDevice();
     void scrollBy (int dx);
     void updateScrollButtons();
@@ -157,6 +157,8 @@ public:
     int getFrontIndex() const override                       { return readyIndex; }
     void setFrontIndex (int index) override                  { readyIndex = index; }
     bool isRightToLeft() const override                      { return false; }
+    /** Posts one repaint of this editor at a time (the front buffer is read when it runs). */
+    void floorBlitted() override;
 
     //==============================================================================
     FloorThread* getFloorThread() const noexcept             { return floorThread.get(); }
@@ -196,7 +198,7 @@ protected:
     virtual bool releaseReachesControl (const HitRecord& record) { (void) record; return true; }
     /** The edit mark after a release that changed something. */
     virtual void markAfterRelease()                           { markEdited(); }
-    /** Before the press is handled (R6 family, R9: command 82). */
+    /** Before the press is handled (R6 family, R9: `kProgram127IfTreePatch`). */
     virtual void beforePress()                                {}
     /** A left drag on a unit's body (R6 family, R9). */
     virtual void dragUnitBody (const juce::MouseEvent& e)    { (void) e; }
@@ -276,6 +278,7 @@ private:
 
     /** Made on the message thread, copied by the MIDI input thread for its hand-over. */
     const juce::Component::SafePointer<SectionEditor> self { this };
+    std::atomic<bool> floorRepaintPosted { false };
     juce::CriticalSection deviceLock;         // leaf: the recorded device work
     std::vector<DeviceItem> deviceItems;      // device lock
     bool deviceWorkPosted = false;            // device lock

@@ -422,14 +422,14 @@ SectionEditorAndTotalR9::SectionEditorAndTotalR9 (InstController& c)
 void SectionEditorAndTotalR9::applyParamChange (const MidiRecvPrmChg& change)
 {
     const int m = change.module, p = change.parameter;
-    if (m == 9 || m == 10)
+    if (m == FxChainR9::kFootSwitchModule || m == 10)
     {
         // Only parameters 2 to 7 of these two modules are cells of the patch.
         if (p < 2 || p > 7)
             return;
         writeCell (m, p, change.value);
-        if (m == 9 && p == 3 && hasR9Chain())
-            writeCell (9, 4, 0);
+        if (m == FxChainR9::kFootSwitchModule && p == 3 && hasR9Chain())
+            writeCell (FxChainR9::kFootSwitchModule, 4, 0);
         return;
     }
     SectionEditorAndTotal::applyParamChange (change);

@@ -76,7 +76,7 @@ public:
     /** Lays out, then starts the chain's drawing thread where there is a section editor. */
     virtual void startFloorThread();
     virtual void setFloorThreadRunning (bool running);
-    /** Command 102: the body hidden (and the title bar's buttons with it) or shown again. */
+    /** `kSetEditorExpanded`: the body hidden (and the title bar's buttons with it) or shown again. */
     virtual void setEditorEnabled (bool enabled, bool quiet);
     /** Unfolds (true) or folds (false) the editor body. */
     virtual void setMaximised (bool shouldBeMaximised);
@@ -84,17 +84,17 @@ public:
     virtual bool isFolded() const;
     virtual bool isTypeChooserOpen() const;
     virtual void cancelTypeChooser();
-    /** Command 108: the title bar's signal path, where the model has one. */
+    /** `kIsChainOrderReversed`: the title bar's signal path, where the model has one. */
     virtual bool isSignalPathOn() const;
     virtual bool isDraggingUnit() const                            { return false; }
     virtual void resetEditorCursor() {}
-    /** The title bar closes its patch-name editor at its next paint (command 105). */
+    /** The title bar closes its patch-name editor at its next paint (`kRequestTitleBarRefresh`). */
     virtual void closePatchNameEditor();
     virtual int updateTooltip();
     virtual void setEditorResetFlag (bool value)                   { (void) value; }
     /** Whether a point (relative to this container) lies on the section editor (desktop drags). */
     virtual bool editorContains (juce::Point<int> point);
-    /** Command 42: whether the container's model takes the edited patch back into the work area. */
+    /** `kWriteBackEditedPatch`: whether the container's model takes the edited patch back into the work area. */
     virtual bool acceptsWriteBack() const                          { return true; }
     /** Called whenever the mouse leaves a child (container coordinates). */
     virtual void pointerLeft (int x, int y)                        { (void) x; (void) y; }
@@ -164,7 +164,7 @@ private:
 //==============================================================================
 /** The R4 family's container (R4Ko, R4.8Ko, R4.8Pa, R4.8Te, R4.8Wo, by the model it is made for:
     3, 8, 16 or 32): the patch level received at (10, 2) goes into [0][5]. Its children are told
-    of no edits (only command 156 sets its modified flag), and command 42 writes nothing back. It
+    of no edits (only `kSetCurrentEditorModified` sets its modified flag), and `kWriteBackEditedPatch` writes nothing back. It
     is the host of its total panel's mode switch. */
 class SectionEditorAndTotalR4 : public SectionEditorAndTotal,
                                 public SectionTotalR4ModeHost

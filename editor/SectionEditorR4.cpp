@@ -20,7 +20,7 @@ void SectionEditorR4::createFloorThread()
     layout();
     if (getChain() == nullptr || getFloorThread() != nullptr)
         return;
-    auto thread = std::make_unique<FloorThreadR4> (this, getChain(), getController());
+    auto thread = std::make_unique<FloorThreadR4> (this, getChain());
     getChain()->setRedrawListener (thread.get());
     setFloorThread (std::move (thread));
     layout();

@@ -67,7 +67,7 @@ std::unique_ptr<FxChainR6> SectionEditorR6::makeChain()
 
 std::unique_ptr<FloorThread> SectionEditorR6::makeFloorThread()
 {
-    return std::make_unique<FloorThreadR6> (this, getChain(), getController());
+    return std::make_unique<FloorThreadR6> (this, getChain());
 }
 
 void SectionEditorR6::createChain()
@@ -246,7 +246,7 @@ void SectionEditorR6::itemDropped (const SourceDetails& details)
         c->command (kRequestEditBuf, 0, 0, 0, nullptr);
         afterUnitChange();
         markEdited();
-        c->postUpdate (0x08);
+        c->postUpdate (UiMask::kEditor);
         return;
     }
     // No move: a reload of the edit buffer that waited for the drag is done now.

@@ -21,7 +21,7 @@ int r6DropMoveKind (int markerIndex, int source);
 
     Threads: message thread, except handleDeviceEvent (MIDI input thread), which only records
     what came (and asks a running drag to cancel); the message thread applies it. There the
-    controller's selection lock (command 133) comes before the second editor lock, and that
+    controller's selection lock (`kGetSecondLock`) comes before the second editor lock, and that
     before the editor lock, the chain lock, the unit lock and an edit buffer's lock. */
 class SectionEditorR6 : public UnitDragSectionEditor,
                         public FxChainR6Host

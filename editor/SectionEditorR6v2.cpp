@@ -22,7 +22,7 @@ std::unique_ptr<FxChainR6> SectionEditorR6v2::makeChain()
 
 std::unique_ptr<FloorThread> SectionEditorR6v2::makeFloorThread()
 {
-    return std::make_unique<FloorThreadR6v2> (this, getChain(), getController());
+    return std::make_unique<FloorThreadR6v2> (this, getChain());
 }
 
 int SectionEditorR6v2::effectNumberOfChoice (int typeIndex) const   { return effectNumberOfTypeR6v2 (typeIndex); }

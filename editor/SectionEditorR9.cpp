@@ -64,7 +64,7 @@ void SectionEditorR9::createFloorThread()
     layout();
     if (getChain() == nullptr || SectionEditor::getFloorThread() != nullptr)
         return;
-    auto thread = std::make_unique<FloorThreadR9> (this, getChain(), getController());
+    auto thread = std::make_unique<FloorThreadR9> (this, getChain());
     getChain()->setRedrawListener (thread.get());
     setFloorThread (std::move (thread));
     layout();
@@ -381,7 +381,7 @@ int SectionEditorR9::dropUnit (int dragSource, int markerIndex)
         controller->command (kRequestEditBuf, 0, 0, 0, nullptr);
         afterUnitChange();
         markEdited();
-        controller->postUpdate (0x08);
+        controller->postUpdate (UiMask::kEditor);
     }
     return destination;
 }

@@ -23,14 +23,14 @@ class FxChainR9;
     the event; the floor restarts, the blocked-units mask and the changed-by-device mark follow
     on the message thread. The pedal-assignment menu runs under the chain lock only, taken on the
     message thread with no blit, drawing or unit lock held. A drop takes the controller's
-    selection lock (command 133), then the editor lock, then the chain's locks. */
+    selection lock (`kGetSecondLock`), then the editor lock, then the chain's locks. */
 class SectionEditorR9 : public UnitDragSectionEditor,
                         public FxChainR9Editor
 {
 public:
     static constexpr juce::uint32 kModelFlags = 128;
     /** The foot-switch unit's module: its menu replaces the type chooser. */
-    static constexpr int kFootSwitchModule = 9;
+    static constexpr int kFootSwitchModule = FxChainR9::kFootSwitchModule;
 
     explicit SectionEditorR9 (InstController* controller);
     ~SectionEditorR9() override;

@@ -4,6 +4,7 @@
 #include "core/controller/ChangeRecord.h"
 #include "core/controller/CurrentDataManager.h"
 #include "core/controller/InstController.h"
+#include "core/controller/ModeWordRule.h"
 #include "core/base/ControllerCommands.h"
 #include "core/MidiRecvEv.h"
 #include "core/PatchInfoFromTree.h"
@@ -399,15 +400,10 @@ void SectionTitleBar::sendName (const juce::String& text)
 {
     const int module = getNameModule();
 
-    if (sendCommand (kModeBit80) == 1)
-    {
-        CurrentDataManager* manager = nullptr;
-        sendCommand (kGetCurrentDataManager, 0, 0, 0, &manager);
-        if (auto* current = manager != nullptr ? manager->getCurrent() : nullptr)
-            sendCommand (kSendEditBuf, 0, 0, 0, current->getEditBuf());
-    }
-    if (sendCommand (kModeBit100) == 1 || sendCommand (kModeBit200) == 1)
-        sendCommand (kSendCC75Off);
+    CurrentDataManager* manager = nullptr;
+    sendCommand (kGetCurrentDataManager, 0, 0, 0, &manager);
+    auto* current = manager != nullptr ? manager->getCurrent() : nullptr;
+    resendForModeWord (controller, current != nullptr ? current->getEditBuf() : nullptr);
 
     // Every allowed character is ASCII: one byte each.
     const auto bytes = text.toRawUTF8();

@@ -58,7 +58,7 @@ public:
     virtual int getNameModule() const                    { return 0; }
     virtual int getTempoModule() const                   { return 0; }
     virtual int getTempoParam() const                    { return 0; }
-    /** Command 52 with the tempo at the model's tempo address. */
+    /** `kSendParam` with the tempo at the model's tempo address. */
     virtual void sendTempo();
     virtual void showButtonTooltip (juce::Component* button, int screenX, int screenY);
     virtual void hideButtonTooltip (juce::Component* button);
@@ -127,7 +127,7 @@ protected:
         only then). */
     virtual void setSignalPath (bool on, bool fromPedal);
     void sendSignalPath();
-    /** Command 52 with one address and value. */
+    /** `kSendParam` with one address and value. */
     void sendParam (int module, int param, int value);
     /** MIDI input thread: the pedal's global settings (models with a signal path). */
     virtual void handleGlobalSetting (const GlobalSetting& setting)  { (void) setting; }

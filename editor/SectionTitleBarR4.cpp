@@ -1,10 +1,11 @@
 #include "editor/SectionTitleBarR4.h"
 
 #include "core/controller/CurrentData.h"
+#include "core/base/ModelTables.h"
 
 namespace T913
 {
-SectionTitleBarR4::SectionTitleBarR4 (InstController& c) : SectionTitleBar (c, 8) {}
+SectionTitleBarR4::SectionTitleBarR4 (InstController& c) : SectionTitleBar (c, patchNameLengthOfModel (kModelsR4)) {}
 
 juce::String SectionTitleBarR4::getModifiedMark (CurrentData* current) const
 {

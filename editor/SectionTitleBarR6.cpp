@@ -3,6 +3,7 @@
 #include "core/controller/InstController.h"
 #include "core/base/ControllerCommands.h"
 #include "core/GlobalSetting.h"
+#include "core/base/ModelTables.h"
 
 namespace T913
 {
@@ -15,7 +16,7 @@ void writeBackAfterNameEdit (InstController& controller)
 SectionTitleBarR6::SectionTitleBarR6 (InstController& c) : SectionTitleBarR6 (c, "TitleBar_SignalPathR6") {}
 
 SectionTitleBarR6::SectionTitleBarR6 (InstController& c, const juce::String& signalPathImages)
-    : SectionTitleBar (c, 10)
+    : SectionTitleBar (c, patchNameLengthOfModel (kModelR6))
 {
     addSignalPathButton (signalPathImages);
 }

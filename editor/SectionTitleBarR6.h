@@ -41,6 +41,6 @@ public:
 };
 
 /** What the R6 family and the R9 do after a committed name: the edited patch goes back into the
-    shown group (command 42), and the patch views show the new name (command 130). */
+    shown group (`kWriteBackEditedPatch`), and the patch views show the new name (`kRefreshViewName`). */
 void writeBackAfterNameEdit (InstController& controller);
 } // namespace T913

@@ -3,10 +3,11 @@
 #include "editor/SectionTitleBarR6.h"
 #include "core/controller/InstController.h"
 #include "core/GlobalSetting.h"
+#include "core/base/ModelTables.h"
 
 namespace T913
 {
-SectionTitleBarR9::SectionTitleBarR9 (InstController& c) : SectionTitleBar (c, 10)
+SectionTitleBarR9::SectionTitleBarR9 (InstController& c) : SectionTitleBar (c, patchNameLengthOfModel (kModelR9))
 {
     addSignalPathButton ("TitleBar_SignalPathR9");
 }

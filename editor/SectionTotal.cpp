@@ -4,16 +4,13 @@
 #include "core/controller/ChangeRecord.h"
 #include "core/controller/InstController.h"
 #include "core/MidiRecvEv.h"
-#include "core/PatchInfoFromTree.h"
-#include "core/PatchSet.h"
 #include "editor/Knob.h"
 #include "editor/SectionEditorAndTotalListener.h"
 #include "editor/SP_StoreAs.h"
+#include "editor/StoreEditBufAction.h"
 #include "resources/BuiltinImages.h"
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/ToolTipEx.h"
-#include "guiservices/YDialogWindow.h"
-#include "guiservices/YException.h"
 
 namespace T913
 {
@@ -42,8 +39,8 @@ SectionTotal::~SectionTotal()
 {
     // A store dialog still open (the tab goes while it runs) ends as cancelled; the store code
     // on the stack sees that the panel is gone and touches nothing.
-    if (openStoreDialog != nullptr)
-        openStoreDialog->cancel();
+    if (storeDialog.dialog != nullptr)
+        storeDialog.dialog->cancel();
     hideTooltip (level);
 }
 
@@ -177,14 +174,14 @@ bool SectionTotal::isFromCurrentPedal (const MidiRecvEv& event) const
 
 void SectionTotal::postCancelStoreDialog()
 {
-    if (! storeDialogOpen.load())
+    if (! storeDialog.isOpen.load())
         return;
 
     // The dialog that was open when the event came: a later one is left alone.
-    juce::MessageManager::callAsync ([safe = selfPointer, serial = storeDialogSerial.load()]
+    juce::MessageManager::callAsync ([safe = selfPointer, serial = storeDialog.serial.load()]
     {
-        if (safe != nullptr && safe->openStoreDialog != nullptr && safe->storeDialogSerial.load() == serial)
-            safe->openStoreDialog->cancel();
+        if (safe != nullptr && safe->storeDialog.dialog != nullptr && safe->storeDialog.serial.load() == serial)
+            safe->storeDialog.dialog->cancel();
     });
 }
 
@@ -429,122 +426,6 @@ void SectionTotal::buttonClicked (juce::Button* button)
 
 void SectionTotal::store()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
-    if (! isR4Panel())
-        sendCommand (kProgram127IfTreePatch);
-
-    // 1-2: the work area names the source group; from the preset area the pedal's user area takes
-    // the patch.
-    PatchInfoFromTree* workArea = nullptr;
-    sendCommand (kGetPatchInfoFromTree, 0, 0, 0, &workArea);
-    if (workArea == nullptr)
-        return;
-    int sourceKind = 0, area = 0;
-    PatchSet* source = nullptr;
-    {
-        const juce::ScopedLock hold (workArea->getLock());
-        sourceKind = workArea->getSourceKind();
-        source = workArea->getPatchSet();
-        area = workArea->getArea();
-    }
-    if (sourceKind != PatchInfoFromTree::kPedalArea && sourceKind != PatchInfoFromTree::kPcGroupFile)
-        return;
-
-    const bool fromPreset = sourceKind == PatchInfoFromTree::kPedalArea && area == 1;
-    PatchSet* destination = source;
-    if (fromPreset)
-    {
-        destination = nullptr;
-        sendCommand (kGetUserAreaPatchSet, 0, 0, 0, &destination);
-    }
-    if (source == nullptr || destination == nullptr || source->getCount() <= 0 || destination->getCount() <= 0)
-        return;
-
-    // 3: the last program comes from the pedal or a view; it is kept within the groups.
-    const int sourceIndex = juce::jlimit (0, source->getCount() - 1, sendCommand (kGetLastProgram));
-    const int destinationIndex = fromPreset ? 0 : juce::jmin (sourceIndex, destination->getCount() - 1);
-
-    // 4: what the dialog shows.
-    CurrentDataManager* manager = nullptr;
-    sendCommand (kGetCurrentDataManager, 0, 0, 0, &manager);
-    auto* current = manager != nullptr ? manager->getCurrent() : nullptr;
-    if (current == nullptr)
-        return;   // no pedal entry: no edit to store
-    pedalName = current->getName();
-    const auto patchName = current->copyEditBuf().name;
-    juce::String firmware;
-    sendCommand (kGetDeviceFirmwareById, manager->getCurrentId(), 0, 0, &firmware);
-
-    // 5-6: the dialog; a device event cancels it (postCancelStoreDialog).
-    auto dialog = std::make_unique<SP_StoreAs> (destination, destinationIndex, source, sourceIndex, pedalName,
-                                                patchName, firmware, fromPreset);
-    openStoreDialog = dialog.get();
-    ++storeDialogSerial;
-    storeDialogOpen = true;
-    const auto safe = selfPointer;
-    const int result = YDialogWindow::runModal (false, localised ("Editor/Total/StoreTitle"), dialog.get());
-    if (safe == nullptr)
-        return;
-    openStoreDialog = nullptr;
-    storeDialogOpen = false;
-
-    // Only the dialog's own Store button stores; a refused copy stores nothing either.
-    if (result != 0 || ! dialog->isConfirmed() || ! dialog->wasStored())
-        return;
-
-    // The modal loop let anything happen: the pedal entry and the groups must still be the ones
-    // the dialog showed.
-    PatchSet* userArea = nullptr;
-    if (fromPreset)
-        sendCommand (kGetUserAreaPatchSet, 0, 0, 0, &userArea);
-    current = manager->getCurrent();
-    if (current == nullptr || workArea->getPatchSet() != source || (fromPreset && userArea != destination))
-        return;
-
-    const int slot = juce::jlimit (0, destination->getCount() - 1, dialog->destinationIndex);
-    auto* target = destination->getPatch (slot);
-    if (target == nullptr)
-        return;
-
-    // 7: the pedal takes the edit buffer first where its mode asks for it.
-    if (sendCommand (kModeBit80) == 1)
-        sendCommand (kSendEditBuf, 0, 0, 0, current->getEditBuf());
-    if (sendCommand (kModeBit100) == 1 || sendCommand (kModeBit200) == 1)
-        sendCommand (kSendCC75Off);
-
-    // 8: the edit into the slot, under both buffers' locks in the one order (source first).
-    copyEditBufLocked (*current->getEditBuf(), target->editBuf);
-    target->editBuf.setNameLocked (patchName);
-
-    // 9: the group's file, whole or not at all; a failure is logged and shown once the store is
-    // done, and the patch stays stored in memory (and on the pedal).
-    juce::String writeError;
-    if (destination->filePath.isNotEmpty())
-    {
-        const juce::File file (juce::File::isAbsolutePath (destination->filePath) ? juce::File (destination->filePath) : juce::File());
-        juce::Result written = juce::Result::fail ("not an absolute path");
-        if (file != juce::File())
-        {
-            file.getParentDirectory().createDirectory();
-            written = destination->saveFile (file);
-        }
-        if (written.failed())
-            writeError = localised ("Dialog/StoreWriteError") + "\n" + destination->filePath + "\n" + written.getErrorMessage();
-    }
-
-    // 10-13: the pedal's memory, the current program and buffer, the views, the histories.
-    if (sourceKind == PatchInfoFromTree::kPedalArea)
-        sendCommand (kStorePatch, slot);
-    sendCommand (kSetLastProgram, slot);
-    sendCommand (kSetCurrentEditBuf, 0, 0, 0, &target->editBuf);
-    if (fromPreset)
-        sendCommand (kShowDeviceUserArea, slot);
-    else if (controller != nullptr)
-        controller->postUpdate (UiMask::kPatchView);
-    sendCommand (kWorkAreaSavePoint);
-    sendCommand (kSetCurrentEditorModified, 0);
-
-    if (writeError.isNotEmpty())
-        YException (writeError).show();
+    StoreEditBufAction (controller, *this, storeDialog, ! isR4Panel()).run();
 }
 } // namespace T913

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/CtrlBase.h"
+#include "editor/StoreEditBufAction.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -59,12 +60,13 @@ public:
     /** The container's listener, told after each edit; null: nobody is told. */
     void setListener (SectionEditorAndTotalListener* newListener) noexcept  { listener = newListener; }
 
-    /** The Store button's action: the store dialog, then the copy, the file and the pedal. */
+    /** The Store button's action (StoreEditBufAction): the store dialog, then the copy, the file
+        and the pedal. */
     void store();
     /** True while the store dialog of this panel is open. Any thread. */
-    bool isStoreDialogOpen() const noexcept             { return storeDialogOpen.load(); }
+    bool isStoreDialogOpen() const noexcept             { return storeDialog.isOpen.load(); }
     /** The open store dialog, or null. Message thread. */
-    SP_StoreAs* getOpenStoreDialog() const noexcept     { return openStoreDialog; }
+    SP_StoreAs* getOpenStoreDialog() const noexcept     { return storeDialog.dialog; }
 
     juce::uint32 getModelFlags() const noexcept         { return modelFlags; }
     /** The patch level shown. */
@@ -140,7 +142,7 @@ protected:
     void setUpImageButton (juce::DrawableButton& button, const juce::Image& normal, const juce::Image& over,
                            juce::DrawableImage& normalDrawable, juce::DrawableImage& overDrawable);
 
-    /** Command 107: the user interface is busy and the mouse does nothing. */
+    /** `kIsUiBusy`: the user interface is busy and the mouse does nothing. */
     bool isUiBusy() const;
     /** The current pedal's edit buffer, or null. Message thread. */
     EditBuf* currentEditBuf() const;
@@ -155,7 +157,7 @@ protected:
     void postCancelStoreDialog();
     void hideTooltip (PanelKnob& k);
 
-    /** The R4 panel sends no command 82 before a drag or a store and writes nothing back on
+    /** The R4 panel sends no `kProgram127IfTreePatch` before a drag or a store and writes nothing back on
         mouse up. */
     virtual bool isR4Panel() const noexcept             { return false; }
 
@@ -168,13 +170,10 @@ protected:
     juce::Point<int> lastMouse { -1000, -1000 };
     PanelKnob level;
     juce::Point<int> storePosition { 37, 90 };
-    juce::String pedalName;
     juce::String knobFolder;
     juce::String backgroundImageName;
     juce::uint32 modelFlags = 0;
-    SP_StoreAs* openStoreDialog = nullptr;
-    std::atomic<bool> storeDialogOpen { false };
-    std::atomic<int> storeDialogSerial { 0 };
+    StoreEditBufAction::OpenDialog storeDialog;
     SectionEditorAndTotalListener* listener = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionTotal)

@@ -5,6 +5,7 @@
 #include "core/base/ControllerCommands.h"
 #include "core/controller/InstController.h"
 #include "editor/CtrlBase.h"
+#include "editor/FxChainT913.h"
 #include "editor/HitRecord.h"
 #include "editor/TypeLibUI.h"
 #include "editor/TypeUI.h"
@@ -274,7 +275,7 @@ void TypeLibYpedal::buildPedalAssignMenu (juce::PopupMenu& menu)
         menu.addItem (id++, text, true, current == code);
     };
 
-    addEntry (0, 0, "NO ASSIGN");
+    addEntry (0, 0, AssignTexts::noAssign);
     addEntry (kInputVolume, 0, "INPUT VOLUME");
     for (int i = 1; i <= kModules; ++i)
     {

@@ -73,7 +73,7 @@ public:
     grid. The target parameter holds only the module number; the parameter half of a code lives
     in the grid and in the chosen menu entry.
 
-    Every operation that needs the edit buffer asks the owner (command 43) and does nothing
+    Every operation that needs the edit buffer asks the owner (`kGetCurrentEditBuf`) and does nothing
     without one; every operation that touches controls needs the panel. Message thread, on the
     chain's behalf (the chain holds its lock around the menu); no lock of its own. */
 class TypeLibYpedal : public TypeLib

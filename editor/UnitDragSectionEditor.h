@@ -14,7 +14,7 @@ namespace T913
     itemDropped).
 
     Threads: message thread, except handleDeviceEvent (MIDI input thread), which only records
-    what came and asks a running drag to cancel. The controller's selection lock (command 133)
+    what came and asks a running drag to cancel. The controller's selection lock (`kGetSecondLock`)
     comes before the second editor lock, and that before the editor lock. */
 class UnitDragSectionEditor : public SectionEditor
 {

@@ -1,6 +1,7 @@
 #include "guiservices/LocalizeManager.h"
 
 #include "core/base/AppPaths.h"
+#include "core/base/LazySingleton.h"
 #include "core/base/YXMLDocument.h"
 #include "platform/UserLocale.h"
 
@@ -8,10 +9,10 @@ namespace T913
 {
 namespace
 {
-juce::CriticalSection& creationLock()
+LazySingleton<LocalizeManager>& managerHolder()
 {
-    static juce::CriticalSection lock;
-    return lock;
+    static LazySingleton<LocalizeManager> holder;
+    return holder;
 }
 
 /** The element's direct text parts, joined in order. */
@@ -26,24 +27,17 @@ juce::String ownText (const juce::XmlElement& e)
 
 } // namespace
 
-std::atomic<LocalizeManager*> LocalizeManager::instance { nullptr };
-
 LocalizeManager* LocalizeManager::getInstance()
 {
-    if (auto* existing = instance.load (std::memory_order_acquire))
-        return existing;
-    const juce::ScopedLock hold (creationLock());
-    if (auto* existing = instance.load (std::memory_order_relaxed))
-        return existing;
-    auto* created = new LocalizeManager (AppPaths::getLanguageDataFile(), platform::isJapaneseJapanLocale());
-    instance.store (created, std::memory_order_release);
-    return created;
+    return managerHolder().get ([]
+    {
+        return new LocalizeManager (AppPaths::getLanguageDataFile(), platform::isJapaneseJapanLocale());
+    });
 }
 
 void LocalizeManager::deleteInstance()
 {
-    const juce::ScopedLock hold (creationLock());
-    delete instance.exchange (nullptr);
+    managerHolder().destroy();
 }
 
 LocalizeManager::LocalizeManager (const juce::File& indexFile, bool japanese)
@@ -86,8 +80,7 @@ LocalizeManager::LocalizeManager (const juce::File& indexFile, bool japanese)
 LocalizeManager::~LocalizeManager()
 {
     // A manager made for a test is not the program's instance and leaves it alone.
-    auto* self = this;
-    instance.compare_exchange_strong (self, nullptr);
+    managerHolder().forget (this);
 }
 
 const juce::XmlElement* LocalizeManager::findKey (const juce::String& key) const

@@ -44,8 +44,6 @@ private:
     juce::String helpPath;
     juce::String languageCode;
 
-    static std::atomic<LocalizeManager*> instance;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LocalizeManager)
 };
 

@@ -29,7 +29,7 @@ public:
     {
         /** The controller's settings (their two check flags); null: both checks are off. */
         std::function<AppSetting*()> getSettings;
-        /** The controller's command 141 for the closed firmware dialog's window. */
+        /** The controller's `kRemoveChildFromMain` for the closed firmware dialog's window. */
         std::function<void (juce::Component*)> removeFromMain;
         std::function<juce::String (const juce::String& key)> lookUpText;
         std::function<bool (const juce::String& address)> openLink;

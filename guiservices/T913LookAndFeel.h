@@ -131,7 +131,7 @@ public:
 
     /** Shows the content in a window of this kind with a JVLookAndFeel, centred on the main
         window, not resizable, until it is closed; the content stays the caller's. Afterwards
-        `removeFromMain` (the controller's command 141), when given, is called with the window.
+        `removeFromMain` (the controller's `kRemoveChildFromMain`), when given, is called with the window.
         Answers the modal loop's result. Message thread. */
     static int runModal (const juce::String& title, juce::Component& content,
                          const std::function<void (juce::Component*)>& removeFromMain);

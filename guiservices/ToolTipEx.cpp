@@ -2,6 +2,7 @@
 
 #include "guiservices/BalancedText.h"
 #include "guiservices/LocalizeManager.h"
+#include "core/base/LazySingleton.h"
 
 #include <cmath>
 
@@ -11,37 +12,16 @@ namespace
 {
 constexpr int kOffsetFromPoint = 24;
 
-juce::CriticalSection& toolTipExLock()
+LazySingleton<ToolTipEx>& toolTipExHolder()
 {
-    static juce::CriticalSection lock;
-    return lock;
+    static LazySingleton<ToolTipEx> holder;
+    return holder;
 }
 
-juce::CriticalSection& viewAreaToolTipLock()
+LazySingleton<ViewAreaToolTip>& viewAreaToolTipHolder()
 {
-    static juce::CriticalSection lock;
-    return lock;
-}
-
-/** Created on first use under the class's lock; later calls do not lock. */
-template <typename T, typename Make>
-T* getOrCreate (std::atomic<T*>& instance, juce::CriticalSection& lock, Make make)
-{
-    if (auto* existing = instance.load (std::memory_order_acquire))
-        return existing;
-    const juce::ScopedLock hold (lock);
-    if (auto* existing = instance.load (std::memory_order_relaxed))
-        return existing;
-    auto* created = make();
-    instance.store (created, std::memory_order_release);
-    return created;
-}
-
-template <typename T>
-void deleteUnderLock (std::atomic<T*>& instance, juce::CriticalSection& lock)
-{
-    const juce::ScopedLock hold (lock);
-    delete instance.exchange (nullptr);
+    static LazySingleton<ViewAreaToolTip> holder;
+    return holder;
 }
 } // namespace
 
@@ -69,16 +49,14 @@ void TooltipWindowBase::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-std::atomic<ToolTipEx*> ToolTipEx::instance { nullptr };
-
 ToolTipEx* ToolTipEx::getInstance()
 {
-    return getOrCreate (instance, toolTipExLock(), [] { return new ToolTipEx(); });
+    return toolTipExHolder().get ([] { return new ToolTipEx(); });
 }
 
 void ToolTipEx::deleteInstance()
 {
-    deleteUnderLock (instance, toolTipExLock());
+    toolTipExHolder().destroy();
 }
 
 juce::Font ToolTipEx::getTextFont() const
@@ -87,16 +65,14 @@ juce::Font ToolTipEx::getTextFont() const
 }
 
 //==============================================================================
-std::atomic<ViewAreaToolTip*> ViewAreaToolTip::instance { nullptr };
-
 ViewAreaToolTip* ViewAreaToolTip::getInstance()
 {
-    return getOrCreate (instance, viewAreaToolTipLock(), [] { return new ViewAreaToolTip(); });
+    return viewAreaToolTipHolder().get ([] { return new ViewAreaToolTip(); });
 }
 
 void ViewAreaToolTip::deleteInstance()
 {
-    deleteUnderLock (instance, viewAreaToolTipLock());
+    viewAreaToolTipHolder().destroy();
 }
 
 juce::Font ViewAreaToolTip::getTextFont() const

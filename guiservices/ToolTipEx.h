@@ -45,7 +45,6 @@ private:
     ToolTipEx() = default;
     juce::Font getTextFont() const override;
 
-    static std::atomic<ToolTipEx*> instance;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToolTipEx)
 };
 
@@ -61,7 +60,6 @@ private:
     ViewAreaToolTip() = default;
     juce::Font getTextFont() const override;
 
-    static std::atomic<ViewAreaToolTip*> instance;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ViewAreaToolTip)
 };
 

@@ -1,15 +1,16 @@
 #include "guiservices/YCursors.h"
 
 #include "resources/BuiltinImages.h"
+#include "core/base/LazySingleton.h"
 
 namespace T913
 {
 namespace
 {
-juce::CriticalSection& cursorsLock()
+LazySingleton<YCursors>& cursorsHolder()
 {
-    static juce::CriticalSection lock;
-    return lock;
+    static LazySingleton<YCursors> holder;
+    return holder;
 }
 
 const YCursors::Shape kShapes[] = {
@@ -23,24 +24,14 @@ const YCursors::Shape kShapes[] = {
 };
 } // namespace
 
-std::atomic<YCursors*> YCursors::instance { nullptr };
-
 YCursors* YCursors::getInstance()
 {
-    if (auto* existing = instance.load (std::memory_order_acquire))
-        return existing;
-    const juce::ScopedLock hold (cursorsLock());
-    if (auto* existing = instance.load (std::memory_order_relaxed))
-        return existing;
-    auto* created = new YCursors();
-    instance.store (created, std::memory_order_release);
-    return created;
+    return cursorsHolder().get ([] { return new YCursors(); });
 }
 
 void YCursors::deleteInstance()
 {
-    const juce::ScopedLock hold (cursorsLock());
-    delete instance.exchange (nullptr);
+    cursorsHolder().destroy();
 }
 
 const YCursors::Shape& YCursors::getShape (int type)

@@ -37,7 +37,6 @@ private:
     YCursors();
 
     std::array<std::unique_ptr<juce::MouseCursor>, 7> cursors;
-    static std::atomic<YCursors*> instance;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (YCursors)
 };

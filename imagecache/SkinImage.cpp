@@ -9,13 +9,8 @@ namespace T913
 {
 juce::String commonImageFolder (juce::uint32 modelFlags)
 {
-    if ((modelFlags & kModelsR4Ko) != 0) return "R4_Common";
-    if ((modelFlags & kModelR6) != 0)    return "R6_Common";
-    if ((modelFlags & kModelsArtist) != 0) return "R4_Common";
-    if ((modelFlags & kModelL6) != 0)    return "L6_Common";
-    if ((modelFlags & kModelR9) != 0)    return "R9_Common";
-    if ((modelFlags & kModelR6Q) != 0)   return "R6Q_Common";
-    return "Common";
+    auto* row = modelRowOf (modelFlags);
+    return row != nullptr ? row->commonSkinFolder : "Common";
 }
 
 juce::Image* loadSkinImage (const juce::String& folder, const juce::String& name, juce::uint32 modelFlags)

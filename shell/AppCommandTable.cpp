@@ -252,7 +252,7 @@ void AppCommandTable::describeDeviceEntry (int index, juce::ApplicationCommandIn
 
 bool AppCommandTable::isSelfUpdateBusy()
 {
-    // Command 142 answers -1 when there is no checker at all: only 1 means its dialog is open.
+    // `kIsSelfUpdateBusy` answers -1 when there is no checker at all: only 1 means its dialog is open.
     return sendCommand (kIsSelfUpdateBusy) == 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "shell/AppGlobals.h"
 #include "core/controller/InstController.h"
+#include "core/controller/ModeWordRule.h"
 #include "core/base/ControllerCommands.h"
 #include "editor/EditorContainerFactory.h"
 #include "library/SectionPatchTree.h"
@@ -371,10 +372,7 @@ void GuiMain::applyEditBufferToWorkArea (bool alsoStore, SectionEditorAndTotal& 
     if (patch == nullptr || current == nullptr)
         return;
 
-    if (sendCommand (kModeBit80) == 1)
-        sendCommand (kSendEditBuf, current->getModelFlags(), 0, 0, current->getEditBuf());
-    if (sendCommand (kModeBit100) == 1 || sendCommand (kModeBit200) == 1)
-        sendCommand (kSendCC75Off);
+    resendForModeWord (controller, current->getEditBuf(), (int) current->getModelFlags());
 
     // Source first, then target: the one lock order of every whole-buffer copy.
     copyEditBufLocked (*current->getEditBuf(), patch->editBuf);

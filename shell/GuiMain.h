@@ -55,6 +55,8 @@ public:
     //==============================================================================
     // GuiMainInterface
     juce::Component& getComponent() override                     { return *this; }
+    void addHiddenChild (juce::Component& child) override        { addChildComponent (child, -1); }
+    void removeChild (juce::Component& child) override           { removeChildComponent (&child); }
     juce::MenuBarModel* getMenuBarModel() override               { return this; }
     juce::ApplicationCommandTarget* getCommandTarget() override  { return this; }
 

@@ -29,7 +29,7 @@ struct MainWindowServices
     std::function<std::unique_ptr<juce::LookAndFeel>()> createLookAndFeel;
 
     /** The settings whose window position the window moves to, or null when there are none.
-        Default: the controller's command 1. */
+        Default: the controller's `kGetAppSetting`. */
     std::function<const AppSetting* (MainWindowController* controller)> settingsSource;
 };
 } // namespace T913

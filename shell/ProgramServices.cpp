@@ -12,6 +12,7 @@
 #include "core/base/AppSetting.h"
 #include "core/base/Timeouts.h"
 #include "core/ViewStrategyFactory.h"
+#include "views/PatchViewStrategies.h"
 
 namespace T913
 {
@@ -44,7 +45,7 @@ MainWindowServices ProgramServices::makeMainWindowServices()
     };
     installTextsAndDialogs (s);
     installLookAndStartup (s);
-    // Left to the window's own default: settingsSource (the controller's command 1).
+    // Left to the window's own default: settingsSource (the controller's `kGetAppSetting`).
     return s;
 }
 
@@ -75,7 +76,7 @@ std::unique_ptr<MidiPortBackend> ProgramServices::makePorts()
 
 std::unique_ptr<ViewStrategyFactory> ProgramServices::makeViewStrategies()
 {
-    return nullptr;
+    return std::make_unique<PatchViewStrategies>();
 }
 
 void ProgramServices::installWindowPositionSource()

@@ -40,7 +40,8 @@ private:
     /** The system's MIDI devices, followed by the emulated pedals that TWEAKPASS_EMULATED_PEDALS
         names. */
     static std::unique_ptr<MidiPortBackend> makePorts();
-    /** The patch views' per-model strategies; null while the program has no patch views. */
+    /** The patch views' per-model strategies, installed for the core's model policies while the
+        services live. */
     static std::unique_ptr<ViewStrategyFactory> makeViewStrategies();
     /** The settings keep the main window's last position when they are saved at exit. */
     static void installWindowPositionSource();

@@ -2,7 +2,7 @@
 # The libraries below the user interface build without JUCE's window modules. Fails when a source
 # of one of the given folders (each read without its subfolders) includes a GUI module header, or
 # a header of a library above the headless ones (the shell, the controller, the editor, the views,
-# the tree).
+# the tree); a folder's own headers are its own.
 #   headless_check.sh <source root> <folder>...
 set -u
 root="$1"; shift
@@ -20,7 +20,7 @@ for folder in "$@"; do
         continue
     fi
     while IFS= read -r file; do
-        hits=$(grep -nE "$gui_module" "$file"; grep -nP "$upper_header" "$file")
+        hits=$(grep -nE "$gui_module" "$file"; grep -nP "$upper_header" "$file" | grep -vP "\"\Q$folder\E/[^/\"]+\"")
         if [ -n "$hits" ]; then
             while IFS= read -r hit; do
                 echo "FAIL: ${file#"$root"/}:$hit"

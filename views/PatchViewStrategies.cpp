@@ -17,15 +17,4 @@ RowDataSorter* PatchViewStrategies::createRowDataSorterR6v2 (const juce::String&
 {
     return new RowDataSorterR6v2 (key, ascending);
 }
-
-void PatchViewStrategies::install() noexcept
-{
-    setViewStrategyFactory (this);
-}
-
-void PatchViewStrategies::uninstall() noexcept
-{
-    if (getViewStrategyFactory() == this)
-        setViewStrategyFactory (nullptr);
-}
 } // namespace T913

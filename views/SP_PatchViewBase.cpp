@@ -6,6 +6,7 @@
 #include "core/controller/CurrentDataManager.h"
 #include "core/controller/InstContMessages.h"
 #include "core/controller/InstController.h"
+#include "core/controller/ModeWordRule.h"
 #include "core/MidiRecvEv.h"
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
@@ -89,7 +90,7 @@ PatchInfoFromTree* SP_PatchViewBase::currentWorkArea() const
 int SP_PatchViewBase::currentKind() const
 {
     auto* workArea = currentWorkArea();
-    return workArea != nullptr ? workArea->getSourceKind() : kSourceNone;
+    return workArea != nullptr ? workArea->getSourceKind() : PatchInfoFromTree::kNothingSelected;
 }
 
 bool SP_PatchViewBase::isFromCurrentPedal (const MidiRecvEv& event) const
@@ -275,7 +276,7 @@ void SP_PatchViewBase::selectPatch (PatchData* patch, int index, bool noDeviceSe
     auto* workArea = currentWorkArea();
     int area = 0;
     bool editorFollows = true;
-    int kind = kSourceNone;
+    int kind = PatchInfoFromTree::kNothingSelected;
     if (workArea != nullptr)
     {
         const juce::ScopedLock holdArea (workArea->getLock());
@@ -290,11 +291,11 @@ void SP_PatchViewBase::selectPatch (PatchData* patch, int index, bool noDeviceSe
 
     if (! noDeviceSelect)
     {
-        if (kind == kSourceDevice)
+        if (kind == PatchInfoFromTree::kPedalArea)
         {
             // The pedal's own buffer goes back before it switches.
-            if (sendCommand (kModeBit80) == 1 && current != nullptr)
-                sendCommand (kSendEditBuf, 0, 0, 0, current->getEditBuf());
+            if (controller != nullptr)
+                resendEditBufForModeWord (*controller, current != nullptr ? current->getEditBuf() : nullptr);
 
             if (devicePatchDiffers (current, index, area))
                 sendCommand (kSelectPatch, index, area);
@@ -401,18 +402,18 @@ bool SP_PatchViewBase::isDeviceAreaWithoutGlobalFlag()
     auto* workArea = currentWorkArea();
     if (workArea == nullptr)
         return false;
-    int kind = kSourceNone;
+    int kind = PatchInfoFromTree::kNothingSelected;
     {
         // A leaf lock: the pedal's flag is asked after it.
         const juce::ScopedLock holdArea (workArea->getLock());
         kind = workArea->getSourceKind();
     }
-    return kind == kSourceDevice && sendCommand (kGetGlobalFlag) == 0;
+    return kind == PatchInfoFromTree::kPedalArea && sendCommand (kGetGlobalFlag) == 0;
 }
 
 void SP_PatchViewBase::markUndoPoint()
 {
-    // The work-area history keeps a snapshot of the shown group (command 145); the device-edit
+    // The work-area history keeps a snapshot of the shown group (`kWorkAreaSavePoint`); the device-edit
     // history starts again from here.
     sendCommand (kWorkAreaSavePoint);
     sendCommand (kResetHistory);
@@ -443,7 +444,7 @@ void SP_PatchViewBase::writeBackBeforeLeaving()
         return;
 
     const auto flags = (juce::uint32) workArea->getModelFlags();
-    if (((flags & kModelsWriteBackOnPedal) != 0 && workArea->getSourceKind() == kSourceDevice)
+    if (((flags & kModelsWriteBackOnPedal) != 0 && workArea->getSourceKind() == PatchInfoFromTree::kPedalArea)
         || (flags & kModelR9) != 0)
     {
         sendCommand (kWriteBackEditedPatch, 0);

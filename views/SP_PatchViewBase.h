@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/controller/AllMenu.h"
+#include "core/PatchInfoFromTree.h"
 #include "views/PatchViewListeners.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -25,18 +26,12 @@ class CurrentData;
     that touches the view (the pedal's selection, the listener, the edit-buffer request, the drag
     cancel) is posted in order to the message thread with copies of the event's values.
 
-    Locks, in this order only: the controller's selection lock (command 133), the view lock, the
+    Locks, in this order only: the controller's selection lock (`kGetSecondLock`), the view lock, the
     work area's lock, edit-buffer locks last. */
 class SP_PatchViewBase : public juce::Component,
                          public juce::Timer
 {
 public:
-    /** The work-area source kinds; "none" is 4. */
-    static constexpr int kSourceDevice = 0;
-    static constexpr int kSourcePcLibrary = 1;
-    static constexpr int kSourceOnline = 2;
-    static constexpr int kSourceSearch = 3;
-    static constexpr int kSourceNone = 4;
     static constexpr int kNoPatch = -1;
     /** A view sits this far below the top of the patch-view area. */
     static constexpr int kTopOffset = 40;
@@ -93,7 +88,7 @@ public:
     virtual void grabFocus();
     /** Called before the view is replaced by another mode. */
     virtual void aboutToHide() {}
-    /** The controller's last program (command 116); 0 without controller. */
+    /** The controller's last program (`kGetLastProgram`); 0 without controller. */
     virtual int getCurrentPatchIndex();
 
     //==============================================================================
@@ -103,7 +98,7 @@ public:
         sequence under the controller's selection lock. Message thread. */
     void selectPatch (PatchData* patch, int index, bool noDeviceSelect, bool skipModelCheck);
 
-    /** The controller's work area (command 94), or null. */
+    /** The controller's work area (`kGetPatchInfoFromTree`), or null. */
     PatchInfoFromTree* currentWorkArea() const;
     /** The work area's source kind; 4 without a work area. */
     int currentKind() const;

@@ -14,6 +14,7 @@
 #include "core/controller/CurrentDataManager.h"
 #include "core/controller/InstContMessages.h"
 #include "core/controller/InstController.h"
+#include "core/controller/ModeWordRule.h"
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
 #include "editor/SP_StoreAsFromOutOfWindow.h"
@@ -28,7 +29,6 @@ namespace T913
 {
 namespace
 {
-constexpr juce::uint32 kModelsR4Names = 0x001 | 0x002 | 0x008 | 0x010 | 0x020;
 constexpr juce::uint32 kModelR9Flag = 0x080;
 constexpr juce::uint32 kModelsMoveSkipsWriteBack = 0x3C4;
 
@@ -39,7 +39,7 @@ struct AreaView
 {
     PatchInfoFromTree* workArea = nullptr;
     PatchSet* set = nullptr;
-    int kind = SP_PatchViewBase::kSourceNone;
+    int kind = PatchInfoFromTree::kNothingSelected;
     int area = 0;
     juce::uint32 modelFlags = 0;
 };
@@ -121,7 +121,8 @@ juce::String SP_PatchViewBase::shownPatchExtension()
 
 int SP_PatchViewBase::nameLengthOfModel (juce::uint32 modelFlags) noexcept
 {
-    return (modelFlags & kModelsR4Names) != 0 ? 8 : 10;
+    const int length = patchNameLengthOfModel (modelFlags);
+    return length > 0 ? length : 10;   // a group of no model takes the longer names
 }
 
 //==============================================================================
@@ -129,21 +130,19 @@ void SP_PatchViewBase::resendEditBufferAndCC75()
 {
     CurrentData* current = nullptr;
     sendCommand (kGetCurrentData, 0, 0, 0, &current);
-    if (sendCommand (kModeBit80) == 1 && current != nullptr)
-        sendCommand (kSendEditBuf, 0, 0, 0, current->getEditBuf());
-    if (sendCommand (kModeBit100) == 1 || sendCommand (kModeBit200) == 1)
-        sendCommand (kSendCC75Off);
+    if (controller != nullptr)
+        resendForModeWord (*controller, current != nullptr ? current->getEditBuf() : nullptr);
 }
 
 int SP_PatchViewBase::storeToSlot (int index, const juce::String& name, bool noEditorReload, bool bufferAlreadySent)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     const auto shown = readArea (currentWorkArea());
-    if (shown.workArea == nullptr || (shown.kind != kSourceDevice && shown.kind != kSourcePcLibrary) || shown.set == nullptr)
+    if (shown.workArea == nullptr || (shown.kind != PatchInfoFromTree::kPedalArea && shown.kind != PatchInfoFromTree::kPcGroupFile) || shown.set == nullptr)
         return 1;
 
     PatchSet* target = shown.set;
-    const bool presetArea = shown.kind == kSourceDevice && shown.area == 1;
+    const bool presetArea = shown.kind == PatchInfoFromTree::kPedalArea && shown.area == 1;
     if (presetArea)
     {
         target = nullptr;
@@ -167,7 +166,7 @@ int SP_PatchViewBase::storeToSlot (int index, const juce::String& name, bool noE
 
     saveSetToFile (target);
 
-    if (shown.kind == kSourceDevice)
+    if (shown.kind == PatchInfoFromTree::kPedalArea)
     {
         if (! bufferAlreadySent)
         {
@@ -234,14 +233,14 @@ bool SP_PatchViewBase::saveSetToFile (PatchSet* set)
 void SP_PatchViewBase::writeSetToDevice()
 {
     const auto shown = readArea (currentWorkArea());
-    if (shown.set != nullptr && shown.kind == kSourceDevice)
+    if (shown.set != nullptr && shown.kind == PatchInfoFromTree::kPedalArea)
         sendCommand (kStartRestore, shown.set->getCount(), 0, 0, shown.set);
 }
 
 void SP_PatchViewBase::writeRangeToDevice (int first, int last)
 {
     const auto shown = readArea (currentWorkArea());
-    if (shown.set == nullptr || shown.kind != kSourceDevice)
+    if (shown.set == nullptr || shown.kind != PatchInfoFromTree::kPedalArea)
         return;
     first = juce::jlimit (0, juce::jmax (0, shown.set->getCount() - 1), first);
     last = juce::jlimit (first, juce::jmax (first, shown.set->getCount() - 1), last);
@@ -277,7 +276,7 @@ void SP_PatchViewBase::initialisePatch (PatchData* patch)
 void SP_PatchViewBase::reselectAfterInitialise (int index)
 {
     const auto shown = readArea (currentWorkArea());
-    if (shown.kind == kSourceDevice && sendCommand (kGetChangeKind) == 2)
+    if (shown.kind == PatchInfoFromTree::kPedalArea && sendCommand (kGetChangeKind) == 2)
         sendCommand (kSelectPatch, index, shown.area);
 }
 
@@ -287,7 +286,7 @@ void SP_PatchViewBase::writeBackAfterMove()
     if (shown.workArea == nullptr)
         return;
     writeBackBeforeLeaving();
-    if ((shown.modelFlags & kModelsMoveSkipsWriteBack) != 0 && (shown.kind == kSourceDevice || shown.kind == kSourcePcLibrary))
+    if ((shown.modelFlags & kModelsMoveSkipsWriteBack) != 0 && (shown.kind == PatchInfoFromTree::kPedalArea || shown.kind == PatchInfoFromTree::kPcGroupFile))
         setSkipWriteBackAfterMove (true);
 }
 
@@ -367,7 +366,7 @@ int SP_PatchViewBase::importFileIntoSlot (const juce::String& path, int index)
         imported.modelFlags = setFlags;
     }
 
-    if (currentKind() == kSourceDevice && sendCommand (kCheckPatchForDevice, (int) setFlags, 0, 0, &imported) == 0)
+    if (currentKind() == PatchInfoFromTree::kPedalArea && sendCommand (kCheckPatchForDevice, (int) setFlags, 0, 0, &imported) == 0)
         return 1;
 
     if (otherModel)
@@ -416,15 +415,15 @@ int SP_PatchViewBase::askDropTarget (int slot, int fileCount, const juce::String
 void SP_PatchViewBase::selectOnDeviceAfterDrop (int index)
 {
     const auto shown = readArea (currentWorkArea());
-    if (shown.kind == kSourceDevice)
+    if (shown.kind == PatchInfoFromTree::kPedalArea)
         sendCommand (kSelectPatch, index, shown.area);
 }
 
 bool SP_PatchViewBase::isInterestedInFile (const juce::String& path, bool showMessages)
 {
     const auto shown = readArea (currentWorkArea());
-    if (shown.workArea == nullptr || shown.kind == kSourceOnline || shown.kind == kSourceSearch
-        || shown.kind == kSourceNone || (shown.kind == kSourceDevice && shown.area == 1))
+    if (shown.workArea == nullptr || shown.kind == PatchInfoFromTree::kOnlineSet || shown.kind == PatchInfoFromTree::kSearchResult
+        || shown.kind == PatchInfoFromTree::kNothingSelected || (shown.kind == PatchInfoFromTree::kPedalArea && shown.area == 1))
         return false;
 
     juce::String modelName;

@@ -79,7 +79,7 @@ juce::uint32 flagsOfPatch (const PatchData& patch, const PatchSet* set)
 struct SP_PatchViewSort::Shown
 {
     PatchSet* set = nullptr;
-    int kind = kSourceNone;
+    int kind = PatchInfoFromTree::kNothingSelected;
     int area = 0;
     juce::uint32 modelFlags = 0;
     bool downloaded = false;
@@ -514,7 +514,7 @@ bool SP_PatchViewSort::isRenameAllowed (int patchIndex)
 {
     const auto shown = readShown();
     const bool writable = shown.set != nullptr && shown.set == getShownSet() && ! shown.set->isPresetArea()
-                          && ((shown.kind == kSourceDevice && shown.area != 1) || shown.kind == kSourcePcLibrary);
+                          && ((shown.kind == PatchInfoFromTree::kPedalArea && shown.area != 1) || shown.kind == PatchInfoFromTree::kPcGroupFile);
     return writable && juce::isPositiveAndBelow (patchIndex, shown.set->getCount())
            && sendCommand (kGetLastProgram) == patchIndex;
 }
@@ -529,7 +529,7 @@ void SP_PatchViewSort::renamePatch (const juce::String& name, int patchIndex)
         patch->editBuf.name = name;
     }
     const int kind = currentKind();
-    if (kind == kSourceDevice || kind == kSourcePcLibrary)
+    if (kind == PatchInfoFromTree::kPedalArea || kind == PatchInfoFromTree::kPcGroupFile)
         storeToSlot (patchIndex, name, false, true);
     lastPatchIndex = kNoPatch;
     markUndoPoint();
@@ -547,7 +547,7 @@ int SP_PatchViewSort::getRenameLength()
 void SP_PatchViewSort::onCellDoubleClicked (int columnId)
 {
     const auto shown = readShown();
-    if (columnId != 2 || shown.kind == kSourceOnline || (shown.kind == kSourceDevice && shown.area == 1))
+    if (columnId != 2 || shown.kind == PatchInfoFromTree::kOnlineSet || (shown.kind == PatchInfoFromTree::kPedalArea && shown.area == 1))
         return;
     renameSelected();
 }
@@ -597,7 +597,7 @@ void SP_PatchViewSort::updateMenuStates()
 {
     const auto shown = readShown();
     const int selected = table != nullptr ? table->getNumSelectedRows() : 0;
-    const bool renameable = (shown.kind == kSourceDevice && shown.area != 1) || shown.kind == kSourcePcLibrary;
+    const bool renameable = (shown.kind == PatchInfoFromTree::kPedalArea && shown.area != 1) || shown.kind == PatchInfoFromTree::kPcGroupFile;
     menuItems[0].setEnabled (selected > 0);
     for (int i = 1; i <= 3; ++i)
         menuItems[i].setEnabled (false);

@@ -52,7 +52,6 @@ SectionPatchView::SectionPatchView (InstController& c, ViewCreators viewCreators
     : controller (c), creators (std::move (viewCreators))
 {
     setOpaque (true);
-    strategies.install();
 
     auto parentArea = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr
                           ? juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea
@@ -76,7 +75,6 @@ SectionPatchView::~SectionPatchView()
     currentView = nullptr;
     for (auto& v : views)
         v.reset();
-    strategies.uninstall();
     for (auto& b : buttons)
         b.reset();
     for (auto& i : images)

@@ -2,7 +2,6 @@
 
 #include "core/controller/AllMenu.h"
 #include "guiservices/FileDragAndDropListener.h"
-#include "views/PatchViewStrategies.h"
 #include "views/SP_PatchViewBase.h"
 #include "views/WorkAreaMemento.h"
 
@@ -23,8 +22,6 @@ class MidiRecvEv;
     the current view. Each view is made the first time its mode is asked for and lives until the
     area goes; a mode switch only detaches the old view, so its scroll position, selection and
     clipboard survive. Files dragged in from the desktop are passed on to the current view.
-
-    While the area lives it installs the views' strategy factory for the core's model policies.
 
     Message thread, except handleMidiEvent (MIDI input thread; it reads the current view through
     an atomic pointer and passes the event on) and refreshCurrentName / refreshCurrentPatch,
@@ -57,7 +54,7 @@ public:
     /** The enable states of the shown view; all enabled without a view. */
     AllMenu getMenuStates() const;
     void clearClipboards();
-    /** Command 111: the next selection does not reset the editor. */
+    /** `kSkipNextEditorReset`: the next selection does not reset the editor. */
     void skipNextEditorReset();
 
     // The work-area history (commands 145 to 150, 153 and 154): saveUndoPoint is 145.
@@ -84,9 +81,9 @@ public:
     /** Commands 134 and 135. */
     void lockView();
     void unlockView();
-    /** Command 132: the next write-back check is skipped. */
+    /** `kSetViewOneShot`: the next write-back check is skipped. */
     void skipNextWriteBackCheck();
-    /** Command 136: the next write-back is skipped (false takes that back again, when the main
+    /** `kSkipNextWriteBack`: the next write-back is skipped (false takes that back again, when the main
         component used the skip itself). */
     void skipNextWriteBack (bool skip = true);
     /** The Edit menu's initialise item; the ladder and list views only. */
@@ -167,7 +164,6 @@ private:
 
     InstController& controller;
     ViewCreators creators;
-    PatchViewStrategies strategies;
 
     std::unique_ptr<SP_PatchViewBase> views[3];
     std::atomic<SP_PatchViewBase*> currentView { nullptr };

@@ -536,7 +536,7 @@ void SortTable::mouseMove (const juce::MouseEvent& e)
     trackCell();
     if (! isTimerRunning (kCellTrackingTimer))
         startTimer (kCellTrackingTimer, kCellTrackingMs);
-    if (view.currentKind() != SP_PatchViewBase::kSourceDevice)
+    if (view.currentKind() != PatchInfoFromTree::kPedalArea)
         handleHoverText (e);
 }
 

@@ -57,20 +57,26 @@ struct ModelRow
     const char* acceptedStems[3];   // the files a group of the model loads, own stem first
     const char* settingsKey;        // its element in the settings' check list
     const char* resourceFolder;     // its folder below the install's resources
+    int patchNameLength;            // characters of a patch name
+    int effectUnits;                // the chain's effect units (the R4 family's modules are fixed: 0)
+    const char* commonSkinFolder;   // the skin archive of the images its types share ("Common:")
 };
 
 constexpr ModelRow kModelRows[] = {
-    { kModelR4Ko,  kModelsR4Ko, 0x4C, 0, ModelLayout::r4,   0, 13, 8,  1, 100, 11, "R4Ko",   "R4Ko",     "R4Ko",   { "R4Ko" },             "r4ko", { "r4ko" },               "R4Ko",     "R4Ko" },
-    { kModelR48Ko, kModelsR4Ko, 0x4D, 0, ModelLayout::r4,   0, 13, 8,  1, 100, 11, "R4.8Ko", "R4.8Ko",   "R4Ko",   { "R4Ko" },             "r4ko", { "r4ko" },               "R4Ko",     "R4Ko" },
-    { kModelR6,    kModelR6,    0x51, 0, ModelLayout::r6,   1, 5,  11, 1, 100, 4,  "R6",     "R6",       "R6",     { "R6" },               "r6",   { "r6" },                 "R6",       "R6" },
-    { kModelR48Pa, kModelR48Pa, 0x7D, 0, ModelLayout::r4,   2, 13, 8,  1, 100, 11, "R4.8Pa", "R4.8Pa",   "R4.8Pa", { "R4.8Pa", "R4Ko" },   "r4pa", { "r4pa", "r4ko" },       "R4_8Pa",   "R4Ko" },
-    { kModelR48Te, kModelR48Te, 0x53, 0, ModelLayout::r4,   3, 13, 8,  1, 100, 11, "R4.8Te", "R4.8Te",   "R4.8Te", { "R4.8Te", "R4Ko" },   "r4te", { "r4te", "r4ko" },       "R4_8Te",   "R4Ko" },
-    { kModelR48Wo, kModelR48Wo, 0x54, 0, ModelLayout::r4,   4, 13, 8,  1, 100, 11, "R4.8Wo", "R4.8Wo",   "R4.8Wo", { "R4.8Wo", "R4Ko" },   "r4wo", { "r4wo", "r4ko" },       "R4_8Wo",   "R4Ko" },
-    { kModelL6,    kModelL6,    0x4F, 0, ModelLayout::l6,   5, 5,  11, 1, 100, 4,  "L6",     "L6",       "L6",     { "L6" },               "l6",   { "l6" },                 "L6",       "L6" },
-    { kModelR9,    kModelR9,    0x55, 0x5B, ModelLayout::r9, 6, 12, 11, 99, 3, 11, "R9",     "R9",       "R9",     { "R9", "R6", "R6Q" },  "r9",   { "r9", "r6q", "r6" },    "R9",       "R9" },
-    { kModelR6Q,   kModelsR6v2, 0x5A, 0, ModelLayout::r6v2, 7, 8,  11, 1, 100, 7,  "R6Q",    "R6v2/R6Q", "R6Q",    { "R6Q", "R6" },        "r6q",  { "r6q", "r6" },          "R6v2_R6Q", "R6Q" },
-    { kModelR6v2,  kModelsR6v2, 0x59, 0, ModelLayout::r6v2, 7, 8,  11, 1, 100, 7,  "R6Q",    "R6v2/R6Q", "R6Q",    { "R6Q", "R6" },        "r6q",  { "r6q", "r6" },          "R6v2_R6Q", "R6Q" },
+    { kModelR4Ko,  kModelsR4Ko, 0x4C, 0, ModelLayout::r4,   0, 13, 8,  1, 100, 11, "R4Ko",   "R4Ko",     "R4Ko",   { "R4Ko" },             "r4ko", { "r4ko" },               "R4Ko",     "R4Ko", 8, 0, "R4_Common" },
+    { kModelR48Ko, kModelsR4Ko, 0x4D, 0, ModelLayout::r4,   0, 13, 8,  1, 100, 11, "R4.8Ko", "R4.8Ko",   "R4Ko",   { "R4Ko" },             "r4ko", { "r4ko" },               "R4Ko",     "R4Ko", 8, 0, "R4_Common" },
+    { kModelR6,    kModelR6,    0x51, 0, ModelLayout::r6,   1, 5,  11, 1, 100, 4,  "R6",     "R6",       "R6",     { "R6" },               "r6",   { "r6" },                 "R6",       "R6", 10, 3, "R6_Common" },
+    { kModelR48Pa, kModelR48Pa, 0x7D, 0, ModelLayout::r4,   2, 13, 8,  1, 100, 11, "R4.8Pa", "R4.8Pa",   "R4.8Pa", { "R4.8Pa", "R4Ko" },   "r4pa", { "r4pa", "r4ko" },       "R4_8Pa",   "R4Ko", 8, 0, "R4_Common" },
+    { kModelR48Te, kModelR48Te, 0x53, 0, ModelLayout::r4,   3, 13, 8,  1, 100, 11, "R4.8Te", "R4.8Te",   "R4.8Te", { "R4.8Te", "R4Ko" },   "r4te", { "r4te", "r4ko" },       "R4_8Te",   "R4Ko", 8, 0, "R4_Common" },
+    { kModelR48Wo, kModelR48Wo, 0x54, 0, ModelLayout::r4,   4, 13, 8,  1, 100, 11, "R4.8Wo", "R4.8Wo",   "R4.8Wo", { "R4.8Wo", "R4Ko" },   "r4wo", { "r4wo", "r4ko" },       "R4_8Wo",   "R4Ko", 8, 0, "R4_Common" },
+    { kModelL6,    kModelL6,    0x4F, 0, ModelLayout::l6,   5, 5,  11, 1, 100, 4,  "L6",     "L6",       "L6",     { "L6" },               "l6",   { "l6" },                 "L6",       "L6", 10, 3, "L6_Common" },
+    { kModelR9,    kModelR9,    0x55, 0x5B, ModelLayout::r9, 6, 12, 11, 99, 3, 11, "R9",     "R9",       "R9",     { "R9", "R6", "R6Q" },  "r9",   { "r9", "r6q", "r6" },    "R9",       "R9", 10, 9, "R9_Common" },
+    { kModelR6Q,   kModelsR6v2, 0x5A, 0, ModelLayout::r6v2, 7, 8,  11, 1, 100, 7,  "R6Q",    "R6v2/R6Q", "R6Q",    { "R6Q", "R6" },        "r6q",  { "r6q", "r6" },          "R6v2_R6Q", "R6Q", 10, 6, "R6Q_Common" },
+    { kModelR6v2,  kModelsR6v2, 0x59, 0, ModelLayout::r6v2, 7, 8,  11, 1, 100, 7,  "R6Q",    "R6v2/R6Q", "R6Q",    { "R6Q", "R6" },        "r6q",  { "r6q", "r6" },          "R6v2_R6Q", "R6Q", 10, 6, "Common" },
 };
+
+// The R6v2 bit alone reads the shared skin archive ("Common"); the family's word (kModelsR6v2)
+// is answered by the R6Q row and reads "R6Q_Common".
 
 constexpr int kNumModelRows = (int) (sizeof (kModelRows) / sizeof (kModelRows[0]));
 
@@ -141,6 +147,22 @@ constexpr int patchesPerBankOfModel (juce::uint32 modelFlags) noexcept
 {
     auto* row = modelRowOf (modelFlags);
     return row != nullptr ? row->patchesPerBank : 0;
+}
+
+/** Characters of a patch name of the model: 8 for the R4 family, 10 for the others; 0 for flags
+    of no model. */
+constexpr int patchNameLengthOfModel (juce::uint32 modelFlags) noexcept
+{
+    auto* row = modelRowOf (modelFlags);
+    return row != nullptr ? row->patchNameLength : 0;
+}
+
+/** Effect units of the model's chain: 3 for the R6 and L6, 9 for the R9, 6 for the R6v2 family;
+    0 for the R4 family (fixed modules) and for flags of no model. */
+constexpr int effectUnitsOfModel (juce::uint32 modelFlags) noexcept
+{
+    auto* row = modelRowOf (modelFlags);
+    return row != nullptr ? row->effectUnits : 0;
 }
 
 /** True for the pedals that must be put into editor mode before they answer (all but the R4

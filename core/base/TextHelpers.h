@@ -16,6 +16,13 @@ void splitString (juce::juce_wchar separator, const juce::String& text, juce::St
     every integer text of the program's XML files and settings. */
 int parseLeadingInt (const juce::String& text) noexcept;
 
+/** The decimal number at the start of a text, as C reads one: leading blanks skipped, an optional
+    sign, digits with an optional decimal point, an optional exponent ("e" or "E", a sign, digits).
+    No digits gives 0; "1.5x" gives 1.5. A number that a float cannot hold ("1e999") gives 0, and
+    so do "inf" and "nan", which are no decimal numbers: a value read from a file is always finite.
+    Only the first 18 significant digits count; the exponent saturates. */
+float parseLeadingFloat (const juce::String& text) noexcept;
+
 /** Turns one command-line argument into a file path and appends it to `paths` when it names an
     existing file. A leading double quote is dropped together with everything from the next
     double quote on. Arguments that name no file (the launcher's "dmy") are dropped. */

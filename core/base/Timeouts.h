@@ -18,7 +18,7 @@ struct Timeouts
     std::atomic<int> identityReplyMs { 1000 };
     /** At exit, the longest wait for each pedal's identity reply (10,000 polls of 1 ms). */
     std::atomic<int> exitReplyMs { 10000 };
-    /** Command 35's wait for the mode-word reply. */
+    /** `kSetCurrentPatchNumber`'s wait for the mode-word reply. */
     std::atomic<int> modeWordReplyMs { 2000 };
     /** The controller's timer period. */
     std::atomic<int> timerPeriodMs { 500 };
@@ -54,7 +54,7 @@ struct Timeouts
     std::atomic<int> floorBusyMs { 5000 };
 
     /** The self-update checks' longest wait for the version server (connection and silence);
-        short, as they run on the message thread at start-up and inside command 123. */
+        short, as they run on the message thread at start-up and inside `kCheckFirmwareUpdate`. */
     std::atomic<int> selfUpdateFetchMs { 2000 };
 
     /** A patch view's store into a slot of the pedal waits this long for the pedal's answer. */

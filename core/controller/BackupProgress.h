@@ -52,11 +52,11 @@ public:
     // Message thread. Each answers whether this transfer succeeded; false at once when the
     // previous transfer is still running.
 
-    /** Command 38: reads the pedal's memory (the request's area) into the request's group. */
+    /** `kStartBackup`: reads the pedal's memory (the request's area) into the request's group. */
     bool startBackup (BackupProgressInfo& request) override;
-    /** Command 39: writes patches 0 below total of the group. */
+    /** `kStartRestore`: writes patches 0 below total of the group. */
     bool startRestore (PatchSet& set, int total) override;
-    /** Command 40: writes patches first..last of the group (last < 0: up to total - 1). */
+    /** `kStartRestoreRange`: writes patches first..last of the group (last < 0: up to total - 1). */
     bool startRestoreRange (PatchSet& set, int total, int first, int last) override;
 
     /** MIDI input thread: every event the controller handles. The event stays the caller's. */

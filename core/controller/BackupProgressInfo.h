@@ -6,7 +6,7 @@ namespace T913
 {
 class PatchSet;
 
-/** The backup request that the library tree builds and hands to command 38; the tree destroys it
+/** The backup request that the library tree builds and hands to `kStartBackup`; the tree destroys it
     after the transfer. Nothing in it is owned. */
 struct BackupProgressInfo
 {
@@ -20,7 +20,7 @@ struct BackupProgressInfo
     PatchSet* patchSet = nullptr;
     /** The progress window's title; empty for the default. */
     juce::String title;
-    /** Signalled when the transfer ends, or null. Command 38 with c = 1 sets the controller's. */
+    /** Signalled when the transfer ends, or null. `kStartBackup` with c = 1 sets the controller's. */
     juce::WaitableEvent* doneEvent = nullptr;
 };
 } // namespace T913

@@ -4,7 +4,7 @@
 
 namespace T913
 {
-/** One parameter change as the editor hands it to command 52 and the MIDI link sends it. */
+/** One parameter change as the editor hands it to `kSendParam` and the MIDI link sends it. */
 struct ChangeRecord
 {
     juce::uint8 module = 0;

@@ -6,7 +6,7 @@
 #include "platform/MidiPorts.h"
 #include "core/controller/AllMenu.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_core/juce_core.h>
 
 #include <functional>
 #include <memory>
@@ -17,6 +17,13 @@
 // the self-update checker, the device-arrival watch, backup and restore, and the MIDI ports.
 // Each may be left empty; the controller then does without (a missing main component makes
 // every user-interface command a no-op), so the controller runs headless in tests.
+namespace juce
+{
+class ApplicationCommandTarget;
+class Component;
+class MenuBarModel;
+}
+
 namespace T913
 {
 class InstController;
@@ -33,6 +40,10 @@ public:
     virtual juce::Component& getComponent() = 0;
     virtual juce::MenuBarModel* getMenuBarModel()                  { return nullptr; }
     virtual juce::ApplicationCommandTarget* getCommandTarget()     { return nullptr; }
+    /** Adds a hidden child to the window's content (the controller's kAddChildToMain), and takes
+        it away again; the child stays its owner's. */
+    virtual void addHiddenChild (juce::Component& child) = 0;
+    virtual void removeChild (juce::Component& child) = 0;
 
     /** Refreshes / repaints the areas of the mask (0x08 editor, 0x10 total panel, 0x20 patch view,
         0x40 tree, 0x80 title bar, 0x100 editor tabs, 0xFFFF all). */
@@ -56,7 +67,7 @@ public:
     // What the commands pass on (commands 28 to 156). The defaults do nothing and answer as a
     // main component without that part would: no set, nothing selected, no history.
 
-    /** The patch clipboards of every view, then command 114. */
+    /** The patch clipboards of every view, then `kClearClipboard`. */
     virtual void clearClipboards() {}
     virtual void setExternalDragActive (bool active)               { (void) active; }
     /** The edited patch goes back to its group, and to the pedal as well when asked. */
@@ -98,11 +109,11 @@ class ControllerDialogs
 public:
     virtual ~ControllerDialogs() = default;
 
-    /** A patch holds effects that the pedal's firmware does not know (command 53). */
+    /** A patch holds effects that the pedal's firmware does not know (`kSendEditBuf`). */
     virtual void showCopyPatchTypeError (const juce::String& patchName, juce::uint32 modelFlags) = 0;
-    /** A patch does not fit the pedal (command 117); the label is empty for a patch of no group. */
+    /** A patch does not fit the pedal (`kCheckPatchForDevice`); the label is empty for a patch of no group. */
     virtual void showCopyPatchError (const juce::String& slotLabel, const juce::String& patchName) = 0;
-    /** Some patch of a group does not fit the pedal (command 118). */
+    /** Some patch of a group does not fit the pedal (`kCheckPatchSetForDevice`). */
     virtual void showCopyPatchGroupError() = 0;
     /** The confirmation of a dialog type with its own text and buttons; 1 = OK. */
     virtual int showDialog (int dialogType) = 0;
@@ -140,7 +151,7 @@ public:
     virtual void checkApplicationVersion() = 0;
     /** True while its dialog is shown: received events are dropped meanwhile. Any thread. */
     virtual bool isBusy() const = 0;
-    /** Compares a pedal's firmware with the newest one known for the model (command 123). */
+    /** Compares a pedal's firmware with the newest one known for the model (`kCheckFirmwareUpdate`). */
     virtual void checkFirmwareVersion (juce::uint32 modelFlags, const juce::String& firmwareVersion)
     {
         (void) modelFlags; (void) firmwareVersion;
@@ -250,7 +261,7 @@ struct ControllerServices
     /** Localised text of a slash-separated key (menu items, the device submenu, progress
         titles). Empty: the controller shows the key's last step. Any thread. */
     std::function<juce::String (const juce::String& key)> textSource;
-    /** Without dialogs no box is shown and command 139 answers 0. */
+    /** Without dialogs no box is shown and `kShowDialog` answers 0. */
     std::function<std::unique_ptr<ControllerDialogs>()> createDialogs;
     /** Shows the progress window for a job until the listener is finished (modal, message
         thread); quiet shows nothing. Empty: the caller waits for its worker without a window. */

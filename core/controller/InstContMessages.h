@@ -18,7 +18,7 @@ public:
         kRepaintUI = 1,
         kTunerPitchDetect = 2,
         kUpdateTooltip = 3,
-        kNotifyCurrentChanged = 4,   // no builder: command 15 with kind 3
+        kNotifyCurrentChanged = 4,   // no builder: `kNotifyCurrentChanged` with kind 3
         kRescanDevices = 5           // no builder: rescan until the device list is stable
     };
 

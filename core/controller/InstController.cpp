@@ -416,7 +416,7 @@ void InstController::postUiMessage (InstContMesBase* message)
 
 namespace
 {
-/** Command 53's type error, asked for on a thread other than the message thread. */
+/** `kSendEditBuf`'s type error, asked for on a thread other than the message thread. */
 struct CopyTypeErrorMessage : juce::Message
 {
     CopyTypeErrorMessage (const juce::String& name, juce::uint32 flags) : patchName (name), modelFlags (flags) {}

@@ -15,7 +15,6 @@
 #include "libraryfolders/DirectoryManagerFactory.h"
 
 #include <juce_events/juce_events.h>
-#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
 #include <memory>
@@ -103,7 +102,7 @@ public:
     void releaseMidiOutput();
     /** Bank 0 / program 0 and editor mode off for connection c's pedal; the output is released. */
     void releaseDevice (int c);
-    /** Command 7: switches the entry's connection off, releases its pedal and removes the entry;
+    /** `kCloseDevice`: switches the entry's connection off, releases its pedal and removes the entry;
         nothing for an index outside the list. */
     void closeDeviceAt (int index);
     /** Output released, ports scanned, each connection's input started or stopped by its flag.
@@ -239,7 +238,7 @@ private:
     int closeOfflineDevice (CurrentData* entry);
     int setCurrentPatchNumber (int patchNumber, bool skipCC75Step);
     int sendEditBufToPedal (int modelFilter, bool skipFirmwareCheck, const EditBuf* editBuf);
-    /** Shows the firmware refusal of command 53 (on the message thread) and parks the pedal on
+    /** Shows the firmware refusal of `kSendEditBuf` (on the message thread) and parks the pedal on
         program 127; received events are dropped until the box is closed. Any thread. */
     void refuseEditBuf (const juce::String& patchName, juce::uint32 modelFlags);
     int checkPatchForDevice (juce::uint32 modelFlags, bool quiet, PatchData* patch);
@@ -295,7 +294,7 @@ private:
     std::atomic<SelfUpdateService*> selfUpdateView { nullptr };  // read on MIDI input threads
     std::atomic<int> changeKind { 0 };
     std::atomic<bool> identityReplied { false };
-    /** Non-zero while command 53 shows its type error: received events are dropped. */
+    /** Non-zero while `kSendEditBuf` shows its type error: received events are dropped. */
     std::atomic<int> sendBlockDepth { 0 };
     std::atomic<bool> editBufReloadPending { false };
     std::atomic<bool> focusLocked { false };

@@ -412,11 +412,11 @@ const CommandRoute* InstController::findCommandRoute (int cmd) noexcept
         { kShowDialog, "showDialog", Needs::nothing, 0, [] (Self& s, Call k) { return s.dialogs != nullptr ? s.dialogs->showDialog (k.a) : 0; } },
         { kAddChildToMain, "addChildToMain", Needs::mainComponent, kDone, [] (Self& s, Call k) {
               if (auto* child = static_cast<juce::Component*> (k.out))
-                  s.getGuiMain()->getComponent().addChildComponent (child, -1);
+                  s.getGuiMain()->addHiddenChild (*child);
               return kDone; } },
         { kRemoveChildFromMain, "removeChildFromMain", Needs::mainComponent, kDone, [] (Self& s, Call k) {
               if (auto* child = static_cast<juce::Component*> (k.out))
-                  s.getGuiMain()->getComponent().removeChildComponent (child);
+                  s.getGuiMain()->removeChild (*child);
               return kDone; } },
         { kIsSelfUpdateBusy, "isSelfUpdateBusy", Needs::nothing, 0, [] (Self& s, Call) {
               auto* updater = s.selfUpdateView.load();

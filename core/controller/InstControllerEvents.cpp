@@ -78,7 +78,7 @@ bool InstController::applyStoreSwap (const MidiRecvEv& event, CurrentData* entry
         auto& store = static_cast<const MidiRechPatchStore&> (event);
         bank = storeSlotBankOfModel (flags, store.rawS1);
         slot = store.slot;
-        // Command 83 asks about the current pedal's stores only.
+        // `kLastStoreNotCurrent` asks about the current pedal's stores only.
         if (entry == currentDataManager->getCurrent())
             lastStoreNamedCurrent = (slot == entry->getPatchNumber());
     }

@@ -1,6 +1,11 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+namespace juce
+{
+class ApplicationCommandTarget;
+class Component;
+class MenuBarModel;
+}
 
 namespace T913
 {

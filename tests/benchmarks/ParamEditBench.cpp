@@ -1,4 +1,4 @@
-// A parameter edit from controller command 52 to its bytes arriving at the emulated pedal's input
+// A parameter edit from controller's `kSendParam` to its bytes arriving at the emulated pedal's input
 // (the pedal's frame log records them on the sending thread). Goal: under 1 ms median. Runs the
 // controller headless on a scratch home.
 #include "core/controller/ChangeRecord.h"

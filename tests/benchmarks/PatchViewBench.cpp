@@ -11,9 +11,18 @@
 //   SortScrollPage       the table scrolled by one page, then that paint;
 //   SortRebuild          a rebuild of the table from the work area (the pedal's patch change);
 //   SortHeaderClick      one click on a header: the rows sorted and the selection made again.
+//
+// The ladder chart's share of a rebuild and of a frame, on the same rig's group (every unit of
+// every patch given a type, so that each tile sums real rows):
+//   LaderTilesMake       the 297 R9 tiles made with their chart values, the chart table read;
+//   LaderTilesMakeCold   the same with the table read from its file first (the first rebuild);
+//   LaderTilePaint       one tile, selected, painted with the software renderer into an image.
 #include "PatchViewBenchRig.h"
 
 #include "BenchMain.h"
+#include "core/CatalogueAccessors.h"
+#include "core/ChartValues.h"
+#include "views/LaderchartComponentModels.h"
 
 #include "views/SP_PatchViewSort.h"
 
@@ -120,6 +129,77 @@ BENCHMARK (BM_SortScrollPage) TP_SIZES;
 BENCHMARK (BM_SortRebuild) ->Args ({ 1280, 600 })->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (50);
 BENCHMARK (BM_SortHeaderClick) ->Args ({ 1280, 600 })->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (100);
 #undef TP_SIZES
+
+//==============================================================================
+/** The rig's group with every unit of every patch on, its type stepping through the catalogue. */
+std::vector<T913::PatchData> laderBenchPatches (tpbench::PatchViewRig& rig)
+{
+    auto& group = rig.getGroup();
+    std::vector<T913::PatchData> patches;
+    for (int i = 0; i < group.getNumSlots(); ++i)
+    {
+        auto patch = *group.getPatch (i);
+        for (int unit = 0; unit < 9; ++unit)
+        {
+            patch.editBuf.setCell (unit, 0, 1);
+            patch.editBuf.setCell (unit, 1, T913::effectNumberOfTypeR9 ((i + unit * 5) % 45));
+        }
+        patches.push_back (patch);
+    }
+    return patches;
+}
+
+void laderTilesCase (benchmark::State& state, bool cold)
+{
+    tpbench::PatchViewRig rig (1280, 600);
+    const auto patches = laderBenchPatches (rig);
+    std::vector<double> samples;
+    for (auto _ : state)
+    {
+        if (cold)
+            T913::ChartTables::reset();
+        const auto start = tpbench::Clock::now();
+        juce::OwnedArray<T913::LaderchartComponent> tiles;
+        for (auto& patch : patches)
+            tiles.add (new T913::LaderchartComponentR9 (patch, nullptr));
+        tpbench::recordIteration (state, samples,
+                                  std::chrono::duration<double, std::milli> (tpbench::Clock::now() - start).count());
+        benchmark::DoNotOptimize (tiles.getFirst()->getChartValues());
+    }
+    tpbench::reportPercentiles (state, std::move (samples));
+}
+
+void BM_LaderTilesMake (benchmark::State& state)       { laderTilesCase (state, false); }
+void BM_LaderTilesMakeCold (benchmark::State& state)   { laderTilesCase (state, true); }
+
+void BM_LaderTilePaint (benchmark::State& state)
+{
+    tpbench::PatchViewRig rig (1280, 600);
+    const auto patches = laderBenchPatches (rig);
+    T913::LaderchartComponentR9 tile (patches[4], nullptr);
+    tile.setSelected (true);
+    juce::Image image (juce::Image::RGB, tile.getWidth(), tile.getHeight(), true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (image);   // warms the glyph and image caches
+        tile.paintEntireComponent (g, true);
+    }
+    std::vector<double> samples;
+    for (auto _ : state)
+    {
+        const auto start = tpbench::Clock::now();
+        {
+            juce::Graphics g (image);
+            tile.paintEntireComponent (g, true);
+        }
+        tpbench::recordIteration (state, samples,
+                                  std::chrono::duration<double, std::milli> (tpbench::Clock::now() - start).count());
+    }
+    tpbench::reportPercentiles (state, std::move (samples));
+}
+
+BENCHMARK (BM_LaderTilesMake)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (50);
+BENCHMARK (BM_LaderTilesMakeCold)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (50);
+BENCHMARK (BM_LaderTilePaint)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (2000);
 } // namespace
 
 int main (int argc, char** argv)

@@ -74,7 +74,7 @@ struct R9Rig
             return;
 
         view.rightToLeft = true;
-        thread = std::make_unique<FloorThreadR9> (&view, chain.get(), nullptr);
+        thread = std::make_unique<FloorThreadR9> (&view, chain.get());
         editor.thread = thread.get();
         thread->stopDrawing();
         const auto start = Clock::now();

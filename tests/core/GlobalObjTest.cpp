@@ -7,6 +7,7 @@
 #include "core/ViewStrategyFactory.h"
 #include "core/base/AppPaths.h"
 #include "core/base/ControllerCommands.h"
+#include "core/base/LazySingleton.h"
 #include "core/base/ModelTables.h"
 #include "platform/PlatformEnv.h"
 #include "support/TestHelpers.h"
@@ -154,7 +155,7 @@ TEST_F (PolicyTest, FlagAnswersReadTheFlagPassedAsObject)
 }
 
 //==============================================================================
-// Bank and program to slot index (command 165).
+// Bank and program to slot index (`kBankProgramToIndex`).
 struct IndexCase
 {
     const char* name;
@@ -199,7 +200,7 @@ TEST_F (PolicyTest, BankProgramIndexWithoutOutAnswersWithoutWriting)
 }
 
 //==============================================================================
-// Effect columns of the sort table (command 143).
+// Effect columns of the sort table (`kAddListColumns`).
 struct ColumnCase
 {
     const char* name;
@@ -259,7 +260,7 @@ TEST_F (PolicyTest, EffectColumnsOfOtherModelsAndWithoutHeader)
 }
 
 //==============================================================================
-// Effect-name cells of a sort-table row (command 144). The catalogues of tests/data/globalobj:
+// Effect-name cells of a sort-table row (`kFillListRow`). The catalogues of tests/data/globalobj:
 // R9 effect numbers 0 None, 1 Comp, 12 Phaser, 30 Delay, 200 THRU, 150 YP-Vol, 165 YP-None, with
 // unit 4's effect 0 named "CUSTOM"; R6v2 family 0 None, 2 Comp, 4 Chorus, 57 Delay, 90 THRU, with
 // unit 2's effect 0 named "CUSTOM".
@@ -409,7 +410,7 @@ TEST_F (PolicyTest, EffectNameCellsOfAShortOrMissingCatalogueStayEmpty)
 }
 
 //==============================================================================
-// Conversion on paste (command 157): the source model named by the caller decides.
+// Conversion on paste (`kConvertPatch`): the source model named by the caller decides.
 PatchData r6Patch (juce::uint32 labelledFlags)
 {
     PatchData patch;
@@ -599,7 +600,7 @@ TEST_F (PolicyTest, ViewStrategiesWithoutFactoryOrOutGiveNoObject)
 //==============================================================================
 // Creation on first use under the singleton's lock.
 struct ReentrantPolicy;
-GlobalObjSingleton<ReentrantPolicy>& reentrantHolder();
+LazySingleton<ReentrantPolicy>& reentrantHolder();
 
 struct ReentrantPolicy
 {
@@ -608,9 +609,9 @@ struct ReentrantPolicy
     static inline int made = 0;
 };
 
-GlobalObjSingleton<ReentrantPolicy>& reentrantHolder()
+LazySingleton<ReentrantPolicy>& reentrantHolder()
 {
-    static GlobalObjSingleton<ReentrantPolicy> holder;
+    static LazySingleton<ReentrantPolicy> holder;
     return holder;
 }
 
@@ -633,7 +634,7 @@ struct SlowPolicy
 
 TEST (GlobalObjSingletonTest, OtherThreadsWaitForTheCreation)
 {
-    GlobalObjSingleton<SlowPolicy> holder;
+    LazySingleton<SlowPolicy> holder;
     std::vector<SlowPolicy*> seen (8, nullptr);
     std::vector<std::thread> threads;
 

@@ -6,6 +6,7 @@
 #include "core/FirmwareLimits.h"
 #include "core/ModuleNameLoader.h"
 #include "core/PatchConverter.h"
+#include "core/RadarchartTable.h"
 #include "core/base/AppPaths.h"
 #include "core/base/ArchiveReader.h"
 #include "core/base/ModelTables.h"
@@ -357,25 +358,6 @@ TEST_F (InstallData, R4DelayTimesReadAsSecondsFromTheirTables)
     EXPECT_EQ (text, "1.10");   // the chain sends 110 - 10 = 100, which reads back as 91
 }
 
-/** The rows and coefficients of a chart table, read as the chart tiles read them. */
-void readChartTable (const juce::File& file, juce::Array<juce::Array<int>>& rows, juce::Array<float>& coefficients)
-{
-    YXMLDocument doc (file);
-    auto* root = doc.getDocumentElement();
-    if (root == nullptr)
-        return;
-    for (auto* module = root->getChildByName ("Module"); module != nullptr; module = module->getNextElementWithTagName ("Module"))
-    {
-        juce::Array<int> row;
-        for (auto* p = module->getChildByName ("Prm"); p != nullptr; p = p->getNextElement())
-            row.add (p->getAllSubText().getIntValue());
-        rows.add (row);
-    }
-    if (auto* c = root->getChildByName ("Coefficient"))
-        for (auto* v : c->getChildIterator())
-            coefficients.add (v->getAllSubText().getFloatValue());
-}
-
 TEST_F (InstallData, ChartTablesHaveOneRowPerTypeInCatalogueOrder)
 {
     struct ChartCase { juce::uint32 flags; int coefficients; };
@@ -384,8 +366,9 @@ TEST_F (InstallData, ChartTablesHaveOneRowPerTypeInCatalogueOrder)
         SCOPED_TRACE (c.flags);
         juce::Array<juce::Array<int>> rows;
         juce::Array<float> coefficients;
-        const auto file = AppPaths::getModelResourceFolder (c.flags).getChildFile ("RadarchartTable.xml");
-        readChartTable (file, rows, coefficients);
+        const auto file = radarTablePath (c.flags);   // read as the chart tiles read it
+        ASSERT_TRUE (file.existsAsFile());
+        loadChartTable (c.flags, &rows, &coefficients);
         const auto& types = unit (c.flags, 0).typeNames;
         ASSERT_EQ (rows.size(), types.size());
         for (int i = 0; i < rows.size(); ++i)

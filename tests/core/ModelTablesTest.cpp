@@ -400,20 +400,22 @@ struct ModelCase
     const char* settingsKey;
     const char* resourceFolder;
     bool editorMode;
+    int nameLength;
+    int effectUnits;
 };
 void PrintTo (const ModelCase& c, std::ostream* os) { *os << c.name; }
 
 const ModelCase modelCases[] = {
-    { "R4Ko",   0x001, 0x003, 0x4C, 0, ModelLayout::r4,   13, 8,  1, 100, 0, "R4Ko",   "R4Ko",     "R4Ko",   "R4Ko",         "R4Ko",     "R4Ko", false },
-    { "R48Ko",  0x002, 0x003, 0x4D, 0, ModelLayout::r4,   13, 8,  1, 100, 0, "R4.8Ko", "R4.8Ko",   "R4Ko",   "R4Ko",         "R4Ko",     "R4Ko", false },
-    { "R6",     0x004, 0x004, 0x51, 0, ModelLayout::r6,   5,  11, 1, 100, 1, "R6",     "R6",       "R6",     "R6",           "R6",       "R6",   true },
-    { "R48Pa",  0x008, 0x008, 0x7D, 0, ModelLayout::r4,   13, 8,  1, 100, 2, "R4.8Pa", "R4.8Pa",   "R4.8Pa", "R4.8Pa,R4Ko",  "R4_8Pa",   "R4Ko", false },
-    { "R48Te",  0x010, 0x010, 0x53, 0, ModelLayout::r4,   13, 8,  1, 100, 3, "R4.8Te", "R4.8Te",   "R4.8Te", "R4.8Te,R4Ko",  "R4_8Te",   "R4Ko", false },
-    { "R48Wo",  0x020, 0x020, 0x54, 0, ModelLayout::r4,   13, 8,  1, 100, 4, "R4.8Wo", "R4.8Wo",   "R4.8Wo", "R4.8Wo,R4Ko",  "R4_8Wo",   "R4Ko", false },
-    { "L6",     0x040, 0x040, 0x4F, 0, ModelLayout::l6,   5,  11, 1, 100, 5, "L6",     "L6",       "L6",     "L6",           "L6",       "L6",   true },
-    { "R9",     0x080, 0x080, 0x55, 0x5B, ModelLayout::r9, 12, 11, 99, 3,  6, "R9",     "R9",       "R9",     "R9,R6,R6Q",    "R9",       "R9",   true },
-    { "R6Q",    0x100, 0x300, 0x5A, 0, ModelLayout::r6v2, 8,  11, 1, 100, 7, "R6Q",    "R6v2/R6Q", "R6Q",    "R6Q,R6",       "R6v2_R6Q", "R6Q",  true },
-    { "R6v2",   0x200, 0x300, 0x59, 0, ModelLayout::r6v2, 8,  11, 1, 100, 7, "R6Q",    "R6v2/R6Q", "R6Q",    "R6Q,R6",       "R6v2_R6Q", "R6Q",  true },
+    { "R4Ko",   0x001, 0x003, 0x4C, 0, ModelLayout::r4,   13, 8,  1, 100, 0, "R4Ko",   "R4Ko",     "R4Ko",   "R4Ko",         "R4Ko",     "R4Ko", false, 8, 0 },
+    { "R48Ko",  0x002, 0x003, 0x4D, 0, ModelLayout::r4,   13, 8,  1, 100, 0, "R4.8Ko", "R4.8Ko",   "R4Ko",   "R4Ko",         "R4Ko",     "R4Ko", false, 8, 0 },
+    { "R6",     0x004, 0x004, 0x51, 0, ModelLayout::r6,   5,  11, 1, 100, 1, "R6",     "R6",       "R6",     "R6",           "R6",       "R6",   true, 10, 3 },
+    { "R48Pa",  0x008, 0x008, 0x7D, 0, ModelLayout::r4,   13, 8,  1, 100, 2, "R4.8Pa", "R4.8Pa",   "R4.8Pa", "R4.8Pa,R4Ko",  "R4_8Pa",   "R4Ko", false, 8, 0 },
+    { "R48Te",  0x010, 0x010, 0x53, 0, ModelLayout::r4,   13, 8,  1, 100, 3, "R4.8Te", "R4.8Te",   "R4.8Te", "R4.8Te,R4Ko",  "R4_8Te",   "R4Ko", false, 8, 0 },
+    { "R48Wo",  0x020, 0x020, 0x54, 0, ModelLayout::r4,   13, 8,  1, 100, 4, "R4.8Wo", "R4.8Wo",   "R4.8Wo", "R4.8Wo,R4Ko",  "R4_8Wo",   "R4Ko", false, 8, 0 },
+    { "L6",     0x040, 0x040, 0x4F, 0, ModelLayout::l6,   5,  11, 1, 100, 5, "L6",     "L6",       "L6",     "L6",           "L6",       "L6",   true, 10, 3 },
+    { "R9",     0x080, 0x080, 0x55, 0x5B, ModelLayout::r9, 12, 11, 99, 3,  6, "R9",     "R9",       "R9",     "R9,R6,R6Q",    "R9",       "R9",   true, 10, 9 },
+    { "R6Q",    0x100, 0x300, 0x5A, 0, ModelLayout::r6v2, 8,  11, 1, 100, 7, "R6Q",    "R6v2/R6Q", "R6Q",    "R6Q,R6",       "R6v2_R6Q", "R6Q",  true, 10, 6 },
+    { "R6v2",   0x200, 0x300, 0x59, 0, ModelLayout::r6v2, 8,  11, 1, 100, 7, "R6Q",    "R6v2/R6Q", "R6Q",    "R6Q,R6",       "R6v2_R6Q", "R6Q",  true, 10, 6 },
 };
 
 class ModelTableRow : public ::testing::TestWithParam<ModelCase> {};
@@ -449,6 +451,9 @@ TEST_P (ModelTableRow, GridAndMemory)
     EXPECT_EQ (patchesPerBankOfModel (c.flag), c.perBank);
     EXPECT_EQ (patchCountOfModel (c.flag), c.banks * c.perBank);
     EXPECT_EQ (storeSlotBankOfModel (c.flag, 5), c.banks > 1 ? 5 : 0);
+    EXPECT_EQ (patchNameLengthOfModel (c.flag), c.nameLength);
+    EXPECT_EQ (patchNameLength (c.id), c.nameLength);
+    EXPECT_EQ (effectUnitsOfModel (c.flag), c.effectUnits);
 
     // The bit layout fills the grid row by row: every field lies inside the grid.
     EXPECT_LE (patchFieldCount (c.id), c.modules * c.params);

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P (Rows, AnswersWithoutPedals, ::testing::Values (
 
 //==============================================================================
 // Commands that write through their out-pointer: given none, they write nothing and answer 0
-// (command 22 answers -1).
+// (`kCloseOfflineDevice` answers -1).
 
 struct NullOutCase { const char* name; int cmd; int expected; int c = 1; };
 void PrintTo (const NullOutCase& c, std::ostream* os) { *os << c.name; }
@@ -515,7 +515,7 @@ TEST_F (CommandsFixture, PolicyCommandsPassTheirObjects)
     EXPECT_EQ (cmd (kAddListColumns, 10, 50, 0, &header), 0);
     EXPECT_EQ (header.getNumChildElements(), 9);
 
-    // Command 163: the R9's write-back policy 0 asks for a write-back without storing.
+    // `kWriteBackIfModelAllows`: the R9's write-back policy 0 asks for a write-back without storing.
     cmd (kWriteBackIfModelAllows);
     EXPECT_EQ (gui->getCallsStartingWith ("writeBack"), std::vector<std::string> ({ "writeBack:0" }));
 }

@@ -8,6 +8,8 @@
 #include "platform/PlatformEnv.h"
 #include "support/TestHelpers.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -36,6 +38,8 @@ class FakeGuiMain : public GuiMainInterface
 {
 public:
     juce::Component& getComponent() override          { return component; }
+    void addHiddenChild (juce::Component& child) override { component.addChildComponent (child, -1); }
+    void removeChild (juce::Component& child) override { component.removeChildComponent (&child); }
     void updateUi (int mask) override                  { delivered(); add ("update:" + juce::String::toHexString (mask)); }
     void repaintUi (int mask) override                 { delivered(); add ("repaint:" + juce::String::toHexString (mask)); }
     void updateEditorTooltip() override                { delivered(); add ("tooltip"); }

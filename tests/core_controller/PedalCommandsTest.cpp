@@ -213,7 +213,7 @@ TEST_F (CommandsFixture, WorkAreaOffThePedalParksItOnProgram127)
 }
 
 //==============================================================================
-// Command 53 and the firmware checks. The emulated R9 reports firmware "2.00": limit 60.
+// `kSendEditBuf` and the firmware checks. The emulated R9 reports firmware "2.00": limit 60.
 
 EditBuf r9Patch (int effectOfUnit3, const juce::String& name = "Fat")
 {

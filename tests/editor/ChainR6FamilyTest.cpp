@@ -206,9 +206,9 @@ TEST_P (Rebuilds, GiveEffectAndAssignmentUnitsTheirRolesAndTheMaskToTheDrawingTh
     tpeditor::FakeFloorEditor floorEditor (800, 143);
     std::unique_ptr<FloorThread> thread;
     if (c.units == 6)
-        thread = std::make_unique<FloorThreadR6v2> (&floorEditor, chain.get(), controller.get());
+        thread = std::make_unique<FloorThreadR6v2> (&floorEditor, chain.get());
     else
-        thread = std::make_unique<FloorThreadR6> (&floorEditor, chain.get(), controller.get());
+        thread = std::make_unique<FloorThreadR6> (&floorEditor, chain.get());
     host.thread = thread.get();
 
     setUnits();

@@ -63,10 +63,10 @@ inline std::unique_ptr<T913::FloorThread> makeFamilyThread (const FamilyChain& f
 {
     std::unique_ptr<T913::FloorThread> thread;
     const juce::String name (family.name);
-    if (name == "R4")        thread = std::make_unique<T913::FloorThreadR4> (editor, chain, nullptr);
-    else if (name == "R6")   thread = std::make_unique<T913::FloorThreadR6> (editor, chain, nullptr);
-    else if (name == "R6v2") thread = std::make_unique<T913::FloorThreadR6v2> (editor, chain, nullptr);
-    else                     thread = std::make_unique<T913::FloorThreadR9> (editor, chain, nullptr);
+    if (name == "R4")        thread = std::make_unique<T913::FloorThreadR4> (editor, chain);
+    else if (name == "R6")   thread = std::make_unique<T913::FloorThreadR6> (editor, chain);
+    else if (name == "R6v2") thread = std::make_unique<T913::FloorThreadR6v2> (editor, chain);
+    else                     thread = std::make_unique<T913::FloorThreadR9> (editor, chain);
     thread->setHighlightMask (family.highlightMask);
     return thread;
 }

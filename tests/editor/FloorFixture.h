@@ -21,10 +21,12 @@ public:
     int getFrontIndex() const override               { return front; }
     void setFrontIndex (int index) override          { front = index; }
     bool isRightToLeft() const override              { return rightToLeft; }
+    void floorBlitted() override                     { ++blitsTold; }
 
     std::atomic<int> width, height;
     std::atomic<int> front { -1 };
     std::atomic<bool> rightToLeft { false };
+    std::atomic<int> blitsTold { 0 };
     juce::Image buffers[2];
 };
 

@@ -24,7 +24,7 @@ TEST (FloorStress, DrawingWhileControlsMoveAndUnitsAreReplaced)
     for (int i = 0; i < 6; ++i)
         tpeditor::appendUnit (chain, 120 + 10 * i);
 
-    FloorThreadR6 thread (&editor, &chain, nullptr);
+    FloorThreadR6 thread (&editor, &chain);
     std::atomic<int> blits { 0 };
     thread.onBlitted = [&blits] { ++blits; };
     thread.setHighlightMask (0b101);

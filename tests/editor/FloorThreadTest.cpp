@@ -46,7 +46,7 @@ protected:
 //==============================================================================
 TEST_F (Floor, RequestsCoalesceButTheHeadStays)
 {
-    FloorThreadR4 thread (&editor, &chain, nullptr);
+    FloorThreadR4 thread (&editor, &chain);
     thread.stopDrawing();                  // the queue alone, nobody taking from it
     auto* u = reinterpret_cast<TypeUI*> (0x10);
     auto* v = reinterpret_cast<TypeUI*> (0x20);
@@ -81,14 +81,14 @@ TEST_F (Floor, RequestsCoalesceButTheHeadStays)
 //==============================================================================
 TEST_F (Floor, AnEmptyR4ChainIs95WideAndAnEmptyR6ChainFillsTheView)
 {
-    FloorThreadR4 r4 (&editor, &chain, nullptr);
+    FloorThreadR4 r4 (&editor, &chain);
     r4.drawAll();
     EXPECT_EQ (r4.getContentArea().getWidth(), 95);
     EXPECT_EQ (r4.getFloorImageBounds(), juce::Rectangle<int> (0, 0, 95, 146));
     EXPECT_EQ (r4.getVisibleArea(), juce::Rectangle<int> (62, 0, 1500, 146));
     EXPECT_EQ (r4.getMinimumViewX(), 62);
 
-    FloorThreadR6 r6 (&editor, &chain, nullptr);
+    FloorThreadR6 r6 (&editor, &chain);
     r6.drawAll();
     EXPECT_EQ (r6.getContentArea().getWidth(), 95);
     EXPECT_EQ (r6.getFloorImageBounds().getWidth(), 1500);
@@ -101,7 +101,7 @@ TEST_F (Floor, R4UnitsLineUpFrom95AndSpecialEntriesDoNotAdvance)
     appendUnit (chain, 60, 4);
     appendUnit (chain, 80, 5);
     appendUnit (chain, 90);
-    FloorThreadR4 thread (&editor, &chain, nullptr);
+    FloorThreadR4 thread (&editor, &chain);
     thread.drawAll();
 
     // Each unit's first input jack (at x 4 of the panel) lands on the running x, row y 31.
@@ -119,7 +119,7 @@ TEST_F (Floor, R6RightToLeftPlacesTheFirstUnitAtTheRightEnd)
     editor.rightToLeft = true;
     for (int i = 0; i < 3; ++i)
         appendUnit (chain, 100);
-    FloorThreadR6 thread (&editor, &chain, nullptr);
+    FloorThreadR6 thread (&editor, &chain);
     thread.drawAll();
     const int imageWidth = thread.getFloorImageBounds().getWidth();
     EXPECT_EQ (imageWidth, 1500);
@@ -153,9 +153,9 @@ TEST_P (Highlights, FollowTheMaskWithinTheFamilysUnits)
     for (int i = 0; i < c.units; ++i)
         appendUnit (chain, 130);
     std::unique_ptr<FloorThreadR6> thread;
-    if (c.family == 0)      thread = std::make_unique<FloorThreadR6> (&editor, &chain, nullptr);
-    else if (c.family == 1) thread = std::make_unique<FloorThreadR6v2> (&editor, &chain, nullptr);
-    else                    thread = std::make_unique<FloorThreadR9> (&editor, &chain, nullptr);
+    if (c.family == 0)      thread = std::make_unique<FloorThreadR6> (&editor, &chain);
+    else if (c.family == 1) thread = std::make_unique<FloorThreadR6v2> (&editor, &chain);
+    else                    thread = std::make_unique<FloorThreadR9> (&editor, &chain);
     thread->setHighlightMask (c.mask);
     thread->drawAll();
     const auto floor = thread->copyFloorImage();
@@ -180,7 +180,7 @@ TEST_F (Floor, ScrollingStopsAt62AndAtTheContentEndPlus95)
 {
     for (int i = 0; i < 10; ++i)
         appendUnit (chain, 200);
-    FloorThreadR4 thread (&editor, &chain, nullptr);
+    FloorThreadR4 thread (&editor, &chain);
     thread.drawAll();
     const int w = thread.getContentArea().getWidth();
     ASSERT_EQ (w, 95 + 10 * 216);
@@ -202,7 +202,7 @@ TEST_F (Floor, ScrollingStopsAt62AndAtTheContentEndPlus95)
 TEST_F (Floor, AShortChainStaysAtTheMinimumView)
 {
     appendUnit (chain, 200);
-    FloorThreadR4 thread (&editor, &chain, nullptr);
+    FloorThreadR4 thread (&editor, &chain);
     thread.drawAll();
     EXPECT_TRUE (thread.contentFitsView());
     thread.setViewPosition (500, 0);
@@ -218,7 +218,7 @@ TEST_F (Floor, AShortChainStaysAtTheMinimumView)
 
 TEST_F (Floor, PointsConvertBetweenEditorAndFloor)
 {
-    FloorThreadR4 thread (&editor, &chain, nullptr);
+    FloorThreadR4 thread (&editor, &chain);
     thread.drawAll();
     EXPECT_EQ (thread.editorToFloor ({ 10, 10 }), juce::Point<int> (72, 10));
     EXPECT_EQ (thread.floorToEditor ({ 72, 10 }), juce::Point<int> (10, 10));
@@ -228,7 +228,7 @@ TEST_F (Floor, PointsConvertBetweenEditorAndFloor)
     EXPECT_EQ (thread.editorToFloor ({ 10, 10 }), juce::Point<int> (82, 20));
     EXPECT_EQ (thread.floorToEditor ({ 82, 20 }), juce::Point<int> (10, 10));
 
-    FloorThreadR4 alone (nullptr, &chain, nullptr);     // no editor: 1920 x 212
+    FloorThreadR4 alone (nullptr, &chain);     // no editor: 1920 x 212
     alone.drawAll();
     EXPECT_EQ (alone.getVisibleArea(), juce::Rectangle<int> (62, 0, 653, 146));
     EXPECT_EQ (alone.editorToFloor ({ 1920, 212 }), juce::Point<int> (62 + 653, 146));
@@ -303,7 +303,7 @@ TEST_P (FloorHits, NameWhatLiesAtAPoint)
     const auto& c = GetParam();
     appendUnit (chain, 150);
     appendUnit (chain, 150);
-    FloorThreadR4 thread (&editor, &chain, nullptr);
+    FloorThreadR4 thread (&editor, &chain);
     thread.drawAll();
     const auto origin = chain.getItem (1)->getBounds().getPosition();
     FloorHit hit;
@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P (Points, FloorHits, ::testing::Values (
 TEST_F (Floor, AChainNotYetLaidOutHitsNothing)
 {
     appendUnit (chain, 150);
-    FloorThreadR4 thread (&editor, &chain, nullptr);
+    FloorThreadR4 thread (&editor, &chain);
     FloorHit hit;
     thread.hitTest (20, 20, hit);
     EXPECT_EQ (hit.kind, 0);
@@ -334,12 +334,14 @@ TEST_F (Floor, AChainNotYetLaidOutHitsNothing)
 TEST_F (Floor, TheThreadDrawsBlitsAndFlipsTheFrontBuffer)
 {
     appendUnit (chain, 150);
-    FloorThreadR4 thread (&editor, &chain, nullptr);
+    FloorThreadR4 thread (&editor, &chain);
     std::atomic<int> blits { 0 };
     thread.onBlitted = [&blits] { ++blits; };
     thread.requestFullRedraw();
     ASSERT_TRUE (waitFor ([&] { return blits.load() == 1; }));
     EXPECT_EQ (editor.getFrontIndex(), 0);
+    // The editor itself is told, to repaint the new front buffer.
+    EXPECT_TRUE (waitFor ([&] { return editor.blitsTold.load() == 1; }));
     EXPECT_EQ (editor.buffers[0].getBounds(), juce::Rectangle<int> (0, 0, 1500, 146));
 
     // A unit redraw after a knob change: the next buffer shows it.
@@ -371,9 +373,9 @@ TEST_F (Floor, RestartAndDeletionWhileDrawingEndCleanly)
     for (int i = 0; i < 12; ++i)
         appendUnit (chain, 200);
     {
-        FloorThreadR6v2 idle (&editor, &chain, nullptr);   // deleted before its loop may start
+        FloorThreadR6v2 idle (&editor, &chain);   // deleted before its loop may start
     }
-    auto thread = std::make_unique<FloorThreadR9> (&editor, &chain, nullptr);
+    auto thread = std::make_unique<FloorThreadR9> (&editor, &chain);
     std::atomic<int> blits { 0 };
     thread->onBlitted = [&blits] { ++blits; };
     for (int i = 0; i < 20; ++i)

@@ -56,7 +56,7 @@ TEST (PedalTargetCodes, PackUnpackAddressesAndNewNumbers)
 TEST_F (R9Chain, RebuildLoadsThePedalLibraryItsAssignmentsAndTheHighlightMask)
 {
     FakeFloorEditor view (1600, 212);
-    FloorThreadR9 thread (&view, chain.get(), nullptr);
+    FloorThreadR9 thread (&view, chain.get());
     editor.thread = &thread;
     chain->rebuild();
 

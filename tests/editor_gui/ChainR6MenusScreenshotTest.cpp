@@ -70,16 +70,16 @@ protected:
     {
         chain->rebuild();
         std::unique_ptr<FloorThread> probe;
-        if (v2) probe = std::make_unique<FloorThreadR6v2> (nullptr, chain.get(), nullptr);
-        else    probe = std::make_unique<FloorThreadR6> (nullptr, chain.get(), nullptr);
+        if (v2) probe = std::make_unique<FloorThreadR6v2> (nullptr, chain.get());
+        else    probe = std::make_unique<FloorThreadR6> (nullptr, chain.get());
         const int content = probe->contentWidth (*chain);
         probe.reset();
 
         tpeditor::FakeFloorEditor editor (content + FloorThread::startX - FloorThread::minimumViewX, 212);
         editor.rightToLeft = rightToLeft;
         std::unique_ptr<FloorThread> thread;
-        if (v2) thread = std::make_unique<FloorThreadR6v2> (&editor, chain.get(), nullptr);
-        else    thread = std::make_unique<FloorThreadR6> (&editor, chain.get(), nullptr);
+        if (v2) thread = std::make_unique<FloorThreadR6v2> (&editor, chain.get());
+        else    thread = std::make_unique<FloorThreadR6> (&editor, chain.get());
         host.thread = thread.get();
         chain->rebuild();                        // hands the blocked-units word to the thread
         std::atomic<int> blits { 0 };
@@ -99,11 +99,13 @@ protected:
     }
 
     /** The menu's items drawn by the look and feel's own popup-menu steps, as it pops up. */
-    juce::Image shootMenu (int position)
+    juce::Image shootMenu (int position, juce::Array<MenuItemEntry>* itemsShown = nullptr)
     {
         juce::PopupMenu menu;
         chain->buildMenu (menu, position);
         const auto items = listMenuItems (menu);
+        if (itemsShown != nullptr)
+            *itemsShown = items;
         EXPECT_FALSE (items.isEmpty());
         auto& lf = juce::LookAndFeel::getDefaultLookAndFeel();
         int width = 0, height = 0;
@@ -125,6 +127,32 @@ protected:
                                   false, item.text, {}, nullptr, nullptr);
         }
         return shot;
+    }
+
+    /** An assignment menu as a user reads it: "NO ASSIGN" first, every item named, enabled and
+        with its own id, the current assignment ticked (one item); the foot switch's ends with
+        tap tempo and bypass/mute. */
+    static void expectAssignMenu (const juce::Array<MenuItemEntry>& items, bool footSwitch)
+    {
+        ASSERT_FALSE (items.isEmpty());
+        EXPECT_EQ (items.getFirst().text, "NO ASSIGN");
+        juce::Array<int> ids;
+        int ticked = 0;
+        for (auto& item : items)
+        {
+            EXPECT_TRUE (item.text.isNotEmpty());
+            EXPECT_TRUE (item.enabled) << item.text;
+            EXPECT_FALSE (ids.contains (item.id)) << item.text;
+            ids.add (item.id);
+            ticked += item.ticked ? 1 : 0;
+        }
+        EXPECT_EQ (ticked, 1);
+        if (footSwitch)
+        {
+            ASSERT_GE (items.size(), 3);
+            EXPECT_EQ (items[items.size() - 2].text, "TAP TEMPO");
+            EXPECT_TRUE (items.getLast().text == "BYPASS/MUTE" || items.getLast().text == "BYP-MUTE") << items.getLast().text;
+        }
     }
 
     Host host;
@@ -158,8 +186,10 @@ TEST_P (ChainPictures, ShowTheUnitsTheHighlightAndBothMenus)
     {
         host.reversed = true;
         writePng (drawFloor (v2, true), "chain_" + model + "_reversed.png");
-        auto reversedMenu = shootMenu (chain->getFootSwitchPosition());
+        juce::Array<MenuItemEntry> reversedItems;
+        auto reversedMenu = shootMenu (chain->getFootSwitchPosition(), &reversedItems);
         ASSERT_TRUE (reversedMenu.isValid());
+        expectAssignMenu (reversedItems, true);
         writePng (reversedMenu, "chain_" + model + "_reversed_footswitch_menu.png");
         host.reversed = false;
         chain->rebuild();
@@ -167,9 +197,14 @@ TEST_P (ChainPictures, ShowTheUnitsTheHighlightAndBothMenus)
     for (auto [position, name] : { std::pair<int, const char*> { chain->getFootSwitchPosition(), "footswitch" },
                                    { chain->getPedalUnitPosition(), "pedal" } })
     {
-        auto shot = shootMenu (position);
+        juce::Array<MenuItemEntry> items;
+        auto shot = shootMenu (position, &items);
         ASSERT_TRUE (shot.isValid()) << name;
         EXPECT_GT (shot.getHeight(), 60);
+        SCOPED_TRACE (name);
+        expectAssignMenu (items, juce::String (name) == "footswitch");
+        // Beside "NO ASSIGN", a target for each effect unit at least.
+        EXPECT_GT (items.size(), (int) c.effects.size()) << name;
         writePng (shot, "chain_" + model + "_" + name + "_menu.png");
     }
 }

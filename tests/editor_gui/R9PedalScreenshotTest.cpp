@@ -17,11 +17,11 @@ TEST_F (R9Chain, FloorWithAPedalTypeAndItsOpenAssignmentMenu)
     // The floor as the tab's drawing thread draws it, right to left, with the highlight mask.
     FakeFloorEditor view (1, 212);
     {
-        FloorThreadR9 probe (nullptr, chain.get(), nullptr);
+        FloorThreadR9 probe (nullptr, chain.get());
         view.width = probe.contentWidth (*chain) + FloorThread::startX - FloorThread::minimumViewX;
     }
     view.rightToLeft = true;
-    FloorThreadR9 thread (&view, chain.get(), nullptr);
+    FloorThreadR9 thread (&view, chain.get());
     editor.thread = &thread;
     thread.stopDrawing();
     chain->rebuild();

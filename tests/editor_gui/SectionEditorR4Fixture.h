@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core_controller/CommandsFixture.h"
-#include "editor_gui/EditorGuiFixture.h"
+#include "editor_gui/SectionEditorOnDesk.h"
 #include "support/Screenshots.h"
 
 #include "core/MidiRecvEv.h"
@@ -48,87 +47,31 @@ struct Target
     bool found() const noexcept   { return control != nullptr; }
 };
 
-/** A controller on one emulated pedal of the R4 family, the R4 editor in a tab-sized parent on
-    the desktop, fed with the pedal's events as the tab feeds it (the received cell written
-    first, on the MIDI input thread). */
-class EditorFixture : public tpcontroller::CommandsFixture, public ::testing::WithParamInterface<const char*>
+/** A controller on one emulated pedal of the R4 family and the R4 editor on the desktop in its
+    tab's place. */
+class EditorFixture : public tpeditorgui::SectionEditorOnDesk<CountingEditor>,
+                      public ::testing::WithParamInterface<const char*>
 {
 protected:
     void SetUp() override
     {
         CommandsFixture::SetUp();
-        ASSERT_TRUE (tpeditorgui::copyInstallResources (install, { "R4Ko" }));
-        AppPaths::resetInstallFolderCache();
-        startWith ({ GetParam() });
-        ASSERT_NE (entryOf (pedal (0)), nullptr);
         // Every unit switched on, then the editor shows the pedal's edit buffer, as the tab has it
         // after connecting.
-        auto onBuffer = pedal (0).getEditBuf();
-        for (int m = 1; m <= 9; ++m)
-            onBuffer.setCellLocked (m, 0, 1);
-        pedal (0).setEditBuf (onBuffer);
-        cmd (kRequestEditBuf);
-        ASSERT_TRUE (waitFor ([this] { return *entryOf (pedal (0))->getEditBuf() == pedal (0).getEditBuf(); }));
-        settle();
-        entryOf (pedal (0))->setEdited (false);
-
-        parent.setSize (1000, 211);
-        editor = std::make_unique<CountingEditor> (controller.get(), (juce::uint32) r4ContainerModelOf (entryOf (pedal (0))->getModelFlags()));
-        parent.addAndMakeVisible (*editor);
-        parent.addToDesktop (0);
-        parent.setVisible (true);
-        feed.set (editor.get());
-        gui->onEvent = [this] (const MidiRecvEv& e) { deliver (e); };
-        editor->createFloorThread();
-        waitForFrame();
-        settle();
-    }
-
-    void TearDown() override
-    {
-        if (gui != nullptr)
-            gui->onEvent = nullptr;
-        feed.set (nullptr);
-        editor.reset();
-        parent.removeFromDesktop();
-        CommandsFixture::TearDown();
-    }
-
-    /** MIDI input thread: the tab's part, then the editor's. */
-    void deliver (const MidiRecvEv& e)
-    {
-        feed.with ([&e] (SectionEditor& fed)
-        {
-            if (e.type == MidiRecvEv::kPrmChg)
-                if (auto* buffer = fed.currentPatchData())
-                {
-                    const auto& c = static_cast<const MidiRecvPrmChg&> (e);
-                    buffer->setCellLocked (c.module, c.parameter, c.value);
-                }
-            fed.handleDeviceEvent (e);
-        });
-    }
-
-    bool waitFor (std::function<bool()> condition, int ms = 3000)   { return tpeditorgui::waitUntil (condition, ms); }
-
-    /** Until the floor thread has drawn everything asked of it and flipped a buffer. */
-    void waitForFrame()
-    {
-        ASSERT_TRUE (tpeditorgui::floorFrameDrawn (*editor));
-        drain();
+        putOnDesk ({ "R4Ko" }, GetParam(), [] (EditBuf& onBuffer)
+                   {
+                       for (int m = 1; m <= 9; ++m)
+                           onBuffer.setCellLocked (m, 0, 1);
+                   },
+                   1000, [this]
+                   {
+                       return std::make_unique<CountingEditor> (controller.get(), (juce::uint32) r4ContainerModelOf (entryOf (pedal (0))->getModelFlags()));
+                   });
     }
 
     int viewX() const            { return editor->getFloorThread()->getVisibleArea().getX(); }
     int rebuilds() const         { return editor->restarts.load(); }
 
-    juce::MouseEvent eventAt (juce::Point<int> p, int mods, std::optional<juce::Point<int>> downAt = {})
-    {
-        return tpeditorgui::mouseEventOn (*editor, p, mods, downAt);
-    }
-
-    void press (juce::Point<int> p)                                { editor->mouseDown (eventAt (p, tpeditor::kLeft)); pressPoint = p; }
-    void drag (juce::Point<int> from, juce::Point<int> to)         { editor->mouseDrag (eventAt (to, tpeditor::kLeft, from)); }
-    void release (juce::Point<int> p)                              { editor->mouseUp (eventAt (p, tpeditor::kLeft, pressPoint)); drain(); }
     void move (juce::Point<int> p)                                 { editor->mouseMove (eventAt (p, 0)); }
 
     /** The first control the predicate takes that shows whole in the editor (scrolling there). */
@@ -248,15 +191,5 @@ protected:
             }
         EXPECT_TRUE (tptest::saveScreenshot (shot, name + "_" + juce::String (GetParam()).removeCharacters (".")));
     }
-
-    /** The tab's place: the editor sits at (0, 40), 100 pixels short of its width. */
-    struct TabStandIn : juce::Component
-    {
-        void paint (juce::Graphics& g) override   { g.fillAll (juce::Colour (48, 48, 48)); }
-    };
-    TabStandIn parent;
-    std::unique_ptr<CountingEditor> editor;
-    tpeditorgui::EventFeed<SectionEditor> feed;
-    juce::Point<int> pressPoint;
 };
 } // namespace tpr4

@@ -4,9 +4,8 @@
 // and the tab's write-back when the mouse leaves it. The pedal's assignment menu is scripted
 // (its modal show replaced) except in the picture test, which opens the real one. After every
 // edit and move the pedal's edit buffer equals the editor's. PNGs in build/screenshots/.
-#include "core_controller/CommandsFixture.h"
 #include "editor/ChainTestSupport.h"
-#include "editor_gui/EditorGuiFixture.h"
+#include "editor_gui/SectionEditorOnDesk.h"
 #include "support/Screenshots.h"
 
 #include "core/CatalogueAccessors.h"
@@ -64,82 +63,32 @@ public:
 constexpr int kEffects[9] = { 2, 1, 22, 161, 32, 37, 25, 18, 19 };   // unit 3: a pedal type
 constexpr int kPedalPosition = 3;
 
-class R9Editor : public CommandsFixture
+class R9Editor : public tpeditorgui::SectionEditorOnDesk<TestEditor, tpeditorgui::DragTabStandIn>
 {
 protected:
     void SetUp() override
     {
         CommandsFixture::SetUp();
-        ASSERT_TRUE (tpeditorgui::copyInstallResources (install, { "R9" }));
-        AppPaths::resetInstallFolderCache();
-        startWith ({ "R9" });
-        ASSERT_NE (entryOf (pedal (0)), nullptr);
-
-        const auto patch = tpeditor::r9PatchWith (pedal (0).getEditBuf(), kEffects, kPedalPosition, 0);
-        pedal (0).setEditBuf (patch);
-        cmd (kRequestEditBuf);
-        ASSERT_TRUE (waitFor ([this] { return *entryOf (pedal (0))->getEditBuf() == pedal (0).getEditBuf(); }));
-        settle();
-        entryOf (pedal (0))->setEdited (false);
-
-        parent.setSize (1700, 211);
-        editor = std::make_unique<TestEditor> (controller.get());
-        editor->createChain();
-        parent.addAndMakeVisible (*editor);
-        parent.addToDesktop (0);
-        parent.setVisible (true);
-        feed.set (editor.get());
-        gui->onEvent = [this] (const MidiRecvEv& e) { deliver (e); };
-        editor->createFloorThread();
-        waitForFrame();
-        settle();
+        putOnDesk ({ "R9" }, "R9",
+                   [] (EditBuf& buffer) { buffer = tpeditor::r9PatchWith (buffer, kEffects, kPedalPosition, 0); },
+                   1700, [this]
+                   {
+                       auto made = std::make_unique<TestEditor> (controller.get());
+                       made->createChain();
+                       return made;
+                   });
     }
 
-    void TearDown() override
+    /** MIDI input thread: the R9 tab's cell write (of the patch modules only parameters 2 to 7
+        are cells; a new foot-switch target clears its parameter). */
+    void writeReceivedCell (EditBuf& buffer, const MidiRecvPrmChg& c) override
     {
-        if (gui != nullptr)
-            gui->onEvent = nullptr;
-        feed.set (nullptr);
-        editor.reset();
-        parent.removeFromDesktop();
-        CommandsFixture::TearDown();
+        const bool patchModule = c.module == FxChainR9::kFootSwitchModule || c.module == 10;
+        if (! patchModule || (c.parameter >= 2 && c.parameter <= 7))
+            buffer.setCellLocked (c.module, c.parameter, c.value);
+        if (c.module == FxChainR9::kFootSwitchModule && c.parameter == 3)
+            buffer.setCellLocked (FxChainR9::kFootSwitchModule, 4, 0);
     }
-
-    /** MIDI input thread: the R9 tab's cell write, then the editor's part. */
-    void deliver (const MidiRecvEv& e)
-    {
-        feed.with ([&e] (SectionEditor& fed)
-        {
-            if (e.type == MidiRecvEv::kPrmChg)
-                if (auto* buffer = fed.currentPatchData())
-                {
-                    const auto& c = static_cast<const MidiRecvPrmChg&> (e);
-                    const bool patchModule = c.module == 9 || c.module == 10;
-                    if (! patchModule || (c.parameter >= 2 && c.parameter <= 7))
-                        buffer->setCellLocked (c.module, c.parameter, c.value);
-                    if (c.module == 9 && c.parameter == 3)
-                        buffer->setCellLocked (9, 4, 0);
-                }
-            fed.handleDeviceEvent (e);
-        });
-    }
-
-    bool waitFor (std::function<bool()> condition, int ms = 3000)   { return tpeditorgui::waitUntil (condition, ms); }
-
-    void waitForFrame()
-    {
-        ASSERT_TRUE (tpeditorgui::floorFrameDrawn (*editor));
-        drain();
-    }
-
-    juce::MouseEvent eventAt (juce::Point<int> p, int mods, std::optional<juce::Point<int>> downAt = {})
-    {
-        return tpeditorgui::mouseEventOn (*editor, p, mods, downAt);
-    }
-
-    void press (juce::Point<int> p)                          { editor->mouseDown (eventAt (p, tpeditor::kLeft)); pressPoint = p; }
-    void drag (juce::Point<int> from, juce::Point<int> to)   { editor->mouseDrag (eventAt (to, tpeditor::kLeft, from)); }
-    void release (juce::Point<int> p)                        { editor->mouseUp (eventAt (p, tpeditor::kLeft, pressPoint)); drain(); }
 
     /** Where a control of a unit shows whole in the editor (scrolling there); nothing when it
         does not. */
@@ -287,15 +236,6 @@ protected:
         EXPECT_TRUE (tptest::saveScreenshot (parent.createComponentSnapshot (parent.getLocalBounds()), name));
     }
 
-    /** The tab's place, in a drag container as the program's main component is. */
-    struct TabStandIn : juce::Component, juce::DragAndDropContainer
-    {
-        void paint (juce::Graphics& g) override   { g.fillAll (juce::Colour (48, 48, 48)); }
-    };
-    TabStandIn parent;
-    std::unique_ptr<TestEditor> editor;
-    tpeditorgui::EventFeed<SectionEditor> feed;
-    juce::Point<int> pressPoint;
 };
 
 //==============================================================================

@@ -312,7 +312,7 @@ TEST_F (TotalPanelOfOneModel, R4ModeToggleIgnoresOneReplyAndTakesTheNext)
 }
 
 //==============================================================================
-/** Store through the dialog; the work area is set with command 92. */
+/** Store through the dialog; the work area is set with `kSetPatchInfoFromTree`. */
 class TotalPanelStore : public TotalPanelOfOneModel
 {
 protected:

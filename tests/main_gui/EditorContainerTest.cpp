@@ -33,7 +33,7 @@ protected:
         MainComponentFixture::TearDown();
     }
 
-    /** One pedal and its tab, with the pedal's user area in the work area (command 92), so
+    /** One pedal and its tab, with the pedal's user area in the work area (`kSetPatchInfoFromTree`), so
         that the title bar shows and edits the patch label. */
     void startOn (const char* model)
     {
@@ -552,7 +552,7 @@ TEST_F (EditorContainer, GeometryFoldButtonRuleAndFocus)
     e.showTitleButtonsIfInside (0, 10);
     EXPECT_FALSE (bar().getTempoButton().isVisible());
 
-    // The fold button folds every tab (command 104), and the total panels leave them.
+    // The fold button folds every tab (`kApplyEditorCollapseToAll`), and the total panels leave them.
     bar().buttonClicked (&bar().getMinimiseButton());
     drain();
     for (int i = 0; i < tabs().getNumTabs(); ++i)
@@ -569,7 +569,7 @@ TEST_F (EditorContainer, GeometryFoldButtonRuleAndFocus)
     EXPECT_EQ (e.getHeight(), 211);
     EXPECT_EQ (e.getTotalPanel()->getParentComponent(), &e);
 
-    // Disabled (command 102): no body and no buttons, even under the mouse.
+    // Disabled (`kSetEditorExpanded`): no body and no buttons, even under the mouse.
     cmd (kSetEditorExpanded, 0, 1);
     EXPECT_EQ (e.getTotalPanel()->getParentComponent(), nullptr);
     e.showTitleButtonsIfInside (10, 10);

@@ -9,6 +9,7 @@
 #include "guiservices/YDialog.h"
 #include "views/ExternalFileDrag.h"
 #include "views/PatchViewListeners.h"
+#include "views/PatchViewStrategies.h"
 #include "views/SectionPatchView.h"
 
 #include <memory>
@@ -169,8 +170,16 @@ private:
 class PatchViewAreaFixture : public MainComponentFixture
 {
 protected:
+    void TearDown() override
+    {
+        MainComponentFixture::TearDown();
+        setViewStrategyFactory (nullptr);
+    }
+
+    /** The views' strategies are installed as the program's composition root installs them. */
     void startArea (std::initializer_list<const char*> models)
     {
+        setViewStrategyFactory (&strategies);
         for (auto* m : models)
             addPedal (m);
 
@@ -207,6 +216,7 @@ protected:
         commands.reset();
         controller.reset();
         main = nullptr;
+        setViewStrategyFactory (nullptr);
     }
 
     SectionPatchView& area()                    { return main->getPatchView(); }
@@ -251,5 +261,6 @@ protected:
     ViewLog views;
     /** The program's own views where a test wants them instead of the test views. */
     SectionPatchView::ViewCreators realViews { nullptr, nullptr, nullptr };
+    PatchViewStrategies strategies;
 };
 } // namespace tpviews

@@ -56,8 +56,8 @@ TEST_F (PatchViewArea, StartsInTheListViewReadingR4eWithTheViewsFactoryInstalled
     EXPECT_EQ (area().getBreadcrumb(), "R4e");
     EXPECT_TRUE (area().getButton (0)->getToggleState());
 
-    // The views' strategies are installed while the area lives; the creators of strategies not
-    // built yet answer nothing.
+    // The views' strategies are installed while the program runs (here, by the fixture); the
+    // creators of strategies not built yet answer nothing.
     auto* factory = getViewStrategyFactory();
     ASSERT_NE (factory, nullptr);
     EXPECT_EQ (factory->createRadarchartStateR9(), nullptr);

@@ -565,22 +565,41 @@ namespace tpviews
 // The boxes of the store and file failures, in both languages (build/screenshots/views_box_*).
 TEST_F (PatchViewStore, TheFailureBoxesShowTheirWholeTexts)
 {
+    const char* const keys[] = { "Error/StorePatchNoAnswer", "Error/StorePatchFailed", "Error/WriteFileFailed" };
+    juce::StringArray english;
     for (auto* locale : { "C", "ja_JP.UTF-8" })
     {
         useLanguage (locale);
         startArea ({});
-        const juce::String tag (juce::String (locale) == "C" ? "en" : "jp");
-        for (auto* key : { "Error/StorePatchNoAnswer", "Error/StorePatchFailed", "Error/WriteFileFailed" })
+        const bool inEnglish = juce::String (locale) == "C";
+        const juce::String tag (inEnglish ? "en" : "jp");
+        for (auto* key : keys)
         {
+            SCOPED_TRACE (juce::String (key) + " " + tag);
             const auto shown = text (key);
-            EXPECT_TRUE (shown.isNotEmpty()) << key;
+            EXPECT_TRUE (shown.isNotEmpty());
+            if (inEnglish)
+                english.add (shown);
+            else
+                EXPECT_NE (shown, english[(int) (&key - keys)]) << "the Japanese text is its own";
+
+            int boxes = 0;
             YDialog::setOpenedHook ([&] (YDialog& box)
             {
+                ++boxes;
+                // The box holds the text as given, laid out inside its bounds and above its button.
+                EXPECT_EQ (box.getText(), shown);
+                const auto area = box.getTextArea();
+                EXPECT_GT (area.getHeight(), 0.0f);
+                EXPECT_TRUE (box.getLocalBounds().toFloat().contains (area)) << area.toString();
+                if (auto* button = box.getFirstButton())
+                    EXPECT_LE (area.getBottom(), (float) button->getY());
                 writeShot (box, "views_box_" + juce::String (key).fromLastOccurrenceOf ("/", false, false) + "_" + tag);
                 YDialog::closeCurrent();
             });
             YDialog::showMessage (shown);
             YDialog::setOpenedHook ({});
+            EXPECT_EQ (boxes, 1);
         }
         stopArea();
     }
@@ -589,7 +608,7 @@ TEST_F (PatchViewStore, TheFailureBoxesShowTheirWholeTexts)
 
 namespace tpviews
 {
-// The Preset Area stores into the User Area group the tree hands out (command 95); without one
+// The Preset Area stores into the User Area group the tree hands out (`kGetUserAreaPatchSet`); without one
 // nothing is sent or changed.
 TEST_F (PatchViewStore, APresetAreaStoreWithoutAUserAreaGroupSendsNothing)
 {

@@ -304,7 +304,7 @@ void checkDialogTypes (const char* language)
             EXPECT_EQ (MessageTexts::forDialog (type), "") << type;
         }
 
-        // Command 139: the box with the type's text and buttons; the first button answers 1.
+        // `kShowDialog`: the box with the type's text and buttons; the first button answers 1.
         juce::String shownText, shownFirst, shownSecond;
         BoxScript script ([&] (YDialog& box)
         {

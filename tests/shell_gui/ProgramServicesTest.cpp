@@ -2,6 +2,8 @@
 #include "shell/HelloWorldWindow.h"
 #include "core/base/AppSetting.h"
 #include "core/base/Timeouts.h"
+#include "core/ViewStrategyFactory.h"
+#include "views/PatchViewStrategies.h"
 #include "platform/PlatformEnv.h"
 #include "support/TestHelpers.h"
 
@@ -30,6 +32,17 @@ TEST (ProgramServices, HandsTheControllerItsOwnPortsWithTheNamedEmulatedPedals)
     const auto controllerServices = services.makeControllerServices();
     EXPECT_EQ (controllerServices.ports, &services.getPorts());
     EXPECT_TRUE (services.makeMainWindowServices().createController != nullptr);
+}
+
+TEST (ProgramServices, InstallsTheViewsStrategiesWhileTheServicesLive)
+{
+    ASSERT_EQ (T913::getViewStrategyFactory(), nullptr);
+    {
+        ProgramServices services;
+        auto* factory = T913::getViewStrategyFactory();
+        EXPECT_NE (dynamic_cast<T913::PatchViewStrategies*> (factory), nullptr);
+    }
+    EXPECT_EQ (T913::getViewStrategyFactory(), nullptr);
 }
 
 TEST (ProgramServices, SetsTheProgramsWaits)

@@ -1,0 +1,169 @@
+#include "editor/StoreEditBufAction.h"
+
+#include "core/base/ControllerCommands.h"
+#include "core/controller/CurrentDataManager.h"
+#include "core/controller/InstContMessages.h"
+#include "core/controller/InstController.h"
+#include "core/controller/ModeWordRule.h"
+#include "core/PatchInfoFromTree.h"
+#include "core/PatchSet.h"
+#include "editor/SP_StoreAs.h"
+#include "guiservices/LocalizeManager.h"
+#include "guiservices/YDialogWindow.h"
+#include "guiservices/YException.h"
+
+#include <memory>
+
+namespace T913
+{
+namespace
+{
+juce::String localised (const char* key)
+{
+    return LocalizeManager::getInstance()->getString (key);
+}
+} // namespace
+
+StoreEditBufAction::StoreEditBufAction (InstController* c, juce::Component& p, OpenDialog& open, bool program127)
+    : controller (c), panel (&p), openDialog (open), sendsProgram127 (program127)
+{
+}
+
+int StoreEditBufAction::sendCommand (int cmd, int a, int b, int c, void* out) const
+{
+    return controller != nullptr ? controller->command (cmd, a, b, c, out) : 0;
+}
+
+void StoreEditBufAction::run()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (sendsProgram127)
+        sendCommand (kProgram127IfTreePatch);
+
+    Groups g;
+    if (! findGroups (g))
+        return;
+
+    CurrentDataManager* manager = nullptr;
+    sendCommand (kGetCurrentDataManager, 0, 0, 0, &manager);
+    if (manager == nullptr || manager->getCurrent() == nullptr)
+        return;   // no pedal entry: no edit to store
+
+    int chosen = 0;
+    if (! runDialog (g, *manager, chosen) || ! groupsStillShown (g, *manager))
+        return;
+
+    storeIntoSlot (g, *manager, juce::jlimit (0, g.destination->getCount() - 1, chosen));
+}
+
+bool StoreEditBufAction::findGroups (Groups& g) const
+{
+    sendCommand (kGetPatchInfoFromTree, 0, 0, 0, &g.workArea);
+    if (g.workArea == nullptr)
+        return false;
+    int area = 0;
+    {
+        const juce::ScopedLock hold (g.workArea->getLock());
+        g.sourceKind = g.workArea->getSourceKind();
+        g.source = g.workArea->getPatchSet();
+        area = g.workArea->getArea();
+    }
+    if (g.sourceKind != PatchInfoFromTree::kPedalArea && g.sourceKind != PatchInfoFromTree::kPcGroupFile)
+        return false;
+
+    g.fromPreset = g.sourceKind == PatchInfoFromTree::kPedalArea && area == 1;
+    g.destination = g.source;
+    if (g.fromPreset)
+    {
+        g.destination = nullptr;
+        sendCommand (kGetUserAreaPatchSet, 0, 0, 0, &g.destination);
+    }
+    if (g.source == nullptr || g.destination == nullptr || g.source->getCount() <= 0 || g.destination->getCount() <= 0)
+        return false;
+
+    g.sourceIndex = juce::jlimit (0, g.source->getCount() - 1, sendCommand (kGetLastProgram));
+    g.destinationIndex = g.fromPreset ? 0 : juce::jmin (g.sourceIndex, g.destination->getCount() - 1);
+    return true;
+}
+
+bool StoreEditBufAction::runDialog (const Groups& g, CurrentDataManager& manager, int& chosen)
+{
+    auto* current = manager.getCurrent();
+    const auto pedalName = current->getName();
+    patchName = current->copyEditBuf().name;
+    juce::String firmware;
+    sendCommand (kGetDeviceFirmwareById, manager.getCurrentId(), 0, 0, &firmware);
+
+    // A device event cancels the dialog while it is open (the panel's postCancelStoreDialog).
+    auto dialog = std::make_unique<SP_StoreAs> (g.destination, g.destinationIndex, g.source, g.sourceIndex, pedalName,
+                                                patchName, firmware, g.fromPreset);
+    openDialog.dialog = dialog.get();
+    ++openDialog.serial;
+    openDialog.isOpen = true;
+    const int result = YDialogWindow::runModal (false, localised ("Editor/Total/StoreTitle"), dialog.get());
+    if (panel == nullptr)
+        return false;
+    openDialog.dialog = nullptr;
+    openDialog.isOpen = false;
+
+    // Only the dialog's own Store button stores; a refused copy stores nothing either.
+    if (result != 0 || ! dialog->isConfirmed() || ! dialog->wasStored())
+        return false;
+    chosen = dialog->destinationIndex;
+    return true;
+}
+
+bool StoreEditBufAction::groupsStillShown (const Groups& g, CurrentDataManager& manager) const
+{
+    PatchSet* userArea = nullptr;
+    if (g.fromPreset)
+        sendCommand (kGetUserAreaPatchSet, 0, 0, 0, &userArea);
+    return manager.getCurrent() != nullptr && g.workArea->getPatchSet() == g.source
+           && (! g.fromPreset || userArea == g.destination);
+}
+
+void StoreEditBufAction::storeIntoSlot (const Groups& g, CurrentDataManager& manager, int slot)
+{
+    auto* target = g.destination->getPatch (slot);
+    auto* current = manager.getCurrent();
+    if (target == nullptr || current == nullptr)
+        return;
+
+    if (controller != nullptr)
+        resendForModeWord (*controller, current->getEditBuf());
+
+    // Under both buffers' locks in the one order (source first).
+    copyEditBufLocked (*current->getEditBuf(), target->editBuf);
+    target->editBuf.setNameLocked (patchName);
+
+    const auto writeError = g.destination->filePath.isNotEmpty() ? writeGroupFile (*g.destination) : juce::String();
+
+    if (g.sourceKind == PatchInfoFromTree::kPedalArea)
+        sendCommand (kStorePatch, slot);
+    sendCommand (kSetLastProgram, slot);
+    sendCommand (kSetCurrentEditBuf, 0, 0, 0, &target->editBuf);
+    if (g.fromPreset)
+        sendCommand (kShowDeviceUserArea, slot);
+    else if (controller != nullptr)
+        controller->postUpdate (UiMask::kPatchView);
+    sendCommand (kWorkAreaSavePoint);
+    sendCommand (kSetCurrentEditorModified, 0);
+
+    if (writeError.isNotEmpty())
+        YException (writeError).show();
+}
+
+juce::String StoreEditBufAction::writeGroupFile (PatchSet& group)
+{
+    const juce::File file (juce::File::isAbsolutePath (group.filePath) ? juce::File (group.filePath) : juce::File());
+    juce::Result written = juce::Result::fail ("not an absolute path");
+    if (file != juce::File())
+    {
+        file.getParentDirectory().createDirectory();
+        written = group.saveFile (file);
+    }
+    if (written.wasOk())
+        return {};
+    return localised ("Dialog/StoreWriteError") + "\n" + group.filePath + "\n" + written.getErrorMessage();
+}
+} // namespace T913
