@@ -248,7 +248,7 @@ public:
 TEST_F (Floor, TheViewAnswersInsideTheUnitLockWhileTheThreadHoldsTheDrawingLock)
 {
     appendUnit (chain, 200);
-    HeldFloor thread (&editor, &chain, nullptr);
+    HeldFloor thread (&editor, &chain);
     thread.drawAll();
 
     const std::pair<const char*, std::function<void()>> questions[] = {
