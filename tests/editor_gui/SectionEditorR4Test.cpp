@@ -453,11 +453,11 @@ TEST_P (EditorFixture, ContainerShowsTheChainAndPassesEventsOn)
                     && r4->getChain()->positionOfEntry (i) != SectionEditorR4::kPedalModule)
                     knob = { u, u->getControl (c), i + 1, r4->getChain()->positionOfEntry (i), u->getControl (c)->getValue(), {} };
     ASSERT_TRUE (knob.found());
-    gui->onEvent = [&container] (const MidiRecvEv& e) { container->handleDeviceEvent (e); };
+    gui->setOnEvent ([&container] (const MidiRecvEv& e) { container->handleDeviceEvent (e); });
     const int newValue = knob.valueAtStart > 3 ? 1 : 6;
     pedal (0).sendValueChange (knob.module, knob.control->getParamIndex(), newValue);
     EXPECT_TRUE (waitFor ([&] { return knob.control->getValue() != knob.valueAtStart; }));
-    gui->onEvent = nullptr;
+    gui->setOnEvent (nullptr);
     pedal (0).waitUntilIdle (2000);
     drain();
 

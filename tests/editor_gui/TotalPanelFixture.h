@@ -99,7 +99,7 @@ protected:
         YDialogWindow::setOpenedHook ({});
         YDialog::setOpenedHook ({});
         if (gui != nullptr)
-            gui->onEvent = nullptr;
+            gui->setOnEvent (nullptr);
         panel.reset();
         ToolTipEx::deleteInstance();
         CommandsFixture::TearDown();
@@ -137,11 +137,11 @@ protected:
         }
         host.addAndMakeVisible (*panel);
         panel->layoutPanel();
-        gui->onEvent = [this] (const MidiRecvEv& e)
+        gui->setOnEvent ([this] (const MidiRecvEv& e)
         {
             if (auto* p = panel.get())
                 p->handleDeviceEvent (e);
-        };
+        });
         for (int i = 0; i < pedals->size(); ++i)
             pedal (i).waitUntilIdle (2000);
         drain();
