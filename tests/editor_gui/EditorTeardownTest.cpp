@@ -70,8 +70,9 @@ TEST_P (EditorTeardown, TheDrawingThreadEndsBeforeTheEditorIsTakenDown)
     ASSERT_TRUE (tpeditorgui::floorFrameDrawn (*editor));
 
     // The next blit on the drawing thread waits there until the thread is told to exit, then
-    // looks at what its editor is at that moment.
+    // looks at what its editor is at that moment. The hook is set while the thread is stopped.
     auto* thread = editor->getFloorThread();
+    editor->setFloorThreadRunning (false);
     juce::WaitableEvent insideBlit;
     std::atomic<int> wholeWhenStopped { -1 };
     thread->onBlitted = [&]
@@ -84,7 +85,7 @@ TEST_P (EditorTeardown, TheDrawingThreadEndsBeforeTheEditorIsTakenDown)
         if (thread->threadShouldExit() && wholeWhenStopped.load() < 0)
             wholeWhenStopped = c.isWhole (editor) ? 1 : 0;
     };
-    thread->requestFullRedraw();
+    editor->setFloorThreadRunning (true);      // starts with a full redraw
     ASSERT_TRUE (insideBlit.wait (5000));
 
     tab.reset();
