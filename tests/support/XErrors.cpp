@@ -21,4 +21,21 @@ void ignoreXErrors()
 {
     XSetErrorHandler (ignoreXError);
 }
+
+bool isWindowInTree (unsigned long window)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return false;
+
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    const auto found = XQueryTree (display, (::Window) window, &root, &parent, &children, &count);
+    if (children != nullptr)
+        XFree (children);
+    XSync (display, False);     // the error of a gone window is handled before the answer is used
+    XCloseDisplay (display);
+    return found != 0;
+}
 } // namespace tptest
