@@ -38,4 +38,23 @@ bool isWindowInTree (unsigned long window)
     XCloseDisplay (display);
     return found != 0;
 }
+
+bool sendCloseRequest (unsigned long window)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return false;
+
+    XEvent close {};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = (::Window) window;
+    close.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = (long) XInternAtom (display, "WM_DELETE_WINDOW", False);
+    close.xclient.data.l[1] = CurrentTime;
+    const auto sent = XSendEvent (display, (::Window) window, False, NoEventMask, &close);
+    XSync (display, False);
+    XCloseDisplay (display);
+    return sent != 0;
+}
 } // namespace tptest

@@ -10,4 +10,8 @@ void ignoreXErrors();
     such window (it has gone) or there is no display. The error that answers a gone window goes
     to the handler in force. */
 bool isWindowInTree (unsigned long window);
+
+/** Sends the window the window manager's close request (WM_DELETE_WINDOW), as a close button
+    does, from a connection of its own, and waits until the server has passed it on. */
+bool sendCloseRequest (unsigned long window);
 } // namespace tptest
