@@ -27,6 +27,7 @@ run_language() {   # $1: locale, $2: short name
         [ -n "$w" ] && break
     done
     [ -n "$w" ] || { echo "FAIL($2): the main window did not appear"; cat "$work/$2.out"; kill "$pid"; return 1; }
+    activate_window "$w" || { echo "FAIL($2): the window did not become active"; kill "$pid"; return 1; }
     place_window "$w" 0 0 1200 760 || { echo "FAIL($2): the window did not take its place"; kill "$pid"; return 1; }
     # The window's frame at the screen's corner: the tabs lie under the menu bar, at these x.
     local i x

@@ -31,3 +31,11 @@ place_window() {   # id x y [width height]
     done
     return 1
 }
+
+# Makes the window the active one and waits until the window manager says it is (at most 10 s),
+# so that what is sent next reaches a window that has the keyboard focus, as a user's keys do: a
+# window just shown may still be getting its focus, and JUCE refreshes the modifier keys from the
+# real keyboard when the focus arrives, which drops the Ctrl of a key sent to it meanwhile.
+activate_window() {   # id
+    timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null
+}
