@@ -16,7 +16,7 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config ccache
     juce-modules-source
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
-    libxcursor-dev libxext-dev libxcomposite-dev libcurl4-openssl-dev libpng-dev libjpeg-dev zlib1g-dev
+    libxcursor-dev libxext-dev libxcomposite-dev libcurl4-openssl-dev libpng-dev libjpeg-dev libturbojpeg0-dev zlib1g-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang libclang-rt-14-dev
     fonts-dejavu-core fonts-ipafont-gothic

@@ -231,6 +231,13 @@ struct SourceGrid
 } // namespace
 
 //==============================================================================
+namespace
+{
+/** What a log line about a table that cannot be used adds: without it every effect converts to
+    number 0. Logged once per load, as a ConversionTableScope tries each table once. */
+constexpr const char* skipped = "; effects convert to number 0";
+} // namespace
+
 bool EfxTypeNumberConverer::loadTable (const juce::String& fileName, juce::uint32 targetFlags)
 {
     table.clearQuick();
@@ -238,7 +245,8 @@ bool EfxTypeNumberConverer::loadTable (const juce::String& fileName, juce::uint3
 
     if (! file.existsAsFile())
     {
-        juce::Logger::writeToLog ("Conversion table missing: " + (file == juce::File() ? fileName : file.getFullPathName()));
+        const auto path = file == juce::File() ? fileName : file.getFullPathName();
+        juce::Logger::writeToLog ("Conversion table missing: " + path + skipped);
         return false;
     }
 
@@ -247,7 +255,8 @@ bool EfxTypeNumberConverer::loadTable (const juce::String& fileName, juce::uint3
 
     if (root == nullptr)
     {
-        juce::Logger::writeToLog ("Conversion table unreadable: " + file.getFullPathName());
+        juce::Logger::writeToLog ("Conversion table unreadable (" + document.getProblem() + "): "
+                                  + file.getFullPathName() + skipped);
         return false;
     }
 
@@ -271,7 +280,7 @@ bool EfxTypeNumberConverer::loadUnlessTried (const juce::String& fileName, juce:
 
             if (read)
                 juce::Logger::writeToLog ("Conversion table holds no entries: "
-                                          + AppPaths::getModelResourceFile (targetFlags, fileName).getFullPathName());
+                                          + AppPaths::getModelResourceFile (targetFlags, fileName).getFullPathName() + skipped);
         }
     }
 

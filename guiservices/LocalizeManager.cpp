@@ -7,6 +7,9 @@
 
 namespace T913
 {
+/** The English message file as the build found it in install/Localize (made by the build). */
+juce::String builtinEnglishMessageFile();
+
 namespace
 {
 LazySingleton<LocalizeManager>& managerHolder()
@@ -55,6 +58,10 @@ LocalizeManager::LocalizeManager (const juce::File& indexFile, bool japanese)
             YXMLDocument::getTextByFilteredPath ("Language,type=" + language + "/DocumentPath", documentPath, root);
             helpPath = "Documentation\\" + documentPath + "\\index.htm";
         }
+        else
+        {
+            noteUnreadable (indexFile, index.getProblem());
+        }
     }
     if (messageFileName.trim().isEmpty())
     {
@@ -63,6 +70,7 @@ LocalizeManager::LocalizeManager (const juce::File& indexFile, bool japanese)
     }
 
     const auto messageFile = indexFile.getParentDirectory().getChildFile (messageFileName.trim());
+    juce::String problem = "not in the folder of texts";
     if (messageFile.getParentDirectory() == indexFile.getParentDirectory())
     {
         YXMLDocument doc (messageFile);
@@ -71,10 +79,50 @@ LocalizeManager::LocalizeManager (const juce::File& indexFile, bool japanese)
             messageRoot = std::make_unique<juce::XmlElement> (*doc.getDocumentElement());
             YXMLDocument::getTextByFilteredPath ("BasicFont/Platform,type=Win", basicFontName, messageRoot.get());
             messageElement = YXMLDocument::getChildByPath (messageRoot.get(), "Message");
+            problem = "no Message element";
+        }
+        else
+        {
+            problem = doc.getProblem();
         }
     }
+
+    YXMLDocument builtin (builtinEnglishMessageFile());
+    if (auto* root = builtin.getDocumentElement())
+    {
+        builtinRoot = std::make_unique<juce::XmlElement> (*root);
+        builtinMessage = YXMLDocument::getChildByPath (builtinRoot.get(), "Message");
+    }
+
     if (messageRoot == nullptr || messageElement == nullptr)
+    {
         juce::Logger::writeToLog ("Message file has not been parsed correctly.");
+        noteUnreadable (messageFile, problem);
+        // Every text from the built-in English file, in its fonts.
+        messageElement = builtinMessage;
+        basicFontName.clear();
+        YXMLDocument::getTextByFilteredPath ("BasicFont/Platform,type=Win", basicFontName, builtinRoot.get());
+    }
+}
+
+void LocalizeManager::noteUnreadable (const juce::File& file, const juce::String& problem)
+{
+    unreadableFiles.add (file.getFullPathName() + (problem.isNotEmpty() ? " (" + problem + ")" : juce::String()));
+}
+
+bool LocalizeManager::takeUnreadableFilesNote (juce::String& logLine, juce::String& userText)
+{
+    if (unreadableFiles.isEmpty() || noteTaken.exchange (true))
+        return false;
+
+    logLine = juce::String (usesBuiltinTexts() ? "Message file has not been parsed correctly, the built-in English texts are used: "
+                                               : "Localize file has not been parsed correctly, the English message file is used: ")
+            + unreadableFiles.joinIntoString ("; ");
+    juce::StringArray paths;
+    for (auto& entry : unreadableFiles)
+        paths.add (entry.upToLastOccurrenceOf (" (", false, false));
+    userText = getString ("Dialog/TextFileUnreadable") + "\n\n" + paths.joinIntoString ("\n");
+    return true;
 }
 
 LocalizeManager::~LocalizeManager()
@@ -85,23 +133,26 @@ LocalizeManager::~LocalizeManager()
 
 const juce::XmlElement* LocalizeManager::findKey (const juce::String& key) const
 {
-    if (messageElement == nullptr)
-        return nullptr;
-    const juce::XmlElement* e = messageElement;
-    for (auto& step : juce::StringArray::fromTokens (key, "/", {}))
+    const auto steps = juce::StringArray::fromTokens (key, "/", {});
+    // The installed file first; a key it lacks is taken from the built-in English file.
+    for (auto* start : { messageElement, builtinMessage })
     {
-        const juce::XmlElement* next = nullptr;
-        for (auto* child = e->getFirstChildElement(); child != nullptr; child = child->getNextElement())
-            if (! child->isTextElement() && child->getTagName().equalsIgnoreCase (step))
-            {
-                next = child;
-                break;
-            }
-        if (next == nullptr)
-            return nullptr;
-        e = next;
+        const juce::XmlElement* e = start;
+        for (int i = 0; e != nullptr && i < steps.size(); ++i)
+        {
+            const juce::XmlElement* next = nullptr;
+            for (auto* child = e->getFirstChildElement(); child != nullptr; child = child->getNextElement())
+                if (! child->isTextElement() && child->getTagName().equalsIgnoreCase (steps[i]))
+                {
+                    next = child;
+                    break;
+                }
+            e = next;
+        }
+        if (e != nullptr)
+            return e;
     }
-    return e;
+    return nullptr;
 }
 
 juce::String LocalizeManager::getString (const juce::String& key) const

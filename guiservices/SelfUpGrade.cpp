@@ -5,14 +5,13 @@
 #include "guiservices/T913LookAndFeel.h"
 #include "core/base/AppPaths.h"
 #include "core/base/AppSetting.h"
+#include "core/base/HttpFetch.h"
 #include "platform/DocumentOpener.h"
 
 namespace T913
 {
 namespace
 {
-constexpr int kMaxRedirects = 3;
-
 juce::uint64 leadingNumber (const juce::String& part)
 {
     auto p = part.getCharPointer();
@@ -67,37 +66,10 @@ juce::uint64 SelfUpGrade::versionNumber (const juce::String& text, juce::juce_wc
 bool SelfUpGrade::fetchText (const juce::String& address, juce::String& result, int timeoutMs, int maxBytes)
 {
     result.clear();
-    const juce::URL url (address.trim());
-    const auto scheme = url.getScheme();
-    if (address.trim().isEmpty() || ! (scheme == "http" || scheme == "https"))
-        return false;
-
-    int status = 0;
-    auto stream = url.createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                             .withConnectionTimeoutMs (timeoutMs)
-                                             .withStatusCode (&status)
-                                             .withNumRedirectsToFollow (kMaxRedirects));
-    if (stream == nullptr || status < 200 || status > 299)
-        return false;
-    if (stream->getTotalLength() > maxBytes)
-        return false;
-
-    // The server's silence is bounded by the connection's own low-speed limit; the whole read
-    // also stops at the timeout, counted from here.
     juce::MemoryBlock body;
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (timeoutMs, 1);
-    char buffer[1024];
-    while (! stream->isExhausted())
-    {
-        const int got = stream->read (buffer, (int) sizeof (buffer));
-        if (got < 0)
-            return false;
-        if (got == 0)
-            break;
-        body.append (buffer, (size_t) got);
-        if ((int) body.getSize() > maxBytes || juce::Time::getMillisecondCounter() > deadline)
-            return false;
-    }
+    const HttpFetchLimits limits { timeoutMs, timeoutMs, (size_t) juce::jmax (maxBytes, 0) };
+    if (fetchHttpBytes (address.trim(), limits, body).failed())
+        return false;
 
     result = body.toString().trim();
     return result.isNotEmpty();

@@ -38,7 +38,7 @@ public:
         std::function<int (const juce::String& title, SelfUpGradeDialog&, bool withController)> runDialog;
         /** The program's own version, "1,0,0,0". */
         juce::String ownFileVersion;
-        /** The longest wait for the server (connection and silence), and the longest text. */
+        /** The longest wait for the server (the connection and the whole read), and the longest text. */
         int fetchTimeoutMs = Timeouts::get().selfUpdateFetchMs.load();
         int maxTextBytes = 4096;
     };
@@ -61,9 +61,10 @@ public:
         negative nor wrap. */
     static juce::uint64 versionNumber (const juce::String& text, juce::juce_wchar separator);
 
-    /** An HTTP(S) GET of the address, read as text. False, with an empty result, when the
-        address is not http or https, the server does not answer within the timeout, the status
-        is not 2xx, or the answer is longer than maxBytes. */
+    /** The program's web read (fetchHttpBytes) of a version text, trimmed: the timeout bounds
+        the connection and the whole read. False, with an empty result, when the address is not
+        http or https, the server does not answer within the timeout, the status is not 2xx, the
+        answer is longer than maxBytes, or it holds nothing but blanks. */
     static bool fetchText (const juce::String& address, juce::String& result, int timeoutMs, int maxBytes);
 
     /** The display and folder names of a pedal's firmware check; null for flags of no pedal. */

@@ -3,6 +3,7 @@
 #include "core/base/AppPaths.h"
 #include "core/base/ArchiveImage.h"
 #include "core/base/ModelTables.h"
+#include "core/base/ProblemLog.h"
 #include "imagecache/FlyWeight.h"
 
 namespace T913
@@ -30,29 +31,37 @@ juce::Image* loadSkinImage (const juce::String& folder, const juce::String& name
     if (! imageName.containsChar ('.'))
         imageName << ".png";
 
-    const juce::ScopedLock sl (FlyWeight::getLock());
-    auto* cache = FlyWeight::getInstance();
+    juce::File path;
+    juce::String problem;
+    {
+        const juce::ScopedLock sl (FlyWeight::getLock());
+        auto* cache = FlyWeight::getInstance();
 
-    if (cache == nullptr)
-        return nullptr;
+        if (cache == nullptr)
+            return nullptr;
 
-    auto* node = cache->findNode (archiveFolder);
+        auto* node = cache->findNode (archiveFolder);
 
-    if (auto* cached = node->getImage (imageName))
-        return cached;
+        if (auto* cached = node->getImage (imageName))
+            return cached;
 
-    const auto path = AppPaths::getArchiveMemberPath (modelFlags, archiveFolder, imageName);
+        path = AppPaths::getArchiveMemberPath (modelFlags, archiveFolder, imageName);
 
-    if (path == juce::File())
-        return nullptr;
+        if (path == juce::File())
+            return nullptr;
 
-    auto image = AppPaths::readArchiveImage (path);
+        if (auto image = AppPaths::readArchiveImage (path, &problem))
+        {
+            auto* stored = image.get();
+            node->putImage (imageName, std::move (image));
+            return stored;
+        }
+    }
 
-    if (image == nullptr)
-        return nullptr;
-
-    auto* stored = image.get();
-    node->putImage (imageName, std::move (image));
-    return stored;
+    // A damaged or missing image is drawn as nothing; the log names the archive and the member
+    // once (the cache lock is a leaf, so the line is written after it).
+    ProblemLog::writeOnce (path.getFullPathName(),
+                           "Skin image skipped: " + path.getFullPathName() + " (" + problem + ")");
+    return nullptr;
 }
 } // namespace T913

@@ -16,6 +16,13 @@ bool isPlainName (const juce::String& name)
         && ! name.containsChar (juce::File::getSeparatorChar());
 }
 
+static_assert (sizeof (kFileSafeCharacters) == 86 + 1, "the name maker indexes 86 characters");
+
+bool hasOnlyFileSafeCharacters (const juce::String& name)
+{
+    return name.containsOnly (kFileSafeCharacters);
+}
+
 juce::File childOf (const juce::File& folder, const juce::String& name)
 {
     jassert (isPlainName (name));

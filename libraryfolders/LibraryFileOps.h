@@ -18,6 +18,14 @@ juce::File fileOfPath (const juce::String& path);
     without a path separator ("/", or "\" which the library's files used as one). */
 bool isPlainName (const juce::String& name);
 
+/** The characters a library file name is made of, in the order the name maker indexes them
+    (86 of them; index 0 is "a"). */
+inline constexpr const char kFileSafeCharacters[] =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 !#$%&'()+,-.;=@[]^_`{}~";
+
+/** True when every character of the name is one of kFileSafeCharacters (also for ""). */
+bool hasOnlyFileSafeCharacters (const juce::String& name);
+
 /** folder/name, joined as text so that no part of the name is interpreted (a leading "~" or
     "./" would be by File::getChildFile). The name must be plain. */
 juce::File childOf (const juce::File& folder, const juce::String& name);

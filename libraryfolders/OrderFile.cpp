@@ -5,29 +5,11 @@
 
 namespace T913::orderfile
 {
-namespace
-{
-bool readBoundedText (const juce::File& file, juce::String& text)
-{
-    if (! file.existsAsFile() || file.getSize() > kMaxFileBytes)
-        return false;
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return false;
-    juce::MemoryBlock data;
-    in.readIntoMemoryBlock (data, (ssize_t) kMaxFileBytes + 1);
-    if ((juce::int64) data.getSize() > kMaxFileBytes)
-        return false;
-    text = juce::String::createStringFromData (data.getData(), (int) data.getSize());
-    return true;
-}
-} // namespace
-
 bool readNames (const juce::File& folder, const juce::String& elementPath, juce::StringArray& names)
 {
     names.clear();
     juce::String text;
-    if (! readBoundedText (libraryfiles::childOf (folder, kFileName), text))
+    if (YXMLDocument::readFileText (libraryfiles::childOf (folder, kFileName), kMaxFileBytes, text).failed())
         return false;
 
     // The writer never puts a document type in; one could define entities that expand without

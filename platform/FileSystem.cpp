@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace T913::platform
 {
@@ -59,5 +61,77 @@ bool renameWithoutReplacing (const juce::File& source, const juce::File& target)
     if (entryExists (target))
         return false;
     return std::rename (from, to) == 0;
+}
+
+std::unique_ptr<AppendFile> AppendFile::open (const juce::File& file, bool mustBeNew, juce::String& whyNot)
+{
+    whyNot.clear();
+    if (file == juce::File())
+    {
+        whyNot = "no path";
+        return nullptr;
+    }
+
+    // O_NONBLOCK: a FIFO at the path must not hold the open up; it is refused below.
+    const int flags = O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | (mustBeNew ? O_EXCL : 0);
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), flags, 0644);
+    if (fd < 0)
+    {
+        whyNot = errno == ELOOP ? juce::String ("a symbolic link") : juce::String (std::strerror (errno));
+        return nullptr;
+    }
+
+    struct stat info;
+    if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode))
+    {
+        ::close (fd);
+        whyNot = "not a regular file";
+        return nullptr;
+    }
+    return std::unique_ptr<AppendFile> (new AppendFile (fd));
+}
+
+AppendFile::~AppendFile()
+{
+    ::close (fd);
+}
+
+juce::int64 AppendFile::getSize() const
+{
+    struct stat info;
+    return ::fstat (fd, &info) == 0 ? (juce::int64) info.st_size : 0;
+}
+
+bool AppendFile::read (juce::int64 offset, void* dest, size_t size) const
+{
+    auto* d = static_cast<char*> (dest);
+    while (size > 0)
+    {
+        const auto n = ::pread (fd, d, size, (off_t) offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        d += n;
+        offset += n;
+        size -= (size_t) n;
+    }
+    return true;
+}
+
+bool AppendFile::append (const void* data, size_t size)
+{
+    const auto* d = static_cast<const char*> (data);
+    while (size > 0)
+    {
+        const auto n = ::write (fd, d, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        d += n;
+        size -= (size_t) n;
+    }
+    return true;
 }
 } // namespace T913::platform

@@ -2,9 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+
 // The file-system calls that JUCE has no exact form of: a listing in one order on every machine,
-// checks that do not follow symbolic links, and a rename that never replaces. Any thread; nothing
-// here keeps state.
+// checks that do not follow symbolic links, a rename that never replaces, and a file opened for
+// appending that is never reached through a link. Any thread; nothing here keeps state.
 namespace T913::platform
 {
 /** Lists the children of a folder by name, ignoring case, so that the order is the same on every
@@ -23,4 +25,28 @@ bool isRealFolder (const juce::File& file);
 
 /** Renames `source` to `target` and never replaces anything that is at the target. */
 bool renameWithoutReplacing (const juce::File& source, const juce::File& target);
+
+/** A regular file opened for appending, never through a symbolic link at its path (O_NOFOLLOW)
+    and never when the path holds anything but a regular file (a folder, a FIFO, a device). One
+    thread at a time. */
+class AppendFile
+{
+public:
+    /** Opens `file`, creating it when missing; with `mustBeNew` only a file made by this call is
+        opened. Null, with the reason in `whyNot`, when the path is refused or cannot be opened. */
+    static std::unique_ptr<AppendFile> open (const juce::File& file, bool mustBeNew, juce::String& whyNot);
+    ~AppendFile();
+
+    juce::int64 getSize() const;
+    /** Reads exactly `size` bytes from `offset`; false when they are not all there. */
+    bool read (juce::int64 offset, void* dest, size_t size) const;
+    /** Writes all the bytes at the end; false when not all could be written. */
+    bool append (const void* data, size_t size);
+
+private:
+    explicit AppendFile (int descriptor) : fd (descriptor) {}
+    int fd;
+
+    JUCE_DECLARE_NON_COPYABLE (AppendFile)
+};
 } // namespace T913::platform

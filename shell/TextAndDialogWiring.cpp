@@ -37,7 +37,18 @@ public:
     void showDeviceListUpdateError() override            { UiMessages::showDeviceListUpdateError(); }
     void showTransferError (const juce::String& text) override { YDialog::showMessage (text); }
     bool isBoxOrChooserOpen() const override             { return YDialog::isShowing() || FileDialogs::isOpen(); }
+    void showStartNote (const juce::String& text) override { YDialog::showMessage (text); }
 };
+
+/** The files of texts that could not be read when the localisation was made, before the log. */
+std::vector<StartNote> unreadableTextFiles()
+{
+    std::vector<StartNote> notes;
+    StartNote note;
+    if (LocalizeManager::getInstance()->takeUnreadableFilesNote (note.logLine, note.userText))
+        notes.push_back (note);
+    return notes;
+}
 
 juce::String localised (const juce::String& key)
 {
@@ -54,6 +65,7 @@ void installTextsAndDialogs (MainWindowServices& window)
 void installTextsAndDialogs (ControllerServices& controller)
 {
     controller.textSource = localised;
+    controller.earlierStartNotes = unreadableTextFiles;
     controller.createDialogs = [] { return std::unique_ptr<ControllerDialogs> (std::make_unique<ProgramDialogs>()); };
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/base/AppPaths.h"
 #include "core/base/ArchiveReader.h"
+#include "core/base/ProblemLog.h"
 #include "core/base/TextHelpers.h"
 #include "typelib/TypeImageNodes.h"
 
@@ -50,12 +51,18 @@ void NetListItem::loadLayout()
 
     // The member's bytes become text as JUCE reads a file: text that is not valid UTF-8 is taken
     // as Windows-1252. (Decoding bad UTF-8 as UTF-8 garbles the text past the bad bytes.)
+    const auto member = archive.getChildFile (layoutFileName);
     juce::MemoryBlock block;
-    size_t size = 0;
-    if (! AppPaths::readArchiveMember (archive.getChildFile (layoutFileName), block, size)
-        || size > (size_t) std::numeric_limits<int>::max())
-        return;
-    loadLayoutFromText (juce::String::createStringFromData (block.getData(), (int) size));
+    auto read = AppPaths::readArchiveBytes (member, block);
+    if (read.wasOk() && block.getSize() > (size_t) std::numeric_limits<int>::max())
+        read = juce::Result::fail ("too large");
+    if (read.wasOk() && ! loadLayoutFromText (juce::String::createStringFromData (block.getData(), (int) block.getSize())))
+        read = juce::Result::fail ("not well-formed XML");
+
+    // The type is then shown without its controls; the log says once which file is at fault.
+    if (read.failed())
+        ProblemLog::writeOnce (member.getFullPathName(), "Effect-type layout skipped, the type's controls are not shown: "
+                                                         + member.getFullPathName() + " (" + read.getErrorMessage() + ")");
 }
 
 bool NetListItem::loadLayoutFromText (const juce::String& layoutText)

@@ -1,12 +1,14 @@
 #include "views/PatchViewStrategies.h"
 
+#include "views/RadarchartState.h"
 #include "views/RowDataSorter.h"
+#include "views/TableState.h"
 
 namespace T913
 {
-TableState* PatchViewStrategies::createVerticalTableState()                          { return nullptr; }
-TableState* PatchViewStrategies::createHorizontalTableStateR9()                      { return nullptr; }
-RadarchartState* PatchViewStrategies::createRadarchartStateR9()                      { return nullptr; }
+TableState* PatchViewStrategies::createVerticalTableState()                          { return new VerticalTableState(); }
+TableState* PatchViewStrategies::createHorizontalTableStateR9()                      { return new HorizontalTableStateR9(); }
+RadarchartState* PatchViewStrategies::createRadarchartStateR9()                      { return new RadarchartStateR9(); }
 
 RowDataSorter* PatchViewStrategies::createRowDataSorterR9 (const juce::String& key, bool ascending)
 {

@@ -148,6 +148,7 @@ public:
     bool isInternalDragActive() const noexcept                { return internalDragActive.load(); }
     bool isDragCancelPending() const noexcept                 { return dragCancelPending.load(); }
     void setContextMenuOpen (bool b) noexcept                 { contextMenuOpen = b; }
+    bool isContextMenuOpen() const noexcept                   { return contextMenuOpen; }
     void setRestoring (bool b, int index = kNoPatch) noexcept { restoring = b; restoredIndex = index; }
     bool isRestoring() const noexcept                         { return restoring; }
     /** The index an undo or redo restored; the rebuild selects it. */
@@ -186,6 +187,11 @@ public:
     void exportPatchToFile (const juce::String& name, int index);
     int importPatchFileInto (int index);
     int importFileIntoSlot (const juce::String& path, int index);
+    /** A patch (of the model its flags name) made fit for a slot of the group: converted to the
+        group's model when the two share no model bit, then, on a pedal's area, checked against
+        the pedal's firmware with the group's flags (command 117; the controller explains a
+        refusal). False when the pedal would refuse it. Imports and pastes of every view. */
+    bool convertForShownGroup (PatchData& patch, const PatchSet& group);
     void readDroppedFileNames (const juce::String& path, juce::String& patchName, juce::String& fileName);
     /** The store dialog for a dropped file; the chosen slot, or -1 when cancelled. */
     int askDropTarget (int slot, int fileCount, const juce::String& patchName, const juce::String& fileName, bool& applyAll);
@@ -200,6 +206,9 @@ public:
     static constexpr int kBelowWindowMargin = 20;
     bool isOutsideMainWindow (int screenX, int screenY);
     void buildContextMenu (juce::PopupMenu& menu);
+    /** Runs the context-menu item of that id: 1 copy, 2 paste, 3 initialise, 4 import, 5 export,
+        6 rename; any other id (0: none chosen) does nothing. */
+    void runMenuResult (int item);
     /** The view's menu states (the area's menu answer); all enabled here. */
     virtual void getMenuStates (AllMenu& states);
     void clearClipboard();
@@ -212,14 +221,28 @@ public:
     void clearEditorModified();
     juce::String shownPatchExtension();
 
-    /** A patch name made fit for a file name: separators, "..", control characters replaced;
-        "No Name" when nothing is left. */
+    /** A patch name made fit for a file name: separators, "..", control characters and a
+        leading "~" replaced; "No Name" when nothing is left. */
     static juce::String fileSafeName (const juce::String& name);
     /** The file of that (file-safe) name and extension in the folder; an empty File when it would
         lie outside it. */
     static juce::File fileInFolder (const juce::File& folder, const juce::String& name, const juce::String& extension);
     /** Name characters a store sends: 8 for the R4 family, 10 for the others. */
     static int nameLengthOfModel (juce::uint32 modelFlags) noexcept;
+
+    /** What the work area shows, read under its lock in one go. */
+    struct ShownArea
+    {
+        PatchInfoFromTree* workArea = nullptr;
+        PatchSet* set = nullptr;
+        int kind = PatchInfoFromTree::kNothingSelected;
+        int area = 0;
+        juce::uint32 modelFlags = 0;
+        bool selectDevicePatch = false;
+        /** A group the views may change: a PC group, or a pedal's User Area. */
+        bool isWritable() const noexcept;
+    };
+    ShownArea readShownArea() const;
 
     // juce::Component
     bool keyPressed (const juce::KeyPress&) override;

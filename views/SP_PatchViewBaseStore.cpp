@@ -9,6 +9,7 @@
 #include "core/base/ControllerCommands.h"
 #include "core/base/ModelTables.h"
 #include "core/base/Timeouts.h"
+#include "core/base/YXMLDocument.h"
 #include "core/controller/ChangeRecord.h"
 #include "core/controller/CurrentData.h"
 #include "core/controller/CurrentDataManager.h"
@@ -34,15 +35,7 @@ constexpr juce::uint32 kModelsMoveSkipsWriteBack = 0x3C4;
 
 juce::String localised (const char* key)    { return LocalizeManager::getInstance()->getString (key); }
 
-/** What the work area shows, read under its lock. */
-struct AreaView
-{
-    PatchInfoFromTree* workArea = nullptr;
-    PatchSet* set = nullptr;
-    int kind = PatchInfoFromTree::kNothingSelected;
-    int area = 0;
-    juce::uint32 modelFlags = 0;
-};
+using AreaView = SP_PatchViewBase::ShownArea;
 
 AreaView readArea (PatchInfoFromTree* workArea)
 {
@@ -55,6 +48,7 @@ AreaView readArea (PatchInfoFromTree* workArea)
     v.kind = workArea->getSourceKind();
     v.area = workArea->getArea();
     v.modelFlags = (juce::uint32) workArea->getModelFlags();
+    v.selectDevicePatch = workArea->getSelectDevicePatch();
     return v;
 }
 
@@ -102,6 +96,9 @@ juce::String SP_PatchViewBase::fileSafeName (const juce::String& name)
         out = out.dropLastCharacters (1).trimEnd();
     while (out.startsWithChar ('.'))
         out = out.substring (1).trimStart();
+    // JUCE takes a name starting with "~" for a path from a home folder.
+    if (out.startsWithChar ('~'))
+        out = "_" + out.substring (1);
     return out.isEmpty() ? juce::String ("No Name") : out;
 }
 
@@ -111,6 +108,18 @@ juce::File SP_PatchViewBase::fileInFolder (const juce::File& folder, const juce:
         return {};
     const auto file = folder.getChildFile (fileSafeName (name) + (extension.isNotEmpty() ? "." + extension : juce::String()));
     return file.isAChildOf (folder) ? file : juce::File();
+}
+
+SP_PatchViewBase::ShownArea SP_PatchViewBase::readShownArea() const
+{
+    return readArea (currentWorkArea());
+}
+
+bool SP_PatchViewBase::ShownArea::isWritable() const noexcept
+{
+    if (set == nullptr || set->isPresetArea())
+        return false;
+    return kind == PatchInfoFromTree::kPcGroupFile || (kind == PatchInfoFromTree::kPedalArea && area == 0);
 }
 
 juce::String SP_PatchViewBase::shownPatchExtension()
@@ -347,8 +356,10 @@ int SP_PatchViewBase::importFileIntoSlot (const juce::String& path, int index)
     PatchData imported;
     bool readable = false;
     if (fileFlags != 0 && canPlacePatchesInto (fileFlags, setFlags) && file.existsAsFile())
-        if (auto xml = juce::XmlDocument::parse (file))
-            readable = imported.loadSinglePatchXml (xml.get());
+    {
+        YXMLDocument document (file);
+        readable = imported.loadSinglePatchXml (document.getDocumentElement());
+    }
     if (! readable)
     {
         YDialog::showMessage (localised ("Error/ImportErrorPatchData"));
@@ -357,16 +368,8 @@ int SP_PatchViewBase::importFileIntoSlot (const juce::String& path, int index)
     imported.index = -1;
     imported.modelFlags = fileFlags;
 
-    // Another model's patch is converted for the shown group (not for the connected pedal);
-    // the firmware check then sees what would land in the slot.
     const bool otherModel = (fileFlags & setFlags) == 0;
-    if (otherModel)
-    {
-        sendCommand (kConvertPatch, (int) fileFlags, (int) setFlags, 0, &imported);
-        imported.modelFlags = setFlags;
-    }
-
-    if (currentKind() == PatchInfoFromTree::kPedalArea && sendCommand (kCheckPatchForDevice, (int) setFlags, 0, 0, &imported) == 0)
+    if (! convertForShownGroup (imported, *set))
         return 1;
 
     if (otherModel)
@@ -381,15 +384,28 @@ int SP_PatchViewBase::importFileIntoSlot (const juce::String& path, int index)
     return 0;
 }
 
+bool SP_PatchViewBase::convertForShownGroup (PatchData& patch, const PatchSet& group)
+{
+    // Another model's patch is converted for the shown group (not for the connected pedal);
+    // the firmware check then sees what would land in the slot.
+    const auto groupFlags = group.getModelFlags();
+    if ((patch.modelFlags & groupFlags) == 0)
+    {
+        sendCommand (kConvertPatch, (int) patch.modelFlags, (int) groupFlags, 0, &patch);
+        patch.modelFlags = groupFlags;
+    }
+    return currentKind() != PatchInfoFromTree::kPedalArea || sendCommand (kCheckPatchForDevice, (int) groupFlags, 0, 0, &patch) != 0;
+}
+
 void SP_PatchViewBase::readDroppedFileNames (const juce::String& path, juce::String& patchName, juce::String& fileName)
 {
     const juce::File file (path);
     fileName = file.getFileNameWithoutExtension();
     if (modelFlagsFromPatchExtension (path) == 0)
         return;
-    if (auto xml = juce::XmlDocument::parse (file))
-        if (auto* nameElement = xml->getChildByName ("Name"))
-            patchName = nameElement->getAllSubText();
+    YXMLDocument document (file);
+    if (auto* nameElement = document.getElementByPath ("Name"))
+        patchName = nameElement->getAllSubText();
 }
 
 int SP_PatchViewBase::askDropTarget (int slot, int fileCount, const juce::String& patchName,
@@ -525,6 +541,20 @@ void SP_PatchViewBase::buildContextMenu (juce::PopupMenu& menu)
     for (int i = 0; i < kNumMenuItems; ++i)
         if (menuItems[i].isEnabled())
             menu.addItem (i + 1, menuItems[i].getName(), true, false);
+}
+
+void SP_PatchViewBase::runMenuResult (int item)
+{
+    switch (item)
+    {
+        case 1: copySelected(); break;
+        case 2: paste(); break;
+        case 3: initialiseSelected(); break;
+        case 4: importPatchFile(); break;
+        case 5: exportPatchFile(); break;
+        case 6: renameSelected(); break;
+        default: break;
+    }
 }
 
 void SP_PatchViewBase::getMenuStates (AllMenu& states)

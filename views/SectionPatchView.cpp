@@ -14,6 +14,8 @@
 #include "guiservices/ToolTipEx.h"
 #include "guiservices/YDialog.h"
 #include "views/SP_PatchViewEmpty.h"
+#include "views/SP_PatchViewLaderchart.h"
+#include "views/SP_PatchViewList.h"
 #include "views/SP_PatchViewSort.h"
 
 namespace T913
@@ -37,6 +39,16 @@ std::unique_ptr<SP_PatchViewBase> emptyView (InstController& c)
     return std::make_unique<SP_PatchViewEmpty> (&c);
 }
 
+std::unique_ptr<SP_PatchViewBase> laderView (InstController& c)
+{
+    return std::make_unique<SP_PatchViewLaderchart> (&c);
+}
+
+std::unique_ptr<SP_PatchViewBase> listView (InstController& c)
+{
+    return std::make_unique<SP_PatchViewList> (&c);
+}
+
 std::unique_ptr<SP_PatchViewBase> sortView (InstController& c)
 {
     return std::make_unique<SP_PatchViewSort> (&c);
@@ -45,7 +57,7 @@ std::unique_ptr<SP_PatchViewBase> sortView (InstController& c)
 
 SectionPatchView::ViewCreators SectionPatchView::defaultViewCreators()
 {
-    return { emptyView, emptyView, sortView };
+    return { laderView, listView, sortView };
 }
 
 SectionPatchView::SectionPatchView (InstController& c, ViewCreators viewCreators)

@@ -6,6 +6,7 @@
 #include "guiservices/ToolTipEx.h"
 #include "guiservices/YCursors.h"
 #include "resources/BuiltinImages.h"
+#include "views/PatchViewColours.h"
 #include "views/RenameLabel.h"
 #include "views/RowDataSorter.h"
 #include "views/SP_PatchViewSort.h"
@@ -14,13 +15,13 @@ namespace T913
 {
 namespace
 {
-const juce::Colour kNumberColumn (39, 105, 123);
-const juce::Colour kCell (38, 38, 38);
-const juce::Colour kSelectedFocused (78, 122, 162);
-const juce::Colour kSelectedUnfocused (52, 81, 108);
+const juce::Colour& kNumberColumn = PatchViewColours::numberBox;
+const juce::Colour& kCell = PatchViewColours::background;
+const juce::Colour& kSelectedFocused = PatchViewColours::focusedHighlight;
+const juce::Colour& kSelectedUnfocused = PatchViewColours::unfocusedHighlight;
 const juce::Colour kListBackground (62, 62, 62);
-const juce::Colour kBadge (255, 155, 0);
-constexpr float kOtherSelectedAlpha = 0.4f;
+const juce::Colour& kBadge = PatchViewColours::badge;
+constexpr float kOtherSelectedAlpha = PatchViewColours::otherSelectedAlpha;
 constexpr int kHeaderHeight = 22;
 constexpr int kMargin = 8;
 constexpr int kDragThreshold = 5;

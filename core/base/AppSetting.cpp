@@ -3,6 +3,7 @@
 #include "core/base/ModelTables.h"
 #include "core/base/YXMLDocument.h"
 #include "core/base/WholeFileWriter.h"
+#include "platform/FileSystem.h"
 
 namespace T913
 {
@@ -38,6 +39,9 @@ bool AppSetting::load (const juce::XmlElement* root)
     showSysVerupDialog = YXMLDocument::getIntByPath ("ShowSysVerupDialog", root, 0) != 0;
     showFirmVerupDialog = YXMLDocument::getIntByPath ("ShowFirmVerupDialog", root, 0) != 0;
 
+    YXMLDocument::getTextByPath (onlineHost, root, "OnlineHost");
+    onlineHost = onlineHost.trim();
+
     if (const auto* devices = YXMLDocument::getChildByPath (root, "CheckDevices"))
     {
         for (int i = 0; i < kNumCheckDevices && i < checkDevices.size(); ++i)
@@ -71,6 +75,7 @@ bool AppSetting::save (juce::XmlElement* root)
     auto* devices = YXMLDocument::addTextChild (root, "CheckDevices", {});
     for (int i = 0; i < kNumCheckDevices; ++i)
         YXMLDocument::addTextChild (devices, keyOf (i), flagText (checkDevices[i] == 1));
+    YXMLDocument::addTextChild (root, "OnlineHost", onlineHost);
     return true;
 }
 
@@ -99,17 +104,37 @@ void AppSetting::setDeviceChecked (bool value, juce::uint32 modelFlags)
             checkDevices.set (i, value ? 1 : 0);
 }
 
-AppSetting::ReadResult AppSetting::readFromFile (const juce::File& file)
+AppSetting::ReadResult AppSetting::readFromFile (const juce::File& file, juce::String* problem)
 {
     if (! file.existsAsFile())
         return ReadResult::noFile;
 
-    YXMLDocument document (file);
+    YXMLDocument document (file, kMaxFileBytes);
     auto* root = document.getDocumentElement();
     if (root == nullptr)
+    {
+        if (problem != nullptr)
+            *problem = document.getProblem();
         return ReadResult::notParsed;
+    }
 
     return load (root) ? ReadResult::loaded : ReadResult::loadFailed;
+}
+
+juce::File AppSetting::keepDamagedFile (const juce::File& file, juce::Time when)
+{
+    constexpr int kMaxTries = 100;
+    const auto stem = file.getFileNameWithoutExtension() + ".damaged-" + when.formatted ("%Y-%m-%d_%H-%M-%S");
+    for (int n = 1; n <= kMaxTries; ++n)
+    {
+        const auto kept = file.getSiblingFile (stem + (n > 1 ? "(" + juce::String (n) + ")" : juce::String())
+                                               + file.getFileExtension());
+        if (platform::renameWithoutReplacing (file, kept))
+            return kept;
+        if (! platform::entryExists (kept))
+            break;   // the rename failed for another reason than the name being taken
+    }
+    return {};
 }
 
 bool AppSetting::writeToFile (const juce::File& file)

@@ -21,8 +21,8 @@ public:
     AppSetting();
 
     /** Reads the children of a "Setting" root (its own tag is not tested). Missing switches and
-        positions read as false and 0; a missing family key leaves its entry as it was. False
-        only for a null element. */
+        positions read as false and 0, a missing host as empty; a missing family key leaves its
+        entry as it was. False only for a null element. */
     bool load (const juce::XmlElement* root) override;
 
     /** Takes the window position from the position source, then appends the children in the
@@ -44,8 +44,19 @@ public:
         loadFailed  ///< the document had no element to load: the caller logs "Failed reading setting file."
     };
 
-    /** The start-up read of the settings file. */
-    ReadResult readFromFile (const juce::File& file);
+    /** Largest settings file read: the real one is well under a kilobyte. A larger file is
+        damaged (notParsed), however well-formed. */
+    static constexpr juce::int64 kMaxFileBytes = 1024 * 1024;
+
+    /** The start-up read of the settings file. For notParsed, `problem` (when given) says what
+        was wrong with the file. */
+    ReadResult readFromFile (const juce::File& file, juce::String* problem = nullptr);
+
+    /** Moves a damaged settings file aside, beside itself, under a name with the date and time
+        ("Tweak&Pass.damaged-2026-12-16_10-22-05.xml", a number added when that is taken), so that
+        the defaults written at exit replace nothing. The file it is kept as; an empty File when
+        it could not be moved (it is then where it was). */
+    static juce::File keepDamagedFile (const juce::File& file, juce::Time when);
 
     /** The exit-time write: the whole file is replaced or, on failure, left as it was; a failure
         is logged as "Failed writing toolset file." and reported as false. */
@@ -62,6 +73,10 @@ public:
     bool showSysVerupDialog = false;
     bool showFirmVerupDialog = false;
     juce::Array<int> checkDevices;
+    /** "OnlineHost": the online library's server, a host name or address with an optional
+        ":port", as the user wrote it (blanks around it dropped). Empty: the online library
+        requests nothing. The online library checks it before each request. */
+    juce::String onlineHost;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppSetting)

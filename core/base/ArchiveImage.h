@@ -11,7 +11,9 @@ class Image;
 
 namespace T913::AppPaths
 {
-/** The member decoded by JUCE's image-format loader (PNG, JPEG or GIF by content); null when it
-    cannot be read or decoded. The caller owns the image. Needs juce_graphics at the call site. */
-std::unique_ptr<juce::Image> readArchiveImage (const juce::File& path);
+/** The member decoded by the program's image decoder (core/base/ImageDecoder.h: PNG or JPEG by
+    content; GIF is refused); null when it cannot be read or decoded, a damaged image included,
+    and then `problem`, when given, says why. The caller owns the image. Any thread. Needs
+    juce_graphics at the call site. */
+std::unique_ptr<juce::Image> readArchiveImage (const juce::File& path, juce::String* problem = nullptr);
 } // namespace T913::AppPaths

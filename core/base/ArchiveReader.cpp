@@ -206,9 +206,8 @@ bool ArchiveReader::findArchiveOnPath (const juce::File& path, juce::File& archi
 
 namespace AppPaths
 {
-bool readArchiveMember (const juce::File& path, juce::MemoryBlock& block, size_t& size)
+juce::Result readArchiveBytes (const juce::File& path, juce::MemoryBlock& block)
 {
-    size = 0;
     block.reset();
 
     if (path.existsAsFile())
@@ -216,22 +215,25 @@ bool readArchiveMember (const juce::File& path, juce::MemoryBlock& block, size_t
         if (! path.loadFileAsData (block))
         {
             block.reset();
-            return false;
+            return juce::Result::fail ("cannot read " + path.getFullPathName());
         }
-
-        size = block.getSize();
-        return true;
+        return juce::Result::ok();
     }
 
     juce::File archiveFile;
     juce::StringArray steps;
 
-    if (! ArchiveReader::findArchiveOnPath (path, archiveFile, steps)
-        || ArchiveReader::readMember (archiveFile, steps, block).failed())
-        return false;
+    if (! ArchiveReader::findArchiveOnPath (path, archiveFile, steps))
+        return juce::Result::fail ("no such file");
 
-    size = block.getSize();
-    return true;
+    return ArchiveReader::readMember (archiveFile, steps, block);
+}
+
+bool readArchiveMember (const juce::File& path, juce::MemoryBlock& block, size_t& size)
+{
+    const bool read = readArchiveBytes (path, block).wasOk();
+    size = read ? block.getSize() : 0;
+    return read;
 }
 
 juce::String readArchiveText (const juce::File& path)

@@ -65,6 +65,10 @@ namespace AppPaths
     is 0 and `block` is empty. */
 bool readArchiveMember (const juce::File& path, juce::MemoryBlock& block, size_t& size);
 
+/** As readArchiveMember, with the reason of a failure for the log ("no such file", "Archive: not
+    an archive", "Archive: member not found: Knob.png", ...). */
+juce::Result readArchiveBytes (const juce::File& path, juce::MemoryBlock& block);
+
 /** The member's bytes as text (the memory block's text conversion); empty when it cannot be read. */
 juce::String readArchiveText (const juce::File& path);
 } // namespace AppPaths

@@ -4,10 +4,10 @@
 
 namespace T913
 {
-/** Every wait of the device link and the controller, in milliseconds, in one place. The program
-    runs with the defaults (set by its composition root, shell/ProgramServices); tests shorten them
-    with ScopedTimeouts. Read on any thread (each value is
-    an atomic); changed only while nothing waits. */
+/** Every wait of the device link, the controller and the online library, in milliseconds, in
+    one place. The program runs with the defaults (set by its composition root,
+    shell/ProgramServices); tests shorten them with ScopedTimeouts. Read on any thread (each value
+    is an atomic); changed only while nothing waits. */
 struct Timeouts
 {
     /** The device scan's wait per output, the identity request's own wait included. */
@@ -53,12 +53,23 @@ struct Timeouts
         received change. */
     std::atomic<int> floorBusyMs { 5000 };
 
-    /** The self-update checks' longest wait for the version server (connection and silence);
+    /** The self-update checks' longest wait for the version server (connection and whole read);
         short, as they run on the message thread at start-up and inside `kCheckFirmwareUpdate`. */
     std::atomic<int> selfUpdateFetchMs { 2000 };
 
     /** A patch view's store into a slot of the pedal waits this long for the pedal's answer. */
     std::atomic<int> storeReplyMs { 10000 };
+
+    // The online library. Each read ends well within the tree's wait for a catalogue, so a new
+    // fetch never waits long for the one before it.
+    /** The tree's wait for a model's catalogue (the message thread, without dispatching). */
+    std::atomic<int> onlineCatalogueWaitMs { 180000 };
+    /** The longest wait for the server's connection, and for the server while it sends nothing. */
+    std::atomic<int> onlineConnectMs { 10000 };
+    /** A catalogue's whole read. */
+    std::atomic<int> onlineCatalogueDeadlineMs { 30000 };
+    /** The whole read of one file of a patch set. */
+    std::atomic<int> onlineSetFileDeadlineMs { 60000 };
 
     /** The values in force. */
     static Timeouts& get() noexcept
@@ -93,11 +104,15 @@ struct Timeouts
         floorBusyMs = from.floorBusyMs.load();
         selfUpdateFetchMs = from.selfUpdateFetchMs.load();
         storeReplyMs = from.storeReplyMs.load();
+        onlineCatalogueWaitMs = from.onlineCatalogueWaitMs.load();
+        onlineConnectMs = from.onlineConnectMs.load();
+        onlineCatalogueDeadlineMs = from.onlineCatalogueDeadlineMs.load();
+        onlineSetFileDeadlineMs = from.onlineSetFileDeadlineMs.load();
     }
 };
 
 // assign() copies every field: a wait added above without its line there fails here.
-static_assert (sizeof (Timeouts) == 23 * sizeof (std::atomic<int>), "Timeouts::assign must copy every wait");
+static_assert (sizeof (Timeouts) == 27 * sizeof (std::atomic<int>), "Timeouts::assign must copy every wait");
 
 /** Shortens (or lengthens) the waits for its lifetime, then restores the previous values. Tests. */
 class ScopedTimeouts

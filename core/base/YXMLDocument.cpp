@@ -65,8 +65,8 @@ YXMLDocument::YXMLDocument (const juce::String& documentText)
 {
 }
 
-YXMLDocument::YXMLDocument (const juce::File& f)
-    : juce::XmlDocument (juce::String()), file (f), fromFile (true)
+YXMLDocument::YXMLDocument (const juce::File& f, juce::int64 maxBytes)
+    : juce::XmlDocument (juce::String()), file (f), maxFileBytes (maxBytes), fromFile (true)
 {
 }
 
@@ -76,16 +76,56 @@ juce::XmlElement* YXMLDocument::getDocumentElement()
 {
     if (documentElement == nullptr)
     {
+        problem.clear();
         // Only the document itself is read: nothing it names is pulled in.
-        const auto source = fromFile ? (file.existsAsFile() ? file.loadFileAsString() : juce::String()) : text;
+        auto source = text;
+        if (fromFile)
+        {
+            if (const auto read = readFileText (file, maxFileBytes, source); read.failed())
+            {
+                problem = read.getErrorMessage();
+                return nullptr;
+            }
+        }
+
+        if (source.isEmpty())
+        {
+            problem = "empty";
+            return nullptr;
+        }
+
         // The guard also refuses a document type: one from outside could define entities that
         // expand without bound (or name each other for ever), or name another local file.
-        if (source.isEmpty() || ! isSafeXmlText (source))
-            return nullptr;
-        juce::XmlDocument parser (source);
-        documentElement = parser.getDocumentElement();
+        if (isSafeXmlText (source))
+            documentElement = juce::XmlDocument (source).getDocumentElement();
+        if (documentElement == nullptr)
+            problem = "not well-formed XML";
     }
     return documentElement.get();
+}
+
+juce::Result YXMLDocument::readFileText (const juce::File& source, juce::int64 maxBytes, juce::String& out)
+{
+    out.clear();
+    if (! source.existsAsFile())
+        return juce::Result::fail ("missing");
+
+    const auto tooLarge = juce::Result::fail ("larger than " + juce::File::descriptionOfSizeInBytes (maxBytes));
+    if (source.getSize() > maxBytes)
+        return tooLarge;
+
+    juce::FileInputStream in (source);
+    if (! in.openedOk())
+        return juce::Result::fail ("cannot be read");
+
+    // The size is checked again on what was read: the file may have grown since.
+    juce::MemoryBlock data;
+    in.readIntoMemoryBlock (data, (ssize_t) maxBytes + 1);
+    if ((juce::int64) data.getSize() > maxBytes)
+        return tooLarge;
+
+    out = juce::String::createStringFromData (data.getData(), (int) data.getSize());
+    return juce::Result::ok();
 }
 
 juce::XmlElement* YXMLDocument::getElementByPath (const juce::String& path)

@@ -22,15 +22,30 @@ class YXMLDocument : public juce::XmlDocument
 public:
     /** Parser over a document text (archive members, downloads). Nothing is parsed yet. */
     explicit YXMLDocument (const juce::String& documentText);
-    /** Parser over a file. Nothing is read yet. */
-    explicit YXMLDocument (const juce::File& file);
+    /** Largest file read by default: far above any file the program writes or ships (a full R9
+        patch group is about 1.2 MB), far below one that would stall the start. */
+    static constexpr juce::int64 kMaxFileBytes = 16 * 1024 * 1024;
+
+    /** Parser over a file of at most `maxFileBytes`; a larger one counts as damaged. Nothing is
+        read yet. */
+    explicit YXMLDocument (const juce::File& file, juce::int64 maxFileBytes = kMaxFileBytes);
     virtual ~YXMLDocument();
 
     /** The document element, parsed on the first call and owned by this document. Null when the
-        file is missing, the text does not parse, declares a document type or holds a processing
-        instruction past the XML declaration (the program's files never do; JUCE's parser could
-        expand, recurse or loop for ever on them); a null result is parsed again next time. */
+        file is missing or too large, the text does not parse, declares a document type or holds
+        a processing instruction past the XML declaration (the program's files never do; JUCE's
+        parser could expand, recurse or loop for ever on them); a null result is parsed again
+        next time. */
     juce::XmlElement* getDocumentElement();
+
+    /** Why the last getDocumentElement gave null, for the log ("missing", "larger than 16.0 MB",
+        "cannot be read", "empty", "not well-formed XML"); empty while it gave an element or has
+        not been asked. */
+    juce::String getProblem() const                      { return problem; }
+
+    /** The text of a file of at most `maxBytes`, as JUCE reads a file's text; on failure the
+        result says why (the words of getProblem). Any thread. */
+    static juce::Result readFileText (const juce::File& file, juce::int64 maxBytes, juce::String& text);
 
     /** getChildByPath from the document element. */
     juce::XmlElement* getElementByPath (const juce::String& path);
@@ -69,7 +84,9 @@ public:
 private:
     juce::String text;
     juce::File file;
+    juce::int64 maxFileBytes = kMaxFileBytes;
     bool fromFile = false;
+    juce::String problem;
     std::unique_ptr<juce::XmlElement> documentElement;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (YXMLDocument)

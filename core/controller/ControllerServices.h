@@ -130,6 +130,9 @@ public:
     virtual juce::String getIllegalPatchTypeErrorText() const      { return {}; }
     /** True while a message box, dialog or file chooser is open. Any thread. */
     virtual bool isBoxOrChooserOpen() const                        { return false; }
+    /** A problem found at start (a damaged settings file, unreadable files of texts), told once
+        the start is done. */
+    virtual void showStartNote (const juce::String& text)          { (void) text; }
 };
 
 /** The splash screen shown while the controller builds the system. */
@@ -226,6 +229,13 @@ private:
     std::vector<Entry> entries;
 };
 
+/** A problem found at start, told to the user once the start is done. */
+struct StartNote
+{
+    juce::String logLine;    ///< for the error log
+    juce::String userText;   ///< for the message box
+};
+
 /** What the first-run copy managed. */
 struct FirstRunCopyResult
 {
@@ -249,6 +259,9 @@ struct ControllerServices
     /** Tells the user that the start stops because the PC library folder (given) could not be
         made; modal, message thread. Empty: nothing is shown (the log line is written anyway). */
     std::function<void (const juce::File& libraryFolder)> showStartStopped;
+    /** The problems found before the error log was open (the files of texts): each is logged
+        as soon as the log is open and told once the start is done. Empty: none. */
+    std::function<std::vector<StartNote>()> earlierStartNotes;
     /** Deletes the shared hover-text window at teardown, after the settings are written. */
     std::function<void()> releaseSharedTooltip;
     /** Open the skin-image cache at its step of the start and close it at its step of the

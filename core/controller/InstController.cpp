@@ -15,6 +15,16 @@
 
 namespace T913
 {
+namespace
+{
+/** The problems found at start, posted to be told once the start is done. */
+struct StartNotesMessage : juce::Message
+{
+    explicit StartNotesMessage (const juce::StringArray& t) : texts (t) {}
+    juce::StringArray texts;
+};
+} // namespace
+
 InstController::InstController (const juce::String& commandLineToUse, ControllerServices servicesToUse)
     : services (std::move (servicesToUse)),
       commandLine (commandLineToUse)
@@ -46,6 +56,12 @@ InstController::InstController (const juce::String& commandLineToUse, Controller
     logger = StartupSteps::openErrorLog();
     juce::Logger::setCurrentLogger (logger.get());
     StartupSteps::writeSystemInfoToLog();
+    if (services.earlierStartNotes)
+        for (auto& note : services.earlierStartNotes())
+        {
+            juce::Logger::writeToLog (note.logLine);
+            startNotes.add (note.userText);
+        }
 
     if (! firstRun.settingsFileCopied)
         juce::Logger::writeToLog (StartupSteps::kSettingsCopyFailedLine);
@@ -96,6 +112,10 @@ InstController::InstController (const juce::String& commandLineToUse, Controller
 
     postUpdate (UiMask::kAll);
     startTimer (Timeouts::get().timerPeriodMs.load());
+
+    // Told once the window is up and the start is done, each in a box of its own.
+    if (! startNotes.isEmpty())
+        postMessage (new StartNotesMessage (startNotes));
 }
 
 InstController::~InstController()
@@ -115,8 +135,9 @@ InstController::~InstController()
     deviceWatch.reset();
     releaseMidiOutput();
 
-    // A start that stopped read no settings: the file stays as it was.
-    if (! startStopped)
+    // A start that stopped read no settings, and a damaged file that could not be moved aside
+    // is not replaced: the file stays as it was.
+    if (! startStopped && ! damagedSettingsLeftInPlace)
         appSetting.writeToFile (getSettingsFile());   // logs its own failure
 
     if (services.releaseSharedTooltip)
@@ -159,6 +180,11 @@ void InstController::stopStart()
         juce::JUCEApplicationBase::quit();
 }
 
+juce::String InstController::localisedText (const juce::String& key) const
+{
+    return services.textSource ? services.textSource (key) : key.fromLastOccurrenceOf ("/", false, false);
+}
+
 juce::File InstController::getSettingsFile()
 {
     return AppPaths::getSettingFile (true);
@@ -178,8 +204,24 @@ void InstController::readSettingsFile (bool legacyFolderMoved)
     if (! file.existsAsFile())
         return;
 
-    if (appSetting.readFromFile (file) == AppSetting::ReadResult::loadFailed)
+    juce::String problem;
+    const auto result = appSetting.readFromFile (file, &problem);
+    if (result == AppSetting::ReadResult::loadFailed)
         juce::Logger::writeToLog ("Failed reading setting file.");
+
+    if (result == AppSetting::ReadResult::notParsed)
+    {
+        // The defaults written at exit must not take the place of what the user had: the damaged
+        // file is moved aside, or else left where it is and not written.
+        const auto kept = AppSetting::keepDamagedFile (file, juce::Time::getCurrentTime());
+        damagedSettingsLeftInPlace = kept == juce::File();
+        juce::Logger::writeToLog ("Failed reading setting file, it is damaged (" + problem + "): "
+                                  + (damagedSettingsLeftInPlace ? "left as it is and not written at exit; "
+                                                      : "kept as " + kept.getFullPathName() + "; ")
+                                  + "the default settings are used.");
+        startNotes.add (localisedText ("Dialog/SettingFileDamaged") + "\n\n"
+                        + (damagedSettingsLeftInPlace ? file : kept).getFullPathName());
+    }
 
     if (legacyFolderMoved)
         appSetting.setDeviceChecked (true, kModelR4Ko);
@@ -447,6 +489,14 @@ void InstController::refuseEditBuf (const juce::String& patchName, juce::uint32 
 
 void InstController::handleMessage (const juce::Message& message)
 {
+    if (auto* notes = dynamic_cast<const StartNotesMessage*> (&message))
+    {
+        if (dialogs != nullptr)
+            for (auto& text : notes->texts)
+                dialogs->showStartNote (text);
+        return;
+    }
+
     if (auto* refusal = dynamic_cast<const CopyTypeErrorMessage*> (&message))
     {
         if (dialogs != nullptr)

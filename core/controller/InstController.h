@@ -227,6 +227,8 @@ private:
 
     void loadCatalogues();
     void readSettingsFile (bool legacyFolderMoved);
+    /** The text of a key through the services, or the key's last step without them. */
+    juce::String localisedText (const juce::String& key) const;
     /** The PC library folder could not be made: logged, shown, and the program quits. */
     void stopStart();
     void createConnections();
@@ -264,9 +266,13 @@ private:
     ControllerServices services;
     std::unique_ptr<MidiPortBackend> ownedPorts;
     MidiPortBackend* ports = nullptr;
-    std::unique_ptr<juce::FileLogger> logger;
+    std::unique_ptr<juce::Logger> logger;
     std::unique_ptr<StartupSplash> splash;
     bool startStopped = false;
+    /** The settings file was damaged and could not be moved aside: it is not written at exit. */
+    bool damagedSettingsLeftInPlace = false;
+    /** What the user is told once the start is done (StartNote). */
+    juce::StringArray startNotes;
 
     std::unique_ptr<GuiMainInterface> guiMain;
     std::atomic<GuiMainInterface*> guiMainView { nullptr };   // read on MIDI input threads

@@ -2,7 +2,6 @@
 
 #include "core/base/AppPaths.h"
 #include "platform/SystemInfo.h"
-#include "core/base/WholeFileWriter.h"
 
 namespace T913::StartupSteps
 {
@@ -60,27 +59,9 @@ FirstRunCopyResult runDefaultFirstRunCopy()
     return result;
 }
 
-void trimToLastBytes (const juce::File& file, juce::int64 keepBytes)
+std::unique_ptr<ErrorLog> openErrorLog()
 {
-    const auto size = file.getSize();
-    if (keepBytes < 0 || size <= keepBytes)
-        return;
-
-    juce::FileInputStream in (file);
-    if (! in.openedOk() || ! in.setPosition (size - keepBytes))
-        return;
-
-    juce::MemoryBlock tail;
-    in.readIntoMemoryBlock (tail, (ssize_t) keepBytes);
-    if ((juce::int64) tail.getSize() == keepBytes)
-        writeFileWhole (file, tail.getData(), tail.getSize());   // on failure the log stays whole
-}
-
-std::unique_ptr<juce::FileLogger> openErrorLog()
-{
-    const auto file = AppPaths::getSettingFolder (true).getChildFile ("ErrLog.log");
-    trimToLastBytes (file, kErrorLogKeepBytes);
-    return std::make_unique<juce::FileLogger> (file, kErrorLogWelcome, kErrorLogKeepBytes);
+    return ErrorLog::open (AppPaths::getSettingFolder (true).getChildFile ("ErrLog.log"), kErrorLogWelcome, kErrorLogKeepBytes);
 }
 
 juce::String memorySizeText (juce::uint64 totalBytes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/controller/ControllerServices.h"
+#include "core/controller/ErrorLog.h"
 
 #include <juce_core/juce_core.h>
 
@@ -32,13 +33,10 @@ constexpr juce::int64 kErrorLogKeepBytes = 128 * 1024;
 /** The welcome text of every run's log. */
 constexpr const char* kErrorLogWelcome = "Tweak&Pass log start:";
 
-/** Cuts the file to its last `keepBytes` bytes when it is longer; the file is replaced whole or
-    left as it was. */
-void trimToLastBytes (const juce::File& file, juce::int64 keepBytes);
-
 /** "ErrLog.log" in the settings folder (made when missing), cut to its last kErrorLogKeepBytes,
-    opened with the welcome text. */
-std::unique_ptr<juce::FileLogger> openErrorLog();
+    opened with the welcome text; a fresh log beside it when that path is a symbolic link or not
+    a regular file (ErrorLog.h). Null only when no log can be written at all. */
+std::unique_ptr<ErrorLog> openErrorLog();
 
 /** The memory line's value: total megabytes (bytes >> 20, plus 1) up to 2000, else "2GB Over". */
 juce::String memorySizeText (juce::uint64 totalBytes);

@@ -17,13 +17,27 @@
 //   LaderTilesMake       the 297 R9 tiles made with their chart values, the chart table read;
 //   LaderTilesMakeCold   the same with the table read from its file first (the first rebuild);
 //   LaderTilePaint       one tile, selected, painted with the software renderer into an image.
+//
+// The list view, at both sizes:
+//   ListR9BanksFullPaint / ListR9BanksScrollThenPaint      an R9 current, 297 patches in bank blocks;
+//   ListR6v2ColumnsFullPaint / ListR6v2ColumnsScrollThenPaint  no pedal, a 100-patch R6v2 group in
+//                                                          columns; the scroll step is 16 pixels;
+//   ListRebuild297                                         rebuildFromWorkArea of the R9 group.
+//
+// The ladder chart view itself, on the rig's 297-patch R9 group in the R9's bank layout (an R9
+// current) and on a 100-patch R6 group column-major (an R6 current):
+//   LaderViewFullPaint   a full paint of the area showing the view;
+//   LaderViewWheelStep   one wheel unit (100 pixels; the tiles move with it), then that paint;
+//   LaderViewRebuild     a rebuild from the work area (every tile made again).
 #include "PatchViewBenchRig.h"
 
 #include "BenchMain.h"
 #include "core/CatalogueAccessors.h"
 #include "core/ChartValues.h"
 #include "views/LaderchartComponentModels.h"
+#include "views/SP_PatchViewLaderchart.h"
 
+#include "views/SP_PatchViewList.h"
 #include "views/SP_PatchViewSort.h"
 
 namespace
@@ -119,6 +133,54 @@ void BM_SortHeaderClick (benchmark::State& state)
     timeSteps (state, [&] { table->sortOrderChanged (2, forwards = ! forwards); });
 }
 
+//==============================================================================
+T913::SP_PatchViewList& listOf (T913::SectionPatchView& area)
+{
+    return *dynamic_cast<T913::SP_PatchViewList*> (area.getCurrentView());
+}
+
+/** One 16-pixel step down the grid, back to the top at its end. */
+void scrollListStep (T913::SectionPatchView& area)
+{
+    auto& grid = listOf (area).getGrid();
+    auto& bar = grid.getVerticalBar();
+    if (bar.getCurrentRangeStart() + bar.getCurrentRangeSize() >= bar.getMaximumRangeLimit())
+        bar.setCurrentRangeStart (0.0);
+    else
+        grid.scrollVerticallyBy (EditableTable::scrollStep);
+}
+
+void listCase (benchmark::State& state, int kind, tpbench::RigGroup shown)
+{
+    tpbench::PatchViewRig rig ((int) state.range (0), (int) state.range (1),
+                               T913::SectionPatchView::defaultViewCreators(), shown);
+    const bool banks = dynamic_cast<T913::HorizontalTableStateR9*> (&listOf (rig.getArea()).getGrid().getCellOrder()) != nullptr;
+    if (banks != (shown.model == T913::kModelR9))
+    {
+        state.SkipWithError ("not the cell order of the pedal's model");
+        return;
+    }
+    rig.onScrollStep = scrollListStep;
+    rig.paintOnce();
+    tpbench::runPaintCase (state, rig, kind);
+}
+
+const tpbench::RigGroup r9Banks { T913::kModelR9, -1, "R9" };
+const tpbench::RigGroup r6v2Columns { T913::kModelR6v2, 100, nullptr };
+
+void BM_ListR9BanksFullPaint (benchmark::State& state)          { listCase (state, 0, r9Banks); }
+void BM_ListR9BanksScrollThenPaint (benchmark::State& state)    { listCase (state, 1, r9Banks); }
+void BM_ListR6v2ColumnsFullPaint (benchmark::State& state)      { listCase (state, 0, r6v2Columns); }
+void BM_ListR6v2ColumnsScrollThenPaint (benchmark::State& state) { listCase (state, 1, r6v2Columns); }
+
+void BM_ListRebuild297 (benchmark::State& state)
+{
+    tpbench::PatchViewRig rig ((int) state.range (0), (int) state.range (1),
+                               T913::SectionPatchView::defaultViewCreators(), r9Banks);
+    auto& list = listOf (rig.getArea());
+    timeSteps (state, [&] { list.rebuildFromWorkArea(); });
+}
+
 #define TP_SIZES ->Args ({ 1280, 600 })->Args ({ 1920, 1000 })->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (200)
 BENCHMARK (BM_AreaFullPaint) TP_SIZES;
 BENCHMARK (BM_AreaScrollThenPaint) TP_SIZES;
@@ -128,6 +190,11 @@ BENCHMARK (BM_SortScrollRow) TP_SIZES;
 BENCHMARK (BM_SortScrollPage) TP_SIZES;
 BENCHMARK (BM_SortRebuild) ->Args ({ 1280, 600 })->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (50);
 BENCHMARK (BM_SortHeaderClick) ->Args ({ 1280, 600 })->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (100);
+BENCHMARK (BM_ListR9BanksFullPaint) TP_SIZES;
+BENCHMARK (BM_ListR9BanksScrollThenPaint) TP_SIZES;
+BENCHMARK (BM_ListR6v2ColumnsFullPaint) TP_SIZES;
+BENCHMARK (BM_ListR6v2ColumnsScrollThenPaint) TP_SIZES;
+BENCHMARK (BM_ListRebuild297) ->Args ({ 1280, 600 })->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (50);
 #undef TP_SIZES
 
 //==============================================================================
@@ -196,6 +263,78 @@ void BM_LaderTilePaint (benchmark::State& state)
     }
     tpbench::reportPercentiles (state, std::move (samples));
 }
+
+//==============================================================================
+/** The group of a ladder case: 0 the R9's banks on 297 patches, 1 an R6 group of 100. */
+tpbench::RigGroup laderGroup (int which)
+{
+    return which == 0 ? tpbench::RigGroup { T913::kModelR9, -1, "R9" } : tpbench::RigGroup { T913::kModelR6, 100, "R6" };
+}
+
+T913::SP_PatchViewLaderchart* laderViewOf (tpbench::PatchViewRig& rig)
+{
+    rig.getArea().showLaderView();
+    return dynamic_cast<T913::SP_PatchViewLaderchart*> (rig.getArea().getCurrentView());
+}
+
+/** One wheel unit down, from the top again at the end of the content. */
+void wheelStep (T913::SectionPatchView& area)
+{
+    auto* view = dynamic_cast<T913::SP_PatchViewLaderchart*> (area.getCurrentView());
+    if (view == nullptr)
+        return;
+    auto& bar = view->getScrollBar();
+    if (bar.getCurrentRangeStart() + bar.getCurrentRangeSize() >= bar.getMaximumRangeLimit())
+    {
+        bar.setCurrentRangeStart (0.0, juce::sendNotificationSync);
+        return;
+    }
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = -1.0f;
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                              view, view, now, {}, now, 0, false);
+    view->mouseWheelMove (e, wheel);
+}
+
+void laderPaintCase (benchmark::State& state, int kind)
+{
+    tpbench::PatchViewRig rig ((int) state.range (0), (int) state.range (1), T913::SectionPatchView::defaultViewCreators(),
+                               laderGroup ((int) state.range (2)));
+    auto* view = laderViewOf (rig);
+    if (view == nullptr || view->getNumTiles() != rig.getGroup().getCount())
+    {
+        state.SkipWithError ("no tile for every patch");
+        return;
+    }
+    rig.onScrollStep = wheelStep;
+    rig.paintOnce();
+    tpbench::runPaintCase (state, rig, kind);
+}
+
+void BM_LaderViewFullPaint (benchmark::State& state)   { laderPaintCase (state, 0); }
+void BM_LaderViewWheelStep (benchmark::State& state)   { laderPaintCase (state, 1); }
+
+void BM_LaderViewRebuild (benchmark::State& state)
+{
+    tpbench::PatchViewRig rig ((int) state.range (0), (int) state.range (1), T913::SectionPatchView::defaultViewCreators(),
+                               laderGroup ((int) state.range (2)));
+    auto* view = laderViewOf (rig);
+    if (view == nullptr)
+    {
+        state.SkipWithError ("no ladder view");
+        return;
+    }
+    timeSteps (state, [&] { view->rebuildFromWorkArea(); });
+}
+
+#define TP_LADER_CASES ->Args ({ 1280, 600, 0 })->Args ({ 1920, 1000, 0 })->Args ({ 1280, 600, 1 })->Args ({ 1920, 1000, 1 }) \
+                       ->ArgNames ({ "w", "h", "r6" })->Unit (benchmark::kMillisecond)->UseManualTime()
+BENCHMARK (BM_LaderViewFullPaint) TP_LADER_CASES->Iterations (200);
+BENCHMARK (BM_LaderViewWheelStep) TP_LADER_CASES->Iterations (200);
+BENCHMARK (BM_LaderViewRebuild) ->Args ({ 1280, 600, 0 })->Args ({ 1280, 600, 1 })->ArgNames ({ "w", "h", "r6" })
+    ->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (50);
+#undef TP_LADER_CASES
 
 BENCHMARK (BM_LaderTilesMake)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (50);
 BENCHMARK (BM_LaderTilesMakeCold)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (50);

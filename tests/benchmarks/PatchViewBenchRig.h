@@ -3,8 +3,9 @@
 // What the patch-view benchmarks share: an emulated R9 as the current pedal, an R9 group of 297
 // named patches in the work area, and the patch-view area at a size, on the build tree's install
 // folder (localisation and fonts). A view's benchmark gives the area its creators and a scroll
-// step; the rig times a full paint with JUCE's software renderer into an image, a scroll step
-// then that paint, and (with a display) a scroll step repainted through a window's peer.
+// step, and may give another group model, patch count and pedal (or none); the rig times a full
+// paint with JUCE's software renderer into an image, a scroll step then that paint, and (with a
+// display) a scroll step repainted through a window's peer.
 #include "core/base/AppPaths.h"
 #include "core/base/ControllerCommands.h"
 #include "core/base/ModelTables.h"
@@ -15,6 +16,7 @@
 #include "platform/MidiEmulatedPorts.h"
 #include "platform/PlatformEnv.h"
 #include "guiservices/LocalizeManager.h"
+#include "views/PatchViewStrategies.h"
 #include "views/SectionPatchView.h"
 
 #include "BenchCounters.h"
@@ -31,34 +33,49 @@
 
 namespace tpbench
 {
+/** The group the rig shows and the pedal it runs on. */
+struct RigGroup
+{
+    juce::uint32 model = T913::kModelR9;
+    /** -1: as many patches as the model holds. */
+    int count = -1;
+    /** The emulated current pedal; null: none. */
+    const char* pedal = "R9";
+};
+
 class PatchViewRig
 {
 public:
     /** scrollStep: moves the shown view by one step (a view's own scroll); empty: the area's
         scroll to the next current patch. */
     PatchViewRig (int width, int height,
-                  T913::SectionPatchView::ViewCreators creators = T913::SectionPatchView::defaultViewCreators())
+                  T913::SectionPatchView::ViewCreators creators = T913::SectionPatchView::defaultViewCreators(),
+                  RigGroup shown = {})
     {
         ::setenv (T913::platform::kInstallDirVariable, TP_BUILD_INSTALL_DIR, 1);
         T913::AppPaths::resetInstallFolderCache();
         T913::AppPaths::getPatchGroupFolder (true);
-        pedals.addPedal ("R9");
+        if (shown.pedal != nullptr)
+            pedals.addPedal (shown.pedal);
 
         T913::ControllerServices services;
         services.ports = &ports;
         controller = std::make_unique<T913::InstController> (juce::String(), services);
+        // The views' strategies, as the program's composition root installs them.
+        T913::setViewStrategyFactory (&strategies);
 
-        group = std::make_unique<T913::PatchSet> (T913::kModelR9);
+        group = std::make_unique<T913::PatchSet> (shown.model);
         group->name = "Bench Group";
         for (int i = 0; i < group->getNumSlots(); ++i)
             group->getPatch (i)->editBuf.name = "Patch " + juce::String (i + 1).paddedLeft ('0', 3) + " Clean Lead";
-        group->setCount (group->getNumSlots());
+        group->setCount (shown.count >= 0 ? juce::jmin (shown.count, group->getNumSlots()) : group->getNumSlots());
         {
             auto& w = controller->getWorkArea();
             const juce::ScopedLock hold (w.getLock());
-            w.setSource (T913::PatchInfoFromTree::kPedalArea, group.get());
+            w.setSource (shown.pedal != nullptr ? T913::PatchInfoFromTree::kPedalArea : T913::PatchInfoFromTree::kPcGroupFile,
+                         group.get());
             w.area = 0;
-            w.modelFlags = (int) T913::kModelR9;
+            w.modelFlags = (int) shown.model;
         }
 
         area = std::make_unique<T913::SectionPatchView> (*controller, std::move (creators));
@@ -72,6 +89,7 @@ public:
         if (window != nullptr)
             window->removeFromDesktop();
         area.reset();
+        T913::setViewStrategyFactory (nullptr);
         controller.reset();
         T913::LocalizeManager::deleteInstance();
     }
@@ -95,7 +113,7 @@ public:
             onScrollStep (*area);
             return;
         }
-        step = (step + 1) % group->getNumSlots();
+        step = (step + 1) % juce::jmax (1, group->getCount());
         controller->command (T913::kSetLastProgram, step, 0, 0, nullptr);
         area->scrollToCurrentPatch();
     }
@@ -147,6 +165,7 @@ public:
 private:
     T913::EmulatedMidiPorts ports;
     T913::EmulatedPedalSet pedals { ports };
+    T913::PatchViewStrategies strategies;
     std::unique_ptr<T913::InstController> controller;
     std::unique_ptr<T913::PatchSet> group;
     std::unique_ptr<T913::SectionPatchView> area;

@@ -1,10 +1,9 @@
 #include "core/base/AppSetting.h"
+#include "support/CapturingLogger.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <vector>
 
 using T913::AppSetting;
@@ -15,15 +14,6 @@ std::vector<int> entriesOf (const AppSetting& s)
 {
     return std::vector<int> (s.checkDevices.begin(), s.checkDevices.end());
 }
-
-/** Collects the log lines written while it is the current logger. */
-struct CapturingLogger : public juce::Logger
-{
-    CapturingLogger()  { juce::Logger::setCurrentLogger (this); }
-    ~CapturingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
-    void logMessage (const juce::String& message) override { lines.add (message); }
-    juce::StringArray lines;
-};
 
 /** Every test starts without a window-position source and leaves none behind. */
 class AppSettingTest : public ::testing::Test
@@ -123,6 +113,30 @@ TEST_F (AppSettingTest, ShippedDefaultsTurnEverythingOn)
     EXPECT_TRUE (s.showSysVerupDialog);
     EXPECT_TRUE (s.showFirmVerupDialog);
     EXPECT_EQ (entriesOf (s), std::vector<int> (8, 1));
+    EXPECT_TRUE (s.onlineHost.isEmpty()) << "a new user's program asks no server";
+}
+
+TEST_F (AppSettingTest, OnlineHostReadsAsWrittenWithoutSurroundingBlanks)
+{
+    struct Case { const char* name; const char* xml; const char* host; };
+    const Case cases[] = {
+        { "missing",        "<Setting/>",                                          "" },
+        { "empty",          "<Setting><OnlineHost/></Setting>",                    "" },
+        { "name_and_port",  "<Setting><OnlineHost>example.com:8080</OnlineHost></Setting>", "example.com:8080" },
+        { "hand_edited",    "<Setting><onlinehost>\n  192.0.2.7 \n</onlinehost></Setting>",  "192.0.2.7" },
+        // Kept as written: the online library refuses it before any request.
+        { "not_a_host",     "<Setting><OnlineHost>user@example.com/x</OnlineHost></Setting>", "user@example.com/x" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto root = juce::parseXML (c.xml);
+        ASSERT_NE (root, nullptr);
+        AppSetting s;
+        s.onlineHost = "left.over";
+        ASSERT_TRUE (s.load (root.get()));
+        EXPECT_EQ (s.onlineHost, c.host);
+    }
 }
 
 TEST_F (AppSettingTest, HandEditedFileIsReadByTheRules)
@@ -170,6 +184,7 @@ TEST_F (AppSettingTest, WrittenFileRoundTripsAndHasTheSharedForm)
     written.showSysVerupDialog = true;
     written.showFirmVerupDialog = false;
     written.checkDevices = juce::Array<int> ({ 1, 0, 1, 1, 0, 5, 1, 0 });   // 5 is written as off
+    written.onlineHost = "library.example.com:8080";
 
     const auto file = folder.getChildFile ("Tweak&Pass.xml");
     ASSERT_TRUE (written.writeToFile (file));
@@ -182,6 +197,7 @@ TEST_F (AppSettingTest, WrittenFileRoundTripsAndHasTheSharedForm)
     EXPECT_TRUE (read.showSysVerupDialog);
     EXPECT_FALSE (read.showFirmVerupDialog);
     EXPECT_EQ (entriesOf (read), std::vector<int> ({ 1, 0, 1, 1, 0, 0, 1, 0 }));
+    EXPECT_EQ (read.onlineHost, "library.example.com:8080");
 
     // UTF-8 without a byte-order mark, the library's declaration, children in the file's order.
     juce::MemoryBlock bytes;
@@ -197,7 +213,7 @@ TEST_F (AppSettingTest, WrittenFileRoundTripsAndHasTheSharedForm)
     for (auto* child : root->getChildIterator())
         tags.add (child->getTagName());
     EXPECT_EQ (tags, juce::StringArray ({ "EasyBoot", "WindowX", "WindowY", "ShowSysVerupDialog",
-                                          "ShowFirmVerupDialog", "CheckDevices" }));
+                                          "ShowFirmVerupDialog", "CheckDevices", "OnlineHost" }));
     EXPECT_EQ (root->getChildByName ("EasyBoot")->getAllSubText(), "0");
     juce::StringArray keys, texts;
     for (auto* key : root->getChildByName ("CheckDevices")->getChildIterator())
@@ -286,10 +302,10 @@ TEST_F (AppSettingTest, FailedWriteKeepsTheOldFileAndIsReported)
     {
         SCOPED_TRACE (c.name);
         const auto target = c.prepare();
-        CapturingLogger log;
+        tptest::CapturingLogger log;
         AppSetting s;
         EXPECT_FALSE (s.writeToFile (target));
-        EXPECT_EQ (log.lines, juce::StringArray ({ "Failed writing toolset file." }));
+        EXPECT_EQ (log.getLines(), juce::StringArray ({ "Failed writing toolset file." }));
         c.check (target);
     }
 }
@@ -304,22 +320,17 @@ TEST_F (AppSettingTest, WriteThatRunsOutOfSpaceKeepsTheOldFile)
     ASSERT_TRUE (old.writeToFile (file));
     const auto oldText = file.loadFileAsString();
 
-    auto* previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-    rlimit saved {};
-    ASSERT_EQ (::getrlimit (RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &small), 0);
-
     bool result = true;
     {
-        CapturingLogger log;
+        tptest::CapturingLogger log;
         AppSetting s;
-        result = s.writeToFile (file);
-        ::setrlimit (RLIMIT_FSIZE, &saved);
-        EXPECT_EQ (log.lines, juce::StringArray ({ "Failed writing toolset file." }));
+        {
+            tptest::ScopedFileSizeLimit small (64);
+            ASSERT_TRUE (small.isActive());
+            result = s.writeToFile (file);
+        }
+        EXPECT_EQ (log.getLines(), juce::StringArray ({ "Failed writing toolset file." }));
     }
-    std::signal (SIGXFSZ, previousHandler);
 
     EXPECT_FALSE (result);
     EXPECT_EQ (file.loadFileAsString(), oldText);
@@ -387,5 +398,24 @@ TEST_F (AppSettingTest, SetDeviceCheckedSetsEveryFamilyWithABit)
         s.setDeviceChecked (c.value, c.flags);
         EXPECT_EQ (entriesOf (s), c.entries);
     }
+}
+
+TEST_F (AppSettingTest, ADamagedFileIsKeptUnderTheFirstFreeDatedName)
+{
+    const auto file = folder.getChildFile ("Tweak&Pass.xml");
+    ASSERT_TRUE (file.replaceWithText ("damaged"));
+    const juce::Time when (2026, 11, 16, 10, 22, 5);   // months count from 0
+    const auto taken = folder.getChildFile ("Tweak&Pass.damaged-2026-12-16_10-22-05.xml");
+    ASSERT_TRUE (taken.replaceWithText ("an earlier one"));
+
+    const auto kept = AppSetting::keepDamagedFile (file, when);
+    EXPECT_EQ (kept, folder.getChildFile ("Tweak&Pass.damaged-2026-12-16_10-22-05(2).xml"));
+    EXPECT_EQ (kept.loadFileAsString(), "damaged");
+    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (taken.loadFileAsString(), "an earlier one");
+
+    // Nothing to move: nothing kept, nothing made.
+    EXPECT_EQ (AppSetting::keepDamagedFile (file, when), juce::File());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 2);
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/base/ModelTables.h"
 #include "typelib/TypeLib.h"
 #include "PatchTestInstall.h"
+#include "core/base/YXMLDocument.h"
 #include "core/InitialPatch.h"
 
 #include <juce_core/juce_core.h>
@@ -65,6 +66,26 @@ TEST_F (ConversionTest, AMissingTableGivesZeroIsLoggedAndIsTriedAgain)
 
     ASSERT_TRUE (moved.moveFileTo (table));
     EXPECT_EQ (convertEffectNumber (5, kModelR9, kModelR6), 12);
+}
+
+TEST_F (ConversionTest, AnUnusableTableIsLoggedWithWhyAndWhatFollows)
+{
+    const auto table = resourceFile ("R9", "R6ToR9ConvertTable.xml");
+    struct Case { const char* name; juce::String content; juce::String line; };
+    const Case cases[] = {
+        { "not_xml", "no table here", "Conversion table unreadable (not well-formed XML): " + table.getFullPathName() },
+        { "too_large", "<T>" + juce::String::repeatedString (" ", (int) T913::YXMLDocument::kMaxFileBytes) + "</T>",
+          "Conversion table unreadable (larger than 16.0 MB): " + table.getFullPathName() },
+        { "no_entries", "<Table></Table>", "Conversion table holds no entries: " + table.getFullPathName() },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (table.replaceWithText (c.content));
+        tptest::CapturingLogger log;
+        EXPECT_EQ (convertEffectNumber (5, kModelR9, kModelR6), 0);
+        EXPECT_TRUE (log.contains (c.line + "; effects convert to number 0")) << log.getLines().joinIntoString ("\n");
+    }
 }
 
 TEST_F (ConversionTest, ConversionsRefuseTheWrongSourceAndLeaveTheDestination)

@@ -417,7 +417,7 @@ TEST_F (GroupConversionTest, AnUnreadableOrEmptyTableIsReadOnceAndLoggedOncePerL
         ASSERT_TRUE (set.load (parse (groupDocument ("R6", 100, "<Module0><Prm1>5</Prm1></Module0>")).get()));
 
         int tableLines = 0;
-        for (auto& line : log.lines)
+        for (auto& line : log.getLines())
             tableLines += line.contains ("R6ToR9ConvertTable.xml") ? 1 : 0;
         EXPECT_EQ (tableLines, 1);
         EXPECT_EQ (set.getPatch (0)->editBuf.grid[0][1], 0);    // as for a missing table

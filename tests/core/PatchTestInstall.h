@@ -6,6 +6,7 @@
 #include "core/base/AppPaths.h"
 #include "core/base/ModelTables.h"
 #include "platform/PlatformEnv.h"
+#include "support/CapturingLogger.h"
 #include "support/TestHelpers.h"
 
 #include <juce_core/juce_core.h>
@@ -63,19 +64,4 @@ protected:
     std::optional<ScopedEnv> env;
 };
 
-/** Collects what is written to the JUCE logger while it exists. */
-class CapturingLogger : public juce::Logger
-{
-public:
-    CapturingLogger()    { previous = juce::Logger::getCurrentLogger(); juce::Logger::setCurrentLogger (this); }
-    ~CapturingLogger() override   { juce::Logger::setCurrentLogger (previous); }
-
-    bool contains (const juce::String& text) const   { return lines.joinIntoString ("\n").contains (text); }
-
-    juce::StringArray lines;
-
-private:
-    void logMessage (const juce::String& message) override   { lines.add (message); }
-    juce::Logger* previous = nullptr;
-};
 } // namespace tptest

@@ -184,6 +184,39 @@ TEST (YXMLDocumentParse, FailedParseGivesNullEveryTime)
     }
 }
 
+TEST (YXMLDocumentParse, AFailedParseSaysWhyAndAFileAboveItsCapIsRefused)
+{
+    const auto folder = tptest::makeScratchFolder ("xmlwhy");
+    const auto write = [&folder] (const char* name, const juce::String& text)
+    {
+        const auto file = folder.getChildFile (name);
+        EXPECT_TRUE (file.replaceWithText (text, false, false, "\n"));
+        return file;
+    };
+    const juce::String sixtyFour = "<Setting><EasyBoot>1</EasyBoot><Pad>" + juce::String::repeatedString ("x", 12) + "</Pad></Setting>";
+    ASSERT_EQ (sixtyFour.length(), 64);
+    const auto atCap = write ("at_cap.xml", sixtyFour);
+    const auto overCap = write ("over_cap.xml", sixtyFour + " ");
+    const auto overDefault = write ("over_default.xml", "<a>" + juce::String::repeatedString ("x", (int) YXMLDocument::kMaxFileBytes) + "</a>");
+
+    struct Case { const char* name; std::unique_ptr<YXMLDocument> doc; const char* problem; };
+    Case cases[] = {
+        { "at_its_cap", std::make_unique<YXMLDocument> (atCap, 64), "" },
+        { "one_byte_over_its_cap", std::make_unique<YXMLDocument> (overCap, 64), "larger than 64 bytes" },
+        { "over_the_default_cap", std::make_unique<YXMLDocument> (overDefault), "larger than 16.0 MB" },
+        { "missing_file", std::make_unique<YXMLDocument> (folder.getChildFile ("none.xml")), "missing" },
+        { "empty_file", std::make_unique<YXMLDocument> (write ("empty.xml", {})), "empty" },
+        { "malformed_file", std::make_unique<YXMLDocument> (write ("bad.xml", "<a><b></a>")), "not well-formed XML" },
+        { "refused_by_the_guard", std::make_unique<YXMLDocument> (juce::String ("<a><?x?>b</a>")), "not well-formed XML" },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (c.doc->getDocumentElement() != nullptr, juce::String (c.problem).isEmpty());
+        EXPECT_EQ (c.doc->getProblem(), c.problem);
+    }
+}
+
 TEST (YXMLDocumentParse, MissingFileThatAppearsLaterIsParsedThen)
 {
     const auto folder = tptest::makeScratchFolder ("xmllate");

@@ -173,6 +173,7 @@ public:
         transferErrors.push_back (text.toStdString());
     }
     bool isBoxOrChooserOpen() const override  { return boxOpen.load(); }
+    void showStartNote (const juce::String& text) override { startNotes.add (text); }
     juce::String getMidiCommunicationErrorText() const override { return "No answer from the pedal"; }
     juce::String getIllegalPatchTypeErrorText() const override  { return "Patch of the wrong type"; }
 
@@ -183,6 +184,7 @@ public:
     }
 
     std::vector<std::string> typeErrors, patchErrors;
+    juce::StringArray startNotes;
     std::vector<int> dialogTypes;
     int dialogAnswer = 1;
     int groupErrors = 0;

@@ -3,6 +3,9 @@
 #include "core/controller/StartupSteps.h"
 #include "core/base/ControllerCommands.h"
 #include "core/base/ModelTables.h"
+#include "platform/FileSystem.h"
+
+#include <sys/stat.h>
 
 using namespace tpcontroller;
 using namespace T913;
@@ -237,6 +240,137 @@ TEST_F (Startup, UnreadableSettingsKeepTheDefaultsAndUnwritableOnesAreLogged)
     EXPECT_FALSE (log.contains ("Failed reading setting file."));
     EXPECT_TRUE (log.contains ("Failed writing toolset file."));
 }
+
+//==============================================================================
+// A damaged settings file is moved aside under a dated name, logged, told once, and replaced by
+// the defaults at exit; nothing the user had is lost.
+struct DamagedSettingsCase
+{
+    const char* name;
+    std::function<juce::String()> text;
+    const char* problem;
+};
+void PrintTo (const DamagedSettingsCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedSettings : public Startup, public ::testing::WithParamInterface<DamagedSettingsCase> {};
+
+TEST_P (DamagedSettings, AreKeptBesideUnderADatedNameLoggedAndToldOnce)
+{
+    const auto& c = GetParam();
+    makeUserTree (c.text());
+    const auto settings = AppPaths::getSettingFile (false);
+    const auto damaged = settings.loadFileAsString();
+    const auto stampFormat = "%Y-%m-%d_%H-%M-%S";
+    const auto before = juce::Time::getCurrentTime().formatted (stampFormat);
+    start();
+    const auto after = juce::Time::getCurrentTime().formatted (stampFormat);
+    EXPECT_TRUE (controller->getAppSetting().easyBoot) << "the defaults";
+
+    const auto kept = settings.getParentDirectory().findChildFiles (juce::File::findFiles, false, "Tweak&Pass.damaged-*.xml");
+    ASSERT_EQ (kept.size(), 1);
+    const auto stamp = kept[0].getFileName().fromFirstOccurrenceOf ("damaged-", false, false).upToLastOccurrenceOf (".xml", false, false);
+    EXPECT_TRUE (stamp >= before && stamp <= after) << stamp;
+    EXPECT_EQ (kept[0].loadFileAsString(), damaged);
+    const auto log = errorLogFile().loadFileAsString();
+    EXPECT_TRUE (log.contains ("Failed reading setting file, it is damaged (" + juce::String (c.problem) + "): kept as "
+                               + kept[0].getFullPathName())) << log;
+
+    ASSERT_TRUE (tptest::dispatchUntil ([&] { return ! dialogs->startNotes.isEmpty(); }));
+    ASSERT_EQ (dialogs->startNotes.size(), 1);
+    EXPECT_TRUE (dialogs->startNotes[0].startsWith ("SettingFileDamaged")) << dialogs->startNotes[0];
+    EXPECT_TRUE (dialogs->startNotes[0].endsWith (kept[0].getFullPathName())) << dialogs->startNotes[0];
+
+    controller->getAppSetting().windowX = 77;
+    controller.reset();
+    AppSetting reread;
+    ASSERT_EQ (reread.readFromFile (settings), AppSetting::ReadResult::loaded);
+    EXPECT_EQ (reread.windowX, 77);
+    EXPECT_EQ (kept[0].loadFileAsString(), damaged) << "the kept file is never touched again";
+
+    start();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (dialogs->startNotes.isEmpty()) << "a good file is not told of";
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, DamagedSettings, ::testing::Values (
+    DamagedSettingsCase { "not_xml", [] { return juce::String ("this is not xml"); }, "not well-formed XML" },
+    DamagedSettingsCase { "cut_in_a_tag", [] { return juce::String ("<?xml version=\"1.0\"?>\n<Setting><EasyBoot>0</EasyBoot><Wind"); }, "not well-formed XML" },
+    DamagedSettingsCase { "empty", [] { return juce::String(); }, "empty" },
+    DamagedSettingsCase { "document_type", [] { return juce::String ("<!DOCTYPE s [<!ENTITY a \"b\">]><Setting/>"); }, "not well-formed XML" },
+    DamagedSettingsCase { "well_formed_but_too_large", []
+    {
+        return "<Setting><EasyBoot>0</EasyBoot><Pad>" + juce::String::repeatedString ("x", (int) AppSetting::kMaxFileBytes)
+             + "</Pad></Setting>";
+    }, "larger than 1.0 MB" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (Startup, NotesFromBeforeTheLogAreLoggedAndToldOnceAfterTheStart)
+{
+    makeUserTree ("garbage");
+    auto s = makeServices();
+    int asked = 0;
+    s.earlierStartNotes = [&asked]
+    {
+        ++asked;
+        return std::vector<StartNote> { { "Message file has not been parsed correctly: /x/ja.xml", "Texts unreadable" } };
+    };
+    controller = std::make_unique<InstController> ("", s);
+    EXPECT_EQ (asked, 1);
+    EXPECT_TRUE (errorLogFile().loadFileAsString().contains ("Message file has not been parsed correctly: /x/ja.xml"));
+    EXPECT_TRUE (dialogs->startNotes.isEmpty()) << "nothing is shown while the start runs";
+
+    ASSERT_TRUE (tptest::dispatchUntil ([&] { return dialogs->startNotes.size() == 2; }));
+    EXPECT_EQ (dialogs->startNotes[0], "Texts unreadable");
+    EXPECT_TRUE (dialogs->startNotes[1].startsWith ("SettingFileDamaged"));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (dialogs->startNotes.size(), 2);
+}
+
+//==============================================================================
+// The error log is written only as a regular file at its own path; anything else there is left
+// alone and a fresh log is written beside it.
+struct LogPathCase
+{
+    const char* name;
+    std::function<void (const juce::File& log, const juce::File& elsewhere)> plant;
+    const char* reason;
+};
+void PrintTo (const LogPathCase& c, std::ostream* os) { *os << c.name; }
+
+class ErrorLogPath : public Startup, public ::testing::WithParamInterface<LogPathCase> {};
+
+TEST_P (ErrorLogPath, IsNeverFollowedAndAFreshLogIsWrittenBeside)
+{
+    const auto& c = GetParam();
+    makeUserTree();
+    const auto elsewhere = tptest::makeScratchFolder ("elsewhere").getChildFile ("precious.txt");
+    ASSERT_TRUE (elsewhere.replaceWithText ("the user's own file"));
+    c.plant (errorLogFile(), elsewhere);
+
+    start();
+    juce::Logger::writeToLog ("a line of this run");
+    controller.reset();
+
+    EXPECT_EQ (elsewhere.loadFileAsString(), "the user's own file");
+    EXPECT_TRUE (platform::entryExists (errorLogFile())) << "what stands at the path stays";
+    const auto fresh = errorLogFile().getParentDirectory().findChildFiles (juce::File::findFiles, false, "ErrLog-*.log");
+    ASSERT_EQ (fresh.size(), 1);
+    const auto text = fresh[0].loadFileAsString();
+    EXPECT_TRUE (text.contains ("Tweak&Pass log start:"));
+    EXPECT_TRUE (text.contains (errorLogFile().getFullPathName() + " is not used as the log (" + c.reason + ")")) << text;
+    EXPECT_TRUE (text.contains ("a line of this run"));
+}
+
+INSTANTIATE_TEST_SUITE_P (Paths, ErrorLogPath, ::testing::Values (
+    LogPathCase { "symbolic_link_to_a_file", [] (const juce::File& log, const juce::File& elsewhere)
+                  { ASSERT_TRUE (elsewhere.createSymbolicLink (log, true)); }, "a symbolic link" },
+    LogPathCase { "dangling_symbolic_link", [] (const juce::File& log, const juce::File& elsewhere)
+                  { ASSERT_TRUE (elsewhere.getSiblingFile ("none.txt").createSymbolicLink (log, true)); }, "a symbolic link" },
+    LogPathCase { "folder", [] (const juce::File& log, const juce::File&)
+                  { ASSERT_TRUE (log.createDirectory().wasOk()); }, "Is a directory" },
+    LogPathCase { "fifo", [] (const juce::File& log, const juce::File&)
+                  { ASSERT_EQ (::mkfifo (log.getFullPathName().toRawUTF8(), 0600), 0); }, "not a regular file" }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================
 struct LegacyCase

@@ -4,6 +4,7 @@
 #include "core/base/ArchiveWriter.h"
 #include "platform/PlatformEnv.h"
 #include "imagecache/FlyWeight.h"
+#include "support/CapturingLogger.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,30 @@ TEST_F (TypeLibFiles, AMissingOrBrokenLayoutLeavesAnEmptyTypeThatRetries)
     writeTypeArchive ("TL_Late", "TL_Main.xml", false);
     EXPECT_EQ (late.setUpParams(), 11);
     EXPECT_TRUE (late.isLoaded());
+}
+
+TEST_F (TypeLibFiles, ADamagedOrMissingLayoutIsLoggedOnceWithItsFileAndWhy)
+{
+    ASSERT_TRUE (resources.getChildFile ("TL_NotArchive.yrc").replaceWithText ("YOKA but no archive"));
+    struct Case { const char* type; const char* reason; };
+    const Case cases[] = {
+        { "TL_Broken", "not well-formed XML" },
+        { "TL_NotArchive", "Archive: not an archive" },
+        { "TL_Absent", "no such file" },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.type);
+        tptest::CapturingLogger log;
+        TypeLib first (c.type, nullptr, true, true, kR6);
+        TypeLib second (c.type, nullptr, true, true, kR6);
+        EXPECT_EQ (first.setUpParams(), 0);
+        EXPECT_EQ (second.setUpParams(), 0) << "each asks again";
+
+        const auto member = resources.getChildFile (juce::String (c.type) + ".yrc").getChildFile ("EfxType.xml").getFullPathName();
+        EXPECT_EQ (log.count ("Effect-type layout skipped, the type's controls are not shown: " + member
+                              + " (" + c.reason + ")"), 1) << log.getLines().joinIntoString ("\n");
+    }
 }
 
 TEST_F (TypeLibFiles, OddTextInAnArchiveMemberNeitherHangsNorGarbles)

@@ -6,7 +6,10 @@
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
 #include "emulator/EmulatedPedals.h"
+#include "core/base/ModelTables.h"
+#include "editor/SP_StoreAs.h"
 #include "guiservices/YDialog.h"
+#include "guiservices/YDialogWindow.h"
 #include "views/ExternalFileDrag.h"
 #include "views/PatchViewListeners.h"
 #include "views/PatchViewStrategies.h"
@@ -51,6 +54,51 @@ struct CountingDrag : public ExternalFileDrag
     int started = 0;
     juce::StringArray files;
     std::function<void()> finished;
+};
+
+/** A scratch folder under the temporary folder, gone at the end. */
+struct ScratchFolder
+{
+    ScratchFolder() : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                  .getNonexistentChildFile ("tp_view_test", "", false))
+    {
+        folder.createDirectory();
+    }
+    ~ScratchFolder()   { folder.deleteRecursively(); }
+    juce::File folder;
+};
+
+/** A single-patch file of a model holding a patch of that name (and an effect number in unit 3
+    for the R9's firmware check). */
+inline juce::File patchFile (const juce::File& folder, juce::uint32 flags, const juce::String& name, int r9Effect = -1)
+{
+    PatchSet group (flags);
+    auto* patch = group.getPatch (0);
+    patch->editBuf.setNameLocked (name);
+    if (r9Effect >= 0)
+        patch->editBuf.setCellLocked (3, 1, r9Effect);
+    const auto file = folder.getChildFile (name + "." + patchExtensionOfModel (flags));
+    EXPECT_TRUE (patch->saveSinglePatchFile (file).wasOk());
+    return file;
+}
+
+/** Answers the drop dialog: Apply All as asked, then OK or Cancel; counts the dialogs. */
+struct DropDialogAnswer
+{
+    DropDialogAnswer (bool applyAll, bool cancel)
+    {
+        YDialogWindow::setOpenedHook ([this, applyAll, cancel] (YDialogWindow& w)
+        {
+            ++shown;
+            auto* dialog = dynamic_cast<SP_StoreAs*> (w.getContentComponent());
+            ASSERT_NE (dialog, nullptr);
+            if (applyAll)
+                dialog->buttonClicked (&dialog->getApplyAllToggle());
+            dialog->buttonClicked (cancel ? (juce::Button*) &dialog->getCancelButton() : (juce::Button*) &dialog->getOkButton());
+        });
+    }
+    ~DropDialogAnswer()   { YDialogWindow::setOpenedHook ({}); }
+    int shown = 0;
 };
 
 /** What the test views were asked, shared by the views of one area. */
@@ -217,6 +265,20 @@ protected:
         controller.reset();
         main = nullptr;
         setViewStrategyFactory (nullptr);
+    }
+
+    /** Copies these files of the built install's model folders into the test's install. */
+    void copyBuiltModelFiles (std::initializer_list<const char*> files)
+    {
+        const auto built = juce::File (TP_BUILD_INSTALL_DIR).getChildFile ("resources");
+        for (auto* model : { "R4Ko", "R6", "L6", "R9", "R6Q" })
+        {
+            auto folder = install.getChildFile ("resources").getChildFile (model);
+            ASSERT_TRUE (folder.createDirectory());
+            for (auto* file : files)
+                if (built.getChildFile (model).getChildFile (file).existsAsFile())
+                    ASSERT_TRUE (built.getChildFile (model).getChildFile (file).copyFileTo (folder.getChildFile (file)));
+        }
     }
 
     SectionPatchView& area()                    { return main->getPatchView(); }

@@ -7,7 +7,9 @@
 #include "core/ViewStrategyFactory.h"
 #include "guiservices/ToolTipEx.h"
 #include "guiservices/YDialog.h"
+#include "views/RadarchartState.h"
 #include "views/RowDataSorter.h"
+#include "views/TableState.h"
 
 namespace tpviews
 {
@@ -56,12 +58,16 @@ TEST_F (PatchViewArea, StartsInTheListViewReadingR4eWithTheViewsFactoryInstalled
     EXPECT_EQ (area().getBreadcrumb(), "R4e");
     EXPECT_TRUE (area().getButton (0)->getToggleState());
 
-    // The views' strategies are installed while the program runs (here, by the fixture); the
-    // creators of strategies not built yet answer nothing.
+    // The views' strategies are installed while the program runs (here, by the fixture): the
+    // ladder's R9 layout, the list's cell orders and the sort view's row sorters.
     auto* factory = getViewStrategyFactory();
     ASSERT_NE (factory, nullptr);
-    EXPECT_EQ (factory->createRadarchartStateR9(), nullptr);
-    EXPECT_EQ (factory->createVerticalTableState(), nullptr);
+    std::unique_ptr<RadarchartState> chart (factory->createRadarchartStateR9());
+    EXPECT_NE (dynamic_cast<RadarchartStateR9*> (chart.get()), nullptr);
+    const std::unique_ptr<TableState> columns (factory->createVerticalTableState());
+    const std::unique_ptr<TableState> banks (factory->createHorizontalTableStateR9());
+    EXPECT_NE (dynamic_cast<VerticalTableState*> (columns.get()), nullptr);
+    EXPECT_NE (dynamic_cast<HorizontalTableStateR9*> (banks.get()), nullptr);
     std::unique_ptr<RowDataSorter> sorter (factory->createRowDataSorterR9 ("3", true));
     ASSERT_NE (dynamic_cast<RowDataSorterR9*> (sorter.get()), nullptr);
     EXPECT_EQ (sorter->getKey(), "3");

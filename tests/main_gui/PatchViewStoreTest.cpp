@@ -5,6 +5,7 @@
 #include "core/base/AppPaths.h"
 #include "core/base/ModelTables.h"
 #include "core/base/Timeouts.h"
+#include "core/base/YXMLDocument.h"
 #include "core/SysExMessages.h"
 #include "editor/SP_StoreAs.h"
 #include "emulator/EmulatorFault.h"
@@ -22,18 +23,6 @@ using tpcontroller::commandLine;
 using tpcontroller::frameLine;
 
 juce::String text (const char* key)   { return LocalizeManager::getInstance()->getString (key); }
-
-/** A scratch folder under the temporary folder, gone at the end. */
-struct ScratchFolder
-{
-    ScratchFolder() : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getNonexistentChildFile ("tp_store_test", "", false))
-    {
-        folder.createDirectory();
-    }
-    ~ScratchFolder()   { folder.deleteRecursively(); }
-    juce::File folder;
-};
 
 void nameSlot (PatchSet& set, int index, const juce::String& name)
 {
@@ -279,6 +268,51 @@ TEST_F (PatchViewStore, DraggedOutFilesGetSafeDistinctNamesInsideTheExtractFolde
     for (auto& c : names)
         EXPECT_EQ (SP_PatchViewBase::fileSafeName (c.name), c.safe) << c.name;
     EXPECT_EQ (SP_PatchViewBase::fileInFolder (folder, "../x", "r6p").getParentDirectory(), folder);
+}
+
+// JUCE reads a file name starting with "~" as a path from a home folder: a patch so named would
+// become no file at all (or one elsewhere) when dragged out, exported or saved.
+TEST_F (PatchViewStore, PatchNamesStartingWithATildeBecomeFilesInTheirFolder)
+{
+    startOn ("R6", 1);
+    const auto ext = "." + patchExtensionOfModel (kModelR6);
+    struct Case { const char* name; const char* file; };
+    const Case cases[] = { { "~Lead", "_Lead" }, { "~", "_" }, { "~~2", "_~2" }, { ".~x", "_x" }, { "~/home", "__home" } };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        nameSlot (*set, 1, c.name);
+
+        // Dragged out: a file in the extract folder.
+        currentView().exportSelectionForDrag ({ 1 });
+        ASSERT_EQ (currentView().getDragFiles().size(), 1);
+        const juce::File dragged (currentView().getDragFiles()[0]);
+        EXPECT_EQ (dragged.getFileName(), c.file + ext);
+        EXPECT_TRUE (dragged.isAChildOf (AppPaths::getExtractTempFolder (false)));
+        EXPECT_TRUE (dragged.existsAsFile());
+
+        // Exported, and saved as the name the save box proposes.
+        juce::String proposed;
+        juce::File proposedFolder;
+        FileDialogs::setChooser ([&] (const FileDialogs::Request& r, juce::File& result)
+        {
+            proposed = r.fileName;
+            proposedFolder = r.folder;
+            result = r.folder.getChildFile (r.fileName);
+            return true;
+        });
+        currentView().exportPatchToFile (c.name, 1);
+        FileDialogs::setChooser ({});
+        EXPECT_EQ (proposed, c.file + ext);
+        EXPECT_EQ (proposedFolder, AppPaths::getDocumentsFolder());
+        const auto saved = AppPaths::getDocumentsFolder().getChildFile (c.file + ext);
+        ASSERT_TRUE (saved.existsAsFile());
+        PatchData back;
+        YXMLDocument document (saved);
+        ASSERT_TRUE (back.loadSinglePatchXml (document.getDocumentElement()));
+        EXPECT_EQ (back.editBuf.name, c.name);
+        EXPECT_TRUE (saved.deleteFile());
+    }
 }
 
 TEST_F (PatchViewStore, OneDragPerGestureAndCommand29IsSetUntilTheDragEnds)

@@ -73,13 +73,7 @@ protected:
     {
         PatchViewAreaFixture::SetUp();
         // The effect catalogues the cells and the filter read.
-        const auto built = juce::File (TP_BUILD_INSTALL_DIR).getChildFile ("resources");
-        for (auto* model : { "R4Ko", "R6", "L6", "R9", "R6Q" })
-        {
-            auto folder = install.getChildFile ("resources").getChildFile (model);
-            ASSERT_TRUE (folder.createDirectory());
-            ASSERT_TRUE (built.getChildFile (model).getChildFile ("Module.xml").copyFileTo (folder.getChildFile ("Module.xml")));
-        }
+        copyBuiltModelFiles ({ "Module.xml" });
         realViews.sort = [] (InstController& c) -> std::unique_ptr<SP_PatchViewBase> { return std::make_unique<SP_PatchViewSort> (&c); };
     }
 

@@ -5,12 +5,15 @@
 #include "core/base/ArchiveWriter.h"
 #include "platform/PlatformEnv.h"
 #include "imagecache/SkinImage.h"
+#include "support/CapturingLogger.h"
+#include "support/DamagedImages.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -271,7 +274,8 @@ TEST_F (ImageCache, AcquireReleaseAndLookUpFromSeveralThreads)
 TEST (ArchiveImage, ImagesWhoseHeaderClaimsHugeDimensionsAreRefused)
 {
     // A few bytes can claim millions of pixels a side: the decoders would ask for gigabytes or
-    // terabytes and write through the failed allocation. Small images of every format still load.
+    // terabytes and write through the failed allocation. Small PNG and JPEG images still load; a
+    // GIF is never read, however small.
     const auto folder = tptest::makeScratchFolder ("hugeimages");
 
     juce::MemoryOutputStream jpegOut;
@@ -302,7 +306,7 @@ TEST (ArchiveImage, ImagesWhoseHeaderClaimsHugeDimensionsAreRefused)
         { "jpeg_claiming_65535_square", hugeJpeg, 0 },
         { "gif_claiming_65535_square", hugeGif, 0 },
         { "small_jpeg", jpeg, 5 },
-        { "small_gif", gif, 1 },
+        { "small_gif", gif, 0 },
     };
     for (auto& c : cases)
     {
@@ -326,3 +330,161 @@ TEST (ArchiveImage, ImagesWhoseHeaderClaimsHugeDimensionsAreRefused)
         }
     }
 }
+
+//==============================================================================
+// Damaged images are missing images: never a crash, each logged once with its archive and member.
+namespace
+{
+using tptest::damaged::JpegDamage;
+
+/** A skin image as the build draws it: the R9 amp background (alpha, two IDAT chunks). */
+juce::MemoryBlock r9SkinPng()
+{
+    const auto member = juce::File (TP_BUILD_INSTALL_DIR).getChildFile ("resources/R9/R9_Common.yrc/resource/Bkgd_AMP_382x146.png");
+    juce::MemoryBlock png;
+    EXPECT_TRUE (T913::AppPaths::readArchiveBytes (member, png).wasOk()) << member.getFullPathName();
+    return png;
+}
+
+/** An image with something in every pixel, in the format asked for. */
+juce::Image gradientImage (juce::Image::PixelFormat format, int width, int height)
+{
+    juce::Image image (format, width, height, true);
+    juce::Graphics g (image);
+    g.setGradientFill (juce::ColourGradient (juce::Colours::orange, 0.0f, 0.0f,
+                                             juce::Colours::darkblue.withAlpha (0.3f), (float) width, (float) height, false));
+    g.fillAll();
+    g.setColour (juce::Colours::white);
+    g.drawEllipse (2.0f, 2.0f, (float) width - 4.0f, (float) height - 4.0f, 2.0f);
+    return image;
+}
+
+template <typename Format>
+juce::MemoryBlock encoded (const juce::Image& image)
+{
+    juce::MemoryOutputStream out;
+    EXPECT_TRUE (Format().writeImageToStream (image, out));
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock smallJpeg() { return encoded<juce::JPEGImageFormat> (gradientImage (juce::Image::RGB, 48, 32)); }
+
+juce::MemoryBlock skinWithEachIdatFlipped (bool fixCrc)
+{
+    auto png = r9SkinPng();
+    EXPECT_EQ (tptest::damaged::flipByteInEachIdat (png, fixCrc), 2);
+    return png;
+}
+
+juce::MemoryBlock jpegWith (JpegDamage damage)
+{
+    auto jpeg = tptest::damaged::damageJpeg (smallJpeg(), damage);
+    EXPECT_GT (jpeg.getSize(), 0u);
+    return jpeg;
+}
+
+struct DamagedCase
+{
+    const char* name;
+    std::function<juce::MemoryBlock()> make;
+    const char* reason;   // part of what the log line says was wrong
+};
+
+void PrintTo (const DamagedCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedSkinImage : public ImageCache, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P (DamagedSkinImage, IsAMissingImageLoggedOnceWithItsArchiveAndMember)
+{
+    const auto& c = GetParam();
+    const auto damaged = c.make();
+    ASSERT_GT (damaged.getSize(), 0u);
+    T913::ArchiveWriter writer;
+    ASSERT_TRUE (writer.addMember ("resource/Bkgd.png", damaged).wasOk());
+    ASSERT_TRUE (writer.addMember ("resource/Knob.png", pngOfWidth (3)).wasOk());
+    const auto archive = T913::AppPaths::getModelArchivePath (0x080, "R9_Common");
+    ASSERT_TRUE (archive.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (writer.writeTo (archive).wasOk());
+
+    tptest::CapturingLogger log;
+    EXPECT_EQ (T913::loadSkinImage ("R9_Delay", "Common:Bkgd", 0x080), nullptr);
+    EXPECT_EQ (T913::loadSkinImage ("R9_Delay", "Common:Bkgd", 0x080), nullptr) << "asked for again";
+    EXPECT_EQ (cache().findNode ("R9_Common")->getImage ("Bkgd.png"), nullptr);
+    EXPECT_NE (T913::loadSkinImage ("R9_Delay", "Common:Knob", 0x080), nullptr) << "the archive's good images still load";
+
+    const auto member = archive.getChildFile ("resource").getChildFile ("Bkgd.png").getFullPathName();
+    EXPECT_EQ (log.count (member), 1) << log.getLines().joinIntoString ("\n");
+    EXPECT_EQ (log.count (c.reason), 1) << log.getLines().joinIntoString ("\n");
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, DamagedSkinImage, ::testing::Values (
+    DamagedCase { "r9_skin_one_byte_flipped_in_each_idat", [] { return skinWithEachIdatFlipped (false); }, "PNG: " },
+    DamagedCase { "r9_skin_flipped_with_checksums_mended", [] { return skinWithEachIdatFlipped (true); }, "PNG: " },
+    DamagedCase { "r9_skin_cut_in_half", [] { auto png = r9SkinPng(); png.setSize (png.getSize() / 2); return png; }, "PNG: " },
+    DamagedCase { "png_126_bytes_bad_zlib_stream", [] { auto png = tptest::damaged::pngWithBadZlibStream();
+                                                        EXPECT_EQ (png.getSize(), 126u); return png; }, "PNG: " },
+    DamagedCase { "jpeg_bad_huffman_table", [] { return jpegWith (JpegDamage::huffmanTable); }, "JPEG: " },
+    DamagedCase { "jpeg_no_colour_components", [] { return jpegWith (JpegDamage::frameHeader); }, "JPEG: " },
+    DamagedCase { "jpeg_cut_in_the_image_data", [] { return jpegWith (JpegDamage::cutInScan); }, "JPEG: " },
+    DamagedCase { "jpeg_image_data_overwritten", [] { return jpegWith (JpegDamage::scanData); }, "JPEG: " },
+    DamagedCase { "gif_43_bytes", [] { return tptest::damaged::gif43(); }, "GIF images are not read" },
+    DamagedCase { "text", [] { return juce::MemoryBlock ("not an image", 12); }, "not a PNG or JPEG image" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (ImageCache, AMissingMemberAndADamagedArchiveAreLoggedWithTheirReason)
+{
+    writeSkinArchive (0x080, "R9_Common", { { "Knob.png", 3 } });
+    const auto damagedArchive = T913::AppPaths::getModelArchivePath (0x080, "R9_Delay");
+    ASSERT_TRUE (damagedArchive.replaceWithText ("YOKA YFX but not an archive"));
+
+    tptest::CapturingLogger log;
+    EXPECT_EQ (T913::loadSkinImage ("R9_Delay", "Common:Led", 0x080), nullptr);
+    EXPECT_EQ (T913::loadSkinImage ("R9_Delay", "Knob", 0x080), nullptr);
+    EXPECT_EQ (log.count ("R9_Common.yrc/resource/Led.png (Archive: member not found: Led.png)"), 1)
+        << log.getLines().joinIntoString ("\n");
+    EXPECT_EQ (log.count ("R9_Delay.yrc/resource/Knob.png (Archive: not an archive)"), 1)
+        << log.getLines().joinIntoString ("\n");
+}
+
+/** A good image, and how JUCE's own decoder reads it (safe on good files). */
+struct GoodCase
+{
+    const char* name;
+    std::function<juce::MemoryBlock()> make;
+    bool hasAlpha;
+};
+
+void PrintTo (const GoodCase& c, std::ostream* os) { *os << c.name; }
+
+class GoodImage : public ::testing::TestWithParam<GoodCase> {};
+
+TEST_P (GoodImage, DecodesPixelForPixelAsJuceDid)
+{
+    const auto& c = GetParam();
+    const auto bytes = c.make();
+    const auto file = tptest::makeScratchFolder ("good").getChildFile ("image");
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    juce::String problem;
+    const auto ours = T913::AppPaths::readArchiveImage (file, &problem);
+    ASSERT_NE (ours, nullptr) << problem;
+    const auto theirs = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
+    ASSERT_TRUE (theirs.isValid());
+
+    EXPECT_EQ (ours->hasAlphaChannel(), c.hasAlpha);
+    EXPECT_EQ (ours->getFormat(), theirs.getFormat());
+    ASSERT_EQ (ours->getBounds(), theirs.getBounds());
+    int differing = 0;
+    for (int y = 0; y < theirs.getHeight(); ++y)
+        for (int x = 0; x < theirs.getWidth(); ++x)
+            differing += ours->getPixelAt (x, y).getARGB() != theirs.getPixelAt (x, y).getARGB() ? 1 : 0;
+    EXPECT_EQ (differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, GoodImage, ::testing::Values (
+    GoodCase { "r9_skin_with_alpha", r9SkinPng, true },
+    GoodCase { "png_without_alpha", [] { return encoded<juce::PNGImageFormat> (gradientImage (juce::Image::RGB, 37, 21)); }, false },
+    GoodCase { "png_half_transparent", [] { return encoded<juce::PNGImageFormat> (gradientImage (juce::Image::ARGB, 37, 21)); }, true },
+    GoodCase { "jpeg", smallJpeg, false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+} // namespace

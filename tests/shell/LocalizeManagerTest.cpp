@@ -1,10 +1,13 @@
 // Key look-up, fonts and the choice of the message file, on small message files of the test's own.
 #include "guiservices/LocalizeManager.h"
+#include "core/base/YXMLDocument.h"
 #include "platform/UserLocale.h"
 #include "support/ScopedLanguage.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -114,20 +117,85 @@ TEST (LocalizeManager, FallsBackToTheEnglishFileWithoutAnIndex)
     EXPECT_EQ (b.getLanguageCode(), "jp");
 }
 
-TEST (LocalizeManager, AnswersEmptyTextsAndArialWithoutAMessageFile)
+/** Files of texts that cannot be read: the built-in English texts stand in, and one note names
+    the files. */
+struct UnreadableCase
 {
-    auto noFiles = makeFolder ("no_files", {});
-    auto noMessage = makeFolder ("no_message_element", { { "language_data.xml", indexXml }, { "en.xml", "<Root><BasicFont/></Root>" } });
-    auto escaping = makeFolder ("escaping_name", { { "language_data.xml", "<Index><Language type=\"English\"><MessageFile>../outside.xml</MessageFile></Language></Index>" } });
-    escaping.getParentDirectory().getChildFile ("outside.xml").replaceWithText (messageXml ("Base", "Outside"));
+    const char* name;
+    std::function<juce::File()> makeFolder;
+    bool japanese;
+    const char* unreadable;    // the file the note names
+    const char* problem;       // what the log line says was wrong with it
+};
 
-    for (auto folder : { noFiles, noMessage, escaping })
+void PrintTo (const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+class UnreadableTexts : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P (UnreadableTexts, GiveTheBuiltInEnglishTextsAndOneNoteNamingTheFile)
+{
+    const auto& c = GetParam();
+    const auto folder = c.makeFolder();
+    LocalizeManager lm (folder.getChildFile ("language_data.xml"), c.japanese);
+
+    EXPECT_TRUE (lm.usesBuiltinTexts());
+    EXPECT_EQ (lm.getString ("Menu/Title/File"), "File");
+    EXPECT_EQ (lm.getString ("AllMenu/File/m4"), "Quit") << "Quit is always in the menu";
+    EXPECT_EQ (lm.getFont ("Menu/Title/File").getTypefaceName(), "DejaVu Sans");
+    EXPECT_FLOAT_EQ (lm.getFont ("Menu/Title/File").getHeight(), 12.0f);
+
+    juce::String logLine, userText;
+    ASSERT_TRUE (lm.takeUnreadableFilesNote (logLine, userText));
+    const auto path = folder.getChildFile (c.unreadable).getFullPathName();
+    EXPECT_TRUE (userText.startsWith (lm.getString ("Dialog/TextFileUnreadable"))) << userText;
+    EXPECT_TRUE (userText.contains (path)) << userText;
+    EXPECT_TRUE (logLine.contains (path + " (" + c.problem + ")")) << logLine;
+    EXPECT_TRUE (logLine.contains ("built-in English texts")) << logLine;
+    EXPECT_FALSE (lm.takeUnreadableFilesNote (logLine, userText)) << "the note is shown once";
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, UnreadableTexts, ::testing::Values (
+    UnreadableCase { "no_files", [] { return makeFolder ("no_files", {}); }, false, "language_data_en.xml", "missing" },
+    UnreadableCase { "message_file_cut_short", [] { return makeFolder ("cut_short", { { "language_data.xml", indexXml },
+        { "en.xml", messageXml ("Base", "File").substring (0, 200) } }); }, false, "en.xml", "not well-formed XML" },
+    UnreadableCase { "japanese_file_not_xml", [] { return makeFolder ("ja_not_xml", { { "language_data.xml", indexXml },
+        { "en.xml", messageXml ("Base", "Own") }, { "ja.xml", "\xef\xbb\xbf garbage" } }); }, true, "ja.xml", "not well-formed XML" },
+    UnreadableCase { "message_file_too_large", [] { return makeFolder ("too_large", { { "language_data.xml", indexXml },
+        { "en.xml", messageXml ("Base", juce::String::repeatedString ("x", (int) T913::YXMLDocument::kMaxFileBytes)) } }); },
+        false, "en.xml", "larger than 16.0 MB" },
+    UnreadableCase { "no_message_element", [] { return makeFolder ("no_message_element", { { "language_data.xml", indexXml },
+        { "en.xml", "<Root><BasicFont/></Root>" } }); }, false, "en.xml", "no Message element" },
+    UnreadableCase { "message_file_outside_the_folder", []
     {
-        LocalizeManager lm (folder.getChildFile ("language_data.xml"), false);
-        EXPECT_EQ (lm.getString ("Menu/Title/File"), "") << folder.getFileName();
-        EXPECT_EQ (lm.getFont ("Menu/Title/File").getTypefaceName(), "Arial") << folder.getFileName();
-        EXPECT_FLOAT_EQ (lm.getFont ("Menu/Title/File").getHeight(), 12.0f);
-    }
+        auto folder = makeFolder ("escaping_name", { { "language_data.xml", "<Index><Language type=\"English\"><MessageFile>../outside.xml</MessageFile></Language></Index>" } });
+        folder.getParentDirectory().getChildFile ("outside.xml").replaceWithText (messageXml ("Base", "Outside"));
+        return folder;
+    }, false, "../outside.xml", "not in the folder of texts" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (LocalizeManager, AnUnreadableIndexIsNotedAndTheEnglishFileServes)
+{
+    auto folder = makeFolder ("index_damaged", { { "language_data.xml", "<Index><Language" },
+                                                 { "language_data_en.xml", messageXml ("Base", "From the file") } });
+    LocalizeManager lm (folder.getChildFile ("language_data.xml"), true);
+    EXPECT_FALSE (lm.usesBuiltinTexts());
+    EXPECT_EQ (lm.getString ("Menu/Title/File"), "From the file");
+
+    juce::String logLine, userText;
+    ASSERT_TRUE (lm.takeUnreadableFilesNote (logLine, userText));
+    EXPECT_TRUE (userText.contains (folder.getChildFile ("language_data.xml").getFullPathName())) << userText;
+    EXPECT_TRUE (logLine.contains ("the English message file is used")) << logLine;
+}
+
+TEST (LocalizeManager, AKeyTheFileLacksTakesTheBuiltInEnglishText)
+{
+    auto folder = makeFolder ("lacking", { { "language_data.xml", indexXml }, { "ja.xml", messageXml ("JaFont", "Own") } });
+    LocalizeManager lm (folder.getChildFile ("language_data.xml"), true);
+    EXPECT_FALSE (lm.usesBuiltinTexts());
+    EXPECT_EQ (lm.getString ("Menu/Title/File"), "Own");
+    EXPECT_EQ (lm.getString ("AllMenu/File/m4"), "Quit");
+    EXPECT_EQ (lm.getString ("Menu/Title/Nothing"), "");
+    juce::String logLine, userText;
+    EXPECT_FALSE (lm.takeUnreadableFilesNote (logLine, userText)) << "every file was read";
 }
 
 struct LocaleCase { const char* name; const char* lcAll; const char* lcMessages; const char* lang; bool japanese; };

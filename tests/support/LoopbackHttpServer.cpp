@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include <cerrno>
+#include <sys/socket.h>
+
 namespace tptest
 {
 namespace
@@ -91,15 +94,51 @@ void LoopbackHttpServer::serve (juce::StreamingSocket& client)
     if (threadShouldExit())
         return;
 
-    const auto body = reply.body.toStdString();
+    auto body = reply.body.toStdString();
+    const auto announced = body.size();
+    if (reply.closeAfterBytes >= 0 && (size_t) reply.closeAfterBytes < body.size())
+        body.resize ((size_t) reply.closeAfterBytes);
     juce::String head;
     head << "HTTP/1.1 " << reply.status << " Test\r\n"
-         << "Content-Type: text/plain\r\n"
-         << "Content-Length: " << (int) body.size() << "\r\n"
-         << "Connection: close\r\n\r\n";
+         << "Content-Type: text/plain\r\n";
+    if (reply.location.isNotEmpty())
+        head << "Location: " << reply.location << "\r\n";
+    if (reply.announceLength)
+        head << "Content-Length: " << (int) announced << "\r\n";
+    head << "Connection: close\r\n\r\n";
     const auto headText = head.toStdString();
-    client.write (headText.data(), (int) headText.size());
-    if (! body.empty())
-        client.write (body.data(), (int) body.size());
+    if (! send (client, headText.data(), headText.size()))
+        return;
+
+    const size_t piece = reply.trickleBytes > 0 ? (size_t) reply.trickleBytes : body.size();
+    for (size_t sent = 0; sent < body.size() && ! threadShouldExit(); sent += piece)
+    {
+        if (reply.trickleBytes > 0 && sent > 0)
+            for (int waited = 0; waited < reply.trickleMs && ! threadShouldExit(); waited += kPollMs)
+                juce::Thread::sleep (juce::jmin (kPollMs, reply.trickleMs - waited));
+        if (! send (client, body.data() + sent, juce::jmin (piece, body.size() - sent)))
+            return;
+    }
+}
+
+bool LoopbackHttpServer::send (juce::StreamingSocket& client, const char* data, size_t size)
+{
+    // MSG_NOSIGNAL: a client that hung up must not raise SIGPIPE in the test process. The
+    // accepted socket does not block: a full send buffer waits until the client reads.
+    while (size > 0)
+    {
+        const auto sent = ::send (client.getRawSocketHandle(), data, size, MSG_NOSIGNAL);
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        {
+            if (client.waitUntilReady (false, 5000) != 1)
+                return false;
+            continue;
+        }
+        if (sent <= 0)
+            return false;
+        data += sent;
+        size -= (size_t) sent;
+    }
+    return true;
 }
 } // namespace tptest

@@ -1,6 +1,10 @@
 #include "TestHelpers.h"
 
+#include <juce_events/juce_events.h>
+
+#include <csignal>
 #include <cstdlib>
+#include <sys/resource.h>
 
 namespace tptest
 {
@@ -23,6 +27,18 @@ juce::File testDataFolder()
     return juce::File (TP_TEST_DATA_DIR);
 }
 
+bool dispatchUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return condition();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+
 ScopedEnv::ScopedEnv (const char* n, const juce::String& value) : name (n)
 {
     if (auto* v = std::getenv (n))
@@ -39,5 +55,27 @@ ScopedEnv::~ScopedEnv()
         ::setenv (name.c_str(), old.c_str(), 1);
     else
         ::unsetenv (name.c_str());
+}
+ScopedFileSizeLimit::ScopedFileSizeLimit (size_t bytes)
+{
+    previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit limit {};
+    if (::getrlimit (RLIMIT_FSIZE, &limit) != 0)
+        return;
+    savedCurrent = (unsigned long long) limit.rlim_cur;
+    limit.rlim_cur = (rlim_t) bytes;
+    active = ::setrlimit (RLIMIT_FSIZE, &limit) == 0;
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit()
+{
+    if (active)
+    {
+        rlimit limit {};
+        ::getrlimit (RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = (rlim_t) savedCurrent;
+        ::setrlimit (RLIMIT_FSIZE, &limit);
+    }
+    std::signal (SIGXFSZ, previousHandler);
 }
 } // namespace tptest

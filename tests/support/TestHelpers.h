@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 namespace tptest
 {
 /** The scratch home folder that the test main made for this process (HOME points at it). */
@@ -12,6 +14,10 @@ juce::File makeScratchFolder (const juce::String& name);
 
 /** tests/data in the source tree. */
 juce::File testDataFolder();
+
+/** Runs the message loop (the caller is the message thread) until the condition holds or
+    `timeoutMs` pass; whether it held. */
+bool dispatchUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
 
 /** Sets an environment variable for the lifetime of the object, then restores the old value. */
 class ScopedEnv
@@ -25,5 +31,22 @@ private:
     bool hadOld = false;
     std::string old;
     JUCE_DECLARE_NON_COPYABLE (ScopedEnv)
+};
+/** Files may not grow past `bytes` for the lifetime of the object (SIGXFSZ ignored, so a write
+    past it just fails), as on a full disk; root is not stopped by permissions, this stops it.
+    The limit is the process's: the test's other threads meet it too. */
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit (size_t bytes);
+    ~ScopedFileSizeLimit();
+    /** False when the limit could not be set. */
+    bool isActive() const noexcept   { return active; }
+
+private:
+    void (*previousHandler) (int) = nullptr;
+    bool active = false;
+    unsigned long long savedCurrent = 0;
+    JUCE_DECLARE_NON_COPYABLE (ScopedFileSizeLimit)
 };
 } // namespace tptest
