@@ -288,7 +288,7 @@ TEST_P (HubRescan, RebuildsOnceTwoScansAgreeAndTheWindowKeepsAnswering)
     pump (50);
     latency.stop();
 
-    EXPECT_LT (latency.getLongestDelayMs(), 100) << "delivered " << latency.getDelivered();
+    EXPECT_LT (latency.getLongestDelayMs(), tptest::answerLimitMs (100)) << "delivered " << latency.getDelivered();
     EXPECT_EQ (scansRun(), before + 2);            // the first scan and the one that agreed
     EXPECT_GE (took, kRetryMs / 2);     // one pause (the timer may fire a little early)
     EXPECT_LT (took, 3 * kRetryMs);

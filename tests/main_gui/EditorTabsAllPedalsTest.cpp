@@ -233,7 +233,8 @@ TEST_P (HubPulledOut, TheTabsFollowOnceTwoScansAgreeAndTheWindowKeepsAnswering)
     ASSERT_TRUE (tpeditorgui::waitUntil ([this] { return ! controller->isRescanRunning(); }, 5000));
     settleKeepingLogs();
     latency.stop();
-    EXPECT_LT (latency.getLongestDelayMs(), 100) << "delivered " << latency.getDelivered();
+    EXPECT_LT (latency.getLongestDelayMs(), tptest::answerLimitMs (100)) << "delivered " << latency.getDelivered();
+    RecordProperty ("longestDelayMs", latency.getLongestDelayMs());
 
     EXPECT_EQ (dialogs->midiErrors, 0);
     EXPECT_EQ (dialogs->deviceListErrors, 0);

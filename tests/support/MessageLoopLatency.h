@@ -8,6 +8,26 @@
 
 namespace tptest
 {
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+ #define TP_TESTS_UNDER_SANITIZER 1
+#elif defined (__has_feature)
+ #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer)
+  #define TP_TESTS_UNDER_SANITIZER 1
+ #endif
+#endif
+
+/** A limit on how long the message thread may keep the user waiting, in milliseconds, as a
+    release build must keep it; builds under a sanitizer run the same code several times slower
+    and get three times as long. */
+constexpr int answerLimitMs (int releaseMs) noexcept
+{
+   #if TP_TESTS_UNDER_SANITIZER
+    return 3 * releaseMs;
+   #else
+    return releaseMs;
+   #endif
+}
+
 /** How long the message thread keeps what is posted to it waiting, as a mouse event from the
     window system would wait: a thread of its own posts a stamped message every few milliseconds
     and the message thread notes the longest delay it saw. Measures from construction until
