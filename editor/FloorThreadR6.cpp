@@ -59,13 +59,16 @@ void FloorThreadR6::drawAll()
     const int w = contentWidth (*chain), h = editorHeight();
     const auto view = startingView();
     // The image is never narrower than the view, so a short chain still fills it.
-    if (! ensureFloorImage (juce::jmax (w, view.getWidth()), h))
+    const int layoutWidth = juce::jmax (w, view.getWidth());
+    if (! ensureFloorImage (layoutWidth, h))
         return;
     claimChainIdle();
 
     floorImage->clear (floorImage->getBounds());
+    // A reversed chain ends at the right edge of this layout, not of the image: the image keeps
+    // its width when the chain narrows, and the view scrolls over the content only.
     const bool rightToLeft = editor != nullptr && editor->isRightToLeft();
-    int x = rightToLeft ? floorImage->getWidth() : startX;
+    int x = rightToLeft ? layoutWidth : startX;
     for (int i = 0; i < chain->getCount(); ++i)
         if (auto* u = chain->getItem (i))
         {

@@ -25,7 +25,10 @@ void FxChain::clear()
     for (int i = units.size(); --i >= 0;)
     {
         if (auto* u = units.getUnchecked (i))
+        {
             u->release();
+            ++departures;
+        }
         units.remove (i);
         states.remove (i);
     }
@@ -35,6 +38,12 @@ int FxChain::getCount() const
 {
     const juce::ScopedLock hold (unitLock);
     return units.size();
+}
+
+juce::uint32 FxChain::getDepartures() const
+{
+    const juce::ScopedLock hold (unitLock);
+    return departures;
 }
 
 TypeUI* FxChain::getItem (int entry) const
@@ -50,7 +59,11 @@ void FxChain::setItem (int entry, TypeUI* unit, std::unique_ptr<FxState> state)
         return;
     unit->addRef();
     if (auto* old = units.getUnchecked (entry))
+    {
+        if (old != unit)
+            ++departures;
         old->release();
+    }
     units.set (entry, unit);
     states.set (entry, state.release(), true);
 }

@@ -52,8 +52,13 @@ public:
 
     juce::CriticalSection& getUnitLock() const noexcept   { return unitLock; }
 
+    /** Counts every unit that left the list (replaced by setItem or dropped by clear): a holder
+        of a unit pointer that sees the count move may hold a freed panel. */
+    juce::uint32 getDepartures() const;
+
 private:
     mutable juce::CriticalSection unitLock;
+    juce::uint32 departures = 0;   // unit lock
     juce::Array<TypeUI*> units;
     juce::OwnedArray<FxState> states;
 

@@ -451,12 +451,12 @@ bool FxChainR9::runPedalAssignMenu (CtrlBase* control)
     return result;
 }
 
-bool FxChainR9::isPedalAssignControl (const CtrlBase* control)
+bool FxChainR9::isPedalAssignControl (const TypeUI* unit, const CtrlBase* control)
 {
-    if (control == nullptr || control->getKind() != CtrlBase::imageParam)
+    if (unit == nullptr || control == nullptr || control->getKind() != CtrlBase::imageParam)
         return false;
-    const int p = control->getParamIndex();
-    return p == 5 || p == 9 || p == 13;
+    return dynamic_cast<const TypeLibYpedal*> (unit->getLibrary()) != nullptr
+        && TypeLibYpedal::assignOfTarget (control->getParamIndex()) != nullptr;
 }
 
 int FxChainR9::findPedalModule()

@@ -95,12 +95,14 @@ public:
     void rebuildAssignTargets();
     /** The foot-switch target follows a reorder (order[j]: old entry of the unit now at j). */
     void retargetAssignAfterMove (juce::Array<int>& order);
-    /** A press on an image control: the pedal's assignment menu under the chain lock (message
-        thread only). True when a menu entry was chosen. A rebuild asked for meanwhile is put
-        off and replayed by one update message (mask 8) once the menu is closed. */
+    /** A press on one of the pedal's target controls: its assignment menu under the chain lock
+        (message thread only). True when a menu entry was chosen. A rebuild asked for meanwhile
+        is put off and replayed by one update message (mask 8) once the menu is closed. */
     bool runPedalAssignMenu (CtrlBase* control);
-    /** An image control bound to parameter 5, 9 or 13: one of the pedal's target controls. */
-    static bool isPedalAssignControl (const CtrlBase* control);
+    /** One of the pedal's target controls: an image control bound to parameter 5, 9 or 13 of a
+        unit whose library is the pedal's. The image keys of every other type (and the pedal
+        type's own, such as its curve) are ordinary controls. */
+    static bool isPedalAssignControl (const TypeUI* unit, const CtrlBase* control);
     /** The first unit 0..8 whose effect is a pedal type; 0 when none or without a buffer. */
     int findPedalModule();
     void updatePedalPosition();

@@ -177,12 +177,9 @@ void SectionEditor::restartFloorDrawing()
     if (floorThread != nullptr)
         floorThread->stopDrawing();
 
-    hit = {};
-    hoverControl = nullptr;
-    tooltipShown = false;
+    forgetUnitsUnderMouse();
     if (controller != nullptr)
         controller->postUiMessage (new InstContMesUpdateTooltip());
-    updateTooltip();
 
     if (chain != nullptr)
         chain->rebuild();
@@ -196,6 +193,15 @@ void SectionEditor::restartFloorDrawing()
         }
         floorThread->restart();       // clears the queue, starts and posts a full redraw
     }
+}
+
+void SectionEditor::forgetUnitsUnderMouse()
+{
+    hit = {};
+    hoverControl = nullptr;
+    controlDragArmed = false;
+    tooltipShown = false;
+    hideFloorTooltip();
 }
 
 void SectionEditor::setFloorThreadRunning (bool running)
@@ -861,8 +867,7 @@ void SectionEditor::applyChosenType (int position, int chosen)
     if (applied)
     {
         // The unit the record names may be the one the choice replaced.
-        hit = {};
-        hoverControl = nullptr;
+        forgetUnitsUnderMouse();
         postFullRedraw();
     }
     if (applied && controller != nullptr)
@@ -918,15 +923,22 @@ void SectionEditor::applyReceivedParam (int module, int parameter, int value)
 {
     if (chain != nullptr)
     {
-        const juce::ScopedLock hold (chain->getUnitLock());
-        // Taken under the unit lock, the drawing thread is between drawings: the bracket only
-        // tells a drawing that starts next that the chain changed.
-        if (floorThread != nullptr)
-            floorThread->resetChainIdle();
-        MidiRecvPrmChg change ({}, (juce::uint8) module, (juce::uint8) parameter, (juce::uint16) value);
-        chain->receiveParamChange (&change);
-        if (floorThread != nullptr)
-            floorThread->setChainIdle();
+        // A change may replace a unit (the R4's cabinet type reloads its unit): then the hit
+        // record, the hovered control and the tooltip, which may name the freed panel, go.
+        const auto departuresBefore = chain->getDepartures();
+        {
+            const juce::ScopedLock hold (chain->getUnitLock());
+            // Taken under the unit lock, the drawing thread is between drawings: the bracket only
+            // tells a drawing that starts next that the chain changed.
+            if (floorThread != nullptr)
+                floorThread->resetChainIdle();
+            MidiRecvPrmChg change ({}, (juce::uint8) module, (juce::uint8) parameter, (juce::uint16) value);
+            chain->receiveParamChange (&change);
+            if (floorThread != nullptr)
+                floorThread->setChainIdle();
+        }
+        if (chain->getDepartures() != departuresBefore)
+            forgetUnitsUnderMouse();
     }
     if (! isTooltipExemptParam (module, parameter))
     {

@@ -254,6 +254,9 @@ private:
     struct DeviceItem { DeviceWork work; int module, parameter, value; };
     int scrollStepOf (juce::Button* button) const;
     void releaseControl (const juce::MouseEvent& e);
+    /** Clears the hit record, the hovered control, an armed drag and the tooltip: the units they
+        may name are gone (a rebuild, a reloaded unit). */
+    void forgetUnitsUnderMouse();
     void dismissPopups();
 
     std::unique_ptr<FxChainT913> chain;       // outlives the thread

@@ -5,6 +5,7 @@
 #include "editor/CtrlBase.h"
 #include "editor/FloorThreadR4.h"
 #include "editor/FxChainR4.h"
+#include "editor/SectionTotalR4.h"
 
 namespace T913
 {
@@ -65,6 +66,11 @@ void SectionEditorR4::setChainMode (int value)
 
 bool SectionEditorR4::applyModeFlag (int flag)
 {
+    // In a tab the total panel owns the mode: it alone knows which reply still tells the mode
+    // before its button was pressed, and it hands its decision down (setChainMode). Alone, the
+    // editor takes the pedal's reply itself.
+    if (dynamic_cast<SectionTotalR4ModeHost*> (getParentComponent()) != nullptr)
+        return false;
     auto* r4 = dynamic_cast<FxChainR4*> (getChain());
     if (r4 == nullptr || r4->getModeFlag() == flag)
         return false;

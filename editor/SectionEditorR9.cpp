@@ -106,14 +106,14 @@ SectionEditor::PressRule SectionEditorR9::pressRuleFor (const HitRecord& record)
         return PressRule::block;
     }
     // The pedal's assignment controls open their menu; they are never dragged.
-    if (FxChainR9::isPedalAssignControl (record.ctrl))
+    if (FxChainR9::isPedalAssignControl (record.unitPanel, record.ctrl))
         return PressRule::deliverOnly;
     return PressRule::edit;
 }
 
 bool SectionEditorR9::pressHandledByModel (const juce::MouseEvent& e, HitRecord& record)
 {
-    if (record.ctrl == nullptr || record.ctrl->getKind() != CtrlBase::imageParam)
+    if (! FxChainR9::isPedalAssignControl (record.unitPanel, record.ctrl))
         return false;
     auto* r9 = getChainR9();
     if (r9 == nullptr)
@@ -141,7 +141,7 @@ bool SectionEditorR9::pressHandledByModel (const juce::MouseEvent& e, HitRecord&
 
 bool SectionEditorR9::releaseReachesControl (const HitRecord& record)
 {
-    return ! pressOnBlockedUnit && ! FxChainR9::isPedalAssignControl (record.ctrl);
+    return ! pressOnBlockedUnit && ! FxChainR9::isPedalAssignControl (record.unitPanel, record.ctrl);
 }
 
 void SectionEditorR9::markAfterRelease()

@@ -461,6 +461,9 @@ void EmulatedPedal::handleStoreOrSwap (SysExView view)
     if (! parseStoreOrSwap (view, modelId, request))
         return;   // a sub-command the pedal does not know
 
+    if (request.subCommand == SysEx::kSubStore && takeStoreRefusal())
+        return;
+
     bool done = false;
     {
         const juce::ScopedLock sl (stateLock);
@@ -540,6 +543,7 @@ std::vector<EmulatorFault> EmulatedPedal::takeFaults (int request, bool isSysEx,
             case Kind::errorStatus: applies = applies && isMaker; break;
             case Kind::badChecksum: applies = applies && makerCommand == SysEx::kPatchDump; break;
             case Kind::padded:      applies = applies && isSysEx && makerCommand != SysEx::kEditBufDump; break;
+            case Kind::storeUnanswered: applies = false; break;
         }
 
         if (! applies)
@@ -555,6 +559,20 @@ std::vector<EmulatorFault> EmulatedPedal::takeFaults (int request, bool isSysEx,
             ++it;
     }
     return taken;
+}
+
+bool EmulatedPedal::takeStoreRefusal()
+{
+    const juce::ScopedLock sl (stateLock);
+    for (auto it = faults.begin(); it != faults.end(); ++it)
+    {
+        if (it->kind != EmulatorFault::Kind::storeUnanswered)
+            continue;
+        if (it->count != EmulatorFault::always && --(it->count) <= 0)
+            faults.erase (it);
+        return true;
+    }
+    return false;
 }
 
 void EmulatedPedal::applyFrameFaults (const std::vector<EmulatorFault>& spoil, int request, SysExFrame& frame) const

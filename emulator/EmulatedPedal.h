@@ -176,6 +176,8 @@ private:
     /** Takes the faults that apply to one answer; those used up are removed. */
     std::vector<EmulatorFault> takeFaults (int request, bool isSysEx, int makerCommand);
     void applyFrameFaults (const std::vector<EmulatorFault>& faults, int request, SysExFrame& frame) const;
+    /** True, using the fault up, when a storeUnanswered fault swallows the store being handled. */
+    bool takeStoreRefusal();
     bool waitBeforeSending (const std::vector<EmulatorFault>& faults);
     void send (const juce::MidiMessage& message);
 

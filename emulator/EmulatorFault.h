@@ -17,7 +17,8 @@ namespace T913
     wrongLength, errorStatus and foreignId to the pedal's system-exclusive frames (errorStatus
     to maker frames only); badChecksum to stored-patch dumps (0x08) only; padded to every
     system-exclusive frame but the edit buffer dump (0x28), which its end marker sizes. Several faults may
-    spoil one answer; each of them is used up once. */
+    spoil one answer; each of them is used up once. storeUnanswered spoils no answer: it is used
+    up by a store (0x32, sub-command store) that it swallows. */
 struct EmulatorFault
 {
     enum class Kind
@@ -28,8 +29,9 @@ struct EmulatorFault
         badChecksum,    // bit 0 of the first checksum group flipped
         errorStatus,    // the answer is replaced by an acknowledge 0x00 with `status`
         foreignId,      // the frame carries another model's identifier
-        padded          // one zero byte added before F7, as firmware that pads its replies does (a
+        padded,         // one zero byte added before F7, as firmware that pads its replies does (a
                         // frame at the protocol's longest, the R9 stored patch, stays as it is)
+        storeUnanswered // a store is neither carried out nor acknowledged (a swap still is)
     };
 
     static constexpr int anyRequest = -1;
@@ -95,6 +97,14 @@ struct EmulatorFault
         return f;
     }
 
+    /** The next `count` stores (command 0x32, sub-command store) are neither done nor answered. */
+    static EmulatorFault storeUnanswered (int count = 1)
+    {
+        auto f = silence (0x32, count);
+        f.kind = Kind::storeUnanswered;
+        return f;
+    }
+
     static EmulatorFault foreignId (int request, int modelId = -1, int count = 1)
     {
         auto f = silence (request, count);
@@ -115,6 +125,7 @@ inline const char* nameOf (EmulatorFault::Kind kind) noexcept
         case EmulatorFault::Kind::errorStatus: return "errorStatus";
         case EmulatorFault::Kind::foreignId:   return "foreignId";
         case EmulatorFault::Kind::padded:      return "padded";
+        case EmulatorFault::Kind::storeUnanswered: return "storeUnanswered";
     }
     return "?";
 }

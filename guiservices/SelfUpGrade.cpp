@@ -7,6 +7,7 @@
 #include "core/base/AppSetting.h"
 #include "core/base/HttpFetch.h"
 #include "platform/DocumentOpener.h"
+#include "core/base/TextHelpers.h"
 
 namespace T913
 {
@@ -71,7 +72,7 @@ bool SelfUpGrade::fetchText (const juce::String& address, juce::String& result, 
     if (fetchHttpBytes (address.trim(), limits, body).failed())
         return false;
 
-    result = body.toString().trim();
+    result = textFromBytes (body.getData(), body.getSize()).trim();
     return result.isNotEmpty();
 }
 

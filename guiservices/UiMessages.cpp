@@ -58,10 +58,12 @@ juce::String UiMessages::Texts::copyPatch (const juce::String& name, const juce:
 
 juce::String UiMessages::Texts::copyPatchType (juce::uint32 flags, const juce::String& detail)
 {
+    // By model bit, the first matching winning: the controller names one pedal's model (the R6Q
+    // or the R6v2 alone), a family's flags name both.
     juce::String first;
-    if (flags == 0x004 || flags == 0x040)
+    if ((flags & (0x004 | 0x040)) != 0)
         first = text ("Error/CopyErrorPatchData2_GEQ");
-    else if (flags == 0x080 || flags == 0x300)
+    else if ((flags & (0x080 | 0x100 | 0x200)) != 0)
         first = text ("Error/CopyErrorPatchData2_THRU");
     return first + "\n\n" + detail;
 }

@@ -5,6 +5,7 @@
 #include "launcher/SupportedUsbDevices.h"
 #include "platform/DocumentOpener.h"
 #include "platform/RegularFiles.h"
+#include "core/base/TextHelpers.h"
 
 namespace T913
 {
@@ -52,7 +53,7 @@ bool EasyBoot::readEnabledFlag (const juce::File& settingFile)
         return false;
 
     // Only 1 is on: the editor's own reading takes any non-zero number.
-    YXMLDocument document (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
+    YXMLDocument document (textFromBytes (bytes.getData(), bytes.getSize()));
     const auto* root = document.getDocumentElement();
     return root != nullptr && YXMLDocument::getIntByPath (kSettingKey, root, 0) == 1;
 }

@@ -1,41 +1,464 @@
 #include "library/SectionPatchTree.h"
 
+#include "core/base/AppSetting.h"
+#include "core/base/ControllerCommands.h"
+#include "core/controller/InstController.h"
+#include "guiservices/LocalizeManager.h"
+#include "guiservices/YCursors.h"
+#include "guiservices/YDialog.h"
+#include "library/SP_TreeItemPC.h"
+#include "resources/BuiltinImages.h"
+
+// The panel itself: construction, the roots, layout, painting, the menu button, the popups and
+// the mouse. What a click publishes is in SectionPatchTreeSelection.cpp, the PC library's items
+// and copies in SectionPatchTreeLibrary.cpp, the shared helpers in SectionPatchTreeHelpers.cpp.
 namespace T913
 {
-SectionPatchTree::SectionPatchTree (InstController& c) : controller (c)
+namespace
 {
-    juce::ignoreUnused (controller);
+const juce::Colour kPanel (62, 62, 62);
+const juce::Colour kHeaderTop (141, 141, 141);
+const juce::Colour kHeaderBottom (78, 78, 78);
+const juce::Colour kHeaderLower (50, 50, 50);
+const juce::Colour kOutline (45, 45, 45);
+} // namespace
+
+SectionPatchTree::SectionPatchTree (InstController& c)
+    : controller (c), machineManager (c)
+{
     setOpaque (true);
+    setWantsKeyboardFocus (true);
+    createMenuButton();
+    layoutChildren();
+    buildRoots();
 }
 
-SectionPatchTree::~SectionPatchTree() = default;
-
-void SectionPatchTree::updateDevices() {}
-void SectionPatchTree::handleMidiEvent (const MidiRecvEv&) {}
-void SectionPatchTree::showDeviceUserArea (int) {}
-void SectionPatchTree::selectPatchGroupOf (PatchData*) {}
-void SectionPatchTree::clearCopiedItem() {}
-void SectionPatchTree::clearDropHighlight (bool, bool) {}
-
-void SectionPatchTree::setEnabledModels (const juce::Array<int>& checks)
+SectionPatchTree::~SectionPatchTree()
 {
-    if (&checks != &enabledModels)
-        enabledModels = checks;
+    cancelPendingUpdate();
+    // The tree view lets go of the items before they go.
+    if (treeView != nullptr)
+        treeView->setRootItem (nullptr);
+    treeView.reset();
+    rootItem.reset();
+    renameLabel.reset();
 }
 
-AllMenu SectionPatchTree::getMenuState() const           { return {}; }
-void SectionPatchTree::scrollToSelectedItem() {}
-void SectionPatchTree::performCommand (SP_TreeItem*, int, int) {}
+int SectionPatchTree::sendCommand (int cmd, int a, int b, int c, void* out) const
+{
+    return controller.command (cmd, a, b, c, out);
+}
+
+DirectoryManager* SectionPatchTree::getLibraryRoot() const
+{
+    DirectoryManager* root = nullptr;
+    sendCommand (kGetLocalLibraryRoot, 0, 0, 0, &root);
+    return root;
+}
+
+void SectionPatchTree::showMessage (const char* key)
+{
+    YDialog::showMessage (LocalizeManager::getInstance()->getString (key));
+}
+
+//==============================================================================
+void SectionPatchTree::createMenuButton()
+{
+    const auto normal = BuiltinImages::get ("Tree_MenuButton");
+    const auto over = BuiltinImages::get ("Tree_MenuButtonOver");
+    if (! normal.isValid() || ! over.isValid())
+        return;
+
+    menuButton.setImages (false, false, true,
+                          normal, 1.0f, juce::Colours::transparentBlack,
+                          over, 1.0f, juce::Colours::transparentBlack,
+                          over, 1.0f, juce::Colours::transparentBlack);
+    menuButton.setWantsKeyboardFocus (false);
+    menuButton.addListener (this);
+    menuButton.addMouseListener (this, false);
+    addChildComponent (menuButton);
+}
+
+void SectionPatchTree::loadItemIcons()
+{
+    itemIcons.clearQuick();
+    for (int i = 0; i < kNumItemIcons; ++i)
+        itemIcons.add (BuiltinImages::get ("Tree_Icon" + juce::String (i).paddedLeft ('0', 2)));
+}
+
+std::unique_ptr<SP_TreeItem> SectionPatchTree::createRootItem()
+{
+    auto root = std::make_unique<SP_TreeItem> (this, juce::String(), juce::String(), false, this, itemIcons);
+    root->setOpen (true);
+    root->setItemEnabled (false);
+    return root;
+}
+
+SP_TreeItem* SectionPatchTree::createPCRoot()
+{
+    return new SP_TreeItemPC (this, this, itemIcons);
+}
+
+void SectionPatchTree::buildRoots()
+{
+    // The Temporary folder's start-up clean-up and the Temporary root come with the pedals' part
+    // of the tree, which opens files given on the command line.
+    loadItemIcons();
+
+    treeView = std::make_unique<juce::TreeView>();
+    rootItem = createRootItem();
+
+    addAndMakeVisible (*treeView);
+    treeView->setRootItem (rootItem.get());
+    treeView->setRootItemVisible (false);
+    treeView->setMultiSelectEnabled (false);
+    treeView->setWantsKeyboardFocus (false);
+    treeView->addMouseListener (this, true);
+    treeView->setColour (juce::TreeView::linesColourId, kPanel);
+    treeView->setColour (juce::TreeView::backgroundColourId, kPanel);
+    treeView->setColour (juce::TreeView::selectedItemBackgroundColourId, juce::Colours::transparentBlack);
+    treeView->setColour (juce::TreeView::oddItemsColourId, juce::Colours::transparentBlack);
+    treeView->setColour (juce::TreeView::evenItemsColourId, juce::Colours::transparentBlack);
+
+    AppSetting* settings = nullptr;
+    if (sendCommand (kGetAppSetting, 0, 0, 0, &settings) != 0 && settings != nullptr)
+        enabledModels = settings->checkDevices;
+
+    machineManager.setTree (this);
+    machineManager.rebuild (rootItem.get());
+
+    pcRoot = createPCRoot();
+    rootItem->addSubItem (pcRoot);
+
+    treeView->setBounds (0, kHeaderHeight, getWidth(), juce::jmax (0, getHeight() - 96));
+    layoutChildren();
+}
+
+void SectionPatchTree::rebuildRoots()
+{
+    // The Temporary and online roots own their groups: the work area lets go first.
+    clearWorkAreaPatchSet();
+    saveKeys();
+
+    if (rootItem != nullptr)
+    {
+        SP_TreeOpennessInfo pcOpenness, temporaryOpenness;
+        if (pcRoot != nullptr)
+            pcOpenness.takeFrom (*pcRoot);
+        if (temporaryRoot != nullptr)
+            temporaryOpenness.takeFrom (*temporaryRoot);
+
+        for (auto* root : { &pcRoot, &onlineRoot, &temporaryRoot })
+        {
+            if (*root == nullptr)
+                continue;
+            const int index = indexOfSubItem (rootItem.get(), *root);
+            *root = nullptr;
+            if (index >= 0)
+                rootItem->removeSubItem (index, true);
+        }
+
+        pcRoot = createPCRoot();
+        rootItem->addSubItem (pcRoot);
+        pcOpenness.applyTo (*pcRoot);
+    }
+
+    restoreKeys();
+    auto* current = currentKey.findIn (rootItem.get());
+    selectAndShowItem (current != nullptr ? current : pcRoot);
+}
+
+//==============================================================================
+void SectionPatchTree::layoutChildren()
+{
+    menuButton.setBounds (juce::jmax (getWidth() - 50, 0), 5, 44, 23);
+    if (treeView != nullptr)
+    {
+        treeView->setBounds (0, kHeaderHeight, getWidth(), juce::jmax (0, getHeight() - kHeaderHeight));
+        treeView->repaint();
+    }
+}
+
+void SectionPatchTree::paint (juce::Graphics& g)
+{
+    const int w = getWidth(), h = getHeight();
+    g.fillAll (kPanel);
+
+    g.setGradientFill (juce::ColourGradient (kHeaderTop, 0.0f, 0.0f, kHeaderBottom, 0.0f, 14.0f, false));
+    g.fillRect (0, 0, w, 14);
+    g.setColour (kHeaderLower);
+    g.fillRect (0, 14, w, 14);
+    g.setColour (kOutline);
+    g.drawRect (0, 0, w, 14, 1);
+    g.drawRect (0, 0, w, h, 1);
+
+    auto* texts = LocalizeManager::getInstance();
+    const auto title = texts->getString ("Tree/Top/Library");
+    g.setFont (texts->getFont ("Tree/Top/Library"));
+    // At least 64 pixels wide, and as wide as the room left of the menu button, so that a longer
+    // title ("ライブラリ") is not cut where the panel has room for it.
+    const int titleWidth = juce::jmax (64, w - 12 - 56);
+    for (auto colour : { juce::Colours::black, juce::Colours::white })
+    {
+        g.setColour (colour);
+        g.drawText (title, 12, 2, titleWidth, 24, juce::Justification::centredLeft, true);
+    }
+
+    // The requests kept for later run from a posted call: they rebuild items and publish, which
+    // a paint must never do.
+    if (showCurrentAreaPending || reselectPending || renameCancelRequest)
+        triggerAsyncUpdate();
+}
+
+void SectionPatchTree::handleAsyncUpdate()
+{
+    if (showCurrentAreaPending)
+    {
+        // The current pedal's area item comes with the pedals' part of the tree.
+        showCurrentAreaPending = false;
+        if (machineManager.hasNodes())
+        {
+            const int area = machineManager.currentBankArea();
+            if (area == 0 || area == 1)
+                selectAsCurrent (area == 0 ? machineManager.getCurrentUserAreaItem() : machineManager.getCurrentPresetAreaItem());
+            sendCommand (kSetEditorExpanded, 1, 0);
+        }
+    }
+
+    if (reselectPending)
+    {
+        reselectPending = false;
+        rebuildPCSubtree();
+        auto* item = T913::findItemByPath (pcRoot, reselectPath);
+        selectAndShowItem (item != nullptr ? item : pcRoot);
+        reselectPath = {};
+    }
+
+    if (renameCancelRequest)
+    {
+        renameCancelRequest = false;
+        cancelRename();
+    }
+}
+
+//==============================================================================
+void SectionPatchTree::updateMenuButtonVisibility (int x, int y)
+{
+    menuButton.setVisible (x > 0 && x < getWidth() && y > 0 && y < getHeight());
+}
+
+void SectionPatchTree::mouseEnter (const juce::MouseEvent&)
+{
+    menuButton.setVisible (true);
+}
+
+void SectionPatchTree::mouseExit (const juce::MouseEvent& e)
+{
+    const auto p = e.getEventRelativeTo (this).getPosition();
+    updateMenuButtonVisibility (p.x, p.y);
+}
+
+void SectionPatchTree::buttonClicked (juce::Button* button)
+{
+    if (button != &menuButton || treeView == nullptr)
+        return;
+    if (auto* item = getSelectedItem())
+        runItemPopup (item);
+}
+
+void SectionPatchTree::runItemPopup (SP_TreeItem* item)
+{
+    // The menu runs the message loop, where the tree may be rebuilt: the item is looked up again.
+    const auto key = item->getPath();
+    const int chosen = item->showPopupMenu();
+    performCommand (T913::findItemByPath (rootItem.get(), key), chosen, 1);
+}
+
+std::optional<juce::Point<int>> SectionPatchTree::popupPointFor (SP_TreeItem* item, juce::Point<int> mouse) const
+{
+    if (item == nullptr || treeView == nullptr
+        || (mouse.x >= 0 && mouse.x <= getWidth() && mouse.y >= 0 && mouse.y <= getHeight()))
+        return std::nullopt;
+    const auto position = item->getItemPosition (true);
+    return treeView->localPointToGlobal (juce::Point<int> (position.getX() + item->getItemWidth(), position.getY()));
+}
+
+int SectionPatchTree::showPopup (SP_TreeItem* item, juce::PopupMenu& menu)
+{
+    auto options = juce::PopupMenu::Options();
+    if (const auto point = popupPointFor (item, getMouseXYRelative()))
+        options = options.withTargetScreenArea ({ point->x, point->y, 1, 1 });
+    return menu.showMenu (options);
+}
+
+void SectionPatchTree::mouseDown (const juce::MouseEvent&)
+{
+    grabKeyboardFocus();
+    sendCommand (kSetFocusSection, 1);
+}
+
+void SectionPatchTree::mouseUp (const juce::MouseEvent& e)
+{
+    if (treeView != nullptr && e.eventComponent != nullptr && treeView->isParentOf (e.eventComponent))
+        e.eventComponent->setMouseCursor (juce::MouseCursor::NormalCursor);
+
+    // A right-button release on the item that was already current opens its popup; the release
+    // that made another item current does not.
+    if (! lastClickHandled && e.mods.isRightButtonDown() && treeView != nullptr && ! machineManager.isReading())
+        if (auto* item = getSelectedItem())
+            runItemPopup (item);
+}
+
+//==============================================================================
+void SectionPatchTree::performCommand (SP_TreeItem* item, int commandId, int now)
+{
+    switch (commandId)
+    {
+        case 2000: newFolderCommand (item, now != 0); break;
+        case 2001: newPatchGroupCommand (item, now != 0); break;
+        default:   break;
+    }
+
+    const auto mouse = getMouseXYRelative();
+    updateMenuButtonVisibility (mouse.x, mouse.y);
+    controller.postRepaint (0xFFFF);
+}
+
+//==============================================================================
+void SectionPatchTree::updateDevices()
+{
+    // The device part of the tree (the pedals' nodes and their areas) follows the device list.
+    repaint();
+}
+
+void SectionPatchTree::handleMidiEvent (const MidiRecvEv&)
+{
+    // MIDI input thread. The pedals' events reach the tree with the pedals' part of it.
+}
 
 void SectionPatchTree::added (int, CurrentData*) {}
 void SectionPatchTree::removed (int, CurrentData*, int) {}
 void SectionPatchTree::currentChanged (int, CurrentData*) {}
 
+void SectionPatchTree::clearDropHighlight (bool, bool) {}
+
 bool SectionPatchTree::isInterestedInFileDrag (const juce::StringArray&) { return false; }
 void SectionPatchTree::filesDropped (const juce::StringArray&, int, int) {}
 
-void SectionPatchTree::paint (juce::Graphics& g)
+AllMenu SectionPatchTree::getMenuState() const
 {
-    g.fillAll (juce::Colour (40, 40, 40));
+    // The main menu's states of the selected item come with the tree's clipboard, delete,
+    // rename, export and import commands.
+    return {};
+}
+
+void SectionPatchTree::setEnabledModels (const juce::Array<int>& checks)
+{
+    if (&checks != &enabledModels)
+        enabledModels = checks;
+    rebuildingRoots = true;
+    rebuildRoots();
+    rebuildingRoots = false;
+}
+
+SP_TreeItem* SectionPatchTree::getSelectedItem() const
+{
+    return treeView != nullptr ? dynamic_cast<SP_TreeItem*> (treeView->getSelectedItem (0)) : nullptr;
+}
+
+void SectionPatchTree::scrollToSelectedItem()
+{
+    if (treeView != nullptr)
+        treeView->scrollToKeepItemVisible (treeView->getSelectedItem (0));
+}
+
+//==============================================================================
+SP_TreeItem* SectionPatchTree::findItemByPath (juce::TreeViewItem* from, const juce::String& path)
+{
+    return T913::findItemByPath (from, path);
+}
+
+int SectionPatchTree::indexOfSubItem (juce::TreeViewItem* parent, juce::TreeViewItem* item)
+{
+    if (parent != nullptr)
+        for (int i = 0; i < parent->getNumSubItems(); ++i)
+            if (parent->getSubItem (i) == item)
+                return i;
+    return -1;
+}
+
+SP_TreeItem* SectionPatchTree::itemAt (int y) const
+{
+    if (treeView == nullptr || rootItem == nullptr)
+        return nullptr;
+    return dynamic_cast<SP_TreeItem*> (treeView->getItemAt (y - treeView->getY()));
+}
+
+CurrentData* SectionPatchTree::getCurrentData() const
+{
+    CurrentDataManager* manager = nullptr;
+    sendCommand (kGetCurrentDataManager, 0, 0, 0, &manager);
+    return manager != nullptr ? manager->getCurrent() : nullptr;
+}
+
+CurrentData* SectionPatchTree::findCurrentDataById (int id) const
+{
+    CurrentDataManager* manager = nullptr;
+    sendCommand (kGetCurrentDataManager, 0, 0, 0, &manager);
+    return manager != nullptr ? manager->findById (id) : nullptr;
+}
+
+EditBuf* SectionPatchTree::getCurrentEditBuf() const
+{
+    auto* current = getCurrentData();
+    return current != nullptr ? current->getEditBuf() : nullptr;
+}
+
+void SectionPatchTree::setPendingDeviceItem (SP_TreeItem* item)
+{
+    pendingDeviceKey = item != nullptr ? item->getPath() : juce::String();
+}
+
+SP_TreeItem* SectionPatchTree::getPendingDeviceItem() const
+{
+    return pendingDeviceKey.isEmpty() ? nullptr : T913::findItemByPath (rootItem.get(), pendingDeviceKey);
+}
+
+void SectionPatchTree::rememberDeviceItem (SP_TreeItem* item, int deviceId)
+{
+    if (item == nullptr)
+        return;
+    for (auto* entry : deviceItems)
+        if (entry->deviceId == deviceId)
+        {
+            entry->key = item->getPath();
+            return;
+        }
+    auto* entry = deviceItems.add (new TreeMNtoItemInfo());
+    entry->deviceId = deviceId;
+    entry->key = item->getPath();
+}
+
+void SectionPatchTree::forgetDeviceItem (int deviceId)
+{
+    for (int i = 0; i < deviceItems.size(); ++i)
+        if (deviceItems.getUnchecked (i)->deviceId == deviceId)
+        {
+            deviceItems.remove (i);
+            return;
+        }
+}
+
+bool SectionPatchTree::findRememberedDevice (SP_TreeItem* item, int& outId) const
+{
+    if (item == nullptr)
+        return false;
+    for (auto* entry : deviceItems)
+        if (entry->key == item->getPath())
+        {
+            outId = entry->deviceId;
+            return true;
+        }
+    return false;
 }
 } // namespace T913

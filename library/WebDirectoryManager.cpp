@@ -8,6 +8,7 @@
 #include "core/base/YXMLDocument.h"
 #include "libraryfolders/DirectoryManager.h"
 #include "libraryfolders/LibraryFileOps.h"
+#include "core/base/TextHelpers.h"
 
 namespace T913
 {
@@ -16,7 +17,7 @@ namespace
 juce::String textOf (const juce::MemoryBlock& bytes)
 {
     // As a file of these bytes reads (byte-order marks, UTF-16 and UTF-8 alike).
-    return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+    return textFromBytes (bytes.getData(), bytes.getSize());
 }
 
 /** True when the bytes parse and load as a patch group of the model. */

@@ -277,18 +277,39 @@ PatchSet* DirectoryManager::findPatchSetInTree (const juce::String& path) const
     return nullptr;
 }
 
-juce::String uniqueTargetName (const juce::String& path)
+namespace
+{
+/** parent + stem + "(n)" + tail for the first free n, else parent + time stamp + tail. */
+juce::String freeNameBeside (const juce::String& path, bool keepExtension)
 {
     const auto last = lastComponent (path);
-    const auto stem = last.containsChar ('.') ? last.upToLastOccurrenceOf (".", false, false) : last;
+    const bool hasDot = last.containsChar ('.');
+    const auto stem = hasDot ? last.upToLastOccurrenceOf (".", false, false) : last;
+    const auto tail = hasDot && keepExtension ? last.fromLastOccurrenceOf (".", true, false) : juce::String();
     const auto parent = path.upToLastOccurrenceOf (separator(), false, false);
 
     for (int n = 1; n <= 65534; ++n)
     {
-        const auto candidate = parent + separator() + stem + "(" + juce::String (n) + ")";
+        const auto candidate = parent + separator() + stem + "(" + juce::String (n) + ")" + tail;
         if (! libraryfiles::entryExists (libraryfiles::fileOfPath (candidate)))
             return candidate;
     }
-    return parent + separator() + juce::Time::getCurrentTime().formatted ("%Y%m%d_%H%M%S");
+    return parent + separator() + timeStampText() + tail;
+}
+} // namespace
+
+juce::String uniqueTargetName (const juce::String& path)
+{
+    return freeNameBeside (path, false);
+}
+
+juce::String uniqueFileName (const juce::String& path)
+{
+    return freeNameBeside (path, true);
+}
+
+juce::String timeStampText()
+{
+    return juce::Time::getCurrentTime().formatted ("%Y%m%d_%H%M%S");
 }
 } // namespace T913

@@ -87,8 +87,15 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DirectoryManager)
 };
 
-/** A free path beside `path` for a copy: the last component without its extension ("My.Set" gives
-    "My"), then "(n)" for the first n from 1 to 65534 at which nothing exists; the local time
-    "%Y%m%d_%H%M%S" when none is free. */
+/** A free path beside `path` for a copy of a folder: the last component without its extension
+    ("My.Set" gives "My"), then "(n)" for the first n from 1 to 65534 at which nothing exists; the
+    local time "%Y%m%d_%H%M%S" when none is free. */
 juce::String uniqueTargetName (const juce::String& path);
+
+/** The same rule for a copy of a file, which keeps its extension: "Live.r6a" gives "Live(1).r6a",
+    or the local time followed by ".r6a" when no number is free. */
+juce::String uniqueFileName (const juce::String& path);
+
+/** The local time as "%Y%m%d_%H%M%S" (20240131_235959), the names' last resort. */
+juce::String timeStampText();
 } // namespace T913

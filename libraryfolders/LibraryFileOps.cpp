@@ -1,5 +1,7 @@
 #include "libraryfolders/LibraryFileOps.h"
 
+#include "core/base/WholeFileWriter.h"
+
 namespace T913::libraryfiles
 {
 juce::File fileOfPath (const juce::String& path)
@@ -63,4 +65,44 @@ bool copyFolderTree (const juce::File& source, const juce::File& target)
     return true;
 }
 
+juce::File copyFileToFreeName (const juce::File& source, const juce::File& wanted,
+                               const std::function<juce::File (const juce::File&)>& nextFree)
+{
+    auto target = wanted;
+    if (! source.existsAsFile() || source.getSize() > kMaxCopiedFileBytes || wanted == juce::File())
+        return {};
+
+    juce::MemoryBlock bytes;
+    if (! source.loadFileAsData (bytes))
+        return {};
+
+    // The work name carries no group extension, so that a scan never lists a half-made copy.
+    const auto work = target.getParentDirectory().getNonexistentChildFile (".copying-" + target.getFileName(), ".part", false);
+    if (writeFileWhole (work, bytes.getData(), bytes.getSize()).failed())
+    {
+        work.deleteFile();
+        return {};
+    }
+
+    constexpr int kAttempts = 8;
+    for (int attempt = 0; attempt < kAttempts; ++attempt)
+    {
+        if (entryExists (target))
+        {
+            if (! nextFree)
+                break;
+            target = nextFree (wanted);
+            if (target == juce::File())
+                break;
+            continue;   // checked again: the name may have been taken meanwhile
+        }
+        if (renameWithoutReplacing (work, target))
+            return target;
+        if (! entryExists (target))
+            break;   // the rename failed for another reason than a new entry there
+    }
+
+    work.deleteFile();
+    return {};
+}
 } // namespace T913::libraryfiles

@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 // File-system steps shared by the library folder classes. The library keeps its paths as
 // absolute texts; these helpers turn them into files without letting a name lead anywhere else,
 // and do the few disk operations whose JUCE forms replace, follow or half-write what they touch.
@@ -44,4 +46,17 @@ juce::Array<juce::File> listFiles (const juce::File& folder, const juce::String&
     missing; files already there are overwritten). Symbolic links to folders are not followed, so
     a link that points back up the tree cannot make the copy endless. */
 bool copyFolderTree (const juce::File& source, const juce::File& target);
+
+/** A patch-group file of the library is never larger than this; a copy of a larger file is
+    refused rather than read into memory. */
+inline constexpr juce::int64 kMaxCopiedFileBytes = 64 * 1024 * 1024;
+
+/** Copies a file to `wanted`, or, when something is there, to the free name that `nextFree`
+    gives for `wanted`, and never replaces anything: the bytes are written whole to a work file
+    beside the target, which is then renamed without replacing. When the name was taken between
+    the check and the rename (another program, another copy), the entry there is left alone and
+    the free name is asked for again, a few times. Returns the file written, or File() with
+    nothing left behind. */
+juce::File copyFileToFreeName (const juce::File& source, const juce::File& wanted,
+                               const std::function<juce::File (const juce::File& wanted)>& nextFree);
 } // namespace T913::libraryfiles

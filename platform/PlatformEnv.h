@@ -12,4 +12,7 @@ inline constexpr const char* kEmulatorLogVariable = "TWEAKPASS_EMULATOR_LOG";
 /** Folder listing the USB devices as /sys/bus/usb/devices does (the launcher's tests give a
     made-up one); the system's own list when unset. */
 inline constexpr const char* kUsbDevicesVariable = "TWEAKPASS_USB_DEVICES_DIR";
+/** File into which the editor writes the listing of its visible components whenever the same
+    name followed by ".request" appears (the scripts that try the real program ask through it). */
+inline constexpr const char* kUiDumpVariable = "TWEAKPASS_UI_DUMP";
 } // namespace T913::platform

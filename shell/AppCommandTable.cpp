@@ -10,6 +10,7 @@
 #include "guiservices/FileDialogs.h"
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/Splash.h"
+#include "guiservices/YDialog.h"
 #include "views/SectionPatchView.h"
 #include "views/SP_PatchViewBase.h"
 
@@ -337,14 +338,8 @@ bool AppCommandTable::perform (juce::CommandID id)
             break;
 
         case helpDocument:
-        {
-            const auto document = getHelpDocument();
-            if (actions.openDocument)
-                actions.openDocument (document);
-            else if (document.existsAsFile())
-                platform::openWithDefaultProgram (document.getFullPathName());
+            openHelpDocument();
             break;
-        }
 
         default:
         {
@@ -466,6 +461,23 @@ void AppCommandTable::refreshAfterUndoRedo()
         sendCommand (kRefreshViewName);
         sendCommand (kRefreshViewPatch);
     }
+}
+
+void AppCommandTable::openHelpDocument()
+{
+    const auto document = getHelpDocument();
+    bool opened = false;
+    if (document.existsAsFile())
+        opened = actions.openDocument ? actions.openDocument (document)
+                                      : platform::openWithDefaultProgram (document.getFullPathName());
+    if (opened)
+        return;
+
+    // A missing page, or no program that would open it: the user hears of it.
+    juce::Logger::writeToLog ("Help page " + document.getFullPathName() + " could not be opened"
+                              + (document.existsAsFile() ? juce::String (": the opener refused or did not start")
+                                                         : juce::String (": the page is missing")));
+    YDialog::showMessage (LocalizeManager::getInstance()->getString ("Menu/Error/HelpNotOpened"));
 }
 
 juce::File AppCommandTable::getHelpDocument()

@@ -79,6 +79,9 @@ private:
     void undo();
     void redo();
     void refreshAfterUndoRedo();
+    /** Help 1: the page of the user's language; a page that is missing or that no program opens
+        gives a box and a log line. */
+    void openHelpDocument();
     bool isVersionInformationActive();
     bool isSelfUpdateBusy();
     int sendCommand (int cmd, int a = 0, int b = 0, int c = 0, void* out = nullptr);

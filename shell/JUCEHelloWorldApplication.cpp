@@ -15,10 +15,12 @@ void JUCEHelloWorldApplication::initialise (const juce::String& commandLine)
 
     programServices = std::make_unique<ProgramServices>();
     mainWindow = std::make_unique<HelloWorldWindow> (commandLine, programServices->makeMainWindowServices());
+    uiTreeDump = UiTreeDump::fromEnvironment();
 }
 
 void JUCEHelloWorldApplication::shutdown()
 {
+    uiTreeDump.reset();
     mainWindow.reset();
     programServices.reset();
     instanceLock.reset();

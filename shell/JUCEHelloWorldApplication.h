@@ -2,6 +2,7 @@
 
 #include "HelloWorldWindow.h"
 #include "ProgramServices.h"
+#include "UiTreeDump.h"
 
 #include "platform/SingleInstanceLock.h"
 
@@ -33,5 +34,6 @@ private:
     std::unique_ptr<platform::SingleInstanceLock> instanceLock;
     std::unique_ptr<ProgramServices> programServices;   // outlives the window
     std::unique_ptr<HelloWorldWindow> mainWindow;
+    std::unique_ptr<UiTreeDump> uiTreeDump;             // only when the environment asks for it
 };
 } // namespace T913

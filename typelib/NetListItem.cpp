@@ -56,7 +56,7 @@ void NetListItem::loadLayout()
     auto read = AppPaths::readArchiveBytes (member, block);
     if (read.wasOk() && block.getSize() > (size_t) std::numeric_limits<int>::max())
         read = juce::Result::fail ("too large");
-    if (read.wasOk() && ! loadLayoutFromText (juce::String::createStringFromData (block.getData(), (int) block.getSize())))
+    if (read.wasOk() && ! loadLayoutFromText (textFromBytes (block.getData(), block.getSize())))
         read = juce::Result::fail ("not well-formed XML");
 
     // The type is then shown without its controls; the log says once which file is at fault.

@@ -173,7 +173,9 @@ public:
     //==============================================================================
     // Storing, files, clipboard and undo points. Declared here; their bodies live beside the
     // storing code (SP_PatchViewBaseStore.cpp), all but the two the area needs already.
-    /** 0 when stored; 1 when nothing was stored or the pedal did not confirm (reported). */
+    /** 0 when stored (a pedal that does not answer the store within its wait is taken to have
+        stored, with a log line); 1 when nothing was stored or the pedal answered with an error
+        status (reported). */
     int storeToSlot (int index, const juce::String& name, bool noEditorReload, bool bufferAlreadySent);
     /** Writes the group to its file, whole or not at all; false (reported) when it could not,
         false without a path. */

@@ -200,12 +200,11 @@ int SP_PatchViewBase::storeToSlot (int index, const juce::String& name, bool noE
         lastReplyStatus = kNoReply;
         replyEvent.reset();
         sendCommand (kStorePatch, index);
+        // A store needs no answer on the wire: without one the store goes on as done. An answer
+        // with an error status says it was not.
         if (! replyEvent.wait (Timeouts::get().storeReplyMs.load()))
-        {
-            report ("Error/StorePatchNoAnswer", "The pedal did not answer the store into patch " + juce::String (index));
-            return 1;
-        }
-        if (const int status = lastReplyStatus.load(); status != 0)
+            juce::Logger::writeToLog ("The pedal did not answer the store into patch " + juce::String (index));
+        else if (const int status = lastReplyStatus.load(); status != 0)
         {
             report ("Error/StorePatchFailed", "The pedal refused the store into patch " + juce::String (index)
                                                   + " (status " + juce::String (status) + ")");
@@ -251,11 +250,8 @@ void SP_PatchViewBase::writeRangeToDevice (int first, int last)
     const auto shown = readArea (currentWorkArea());
     if (shown.set == nullptr || shown.kind != PatchInfoFromTree::kPedalArea)
         return;
-    first = juce::jlimit (0, juce::jmax (0, shown.set->getCount() - 1), first);
-    last = juce::jlimit (first, juce::jmax (first, shown.set->getCount() - 1), last);
-    // The transfer bounds the range by the total it is given: the group's count, not the
-    // range's length (which would refuse every range that does not start at the first patch).
-    sendCommand (kStartRestoreRange, shown.set->getCount(), first, last, shown.set);
+    // The controller bounds the range by the group and the pedal and refuses one past either.
+    sendCommand (kStartRestoreRange, last - first + 1, first, last, shown.set);
 }
 
 //==============================================================================

@@ -3,6 +3,7 @@
 #include "core/base/ControllerCommands.h"
 #include "core/controller/CurrentData.h"
 #include "core/controller/InstController.h"
+#include "core/PatchData.h"
 #include "core/PatchInfoFromTree.h"
 #include "views/SectionPatchView.h"
 
@@ -115,11 +116,13 @@ void SectionPatchView::afterRestore()
         }
     }
 
+    // The pedal's edit buffer takes the restored patch's grid and name under both buffers' locks;
+    // its model and counts stay the pedal's, and another model's patch never reaches it.
     CurrentData* current = nullptr;
     controller.command (kGetCurrentData, 0, 0, 0, &current);
-    if (current != nullptr && shown != nullptr)
+    if (current != nullptr && shown != nullptr && (shown->getModelFlags() & current->getModelFlags()) != 0)
         if (auto* patch = shown->getPatch (index))
-            current->setEditBuf (patch->editBuf);
+            copyEditBufLocked (patch->editBuf, *current->getEditBuf());
 
     controller.command (kSetCurrentEditorModified, 0, 0, 0, nullptr);
 

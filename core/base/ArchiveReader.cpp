@@ -1,4 +1,5 @@
 #include "core/base/ArchiveReader.h"
+#include "core/base/TextHelpers.h"
 
 namespace T913
 {
@@ -245,8 +246,7 @@ juce::String readArchiveText (const juce::File& path)
         return {};
 
     // Bytes that are not UTF-8 are read as Windows-1252, as a file's are: never garbled text.
-    return size > (size_t) std::numeric_limits<int>::max() ? juce::String()
-                                                           : juce::String::createStringFromData (block.getData(), (int) size);
+    return textFromBytes (block.getData(), size);
 }
 } // namespace AppPaths
 } // namespace T913

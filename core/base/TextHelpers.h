@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <limits>
+
 // Small stateless helpers for texts, command-line paths and file extensions, shared by the core,
 // the shell and the library. Any thread, except deleteExtractTmpFolder (see there).
 namespace T913
@@ -22,6 +24,20 @@ int parseLeadingInt (const juce::String& text) noexcept;
     so do "inf" and "nan", which are no decimal numbers: a value read from a file is always finite.
     Only the first 18 significant digits count; the exponent saturates. */
 float parseLeadingFloat (const juce::String& text) noexcept;
+
+/** A file's bytes as its text, as JUCE reads them: a UTF-8 byte-order mark is dropped, UTF-16 with
+    its mark and UTF-8 are decoded, anything else is read as Windows-1252, so text is never
+    garbled. Unlike `juce::String::createStringFromData`, bytes that are only a byte-order mark
+    give an empty text without reading past them. Inline, so the fuzz targets need no more sources. */
+inline juce::String textFromBytes (const void* data, size_t size)
+{
+    if (data == nullptr || size == 0 || size > (size_t) std::numeric_limits<int>::max())
+        return {};
+    // JUCE reads the byte after a lone mark (its empty-range check looks at the first character).
+    if (size == 3 && juce::CharPointer_UTF8::isByteOrderMark (data))
+        return {};
+    return juce::String::createStringFromData (data, (int) size);
+}
 
 /** Turns one command-line argument into a file path and appends it to `paths` when it names an
     existing file. A leading double quote is dropped together with everything from the next

@@ -71,6 +71,10 @@ struct Timeouts
     /** The whole read of one file of a patch set. */
     std::atomic<int> onlineSetFileDeadlineMs { 60000 };
 
+    /** A click on a patch-group file of the library tree waits this long for the pedal's mode
+        word (whether it is in its global mode). */
+    std::atomic<int> treeModeWordMs { 100 };
+
     /** The values in force. */
     static Timeouts& get() noexcept
     {
@@ -108,11 +112,12 @@ struct Timeouts
         onlineConnectMs = from.onlineConnectMs.load();
         onlineCatalogueDeadlineMs = from.onlineCatalogueDeadlineMs.load();
         onlineSetFileDeadlineMs = from.onlineSetFileDeadlineMs.load();
+        treeModeWordMs = from.treeModeWordMs.load();
     }
 };
 
 // assign() copies every field: a wait added above without its line there fails here.
-static_assert (sizeof (Timeouts) == 27 * sizeof (std::atomic<int>), "Timeouts::assign must copy every wait");
+static_assert (sizeof (Timeouts) == 28 * sizeof (std::atomic<int>), "Timeouts::assign must copy every wait");
 
 /** Shortens (or lengthens) the waits for its lifetime, then restores the previous values. Tests. */
 class ScopedTimeouts

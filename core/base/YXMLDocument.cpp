@@ -1,6 +1,7 @@
 #include "YXMLDocument.h"
 
 #include "core/base/XmlTextGuard.h"
+#include "core/base/TextHelpers.h"
 
 namespace T913
 {
@@ -124,7 +125,7 @@ juce::Result YXMLDocument::readFileText (const juce::File& source, juce::int64 m
     if ((juce::int64) data.getSize() > maxBytes)
         return tooLarge;
 
-    out = juce::String::createStringFromData (data.getData(), (int) data.getSize());
+    out = textFromBytes (data.getData(), data.getSize());
     return juce::Result::ok();
 }
 

@@ -43,14 +43,20 @@ bool BackupProgress::startBackup (BackupProgressInfo& request)
 
 bool BackupProgress::startRestore (PatchSet& set, int totalToWrite)
 {
-    return startRestoreRange (set, totalToWrite, -1, -1);
+    return restore (set, totalToWrite, false, 0, 0);
 }
 
-bool BackupProgress::startRestoreRange (PatchSet& set, int totalToWrite, int first, int last)
+bool BackupProgress::startRestoreRange (PatchSet& set, int count, int first, int last)
 {
-    if (! begin (&set, true, totalToWrite, first, last))
+    return restore (set, count, true, first, last);
+}
+
+bool BackupProgress::restore (PatchSet& set, int count, bool ranged, int first, int last)
+{
+    if (! begin (&set, true, count, first, last))
         return false;
 
+    isRanged = ranged;
     title = {};
     area = 0;
     startThread();
@@ -68,6 +74,7 @@ bool BackupProgress::begin (PatchSet* set, bool restore, int totalToUse, int fir
     total = totalToUse;
     rangeFirst = first;
     rangeLast = last;
+    isRanged = false;
     succeeded = false;
     stopped = false;
     progress = 0;
@@ -209,38 +216,59 @@ bool BackupProgress::transfer()
 
     if (isRestore)
     {
-        // The set's slots and the pedal's memory bound what is written; a request beyond them
-        // fails before the pedal is put into writing.
-        total = juce::jmin (total, patchSet->getNumSlots());
-        const int first = rangeFirst == -1 ? 0 : rangeFirst;
-        const int last = rangeLast < 0 ? total - 1 : rangeLast;
-        if (total < 1 || first < 0 || first > last || last >= total || last >= patchCount.load())
-        {
-            fail (juce::String::formatted ("Restore of patches %d to %d refused: the group holds %d, the pedal %d",
-                                           first + 1, last + 1, total, patchCount.load()));
+        if (! checkRestoreRange())
             return false;
-        }
-        rangeFirst = first;
-        rangeLast = last;
-
         if (! exchange (kAwaitAck, kBeginWrite, 0, 0, nullptr, timeouts.transferBeginWriteMs.load()))
             return false;
-        patchCount = juce::jmin (patchCount.load(), total);
+        patchCount = total;
     }
 
-    if (! (isRestore ? writeLoop() : readLoop()))
-        return false;
-
-    wait (timeouts.transferSettleMs.load());
-    if (threadShouldExit())
+    bool ok = isRestore ? writeLoop() : readLoop();
+    if (ok)
     {
-        fail ("Transfer stopped before its end");
-        return false;
+        wait (timeouts.transferSettleMs.load());
+        if (threadShouldExit())
+        {
+            fail ("Transfer stopped before its end");
+            ok = false;
+        }
     }
 
-    if (isRestore && ! exchange (kAwaitEndAck, kEndWrite, 0, 0, nullptr, timeouts.transferEndWriteMs.load()))
-        return false;
+    // Once it has acknowledged 0x05 the pedal writes until it is told the end, whatever happened
+    // meanwhile (a failure of the write loop stays the one reported).
+    if (isRestore)
+        ok = exchange (kAwaitEndAck, kEndWrite, 0, 0, nullptr, timeouts.transferEndWriteMs.load()) && ok;
+    return ok;
+}
 
+bool BackupProgress::checkRestoreRange()
+{
+    // A whole restore writes patches 0 below total (at most the set's slots); a ranged one its
+    // count of patches, first to last. The group's patches and the pedal's memory bound both, and
+    // a request beyond them fails before the pedal is put into writing.
+    int first = 0, last = 0, limit = 0;
+    if (isRanged)
+    {
+        first = rangeFirst;
+        last = rangeLast;
+        limit = patchSet->getCount();
+    }
+    else
+    {
+        total = juce::jmin (total, patchSet->getNumSlots());
+        last = total - 1;
+        limit = patchSet->getNumSlots();
+    }
+
+    const int pedalCount = patchCount.load();
+    if (total < 1 || first < 0 || first > last || last - first + 1 != total || last >= limit || last >= pedalCount)
+    {
+        fail (juce::String::formatted ("Restore of %d patches, %d to %d, refused: the group holds %d, the pedal %d",
+                                       total, first + 1, last + 1, limit, pedalCount));
+        return false;
+    }
+    rangeFirst = first;
+    rangeLast = last;
     return true;
 }
 

@@ -24,8 +24,10 @@ struct BackupProgressInfo;
     Only answers from the pedal being read or written count, and a patch dump only when it carries
     the slot asked for: a late or repeated answer never lands in the next slot. A transfer never
     reads past its group or writes past the group or the pedal's patch count: such a request fails
-    before the first patch. A failure (and a stop from the window) signals the done event, starts
-    the controller's timer again and leaves the patches read so far in the group. */
+    before the pedal is put into writing. A restore whose begin (0x05) was acknowledged always
+    ends the writing (0x04), also after a failure or a stop. A failure (and a stop from the
+    window) signals the done event, starts the controller's timer again and leaves the patches
+    read so far in the group. */
 class BackupProgress : public juce::Thread,
                        public ProgressWindowListener,
                        public BackupService
@@ -56,8 +58,9 @@ public:
     bool startBackup (BackupProgressInfo& request) override;
     /** `kStartRestore`: writes patches 0 below total of the group. */
     bool startRestore (PatchSet& set, int total) override;
-    /** `kStartRestoreRange`: writes patches first..last of the group (last < 0: up to total - 1). */
-    bool startRestoreRange (PatchSet& set, int total, int first, int last) override;
+    /** `kStartRestoreRange`: writes the count patches first..last of the group; the count must
+        be last - first + 1. */
+    bool startRestoreRange (PatchSet& set, int count, int first, int last) override;
 
     /** MIDI input thread: every event the controller handles. The event stays the caller's. */
     void handleMidiEvent (const MidiRecvEv& event) override;
@@ -81,7 +84,11 @@ private:
     bool readLoop();
     bool writeLoop();
 
+    bool restore (PatchSet& set, int count, bool ranged, int first, int last);
     bool begin (PatchSet* set, bool restore, int total, int first, int last);
+    /** Transfer thread: the restore's range inside the group and the pedal; fails (logged) when
+        it is not. */
+    bool checkRestoreRange();
     bool runToEnd (bool reportErrors);
     /** Sets the state, sends the command and waits for the answer's state, `tries` times. */
     bool exchange (int waitingState, int command, int a, int b, void* out, int waitMs, int tries = 1,
@@ -103,6 +110,7 @@ private:
     juce::WaitableEvent* doneEvent = nullptr;
     juce::String title;
     int rangeFirst = -1, rangeLast = -1;
+    bool isRanged = false;         // a range of command 40 rather than the whole group
     std::atomic<MidiSourceHandle> pedalSource { MidiSourceHandle() };
 
     std::atomic<int> state { kIdle };

@@ -182,9 +182,10 @@ public:
         and the range are the caller's and must live until the transfer ends. */
     virtual bool startBackup (BackupProgressInfo& request)         { (void) request; return false; }
     virtual bool startRestore (PatchSet& set, int a)               { (void) set; (void) a; return false; }
-    virtual bool startRestoreRange (PatchSet& set, int a, int first, int last)
+    /** `count` is the range's number of patches, last - first + 1. */
+    virtual bool startRestoreRange (PatchSet& set, int count, int first, int last)
     {
-        (void) set; (void) a; (void) first; (void) last;
+        (void) set; (void) count; (void) first; (void) last;
         return false;
     }
 };

@@ -4,6 +4,7 @@
 #include "core/base/Timeouts.h"
 
 #include <algorithm>
+#include <tuple>
 
 // Pedals plugged in and out while the editor runs: the timer that waits for the notices to
 // settle, the rescan until the list of pedals is stable, the rebuild of the device list and the
@@ -303,17 +304,27 @@ bool InstController::disconnectDevices()
     if (currentDataManager == nullptr || command (kShowDialog, 4, 0, 0, nullptr) != 1)
         return true;
 
-    auto& manager = *currentDataManager;
-    const auto old = connectionModelFlags();
-    rescanPorts();
-    const auto now = connectionModelFlags();
+    // The start-up list is sorted by model, the scan keeps the system's order: the list is the
+    // same when it holds the same pedals on the same ports, in any order.
+    const auto pedalsOf = [] (const std::vector<PedalEnabledFlag>& connections)
+    {
+        std::vector<std::tuple<juce::uint32, juce::String, juce::String>> pedals;
+        for (auto& c : connections)
+            pedals.emplace_back (c.modelFlags, c.output, c.input);
+        std::sort (pedals.begin(), pedals.end());
+        return pedals;
+    };
 
-    for (size_t i = 0; i < now.size(); ++i)
-        if (now[i] != (i < old.size() ? old[i] : 0u))
-        {
-            showDeviceListUpdateErrorAndRebuild();
-            return false;
-        }
+    auto& manager = *currentDataManager;
+    const auto old = pedalsOf (captureEnabledFlags());
+    rescanPorts();
+    if (pedalsOf (captureEnabledFlags()) != old)
+    {
+        showDeviceListUpdateErrorAndRebuild();
+        return false;
+    }
+    // The entries follow their pedals into the scan's order.
+    manager.assignConnections();
 
     for (int c = 0; c < manager.getNumEnabledFlags(); ++c)
     {

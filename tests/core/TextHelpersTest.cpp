@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <vector>
 
 using namespace T913;
 
@@ -57,6 +59,28 @@ TEST (TextLeadingInt, LeadingIntegerRule)
     {
         SCOPED_TRACE (c.text);
         EXPECT_EQ (parseLeadingInt (c.text), c.value);
+    }
+}
+
+TEST (TextFromBytes, ReadsAFilesBytesWithoutReadingPastThem)
+{
+    struct Case { const char* name; std::vector<unsigned char> bytes; juce::String text; };
+    const Case cases[] = {
+        { "empty", {}, "" },
+        // Exactly the bytes of the mark, in a block of their own size: nothing after them is read.
+        { "utf8_mark_only", { 0xef, 0xbb, 0xbf }, "" },
+        { "utf8_mark_then_text", { 0xef, 0xbb, 0xbf, 'a', 'b' }, "ab" },
+        { "utf8", { 'R', 0xc3, 0xbc }, juce::String (juce::CharPointer_UTF8 ("R\xc3\xbc")) },
+        { "windows_1252", { 'R', 0xfc }, juce::String (juce::CharPointer_UTF8 ("R\xc3\xbc")) },
+        { "utf16_mark_only", { 0xff, 0xfe }, "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        // A heap block of exactly the input's size, so that a sanitized build sees an over-read.
+        std::unique_ptr<unsigned char[]> block (c.bytes.empty() ? nullptr : new unsigned char[c.bytes.size()]);
+        std::copy (c.bytes.begin(), c.bytes.end(), block.get());
+        EXPECT_EQ (textFromBytes (block.get(), c.bytes.size()), c.text);
     }
 }
 

@@ -192,7 +192,10 @@ TEST_F (BackupRestore, RangedRestoreWritesExactlyItsSlotsBetweenBeginAndEnd)
         set.getPatch (slot)->editBuf.name = "New" + juce::String (slot);
     const auto before = p.getPatch (4);
 
-    EXPECT_EQ (cmd (kStartRestoreRange, 100, 5, 7, &set), -1);
+    // The slots' count, the first and the last, as the views and the tree pass them.
+    EXPECT_EQ (cmd (kStartRestoreRange, 3, 5, 7, &set), -1);
+    EXPECT_EQ (backup->getPatchCount(), 3);
+    EXPECT_EQ (backup->getProgress(), 1.0f);
 
     const int id = p.getModelId();
     juce::StringArray transfer;
@@ -219,7 +222,8 @@ TEST_F (BackupRestore, RangedRestoreWritesExactlyItsSlotsBetweenBeginAndEnd)
 struct RangeCase
 {
     const char* name;
-    int total, first, last;
+    int count, first, last;      // first -2: the whole group (kStartRestore with count)
+    int setCount;                // patches in use of the 297-slot group
     bool accepted;
 };
 
@@ -228,7 +232,8 @@ void PrintTo (const RangeCase& c, std::ostream* os)   { *os << c.name; }
 class RestoreBounds : public BackupRestore,
                       public ::testing::WithParamInterface<RangeCase> {};
 
-// The set's slots and the pedal's patch count bound a restore; a request past them fails before
+// The group's count and the pedal's patch count bound a restore; a range is its count of slots,
+// its first and its last. A request past them, or whose count is not its range's, fails before
 // the pedal is put into writing, so nothing is half written.
 TEST_P (RestoreBounds, WritesOnlyInsideTheSetAndThePedal)
 {
@@ -238,23 +243,79 @@ TEST_P (RestoreBounds, WritesOnlyInsideTheSetAndThePedal)
     PatchSet set (kModelR9);     // 297 slots into a pedal of 100
     for (int slot = 0; slot < set.getNumSlots(); ++slot)
         set.getPatch (slot)->editBuf = p.getPatch (slot % 100);
+    set.setCount (c.setCount);
 
-    const int answer = c.first == -2 ? cmd (kStartRestore, c.total, 0, 0, &set)
-                                     : cmd (kStartRestoreRange, c.total, c.first, c.last, &set);
+    const int answer = c.first == -2 ? cmd (kStartRestore, c.count, 0, 0, &set)
+                                     : cmd (kStartRestoreRange, c.count, c.first, c.last, &set);
     EXPECT_EQ (answer, c.accepted ? -1 : 0);
     EXPECT_EQ (sentTo (p).contains (commandLine (p.getModelId(), 0x05)), c.accepted);
     EXPECT_EQ (dialogs->getTransferErrors().size(), c.accepted ? 0u : 1u);
     EXPECT_FALSE (p.isWriting());
+    if (c.accepted)
+    {
+        EXPECT_EQ (backup->getPatchesDone(), c.first == -2 ? c.count : c.last - c.first + 1);
+        EXPECT_EQ (backup->getProgress(), 1.0f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Ranges, RestoreBounds, ::testing::Values (
-    RangeCase { "whole_hundred", 100, -2, 0, true },
-    RangeCase { "whole_past_pedal", 297, -2, 0, false },
-    RangeCase { "range_inside", 100, 90, 99, true },
-    RangeCase { "range_past_pedal", 297, 95, 120, false },
-    RangeCase { "range_reversed", 100, 7, 5, false },
-    RangeCase { "range_past_total", 50, 40, 60, false },
-    RangeCase { "nothing_to_write", 0, -2, 0, false }),
+    RangeCase { "whole_hundred", 100, -2, 0, 297, true },
+    RangeCase { "whole_past_pedal", 297, -2, 0, 297, false },
+    RangeCase { "range_inside", 10, 90, 99, 297, true },
+    RangeCase { "range_not_from_the_first", 3, 5, 7, 297, true },
+    RangeCase { "range_of_one", 1, 42, 42, 297, true },
+    RangeCase { "range_past_pedal", 26, 95, 120, 297, false },
+    RangeCase { "range_reversed", -1, 7, 5, 297, false },
+    RangeCase { "range_past_the_group", 21, 40, 60, 50, false },
+    RangeCase { "count_not_the_ranges", 100, 5, 7, 297, false },
+    RangeCase { "range_before_the_first", 3, -1, 1, 297, false },
+    RangeCase { "nothing_to_write", 0, -2, 0, 297, false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+struct WriteFaultCase
+{
+    const char* name;
+    EmulatorFault fault;
+    bool windowClosed;      // the progress window is closed while the pedal writes
+};
+
+void PrintTo (const WriteFaultCase& c, std::ostream* os)   { *os << c.name; }
+
+class RestoreFaults : public BackupRestore,
+                      public ::testing::WithParamInterface<WriteFaultCase> {};
+
+// Once the pedal has acknowledged 0x05 it writes until it gets 0x04: a restore that fails or is
+// stopped in the write loop still ends the writing, and a failure is reported.
+TEST_P (RestoreFaults, EndTheWritingWhateverHappened)
+{
+    const auto& c = GetParam();
+    runWindow = [&c] (bool, const juce::String&, ProgressWindowListener& job)
+    {
+        while (! job.isFinished() && ! (c.windowClosed && job.getProgress() > 0.2f))
+            juce::Thread::sleep (1);
+        job.progressWindowClosed();
+    };
+    startOn ("R6");
+    auto& p = pedal (0);
+    PatchSet set (p.getModelFlags());
+    p.addFault (c.fault);
+
+    EXPECT_EQ (cmd (kStartRestoreRange, 10, 0, 9, &set), 0);
+    const int id = p.getModelId();
+    const auto sent = sentTo (p);
+    const int begun = sent.indexOf (commandLine (id, 0x05));
+    ASSERT_GE (begun, 0);
+    EXPECT_GT (sent.indexOf (commandLine (id, 0x04)), begun) << sent.joinIntoString ("\n");
+    EXPECT_FALSE (p.isWriting());
+    EXPECT_EQ (dialogs->getTransferErrors().size(), c.windowClosed ? 0u : 1u);
+    EXPECT_FALSE (backup->isTransferRunning());
+    EXPECT_TRUE (controller->isTimerRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P (Faults, RestoreFaults, ::testing::Values (
+    WriteFaultCase { "dumps_unanswered", EmulatorFault::silence (0x08, EmulatorFault::always), false },
+    WriteFaultCase { "dumps_refused", EmulatorFault::errorStatus (0x08, 3, EmulatorFault::always), false },
+    WriteFaultCase { "window_closed", EmulatorFault::late (0x08, 20, EmulatorFault::always), true }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (BackupRestore, RestoreOfAHundredIntoALargerPedalCountsTheHundred)

@@ -395,6 +395,42 @@ TEST_F (DeviceRescan, DisconnectAnsweredYesReleasesEveryPedal)
     }
 }
 
+/** The same pedals on their ports, whatever order the system lists them in against the model
+    order the start-up list keeps: Disconnect releases them all without a device-list error. */
+struct PortOrderCase { const char* name; std::vector<const char*> models; };
+void PrintTo (const PortOrderCase& c, std::ostream* os) { *os << c.name; }
+
+class DisconnectInPortOrder : public DeviceRescan, public ::testing::WithParamInterface<PortOrderCase> {};
+
+TEST_P (DisconnectInPortOrder, ReleasesEveryPedalWithoutAnError)
+{
+    const auto& models = GetParam().models;
+    for (auto* m : models)
+        addPedal (m);
+    start();
+    settle();
+    ASSERT_EQ (manager().getNumEntries(), (int) models.size());
+    dialogs->dialogAnswer = 1;
+
+    EXPECT_TRUE (controller->disconnectDevices());
+    EXPECT_EQ (dialogs->deviceListErrors, 0);
+    EXPECT_EQ (manager().getNumEntries(), 0);
+    for (int c = 0; c < manager().getNumConnections(); ++c)
+        EXPECT_FALSE (manager().isConnectionEnabled (c)) << c;
+    for (int i = 0; i < (int) models.size(); ++i)
+    {
+        pedal (i).waitUntilIdle (2000);
+        EXPECT_FALSE (pedal (i).isEditorModeOn()) << models[(size_t) i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Orders, DisconnectInPortOrder, ::testing::Values (
+    PortOrderCase { "model_order", { "R9", "R6" } },
+    PortOrderCase { "reversed", { "R6", "R9" } },
+    PortOrderCase { "three_mixed", { "R4Ko", "R9", "L6" } },
+    PortOrderCase { "two_of_a_model", { "R6", "R9", "R6" } }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
 TEST_F (DeviceRescan, DisconnectAnsweredNoChangesNothing)
 {
     startWith ({ "R9", "R6" });

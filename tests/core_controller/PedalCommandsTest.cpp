@@ -439,9 +439,9 @@ TEST_F (BackupCommands, StartsAndAnswersByWhetherTheTransferStarted)
 
     PatchSet set (kModelR6);
     EXPECT_EQ (cmd (kStartRestore, 2, 0, 0, &set), -1);
-    EXPECT_EQ (cmd (kStartRestoreRange, 1, 10, 20, &set), -1);
+    EXPECT_EQ (cmd (kStartRestoreRange, 11, 10, 20, &set), -1);
     EXPECT_EQ (cmd (kStartRestore, 2, 0, 0, nullptr), 0);
-    EXPECT_EQ (backup->calls, std::vector<std::string> ({ "restore:2", "range:1:10:20" }));
+    EXPECT_EQ (backup->calls, std::vector<std::string> ({ "restore:2", "range:11:10:20" }));
 
     backup->accept = false;
     BackupProgressInfo refused;

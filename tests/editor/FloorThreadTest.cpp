@@ -132,6 +132,34 @@ TEST_F (Floor, R6RightToLeftPlacesTheFirstUnitAtTheRightEnd)
     EXPECT_EQ (chain.getItem (0)->getBounds().getX(), 91);
 }
 
+/** A reversed chain whose unit became narrower (three 300-px units, then the last one 100 px):
+    every unit lies where the view can scroll, and at the far end the view shows the first unit
+    whole. */
+TEST_F (Floor, R6RightToLeftChainThatNarrowsStaysWithinTheScroll)
+{
+    editor.rightToLeft = true;
+    editor.width = 500;
+    for (int i = 0; i < 3; ++i)
+        appendUnit (chain, 300);
+    FloorThreadR6 thread (&editor, &chain);
+    thread.drawAll();
+    auto* narrow = tpeditor::makeUnit (100);
+    chain.setItem (2, narrow, std::make_unique<FxState> (*narrow->getLibrary()));
+    thread.drawAll();
+
+    ASSERT_EQ (thread.getContentArea().getWidth(), FloorThread::startX + 2 * 316 + 116);
+    thread.setViewPosition (100000, 0);
+    const auto view = thread.getVisibleArea();
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto b = chain.getItem (i)->getBounds();
+        EXPECT_GE (b.getX(), 0) << "unit " << i;
+        EXPECT_LE (b.getRight(), view.getRight()) << "unit " << i << " lies past the furthest view";
+    }
+    EXPECT_GE (chain.getItem (0)->getBounds().getX(), view.getX());
+    EXPECT_GT (chain.getItem (1)->getBounds().getX(), chain.getItem (2)->getBounds().getRight());
+}
+
 //==============================================================================
 struct HighlightCase
 {

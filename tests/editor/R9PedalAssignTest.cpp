@@ -162,7 +162,7 @@ TEST_P (PedalChoice, SetsRangeNamesAndGridAndTheHitSendKeepsThePedalInStep)
     ASSERT_NE (a, nullptr);
     auto* control = pedalControl (c.target);
     ASSERT_NE (control, nullptr);
-    ASSERT_TRUE (FxChainR9::isPedalAssignControl (control));
+    ASSERT_TRUE (FxChainR9::isPedalAssignControl (pedalPanel(), control));
 
     chain->answer = c.id;
     if (c.id < 0)

@@ -70,6 +70,17 @@ protected:
                    });
     }
 
+    /** The pedal's tab container as the program makes it; the editor on the desk is fed no more. */
+    std::unique_ptr<SectionEditorAndTotal> makeTabContainer()
+    {
+        feed.set (nullptr);
+        auto* entry = entryOf (pedal (0));
+        auto container = createEditorContainer (*controller, entry->getModelFlags());
+        if (container != nullptr)
+            container->setCurrentDataId (entry->getId());
+        return container;
+    }
+
     int viewX() const            { return editor->getFloorThread()->getVisibleArea().getX(); }
     int rebuilds() const         { return editor->restarts.load(); }
 

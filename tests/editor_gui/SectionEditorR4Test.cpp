@@ -5,6 +5,7 @@
 
 #include "editor/EditorContainerFactory.h"
 #include "editor/SectionEditorAndTotal.h"
+#include "editor/SectionTotalR4.h"
 #include "editor/TimeInputBtn.h"
 #include "editor/TypeChgBackground.h"
 #include "editor/TypeChgComponent.h"
@@ -311,6 +312,57 @@ TEST_P (EditorFixture, PedalValueChangeMovesTheKnob)
     expectBuffersAgree();
 }
 
+/** The pedal's new cabinet type reloads the cabinet unit while the mouse rests on one of its
+    controls, or holds it: the hover, the tooltip and the press end with the unit they were on,
+    nothing is sent from it, and the new unit answers the mouse. */
+TEST_P (EditorFixture, CabinetReloadedByThePedalEndsTheHoverAndThePressOnTheOldUnit)
+{
+    auto* chain = editor->getChain();
+    const auto onCabinet = [chain] (int unitNumber, CtrlBase&)
+    {
+        return chain->positionOfEntry (unitNumber - 1) == FxChainR4::cabinetModule;
+    };
+    for (const bool held : { false, true })
+    {
+        SCOPED_TRACE (held ? "press held" : "hover");
+        auto target = findControl (onCabinet);
+        ASSERT_TRUE (target.found());
+        const int entry = target.unitNumber - 1;
+        move (target.point);
+        ASSERT_TRUE (editor->isTooltipShown());
+        if (held)
+            press (target.point);
+        ASSERT_EQ (editor->getHitRecord().unitPanel, target.unit);
+
+        const auto typeBefore = chain->readModuleInfo (entry).typeName;
+        pedal (0).sendValueChange (FxChainR4::cabinetModule, 1, (cell (FxChainR4::cabinetModule, 1) + 1) % 4);
+        ASSERT_TRUE (waitFor ([&] { return chain->readModuleInfo (entry).typeName != typeBefore; }));
+        drain();
+        EXPECT_EQ (editor->getHitRecord().unitPanel, nullptr);
+        EXPECT_EQ (editor->getHitRecord().ctrl, nullptr);
+        EXPECT_FALSE (editor->isTooltipShown());
+        EXPECT_FALSE (editor->isControlDragArmed());
+
+        pedal (0).waitUntilIdle (2000);
+        pedal (0).getFrameLog().clear();
+        if (held)
+        {
+            drag (target.point, target.point.translated (0, -20));
+            release (target.point.translated (0, -20));
+        }
+        EXPECT_TRUE (sentParamFrames().isEmpty()) << "nothing is sent from the unit that went";
+
+        move (findEmptyFloor());
+        auto again = findControl (onCabinet);
+        ASSERT_TRUE (again.found());
+        move (again.point);
+        EXPECT_EQ (editor->getHitRecord().unitPanel, chain->getItem (entry));
+        EXPECT_TRUE (editor->isTooltipShown());
+        waitForFrame();
+        expectBuffersAgree();
+    }
+}
+
 TEST_P (EditorFixture, ModeReplyWithAnotherFlagRebuildsTheChain)
 {
     auto* r4 = dynamic_cast<FxChainR4*> (editor->getChain());
@@ -424,11 +476,8 @@ TEST_P (EditorFixture, DeviceEventClosesTheChooser)
 /** The tab's container makes the R4 editor, starts its floor and passes the pedal's events on. */
 TEST_P (EditorFixture, ContainerShowsTheChainAndPassesEventsOn)
 {
-    feed.set (nullptr);
-    auto* entry = entryOf (pedal (0));
-    auto container = createEditorContainer (*controller, entry->getModelFlags());
+    auto container = makeTabContainer();
     ASSERT_NE (container, nullptr);
-    container->setCurrentDataId (entry->getId());
     auto* r4 = dynamic_cast<SectionEditorR4*> (container->getSectionEditor());
     ASSERT_NE (r4, nullptr);
 
@@ -467,6 +516,48 @@ TEST_P (EditorFixture, ContainerShowsTheChainAndPassesEventsOn)
     EXPECT_TRUE (tptest::saveScreenshot (tab.createComponentSnapshot (tab.getLocalBounds()),
                                          "r4_tab_" + juce::String (GetParam()).removeCharacters (".")));
     tab.removeFromDesktop();
+    container.reset();
+}
+
+/** In the tab the total panel owns the mode: the pedal's reply that still tells the old mode
+    right after the mode button is ignored by the panel and the editor alike, and the next reply
+    is taken by both. */
+TEST_P (EditorFixture, TheTabsEditorFollowsThePanelsModeNotAStaleReply)
+{
+    auto container = makeTabContainer();
+    ASSERT_NE (container, nullptr);
+    auto* r4 = dynamic_cast<SectionEditorR4*> (container->getSectionEditor());
+    auto* panel = dynamic_cast<SectionTotalR4*> (container->getTotalPanel());
+    ASSERT_NE (r4, nullptr);
+    ASSERT_NE (panel, nullptr);
+    auto* chain = dynamic_cast<FxChainR4*> (r4->getChain());
+    ASSERT_NE (chain, nullptr);
+    settle();
+    ASSERT_EQ (panel->getMode(), 1);
+    ASSERT_EQ (chain->getModeFlag(), 1);
+
+    const auto reply = [&] (int flag)
+    {
+        const MidiRecvCurrentModeReply event (sourceOf (pedal (0)), flag);
+        std::thread midi ([&] { container->handleDeviceEvent (event); });   // as the MIDI input thread
+        midi.join();
+        drain();
+    };
+    const int cabinet = chain->entryOfPosition (FxChainR4::cabinetModule);
+
+    panel->buttonClicked (&panel->getModeButton());
+    EXPECT_EQ (panel->getMode(), 0);
+    EXPECT_EQ (chain->getModeFlag(), 0);
+
+    reply (1);      // sent before the pedal took the new mode
+    EXPECT_EQ (panel->getMode(), 0);
+    EXPECT_EQ (chain->getModeFlag(), 0);
+    EXPECT_FALSE (chain->canChangeType (cabinet));
+
+    reply (1);      // the pedal's own mode
+    EXPECT_EQ (panel->getMode(), 1);
+    EXPECT_EQ (chain->getModeFlag(), 1);
+    EXPECT_TRUE (chain->canChangeType (cabinet));
     container.reset();
 }
 

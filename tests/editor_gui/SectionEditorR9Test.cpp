@@ -71,13 +71,19 @@ protected:
     {
         CommandsFixture::SetUp();
         putOnDesk ({ "R9" }, "R9",
-                   [] (EditBuf& buffer) { buffer = tpeditor::r9PatchWith (buffer, kEffects, kPedalPosition, 0); },
+                   [this] (EditBuf& buffer) { preparePatch (buffer); },
                    1700, [this]
                    {
                        auto made = std::make_unique<TestEditor> (controller.get());
                        made->createChain();
                        return made;
                    });
+    }
+
+    /** The pedal's patch before the editor shows it: nine effects, unit 3 a pedal type. */
+    virtual void preparePatch (EditBuf& buffer)
+    {
+        buffer = tpeditor::r9PatchWith (buffer, kEffects, kPedalPosition, 0);
     }
 
     /** MIDI input thread: the R9 tab's cell write (of the patch modules only parameters 2 to 7
@@ -244,7 +250,7 @@ TEST_F (R9Editor, APressOnAnAssignmentControlOpensTheMenuAndNeverDrags)
 {
     auto* control = pedalControl (9);
     ASSERT_NE (control, nullptr);
-    ASSERT_TRUE (FxChainR9::isPedalAssignControl (control));
+    ASSERT_TRUE (FxChainR9::isPedalAssignControl (editor->getChain()->getItem (kPedalPosition), control));
     const auto at = pointOf (control);
     ASSERT_TRUE (at.has_value());
 
@@ -273,6 +279,58 @@ TEST_F (R9Editor, APressOnAnAssignmentControlOpensTheMenuAndNeverDrags)
     EXPECT_TRUE (gui->getCallsStartingWith ("writeBack").empty()) << "nothing written back before leaving";
     expectBuffersAgree();
 }
+
+/** The image keys of the R9's types that are no pedal assignment take the ordinary road: a press
+    and a release step the key to its next value, which goes to the pedal; no menu opens. */
+struct ImageKeyCase { const char* name; int effect; int param; bool pedalType; };
+void PrintTo (const ImageKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class R9ImageKeys : public R9Editor, public ::testing::WithParamInterface<ImageKeyCase>
+{
+protected:
+    int position() const   { return GetParam().pedalType ? kPedalPosition : 4; }
+
+    void preparePatch (EditBuf& buffer) override
+    {
+        int effects[9];
+        std::copy (std::begin (kEffects), std::end (kEffects), std::begin (effects));
+        effects[position()] = GetParam().effect;
+        buffer = tpeditor::r9PatchWith (buffer, effects, kPedalPosition, 0);
+    }
+};
+
+TEST_P (R9ImageKeys, StepToTheNextValueAndGoToThePedal)
+{
+    const auto& c = GetParam();
+    ASSERT_EQ (cell (position(), 1), c.effect);
+    auto* key = controlOf (position(), [&] (CtrlBase& k) { return k.getParamIndex() == c.param; });
+    ASSERT_NE (key, nullptr);
+    ASSERT_EQ (key->getKind(), CtrlBase::imageParam);
+    const auto at = pointOf (key);
+    ASSERT_TRUE (at.has_value());
+    const int expected = key->getValue() >= key->getMax() ? 0 : key->getValue() + 1;
+
+    press (*at);
+    release (*at);
+    EXPECT_EQ (editor->scripted().shown, 0) << "no assignment menu";
+    EXPECT_EQ (key->getValue(), expected);
+    EXPECT_EQ (cell (position(), c.param), expected);
+    const auto frames = paramFrames();
+    EXPECT_TRUE (frames.contains (frameOf (position(), c.param, expected))) << frames.joinIntoString ("\n");
+    EXPECT_TRUE (editor->hasPendingWriteBack());
+    expectBuffersAgree();
+    saveShot (juce::String ("section_editor_r9_image_key_") + c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P (Types, R9ImageKeys, ::testing::Values (
+    ImageKeyCase { "rackcomp_ratio", 3, 3, false },
+    ImageKeyCase { "stepfilter_shape", 7, 4, false },
+    ImageKeyCase { "paraeq_q", 20, 4, false },
+    ImageKeyCase { "phaser_color", 25, 3, false },
+    ImageKeyCase { "tremolo_wave", 26, 4, false },
+    ImageKeyCase { "custom_pedal_curve", 0, 2, true },
+    ImageKeyCase { "pdlpitch_mode", 162, 2, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (R9Editor, AKnobEditWaitsForTheWriteBackAndTheBuffersAgree)
 {

@@ -567,6 +567,23 @@ TEST (EmulatedPedal, FaultsForOtherRequestsOrForeverStayInPlace)
     EXPECT_EQ (rig.ask (makeCommandFrame (rig.id(), SysEx::kRequestEditBuf)).size(), 1u);
 }
 
+TEST (EmulatedPedal, AnUnansweredStoreIsNeitherDoneNorAcknowledgedAndASwapStillIs)
+{
+    PedalRig rig ("R6");
+    rig.pedal->setEditBuf (namedPatch (rig, "Edited", 4));
+    ASSERT_TRUE (rig.pedal->setPatch (2, namedPatch (rig, "Two", 2)));
+    const auto kept = rig.pedal->getPatch (5);
+    rig.pedal->addFault (EmulatorFault::storeUnanswered());
+
+    EXPECT_EQ (rig.askHex (makeSwapFrame (rig.id(), 2, 3)), "F0 7D 00 51 00 00 F7") << "a swap is not a store";
+    EXPECT_TRUE (rig.probe->exchange (msg (makeStoreFrame (rig.id(), 5)), 1, 200).empty());
+    EXPECT_EQ (rig.pedal->getPatch (5), kept);
+
+    // Used up: the next store is done and acknowledged.
+    EXPECT_EQ (rig.askHex (makeStoreFrame (rig.id(), 5)), "F0 7D 00 51 00 00 F7");
+    EXPECT_EQ (rig.pedal->getPatch (5).name, "Edited");
+}
+
 TEST (EmulatedPedal, ForeignSizeEditBufferFromAnR6v2)
 {
     // an R6-size edit buffer (61 packed bytes) from an R6v2, as the foreign-size case needs

@@ -3,6 +3,7 @@
 // Shared by the fuzzers: the trap on a broken expectation, a scratch copy of a test install for
 // readers that look into the install folder, and the input cut into MIDI messages.
 #include "platform/PlatformEnv.h"
+#include "core/base/TextHelpers.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
@@ -39,7 +40,7 @@ inline juce::File useScratchInstall (const char* installBelowData)
 /** The input as a file's text reads (JUCE's reading of a file's bytes). */
 inline juce::String textOf (const std::uint8_t* data, std::size_t size)
 {
-    return juce::String::createStringFromData (data, (int) size);
+    return T913::textFromBytes (data, size);
 }
 /** The input cut into messages as a port delivers them: a system-exclusive message runs from F0
     to the next F7 (or the end, where an F7 is added); other status bytes start a short message of

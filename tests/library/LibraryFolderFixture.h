@@ -24,6 +24,44 @@ inline juce::String orderedNames (const juce::File& folder, const char* elementP
     return names.joinIntoString (", ");
 }
 
+/** A patch-group file of the model in the folder (made when missing), named `fileName`,
+    holding a set named `setName`. */
+inline juce::File writeGroupFile (const juce::File& folder, const juce::String& fileName,
+                                  juce::uint32 flags = T913::kModelR6, const juce::String& setName = "Group")
+{
+    folder.createDirectory();
+    T913::PatchSet set (flags);
+    set.name = setName;
+    const auto file = folder.getChildFile (fileName);
+    const auto written = set.saveFile (file);
+    EXPECT_TRUE (written.wasOk()) << written.getErrorMessage();
+    return file;
+}
+
+inline juce::File writeTextFile (const juce::File& file, const juce::String& text)
+{
+    file.getParentDirectory().createDirectory();
+    EXPECT_TRUE (file.replaceWithText (text));
+    return file;
+}
+
+inline juce::File makeFolderIn (const juce::File& parent, const juce::String& name)
+{
+    const auto folder = parent.getChildFile (name);
+    EXPECT_TRUE (folder.createDirectory().wasOk());
+    return folder;
+}
+
+/** Everything in the folder on disk, sorted, as a text "a, b". */
+inline juce::String entriesOf (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+        names.add (f.getFileName());
+    names.sort (false);
+    return names.joinIntoString (", ");
+}
+
 /** A fresh library folder on disk and a root DirectoryManager on it. */
 class LibraryFolderTest : public ::testing::Test
 {
@@ -39,32 +77,14 @@ protected:
         rootFolder.deleteRecursively();
     }
 
-    /** A patch-group file of the model, named `fileName`, holding a set named `setName`. */
     static juce::File writeGroup (const juce::File& folder, const juce::String& fileName,
                                   juce::uint32 flags = T913::kModelR6, const juce::String& setName = "Group")
     {
-        folder.createDirectory();
-        T913::PatchSet set (flags);
-        set.name = setName;
-        const auto file = folder.getChildFile (fileName);
-        const auto written = set.saveFile (file);
-        EXPECT_TRUE (written.wasOk()) << written.getErrorMessage();
-        return file;
+        return writeGroupFile (folder, fileName, flags, setName);
     }
 
-    static juce::File writeText (const juce::File& file, const juce::String& text)
-    {
-        file.getParentDirectory().createDirectory();
-        EXPECT_TRUE (file.replaceWithText (text));
-        return file;
-    }
-
-    static juce::File makeFolder (const juce::File& parent, const juce::String& name)
-    {
-        const auto folder = parent.getChildFile (name);
-        EXPECT_TRUE (folder.createDirectory().wasOk());
-        return folder;
-    }
+    static juce::File writeText (const juce::File& file, const juce::String& text)   { return writeTextFile (file, text); }
+    static juce::File makeFolder (const juce::File& parent, const juce::String& name) { return makeFolderIn (parent, name); }
 
     /** Lists are compared as texts "A, B, C" so that a failure shows them. */
     static juce::String childNames (const T913::DirectoryManager& folder)
@@ -83,15 +103,7 @@ protected:
         return names.joinIntoString (", ");
     }
 
-    /** Everything in the folder on disk, sorted. */
-    static juce::String listed (const juce::File& folder)
-    {
-        juce::StringArray names;
-        for (auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
-            names.add (f.getFileName());
-        names.sort (false);
-        return names.joinIntoString (", ");
-    }
+    static juce::String listed (const juce::File& folder)   { return entriesOf (folder); }
 
     T913::DirectoryManager* child (const juce::String& name)
     {

@@ -1,6 +1,8 @@
 #include "MainComponentFixture.h"
 
 #include "core/base/AppPaths.h"
+#include "guiservices/YDialog.h"
+#include "shell/AppCommandTable.h"
 
 namespace tpmain
 {
@@ -253,4 +255,81 @@ TEST_F (CommandTable, HelpOpensTheDocumentOfTheLanguageInsideTheDocumentationFol
         controller.reset();
     }
 }
+} // namespace tpmain
+
+namespace tpmain
+{
+/** Help > Help that cannot show the page says so in a box and in the error log: the opener
+    refused or could not start, or the page is missing. */
+struct HelpCase { const char* name; bool pageThere; bool openerWorks; };
+void PrintTo (const HelpCase& c, std::ostream* os) { *os << c.name; }
+class HelpNotOpened : public MainComponentFixture, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P (HelpNotOpened, ShowsABoxAndWritesALogLine)
+{
+    const auto& c = GetParam();
+    int asked = 0;
+    actions.openDocument = [&] (const juce::File&) { ++asked; return c.openerWorks; };
+    startGui ({});
+    const auto page = AppCommandTable::getHelpDocument();
+    ASSERT_TRUE (page.existsAsFile());
+    if (! c.pageThere)
+    {
+        ASSERT_TRUE (page.deleteFile());
+    }
+
+    juce::StringArray boxes;
+    YDialog::setOpenedHook ([&] (YDialog& box) { boxes.add (box.getText()); YDialog::closeCurrent(); });
+    EXPECT_TRUE (perform (0x2181));
+    YDialog::setOpenedHook ({});
+
+    EXPECT_EQ (asked, c.pageThere ? 1 : 0);
+    const bool refused = ! c.pageThere || ! c.openerWorks;
+    EXPECT_EQ (boxes, refused ? juce::StringArray (LocalizeManager::getInstance()->getString ("Menu/Error/HelpNotOpened"))
+                              : juce::StringArray());
+    EXPECT_EQ (tpcontroller::errorLogFile().loadFileAsString().contains ("Help page " + page.getFullPathName() + " could not be opened"), refused);
+}
+
+// The box of a help page that did not open, in both languages (build/screenshots/help_not_opened_*).
+TEST_F (MainComponentFixture, TheHelpBoxShowsItsWholeTextInEachLanguage)
+{
+    actions.openDocument = [] (const juce::File&) { return false; };
+    juce::String english;
+    for (auto* locale : { "C", "ja_JP.UTF-8" })
+    {
+        useLanguage (locale);
+        startGui ({});
+        const bool inEnglish = juce::String (locale) == "C";
+        const auto expected = LocalizeManager::getInstance()->getString ("Menu/Error/HelpNotOpened");
+        EXPECT_TRUE (expected.isNotEmpty());
+        if (inEnglish)
+        {
+            english = expected;
+        }
+        else
+        {
+            EXPECT_NE (expected, english) << "the Japanese text is its own";
+        }
+
+        int boxes = 0;
+        YDialog::setOpenedHook ([&] (YDialog& box)
+        {
+            ++boxes;
+            expectWholeTextAndWriteShot (box, expected, juce::String ("help_not_opened_") + (inEnglish ? "en" : "jp"));
+            YDialog::closeCurrent();
+        });
+        EXPECT_TRUE (perform (0x2181));
+        YDialog::setOpenedHook ({});
+        EXPECT_EQ (boxes, 1);
+        AppGlobals::setCommandManager (nullptr);
+        commands.reset();
+        controller.reset();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, HelpNotOpened, ::testing::Values (
+    HelpCase { "opened", true, true },
+    HelpCase { "opener_refused", true, false },
+    HelpCase { "page_missing", false, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
 } // namespace tpmain

@@ -6,6 +6,7 @@
 #include "shell/AppGlobals.h"
 #include "shell/GuiMain.h"
 #include "guiservices/LocalizeManager.h"
+#include "guiservices/YDialog.h"
 #include "editor/EditorContainerFactory.h"
 #include "editor/SectionEditorAndTotal.h"
 
@@ -196,6 +197,21 @@ protected:
     bool isActive (int id)                      { return (infoOf (id).flags & juce::ApplicationCommandInfo::isDisabled) == 0; }
     bool isTicked (int id)                      { return (infoOf (id).flags & juce::ApplicationCommandInfo::isTicked) != 0; }
     bool perform (int id)                       { return main->perform (juce::ApplicationCommandTarget::InvocationInfo (id)); }
+
+    /** The box holds the text as given, laid out inside its bounds and above its button, and
+        its picture goes into build/screenshots. */
+    static void expectWholeTextAndWriteShot (YDialog& box, const juce::String& text, const juce::String& name)
+    {
+        EXPECT_EQ (box.getText(), text);
+        const auto area = box.getTextArea();
+        EXPECT_GT (area.getHeight(), 0.0f);
+        EXPECT_TRUE (box.getLocalBounds().toFloat().contains (area)) << area.toString();
+        if (auto* button = box.getFirstButton())
+        {
+            EXPECT_LE (area.getBottom(), (float) button->getY());
+        }
+        writeShot (box, name);
+    }
 
     /** Writes a picture of a component into build/screenshots. */
     static void writeShot (juce::Component& c, const juce::String& name)

@@ -110,27 +110,35 @@ const StoreCase storeCases[] = {
 INSTANTIATE_TEST_SUITE_P (Models, StoreSequence, ::testing::ValuesIn (storeCases),
     [] (const auto& info) { return std::string (info.param.model); });
 
-TEST_F (PatchViewStore, AStoreThePedalDoesNotConfirmIsReportedAndNotTakenAsStored)
+// A store needs no answer on the wire: without one the store goes on as stored (a log line, no
+// box); a pedal that answers with an error status is reported and the store ends there.
+TEST_F (PatchViewStore, AStoreWithoutAnAnswerGoesOnAndARefusedStoreIsReported)
 {
     startOn ("R6");
     ScopedTimeouts shorter;
     Timeouts::get().storeReplyMs = 300;
-    struct Case { const char* name; EmulatorFault fault; const char* key; };
-    auto errorFault = EmulatorFault::silence (SysEx::kStoreOrSwap);
-    errorFault.kind = EmulatorFault::Kind::errorStatus;
-    errorFault.status = 3;
+    struct Case { const char* name; EmulatorFault fault; const char* key; const char* logLine; bool wentOn; };
     const Case cases[] = {
-        { "silent", EmulatorFault::silence (SysEx::kStoreOrSwap), "Error/StorePatchNoAnswer" },
-        { "error_status", errorFault, "Error/StorePatchFailed" },
+        { "unanswered", EmulatorFault::storeUnanswered(), nullptr, "The pedal did not answer the store into patch 4", true },
+        { "error_status", EmulatorFault::errorStatus (SysEx::kStoreOrSwap, 3), "Error/StorePatchFailed",
+          "The pedal refused the store into patch 4 (status 3)", false },
     };
     for (auto& c : cases)
     {
+        SCOPED_TRACE (c.name);
         cmd (kSetLastProgram, 9);
         pedal (0).addFault (c.fault);
+        recorder.clear();
         BoxRecorder boxes;
-        EXPECT_EQ (currentView().storeToSlot (4, "abc", false, false), 1) << c.name;
-        EXPECT_EQ (boxes.texts, juce::StringArray (text (c.key))) << c.name;
-        EXPECT_EQ (cmd (kGetLastProgram), 9) << c.name;
+        EXPECT_EQ (currentView().storeToSlot (4, "abc", false, false), c.wentOn ? 0 : 1);
+        EXPECT_EQ (boxes.texts, c.key != nullptr ? juce::StringArray (text (c.key)) : juce::StringArray());
+        EXPECT_TRUE (tpcontroller::errorLogFile().loadFileAsString().contains (c.logLine));
+        EXPECT_EQ (cmd (kGetLastProgram), c.wentOn ? 4 : 9);
+        drain();
+        const auto updates = recorder.getValues (0);
+        const auto posted = [&updates] (int mask) { return std::find (updates.begin(), updates.end(), mask) != updates.end(); };
+        EXPECT_EQ (posted (UiMask::kEditor), c.wentOn) << "the editor reloads the stored patch";
+        EXPECT_EQ (posted (UiMask::kPatchView), c.wentOn);
         pedal (0).clearFaults();
         settle();
     }
@@ -479,6 +487,55 @@ TEST_F (PatchViewStore, UndoOnThePedalAreaWritesOnlyADifferentGroupAndLoadsTheRe
     EXPECT_EQ (controller->getDeviceHistory().getUndoCount(), 1);
 }
 
+// The undo loads the restored patch into the current pedal: its grid and name, never the group's
+// model and counts, and only when the shown group is of the pedal's model.
+struct UndoCase { const char* name; juce::uint32 groupModel; bool loaded; };
+void PrintTo (const UndoCase& c, std::ostream* os) { *os << c.name; }
+
+class UndoIntoThePedal : public PatchViewStore, public ::testing::WithParamInterface<UndoCase> {};
+
+TEST_P (UndoIntoThePedal, LoadsTheRestoredPatchOnlyForThePedalsModel)
+{
+    const auto& c = GetParam();
+    startArea ({ "R9" });
+    auto* current = manager().getCurrent();
+    ASSERT_NE (current, nullptr);
+    ScratchFolder scratch;
+    PatchSet group (c.groupModel);
+    group.filePath = scratch.folder.getChildFile ("g." + groupExtensionOfModel (c.groupModel)).getFullPathName();
+    nameSlot (group, 2, "Restored");
+    group.getPatch (2)->editBuf.setCell (1, 2, 33);
+    showGroup (1, &group);
+    settle();
+    const auto before = current->copyEditBuf();
+
+    cmd (kSetLastProgram, 2);
+    area().resetUndoHistory();
+    nameSlot (group, 2, "Changed");
+    currentView().markUndoPoint();
+    cmd (kWorkAreaUndo);
+    ASSERT_EQ (group.getPatch (2)->editBuf.name, "Restored");
+
+    const auto after = current->copyEditBuf();
+    EXPECT_EQ (after.moduleCount, before.moduleCount);
+    EXPECT_EQ (after.paramCount, before.paramCount);
+    if (c.loaded)
+    {
+        EXPECT_EQ (after.name, "Restored");
+        EXPECT_EQ (std::memcmp (after.grid, group.getPatch (2)->editBuf.grid, sizeof (after.grid)), 0);
+    }
+    else
+    {
+        EXPECT_TRUE (after == before) << "another model's patch never reaches the pedal";
+    }
+    showGroup (0, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P (Groups, UndoIntoThePedal, ::testing::Values (
+    UndoCase { "r6_group_on_an_r9", kModelR6, false },
+    UndoCase { "r9_group_on_an_r9", kModelR9, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
 TEST_F (PatchViewStore, ASnapshotOfAnotherModelOrSizeIsRefused)
 {
     startOn ("R9", 1);
@@ -621,14 +678,7 @@ TEST_F (PatchViewStore, TheFailureBoxesShowTheirWholeTexts)
             YDialog::setOpenedHook ([&] (YDialog& box)
             {
                 ++boxes;
-                // The box holds the text as given, laid out inside its bounds and above its button.
-                EXPECT_EQ (box.getText(), shown);
-                const auto area = box.getTextArea();
-                EXPECT_GT (area.getHeight(), 0.0f);
-                EXPECT_TRUE (box.getLocalBounds().toFloat().contains (area)) << area.toString();
-                if (auto* button = box.getFirstButton())
-                    EXPECT_LE (area.getBottom(), (float) button->getY());
-                writeShot (box, "views_box_" + juce::String (key).fromLastOccurrenceOf ("/", false, false) + "_" + tag);
+                expectWholeTextAndWriteShot (box, shown, "views_box_" + juce::String (key).fromLastOccurrenceOf ("/", false, false) + "_" + tag);
                 YDialog::closeCurrent();
             });
             YDialog::showMessage (shown);

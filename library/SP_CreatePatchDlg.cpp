@@ -1,0 +1,94 @@
+#include "library/SP_CreatePatchDlg.h"
+
+#include "guiservices/LocalizeManager.h"
+#include "guiservices/MessageTexts.h"
+#include "guiservices/YDialogWindow.h"
+
+namespace T913
+{
+namespace
+{
+constexpr int kDialogType = 13;
+
+struct ModelEntry { const char* labelKey; int modelFlags; };
+constexpr ModelEntry kEntries[SP_CreatePatchDlg::kNumModels] = {
+    { "Menu/SubMenu/CheckDeviceR4",   0x003 },
+    { "Menu/SubMenu/CheckDeviceR6",   0x004 },
+    { "Menu/SubMenu/CheckDeviceL6",   0x040 },
+    { "Menu/SubMenu/CheckDeviceR9",   0x080 },
+    { "Menu/SubMenu/CheckDeviceR6v2", 0x100 },
+};
+} // namespace
+
+SP_CreatePatchDlg::SP_CreatePatchDlg() : okButton ({}), cancelButton ({})
+{
+    createControls();
+}
+
+SP_CreatePatchDlg::~SP_CreatePatchDlg()
+{
+    okButton.removeListener (this);
+    cancelButton.removeListener (this);
+}
+
+int SP_CreatePatchDlg::modelFlagsOfEntry (int entry) noexcept
+{
+    return juce::isPositiveAndNotGreaterThan (entry, kNumModels) && entry > 0 ? kEntries[entry - 1].modelFlags : 0;
+}
+
+void SP_CreatePatchDlg::createControls()
+{
+    auto* texts = LocalizeManager::getInstance();
+    for (int i = 0; i < kNumModels; ++i)
+        modelList.addItem (texts->getString (kEntries[i].labelKey), i + 1);
+    modelList.setSelectedId (1, juce::dontSendNotification);
+    modelList.setBounds (22, 20, 194, 32);
+    addAndMakeVisible (modelList);
+
+    juce::String okText ("OK"), cancelText ("Cancel");
+    const auto captions = MessageTexts::buttonsForDialog (kDialogType);
+    if (! captions.isEmpty())
+    {
+        okText = captions[0];
+        cancelText = captions[1];
+    }
+
+    const struct { QVDialogButton* button; const juce::String* text; int x; } buttons[] = {
+        { &cancelButton, &cancelText, 22 },
+        { &okButton, &okText, 155 },
+    };
+    for (auto& b : buttons)
+    {
+        b.button->setBuiltinImages ("DialogButton_Normal", "DialogButton_Over", "DialogButton_Over");
+        b.button->setWantsKeyboardFocus (false);
+        b.button->setButtonText (*b.text);
+        b.button->addListener (this);
+        b.button->setBounds (b.x, 75, 64, 19);
+        addAndMakeVisible (*b.button);
+    }
+}
+
+void SP_CreatePatchDlg::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (60, 60, 60));
+}
+
+void SP_CreatePatchDlg::buttonClicked (juce::Button* button)
+{
+    const bool ok = button == &okButton;
+    if (ok)
+        if (const int flags = modelFlagsOfEntry (modelList.getSelectedId()); flags != 0)
+            modelFlags = flags;
+    if (auto* parent = getParentComponent())
+        parent->exitModalState (ok ? 0 : -1);
+}
+
+int askNewPatchGroupModel()
+{
+    auto dialog = std::make_unique<SP_CreatePatchDlg>();
+    dialog->setSize (SP_CreatePatchDlg::kWidth, SP_CreatePatchDlg::kHeight);
+    const auto title = LocalizeManager::getInstance()->getString ("AllMenu/File/m1");
+    const int result = YDialogWindow::runModal (true, title, dialog.get());
+    return result == -1 ? 0 : dialog->getModelFlags();
+}
+} // namespace T913

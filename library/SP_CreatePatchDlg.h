@@ -1,0 +1,47 @@
+#pragma once
+
+#include "guiservices/QVDialogButton.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace T913
+{
+/** The New Patch Group dialog's panel (250 x 110): a list of the five model families and the
+    Cancel and OK buttons, which end the modal loop of the window holding the panel with -1 and 0.
+    The owner runs it modally and reads getModelFlags afterwards. Message thread. */
+class SP_CreatePatchDlg : public juce::Component,
+                          private juce::Button::Listener
+{
+public:
+    static constexpr int kWidth = 250, kHeight = 110;
+    static constexpr int kNumModels = 5;
+
+    SP_CreatePatchDlg();
+    ~SP_CreatePatchDlg() override;
+
+    /** The model flags of the entry chosen with OK; 0 before OK or without a selected entry. */
+    int getModelFlags() const noexcept                  { return modelFlags; }
+    /** The model flags of list entry 1 to 5; 0 for any other entry. */
+    static int modelFlagsOfEntry (int entry) noexcept;
+
+    juce::ComboBox& getModelList() noexcept             { return modelList; }
+    QVDialogButton& getOkButton() noexcept              { return okButton; }
+    QVDialogButton& getCancelButton() noexcept          { return cancelButton; }
+
+    void paint (juce::Graphics& g) override;
+
+private:
+    void createControls();
+    void buttonClicked (juce::Button* button) override;
+
+    QVDialogButton okButton, cancelButton;
+    juce::ComboBox modelList;
+    int modelFlags = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SP_CreatePatchDlg)
+};
+
+/** Asks for the model of a new patch group in a modal dialog window; the chosen model flags,
+    0 when it was cancelled or closed. */
+int askNewPatchGroupModel();
+} // namespace T913
