@@ -1,7 +1,9 @@
 #include "emulator/EmulatedPedal.h"
 
+#include "emulator/EmulatedPatchBuilder.h"
 #include "core/PatchBitLayout.h"
 #include "core/PatchData.h"
+#include "core/PatchSet.h"
 #include "core/PatchState.h"
 #include "core/base/ModelTables.h"
 
@@ -54,13 +56,17 @@ EmulatedPedal::EmulatedPedal (const EmulatedModelInfo& model, int areas)
       modelId (model.modelId),
       modelName (model.name),
       patchCount (patchCountOfModel (model.modelFlags)),
+      initialPatch (carriedPart (initialPatchOf (model.modelFlags, model.modelId), model.modelId)),
       globals (model.modelFlags),
       firmware (model.firmware),
       frameLog (model.name)
 {
-    auto initial = carriedPart (initialPatchOf (modelFlags, modelId), modelId);
-    memory.assign ((size_t) juce::jmax (1, areas), std::vector<EditBuf> ((size_t) patchCount, initial));
-    editBuf = initial;
+    const EmulatedPatchBuilder builder (model, initialPatch);
+    memory.resize ((size_t) juce::jmax (1, areas));
+    for (size_t area = 0; area < memory.size(); ++area)
+        for (int slot = 0; slot < patchCount; ++slot)
+            memory[area].push_back (carriedPart (builder.build ((int) area, slot), modelId));
+    editBuf = memory[userArea].empty() ? initialPatch : memory[userArea][0];
 }
 
 EmulatedPedal::~EmulatedPedal()
@@ -78,10 +84,13 @@ void EmulatedPedal::shutDown()
 void EmulatedPedal::attach (EmulatedMidiPorts& ports, const juce::String& portName)
 {
     detach();
+    attachedPorts = &ports;
+    attachedName = portName;
     {
         const juce::ScopedLock sl (endpointLock);
         endpoint = ports.registerDevice (portName, *this);
     }
+    pluggedIn = true;
     startThread();
 }
 
@@ -98,7 +107,14 @@ void EmulatedPedal::detach()
         old = std::move (endpoint);
     }
     old.reset();   // waits for a handleMessageFromEditor in progress
+    pluggedIn = false;
+    attachedPorts = nullptr;
 
+    dropQueuedJobs();
+}
+
+void EmulatedPedal::dropQueuedJobs()
+{
     const juce::ScopedLock sl (queueLock);
     pendingJobs -= (int) queue.size();
     queue.clear();
@@ -138,6 +154,32 @@ bool EmulatedPedal::setPatch (int slot, const EditBuf& patch, int area)
         return false;
     memory[(size_t) area][(size_t) slot] = carriedPart (patch, modelId);
     return true;
+}
+
+void EmulatedPedal::fillWithInitialPatches()
+{
+    const juce::ScopedLock sl (stateLock);
+    for (auto& area : memory)
+        std::fill (area.begin(), area.end(), initialPatch);
+    editBuf = initialPatch;
+}
+
+juce::Result EmulatedPedal::writeMemoryFile (const juce::File& file, int area, const juce::String& groupName) const
+{
+    PatchSet group (modelFlags);
+    if (group.getState() == nullptr || ! juce::isPositiveAndBelow (area, (int) memory.size()))
+        return juce::Result::fail ("no patch-group file for this memory");
+
+    group.name = groupName;
+    group.presetArea = area == presetArea ? 1 : 0;
+    group.setCount (patchCount);
+    {
+        const juce::ScopedLock sl (stateLock);
+        for (int slot = 0; slot < patchCount && slot < group.getNumSlots(); ++slot)
+            copyEditBufLocked (memory[(size_t) area][(size_t) slot], group.getPatch (slot)->editBuf);
+    }
+    group.setVersionOfAllPatches (getFirmwareVersion());
+    return group.saveFile (file);
 }
 
 EditBuf EmulatedPedal::getEditBuf() const
@@ -185,14 +227,117 @@ bool EmulatedPedal::isPlace (int area, int slot) const noexcept
 //==============================================================================
 void EmulatedPedal::addFault (const EmulatorFault& fault)
 {
-    const juce::ScopedLock sl (stateLock);
-    faults.push_back (fault);
+    {
+        const juce::ScopedLock sl (stateLock);
+        faults.push_back (fault);
+    }
+    wakeUp.signal();   // an unplug may be due
 }
 
 void EmulatedPedal::clearFaults()
 {
+    {
+        const juce::ScopedLock sl (stateLock);
+        faults.clear();
+    }
+    wakeUp.signal();   // an unplugged pedal comes back
+}
+
+bool EmulatedPedal::isActive (const EmulatorFault& fault, int nowMs) noexcept
+{
+    return nowMs >= fault.startMs && ! isOver (fault, nowMs) && (fault.nth <= 0 || fault.seen >= fault.nth);
+}
+
+bool EmulatedPedal::isOver (const EmulatorFault& fault, int nowMs) noexcept
+{
+    return fault.endMs >= 0 && nowMs >= fault.endMs;
+}
+
+void EmulatedPedal::countRequest (int request)
+{
+    const int now = frameLog.elapsedMs();
     const juce::ScopedLock sl (stateLock);
-    faults.clear();
+    for (auto& f : faults)
+    {
+        if (f.nth <= 0 || f.seen >= f.nth || now < f.startMs || isOver (f, now)
+            || (f.request != EmulatorFault::anyRequest && f.request != request))
+            continue;
+        if (++f.seen == f.nth)
+        {
+            f.startMs = now;
+            if (f.durationMs >= 0)
+                f.endMs = now + f.durationMs;
+        }
+    }
+}
+
+int EmulatedPedal::followUnplugFaults()
+{
+    const int now = frameLog.elapsedMs();
+    bool wanted = true;
+    int nextChange = -1;
+    {
+        const juce::ScopedLock sl (stateLock);
+        faults.erase (std::remove_if (faults.begin(), faults.end(),
+                                      [now] (const EmulatorFault& f) { return isOver (f, now); }),
+                      faults.end());
+        for (auto& f : faults)
+        {
+            if (f.kind != EmulatorFault::Kind::unplug)
+                continue;
+            if (isActive (f, now))
+                wanted = false;
+            // A fault still waiting for its nth request starts with that request, not by time.
+            const int change = now < f.startMs ? f.startMs : f.endMs;
+            if (change > now && (f.nth <= 0 || f.seen >= f.nth))
+                nextChange = nextChange < 0 ? change - now : juce::jmin (nextChange, change - now);
+        }
+    }
+
+    if (wanted == pluggedIn.load() || attachedPorts == nullptr)
+        return nextChange;
+
+    // The endpoint changes on this thread only while the pedal is attached, so send() may read it
+    // without the lock.
+    std::unique_ptr<EmulatedMidiPorts::Endpoint> old;
+    {
+        const juce::ScopedLock sl (endpointLock);
+        if (wanted)
+            endpoint = attachedPorts->registerDevice (attachedName, *this);
+        else
+            old = std::move (endpoint);
+    }
+    old.reset();   // waits for a handleMessageFromEditor in progress, which only queues
+
+    pluggedIn = wanted;
+    if (wanted)
+    {
+        // Plugged in again, the pedal has started afresh, outside editor mode.
+        editorMode = false;
+        writing = false;
+    }
+    else
+    {
+        dropQueuedJobs();   // what was on its way is lost with the cable
+    }
+    frameLog.recordEvent (wanted ? "plug" : "unplug");
+    return nextChange;
+}
+
+bool EmulatedPedal::takeStoreRefusal()
+{
+    const int now = frameLog.elapsedMs();
+    const juce::ScopedLock sl (stateLock);
+    for (auto it = faults.begin(); it != faults.end(); ++it)
+    {
+        if (it->kind != EmulatorFault::Kind::storeUnanswered || ! isActive (*it, now)
+            || (it->request != EmulatorFault::anyRequest && it->request != SysEx::kStoreOrSwap))
+            continue;
+        if (it->count != EmulatorFault::always && --(it->count) <= 0)
+            faults.erase (it);
+        return true;
+    }
+    return false;
 }
 
 void EmulatedPedal::sendProgramChange (int slot, int area)
@@ -332,6 +477,8 @@ void EmulatedPedal::run()
 {
     while (! threadShouldExit())
     {
+        const int nextChange = followUnplugFaults();
+
         Job job;
         {
             const juce::ScopedLock sl (queueLock);
@@ -344,7 +491,7 @@ void EmulatedPedal::run()
 
         if (job == nullptr)
         {
-            wakeUp.wait (50);
+            wakeUp.wait (nextChange >= 0 ? juce::jlimit (1, 50, nextChange) : 50);
             continue;
         }
 
@@ -353,8 +500,28 @@ void EmulatedPedal::run()
     }
 }
 
+int EmulatedPedal::requestCodeOf (const juce::MidiMessage& message) const
+{
+    constexpr int none = -2;
+    if (message.isProgramChange())
+        return EmulatorFault::patchSelect;
+    if (! message.isSysEx())
+        return none;
+    auto view = SysExView::of (message);
+    if (view.isUniversalFrame())
+        return isIdentityRequest (view) ? EmulatorFault::identityRequest : none;
+    if (view.isMakerFrame() && acceptsModelId (view.modelId()))
+        return view.command();
+    return none;
+}
+
 void EmulatedPedal::handleMessage (const juce::MidiMessage& message)
 {
+    countRequest (requestCodeOf (message));
+    followUnplugFaults();
+    if (! pluggedIn.load())
+        return;   // the request that pulled the cable goes unanswered
+
     if (! message.isSysEx())
     {
         handleChannelMessage (message);
@@ -527,23 +694,33 @@ void EmulatedPedal::selectPatch (int area, int slot, int request)
 std::vector<EmulatorFault> EmulatedPedal::takeFaults (int request, bool isSysEx, int makerCommand)
 {
     const bool isMaker = makerCommand >= 0;
+    const int now = frameLog.elapsedMs();
     std::vector<EmulatorFault> taken;
     const juce::ScopedLock sl (stateLock);
 
     for (auto it = faults.begin(); it != faults.end();)
     {
+        if (isOver (*it, now))
+        {
+            it = faults.erase (it);
+            continue;
+        }
+
         using Kind = EmulatorFault::Kind;
-        bool applies = it->request == EmulatorFault::anyRequest || it->request == request;
+        bool applies = isActive (*it, now) && (it->request == EmulatorFault::anyRequest || it->request == request);
         switch (it->kind)
         {
             case Kind::silence:
-            case Kind::late:        break;
+            case Kind::late:
+            case Kind::flood:       break;
             case Kind::wrongLength:
-            case Kind::foreignId:   applies = applies && isSysEx; break;
+            case Kind::foreignId:
+            case Kind::garbage:     applies = applies && isSysEx; break;
             case Kind::errorStatus: applies = applies && isMaker; break;
             case Kind::badChecksum: applies = applies && makerCommand == SysEx::kPatchDump; break;
             case Kind::padded:      applies = applies && isSysEx && makerCommand != SysEx::kEditBufDump; break;
-            case Kind::storeUnanswered: applies = false; break;
+            case Kind::storeUnanswered:
+            case Kind::unplug:      applies = false; break;
         }
 
         if (! applies)
@@ -561,21 +738,7 @@ std::vector<EmulatorFault> EmulatedPedal::takeFaults (int request, bool isSysEx,
     return taken;
 }
 
-bool EmulatedPedal::takeStoreRefusal()
-{
-    const juce::ScopedLock sl (stateLock);
-    for (auto it = faults.begin(); it != faults.end(); ++it)
-    {
-        if (it->kind != EmulatorFault::Kind::storeUnanswered)
-            continue;
-        if (it->count != EmulatorFault::always && --(it->count) <= 0)
-            faults.erase (it);
-        return true;
-    }
-    return false;
-}
-
-void EmulatedPedal::applyFrameFaults (const std::vector<EmulatorFault>& spoil, int request, SysExFrame& frame) const
+void EmulatedPedal::applyFrameFaults (const std::vector<EmulatorFault>& spoil, int request, SysExFrame& frame)
 {
     using Kind = EmulatorFault::Kind;
 
@@ -607,8 +770,24 @@ void EmulatedPedal::applyFrameFaults (const std::vector<EmulatorFault>& spoil, i
             frame.size = newSize;
             frame.bytes[(size_t) newSize - 1] = 0xF7;
         }
+        else if (f.kind == Kind::garbage)
+        {
+            // F0, maker or universal byte, device, model (or sub-id) and command stay; the rest
+            // up to F7 becomes data bytes of a fixed pseudo-random series
+            juce::Random series ((juce::int64) garbageSeed++);
+            for (int i = 5; i < frame.size - 1; ++i)
+                frame.bytes[(size_t) i] = (juce::uint8) series.nextInt (0x80);
+        }
     }
-    juce::ignoreUnused (request);
+}
+
+int EmulatedPedal::copiesOf (const std::vector<EmulatorFault>& spoil) noexcept
+{
+    int copies = 1;
+    for (auto& f : spoil)
+        if (f.kind == EmulatorFault::Kind::flood)
+            copies = juce::jmax (copies, f.copies);
+    return copies;
 }
 
 bool EmulatedPedal::waitBeforeSending (const std::vector<EmulatorFault>& spoil)
@@ -640,8 +819,11 @@ void EmulatedPedal::answer (int request, SysExFrame frame)
     auto view = SysExView::ofFrame (frame);
     auto spoil = takeFaults (request, true, view.isMakerFrame() ? view.command() : -1);
     applyFrameFaults (spoil, request, frame);
-    if (waitBeforeSending (spoil))
-        send (frame.toMidiMessage());
+    if (! waitBeforeSending (spoil))
+        return;
+    const auto message = frame.toMidiMessage();
+    for (int i = copiesOf (spoil); --i >= 0 && ! threadShouldExit();)
+        send (message);
 }
 
 void EmulatedPedal::answerAck (int request, int status)
@@ -652,18 +834,21 @@ void EmulatedPedal::answerAck (int request, int status)
 void EmulatedPedal::answerChannel (int request, std::vector<juce::MidiMessage> messages)
 {
     auto spoil = takeFaults (request, false, -1);
-    if (waitBeforeSending (spoil))
+    if (! waitBeforeSending (spoil))
+        return;
+    for (int i = copiesOf (spoil); --i >= 0 && ! threadShouldExit();)
         for (auto& m : messages)
             send (m);
 }
 
 void EmulatedPedal::send (const juce::MidiMessage& message)
 {
+    // No lock: the endpoint changes only while the thread is stopped (attach, detach) or on this
+    // thread (unplug faults), and holding one here would keep getPortName waiting for the
+    // editor's callback. What an unplugged pedal sends goes nowhere and is not logged.
+    if (endpoint == nullptr)
+        return;
     frameLog.record (false, message.getRawData(), message.getRawDataSize());
-
-    // No lock: the endpoint changes only while the thread is stopped (attach, detach), and
-    // holding one here would keep getPortName waiting for the editor's callback.
-    if (endpoint != nullptr)
-        endpoint->sendToEditor (message);
+    endpoint->sendToEditor (message);
 }
 } // namespace T913

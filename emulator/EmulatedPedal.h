@@ -31,6 +31,8 @@ struct EmulatedModelInfo
 /** A pedal that exists only in software: it holds a patch memory (100 slots, 297 for the R9, and
     a preset area for the R4 family), an edit buffer, its global values, a firmware text, a mode
     word and a device number, and speaks the pedal protocol through a pair of emulated MIDI ports.
+    The memory starts with a patch of its own in every slot (EmulatedPatchBuilder) and the first
+    user patch in the edit buffer.
 
     Threads: what the editor sends arrives on the editor's sending thread and is only queued;
     the pedal's own thread handles one message at a time, in arrival order, and sends each answer
@@ -65,7 +67,10 @@ public:
     void attach (EmulatedMidiPorts& ports, const juce::String& portName);
     /** Stops the thread (dropping queued work) and unregisters the ports. */
     void detach();
+    /** The name it was attached under; empty while it has no ports (detached or unplugged). */
     juce::String getPortName() const;
+    /** False while an unplug fault keeps its ports away (and while detached). */
+    bool isPluggedIn() const noexcept             { return pluggedIn.load(); }
 
     /** True once every message queued so far has been handled and answered (late answers
         included); false when the time runs out first. */
@@ -81,6 +86,14 @@ public:
     /** The memory keeps what the model's dump carries of the patch: each cell masked to its
         field, cells without a field 0, the name cut to its field. */
     bool setPatch (int slot, const EditBuf& patch, int area = userArea);
+
+    /** Every slot of every area and the edit buffer the model's initial patch, as a new pedal
+        held before its memory had patches of its own (for tests that compare with it). */
+    void fillWithInitialPatches();
+
+    /** Writes one area of the memory as the model's patch-group file, whole or not at all: the
+        group named `groupName`, each patch with the pedal's firmware as its version. */
+    juce::Result writeMemoryFile (const juce::File& file, int area, const juce::String& groupName) const;
 
     EditBuf getEditBuf() const;
     /** Kept as setPatch keeps a patch. */
@@ -162,7 +175,17 @@ private:
 
     void run() override;
     void enqueue (Job job);
+    void dropQueuedJobs();
     void handleMessage (const juce::MidiMessage& message);
+    /** The request code that faults name for a received message; none for bank selects and
+        frames the pedal does not take. */
+    int requestCodeOf (const juce::MidiMessage& message) const;
+    /** Counts a received request toward the faults that wait for their nth one. */
+    void countRequest (int request);
+    /** Unplugs or plugs in again as the unplug faults want it now; the milliseconds until that
+        can next change (-1: not by time). Pedal thread. */
+    int followUnplugFaults();
+    bool takeStoreRefusal();
     void handleMakerFrame (SysExView view);
     void handlePatchRequest (SysExView view);
     void handlePatchWrite (SysExView view);
@@ -175,20 +198,25 @@ private:
     void answerChannel (int request, std::vector<juce::MidiMessage> messages);
     /** Takes the faults that apply to one answer; those used up are removed. */
     std::vector<EmulatorFault> takeFaults (int request, bool isSysEx, int makerCommand);
-    void applyFrameFaults (const std::vector<EmulatorFault>& faults, int request, SysExFrame& frame) const;
-    /** True, using the fault up, when a storeUnanswered fault swallows the store being handled. */
-    bool takeStoreRefusal();
+    void applyFrameFaults (const std::vector<EmulatorFault>& faults, int request, SysExFrame& frame);
     bool waitBeforeSending (const std::vector<EmulatorFault>& faults);
+    /** How many times the spoilt answer goes out (a flood sends it again and again). */
+    static int copiesOf (const std::vector<EmulatorFault>& faults) noexcept;
     void send (const juce::MidiMessage& message);
 
     bool acceptsModelId (int id) const noexcept;
     bool isPlace (int area, int slot) const noexcept;
+    /** Whether a fault applies at this time (its nth request seen); false also once it is over. */
+    static bool isActive (const EmulatorFault& fault, int nowMs) noexcept;
+    static bool isOver (const EmulatorFault& fault, int nowMs) noexcept;
     bool applyValue (int module, int param, int value);
 
     const juce::uint32 modelFlags;
     const int modelId;
     const juce::String modelName;
     const int patchCount;
+
+    const EditBuf initialPatch;                 // as the dump carries it
 
     mutable juce::CriticalSection stateLock;
     std::vector<std::vector<EditBuf>> memory;   // [area][slot]
@@ -197,6 +225,7 @@ private:
     juce::String firmware;
     std::vector<EmulatorFault> faults;
     int bankMsb = 0, bankLsb = 0;               // pedal thread only
+    juce::uint32 garbageSeed = 1;               // pedal thread only
 
     std::atomic<juce::uint32> modeWord { 0 };
     std::atomic<int> deviceNumber { 0 };
@@ -212,6 +241,11 @@ private:
 
     juce::CriticalSection endpointLock;
     std::unique_ptr<EmulatedMidiPorts::Endpoint> endpoint;
+    // Where it was attached, to plug in again after an unplug fault; set while the thread is
+    // stopped.
+    EmulatedMidiPorts* attachedPorts = nullptr;
+    juce::String attachedName;
+    std::atomic<bool> pluggedIn { false };
 
     EmulatorFrameLog frameLog;
 

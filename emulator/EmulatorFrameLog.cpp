@@ -34,11 +34,23 @@ juce::String EmulatorFrameLog::toHex (const juce::uint8* bytes, int numBytes)
     return juce::String::toHexString (bytes, numBytes, 1).toUpperCase();
 }
 
+int EmulatorFrameLog::elapsedMs() const noexcept
+{
+    return (int) (juce::Time::getMillisecondCounterHiRes() - startMs);
+}
+
 void EmulatorFrameLog::record (bool received, const juce::uint8* bytes, int numBytes)
 {
-    auto ms = (juce::int64) (juce::Time::getMillisecondCounterHiRes() - startMs);
-    auto line = juce::String (ms) + " " + model + (received ? " in " : " out ") + toHex (bytes, numBytes);
+    addLine (juce::String (elapsedMs()) + " " + model + (received ? " in " : " out ") + toHex (bytes, numBytes));
+}
 
+void EmulatorFrameLog::recordEvent (const juce::String& what)
+{
+    addLine (juce::String (elapsedMs()) + " " + model + " " + what);
+}
+
+void EmulatorFrameLog::addLine (const juce::String& line)
+{
     std::shared_ptr<EmulatorLogFile> target;
     {
         const juce::ScopedLock sl (lock);

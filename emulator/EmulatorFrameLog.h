@@ -25,9 +25,10 @@ private:
 };
 
 /** One emulated pedal's record of every message it received ("in") and sent ("out"), one line per
-    message: "<milliseconds since start> <model> <in|out> <bytes in hex, space-separated>". The
-    lines are kept in memory (the newest maxLines) and also go to a shared log file when one is
-    set. Any thread. */
+    message: "<milliseconds since start> <model> <in|out> <bytes in hex, space-separated>", and of
+    its ports going away and coming back under an unplug fault ("<ms> <model> unplug", "<ms>
+    <model> plug"). The lines are kept in memory (the newest maxLines) and also go to a shared log
+    file when one is set. Any thread. */
 class EmulatorFrameLog
 {
 public:
@@ -39,6 +40,12 @@ public:
 
     /** Records one message; `received` is true for what the pedal received. */
     void record (bool received, const juce::uint8* bytes, int numBytes);
+    /** Records something that befell the pedal ("unplug", "plug"). */
+    void recordEvent (const juce::String& what);
+
+    /** Milliseconds since the log (and so its pedal) was made: the times of the lines, and the
+        clock that timed faults follow. */
+    int elapsedMs() const noexcept;
 
     juce::StringArray getLines() const;
     void clear();
@@ -47,6 +54,8 @@ public:
     static juce::String toHex (const juce::uint8* bytes, int numBytes);
 
 private:
+    void addLine (const juce::String& line);
+
     const juce::String model;
     const double startMs;
     mutable juce::CriticalSection lock;

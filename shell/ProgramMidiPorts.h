@@ -9,8 +9,10 @@
 namespace T913
 {
 /** The program's MIDI ports: the system's devices, followed by the emulated pedals that
-    TWEAKPASS_EMULATED_PEDALS names (attached when this object is made). Made by the program's
-    services and handed to the controller, which it outlives. Message thread. */
+    TWEAKPASS_EMULATED_PEDALS names (attached when this object is made, with the faults that
+    TWEAKPASS_EMULATOR_FAULTS sets; deleting it closes them, and they write their memory into
+    TWEAKPASS_EMULATOR_MEMORY's folder). Made by the program's services and handed to the
+    controller, which it outlives. Message thread. */
 class ProgramMidiPorts : public MidiPortBackend
 {
 public:

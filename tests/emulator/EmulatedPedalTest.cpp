@@ -8,6 +8,7 @@
 #include "core/base/ModelTables.h"
 #include "platform/PlatformEnv.h"
 #include "support/TestHelpers.h"
+#include "PedalRig.h"
 
 #include <gtest/gtest.h>
 
@@ -16,78 +17,12 @@
 #include <vector>
 
 using namespace T913;
-
-namespace T913
-{
-void PrintTo (const EmulatedModelInfo& m, std::ostream* os) { *os << m.name << " " << m.modelId; }
-}
+using tptest::hexOf;
+using tptest::msg;
+using tptest::PedalRig;
 
 namespace
 {
-std::string hexOf (const juce::MidiMessage& m)
-{
-    return EmulatorFrameLog::toHex (m.getRawData(), m.getRawDataSize()).toStdString();
-}
-
-std::string hexOf (const std::vector<juce::MidiMessage>& messages)
-{
-    std::string all;
-    for (auto& m : messages)
-        all += (all.empty() ? "" : " | ") + hexOf (m);
-    return all;
-}
-
-juce::MidiMessage msg (const SysExFrame& frame)
-{
-    return frame.toMidiMessage();
-}
-
-/** One pedal attached to its own port set, and the editor's side of its ports. */
-struct PedalRig
-{
-    explicit PedalRig (const juce::String& model)
-        : PedalRig (*findEmulatedModel (model)) {}
-
-    explicit PedalRig (const EmulatedModelInfo& model)
-        : pedal (createEmulatedPedal (model))
-    {
-        pedal->attach (ports, "Pedal");
-        probe = std::make_unique<EmulatorProbe> (ports, "Pedal");
-    }
-
-    ~PedalRig()
-    {
-        probe.reset();
-        pedal.reset();
-    }
-
-    int id() const { return pedal->getModelId(); }
-
-    std::vector<juce::MidiMessage> ask (const SysExFrame& frame, int count = 1)
-    {
-        return probe->exchange (msg (frame), count);
-    }
-
-    std::string askHex (const SysExFrame& frame, int count = 1) { return hexOf (ask (frame, count)); }
-
-    /** The pedal's edit buffer as its own dump carries it. */
-    EditBuf dumpedEditBuf()
-    {
-        auto answer = ask (makeCommandFrame (id(), SysEx::kRequestEditBuf));
-        EditBuf buffer;
-        EXPECT_EQ (answer.size(), 1u);
-        if (! answer.empty())
-        {
-            EXPECT_TRUE (parseEditBufFrame (SysExView::of (answer[0]), id(), buffer));
-        }
-        return buffer;
-    }
-
-    EmulatedMidiPorts ports;
-    std::unique_ptr<EmulatedPedal> pedal;
-    std::unique_ptr<EmulatorProbe> probe;
-};
-
 /** A cell that every model's dump carries in six bits or more: the R4 patch level, else the
     first module's effect number. */
 int& markedCell (EditBuf& buffer, int modelId)
@@ -244,10 +179,11 @@ TEST_P (EveryEmulatedModel, WritesPatchesBetweenBeginAndEnd)
     EXPECT_EQ (markOf (rig.pedal->getPatch (7), rig.id()), 3);
 
     // One flipped checksum bit: refused with the pedal's checksum error, the slot unchanged.
+    const auto eight = rig.pedal->getPatch (8);
     auto spoilt = makePatchDumpFrame (rig.id(), 8, namedPatch (rig, "Eight", 3));
     spoilt.bytes[(size_t) spoilt.size - 6] ^= 0x01;
     EXPECT_EQ (rig.askHex (spoilt), "F0 7D 00 " + id + " 00 02 F7");
-    EXPECT_EQ (rig.pedal->getPatch (8), rig.pedal->getPatch (9));
+    EXPECT_EQ (rig.pedal->getPatch (8), eight);
 
     EXPECT_EQ (rig.askHex (makeCommandFrame (rig.id(), SysEx::kEndWrite)), ack);
     EXPECT_FALSE (rig.pedal->isWriting());
@@ -271,9 +207,10 @@ TEST_P (EveryEmulatedModel, StoresAndSwapsWithAnAcknowledge)
     EXPECT_EQ (rig.pedal->getPatch (5).name, "Two");
 }
 
-TEST_P (EveryEmulatedModel, StartsFromTheModelsInitialPatches)
+TEST_P (EveryEmulatedModel, StartsFromTheModelsInitialPatchesWhenAskedTo)
 {
     PedalRig rig (GetParam());
+    rig.pedal->fillWithInitialPatches();
     auto patch = rig.pedal->getPatch (0);
     const auto flags = GetParam().modelFlags;
 

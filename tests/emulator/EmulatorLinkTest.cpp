@@ -393,6 +393,7 @@ TEST_P (LinkWithEveryModel, StoreAndSwapAreAcknowledged)
 {
     auto& pedal = connect();
     pedal.setEditBuf (namedPatchOf (pedal, "Edited"));
+    const auto four = pedal.getPatch (4);
 
     rig.link.storePatch (3);
     auto stored = rig.listener.take<MidiRecvRespondence> (MidiRecvEv::kRespondence);
@@ -405,7 +406,7 @@ TEST_P (LinkWithEveryModel, StoreAndSwapAreAcknowledged)
     ASSERT_NE (swapped, nullptr);
     EXPECT_EQ (swapped->status, 0);
     EXPECT_EQ (pedal.getPatch (4).name, "Edited");
-    EXPECT_EQ (pedal.getPatch (3).name, "");
+    EXPECT_EQ (pedal.getPatch (3), four);
 }
 
 TEST_P (LinkWithEveryModel, PatchSelectIsReportedBack)

@@ -25,6 +25,8 @@ int main (int argc, char** argv)
     ::unsetenv ("TWEAKPASS_INSTALL_DIR");
     ::unsetenv ("TWEAKPASS_EMULATED_PEDALS");
     ::unsetenv ("TWEAKPASS_EMULATOR_LOG");
+    ::unsetenv ("TWEAKPASS_EMULATOR_FAULTS");
+    ::unsetenv ("TWEAKPASS_EMULATOR_MEMORY");
 
     tptest::ignoreXErrors();
     ::testing::InitGoogleTest (&argc, argv);

@@ -1,0 +1,71 @@
+// The strict reading of an environment variable's text: well-formed UTF-8 only, since JUCE's
+// strings made from malformed bytes (overlong forms among them) read past their ends.
+#include "platform/PlatformEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+
+using namespace T913::platform;
+
+namespace
+{
+struct Utf8Case
+{
+    const char* name;
+    const char* bytes;
+    bool text;
+};
+
+void PrintTo (const Utf8Case& c, std::ostream* os) { *os << c.name; }
+
+class Utf8Text : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P (Utf8Text, TakesWellFormedTextOnly)
+{
+    EXPECT_EQ (isUtf8Text (GetParam().bytes, std::strlen (GetParam().bytes)), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P (Bytes, Utf8Text, ::testing::Values (
+    Utf8Case { "empty", "", true },
+    Utf8Case { "ascii", "R9 unplug from=5s", true },
+    Utf8Case { "japanese_folder", "/home/\xE3\x83\xA6\xE3\x83\xBC\xE3\x82\xB6/log", true },
+    Utf8Case { "four_bytes", "\xF0\x9F\x8E\xB8", true },
+    Utf8Case { "highest_code", "\xF4\x8F\xBF\xBF", true },
+    Utf8Case { "overlong_two", "\xC0\xAF", false },
+    Utf8Case { "overlong_three", "\xE0\x90\x9A", false },
+    Utf8Case { "overlong_four", "\xF0\x8F\xBF\xBF", false },
+    Utf8Case { "surrogate", "\xED\xA0\x80", false },
+    Utf8Case { "past_the_highest", "\xF4\x90\x80\x80", false },
+    Utf8Case { "lead_past_f4", "\xF5\x80\x80\x80", false },
+    Utf8Case { "cut_short", "ab\xE3\x81", false },
+    Utf8Case { "continuation_alone", "a\x80" "b", false },
+    Utf8Case { "latin1", "caf\xE9", false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+} // namespace
+
+TEST (Utf8Text, AZeroByteIsNoText)
+{
+    EXPECT_FALSE (isUtf8Text ("a\0b", 3));
+    EXPECT_TRUE (isUtf8Text ("a\0b", 1));
+}
+
+TEST (EnvironmentText, UnsetTextOrRefused)
+{
+    const char* name = "TWEAKPASS_TEST_VARIABLE";
+    juce::String text ("untouched");
+    ::unsetenv (name);
+    EXPECT_EQ (readEnvironmentText (name, text), EnvironmentText::unset);
+
+    ::setenv (name, "\xE3\x83\xA6 R9", 1);
+    EXPECT_EQ (readEnvironmentText (name, text), EnvironmentText::text);
+    EXPECT_EQ (text, juce::String (juce::CharPointer_UTF8 ("\xE3\x83\xA6 R9")));
+
+    ::setenv (name, "R9 \xE0\x90\x9A", 1);
+    text = "untouched";
+    EXPECT_EQ (readEnvironmentText (name, text), EnvironmentText::notText);
+    EXPECT_EQ (text, "untouched");
+    ::unsetenv (name);
+}
