@@ -176,6 +176,10 @@ TEST_F (DeviceRescan, SwitchedOffPedalStaysOffWhenOneIsPluggedInAheadOfIt)
 
 TEST_F (DeviceRescan, TwoNoticesCloseTogetherGiveOneRescanAfterTheQuietTime)
 {
+    // A quiet time long against the gap between the notices, so that a loaded machine whose
+    // message loop runs late still raises the second notice well inside the first one's.
+    constexpr int settleMs = 1000, gapMs = 250;
+    timeouts->deviceChangeSettleMs = settleMs;
     startWith ({ "R9" });
     quietPortWatch();
     addPedal ("R6");
@@ -183,13 +187,17 @@ TEST_F (DeviceRescan, TwoNoticesCloseTogetherGiveOneRescanAfterTheQuietTime)
     const int before = scanCount();
 
     controller->deviceChanged();
-    pump (kSettleMs * 6 / 10);
+    pump (gapMs);
+    ASSERT_EQ (scanCount(), before) << "no scan inside the quiet time";
     controller->deviceChanged();
     const auto second = juce::Time::getMillisecondCounter();
 
-    ASSERT_TRUE (pumpUntil ([&] { return scanCount() > before; }));
-    EXPECT_GE ((int) (juce::Time::getMillisecondCounter() - second), kSettleMs);
-    pump (kSettleMs * 3);
+    for (int i = 0; i < 300 && scanCount() == before; ++i)
+        pump (10);
+    ASSERT_GT (scanCount(), before);
+    EXPECT_GE ((int) (juce::Time::getMillisecondCounter() - second), settleMs);
+    // A scan for the first notice alone would have come a gap earlier; one for each, a gap later.
+    pump (gapMs * 2);
     EXPECT_EQ (scanCount(), before + 1);
     EXPECT_EQ (manager().getNumEntries(), 2);
     EXPECT_FALSE (controller->isDeviceChangePending());

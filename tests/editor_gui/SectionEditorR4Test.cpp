@@ -271,9 +271,14 @@ TEST_P (EditorFixture, TimeEntryWindowRunsWithoutLocksAndSurvivesARebuild)
         const int restartsBefore = rebuilds();
         static_cast<TimeInputBtn*> (key.control)->runEntry = [&] (juce::Point<int>)
         {
+            // The drawing thread may hold the unit lock for a moment (the pressed key is
+            // redrawn): another thread must get it while the window is open, not at once.
             std::thread other ([&]
             {
-                unitLockFree = chain->getUnitLock().tryEnter();
+                const auto until = juce::Time::getMillisecondCounter() + 2000;
+                while (! (unitLockFree = chain->getUnitLock().tryEnter())
+                       && juce::Time::getMillisecondCounter() < until)
+                    std::this_thread::yield();
                 if (unitLockFree)
                     chain->getUnitLock().exit();
             });
