@@ -1,9 +1,11 @@
 #include "platform/DocumentOpener.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +21,21 @@ bool isOpenableTarget (const juce::String& addressOrPath)
             return false;
     return true;
 }
+
+namespace
+{
+// Descriptors the starting program left open (JUCE's message-queue sockets among them) must not
+// reach the program started: they are marked to close on exec, so the status pipe still reports
+// a failed exec.
+void closeInheritedDescriptors()
+{
+    if (::close_range (3, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+        return;
+    const long limit = std::min (::sysconf (_SC_OPEN_MAX), 65536L);
+    for (int fd = 3; fd < limit; ++fd)
+        ::fcntl (fd, F_SETFD, FD_CLOEXEC);
+}
+} // namespace
 
 bool runDetached (const juce::String& program, const juce::String& argument)
 {
@@ -57,6 +74,7 @@ bool runDetached (const juce::String& program, const juce::String& argument)
                 ::dup2 (devNull, 1);
                 ::dup2 (devNull, 2);
             }
+            closeInheritedDescriptors();
             char* const argv[] = { const_cast<char*> (file.c_str()), const_cast<char*> (arg.c_str()), nullptr };
             ::execvp (file.c_str(), argv);
             const int error = errno;

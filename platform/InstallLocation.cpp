@@ -26,8 +26,7 @@ juce::File findInstallFolder (const juce::String& environmentValue, const juce::
 
 juce::File findInstallFolder()
 {
-    const auto* env = std::getenv (kInstallDirVariable);
-    return findInstallFolder (env != nullptr ? juce::String::fromUTF8 (env) : juce::String(),
+    return findInstallFolder (environmentTextOrEmpty (kInstallDirVariable),
                               juce::File::getSpecialLocation (juce::File::currentExecutableFile));
 }
 

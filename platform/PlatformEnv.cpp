@@ -54,4 +54,10 @@ EnvironmentText readEnvironmentText (const char* name, juce::String& text)
     text = juce::String::fromUTF8 (value, (int) length);
     return EnvironmentText::text;
 }
+
+juce::String environmentTextOrEmpty (const char* name)
+{
+    juce::String text;
+    return readEnvironmentText (name, text) == EnvironmentText::text ? text : juce::String();
+}
 } // namespace T913::platform

@@ -40,4 +40,8 @@ enum class EnvironmentText
 
 /** Reads a variable; `text` is set only for EnvironmentText::text. Any thread. */
 EnvironmentText readEnvironmentText (const char* name, juce::String& text);
+
+/** A variable's text, or empty when it is unset or not text (a malformed value counts as unset,
+    never as a path or a name made of whatever its bytes give). Any thread. */
+juce::String environmentTextOrEmpty (const char* name);
 } // namespace T913::platform

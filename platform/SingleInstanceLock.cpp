@@ -1,5 +1,7 @@
 #include "SingleInstanceLock.h"
 
+#include "PlatformEnv.h"
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,10 +11,11 @@ namespace T913::platform
 {
 juce::File SingleInstanceLock::getLockFolder()
 {
-    if (const auto* runtime = std::getenv ("XDG_RUNTIME_DIR"))
+    const auto runtime = environmentTextOrEmpty ("XDG_RUNTIME_DIR");
+    if (juce::File::isAbsolutePath (runtime))
     {
-        const juce::File folder (juce::String::fromUTF8 (runtime));
-        if (juce::File::isAbsolutePath (folder.getFullPathName()) && folder.isDirectory())
+        const juce::File folder (runtime);
+        if (folder.isDirectory())
             return folder;
     }
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("YOKA");

@@ -63,11 +63,18 @@ UsbDeviceScan::UsbDeviceScan (juce::File rootFolder) : root (std::move (rootFold
 
 UsbDeviceScan UsbDeviceScan::fromEnvironment()
 {
-    const auto* value = std::getenv (kUsbDevicesVariable);
-    if (value == nullptr || *value == 0)
+    juce::String named;
+    switch (readEnvironmentText (kUsbDevicesVariable, named))
+    {
+        case EnvironmentText::unset:
+            return UsbDeviceScan (juce::File (kSystemDeviceList));
+        case EnvironmentText::notText:
+            return UsbDeviceScan (juce::File());    // a made-up list we cannot name: no devices
+        case EnvironmentText::text:
+            break;
+    }
+    if (named.isEmpty())
         return UsbDeviceScan (juce::File (kSystemDeviceList));
-
-    const auto named = juce::String::fromUTF8 (value);
     return UsbDeviceScan (juce::File::isAbsolutePath (named) ? juce::File (named) : juce::File());
 }
 

@@ -1,5 +1,7 @@
 #include "platform/UserLocale.h"
 
+#include "platform/PlatformEnv.h"
+
 namespace T913::platform
 {
 juce::String getUserLocaleName()
@@ -7,7 +9,7 @@ juce::String getUserLocaleName()
     // The order in which the C library itself picks the language of messages.
     for (auto* name : { "LC_ALL", "LC_MESSAGES", "LANG" })
     {
-        const auto value = juce::SystemStats::getEnvironmentVariable (name, {});
+        const auto value = environmentTextOrEmpty (name);
         if (value.isNotEmpty())
             return value;
     }

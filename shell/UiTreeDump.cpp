@@ -93,7 +93,7 @@ UiTreeDump::~UiTreeDump()
 
 std::unique_ptr<UiTreeDump> UiTreeDump::fromEnvironment()
 {
-    const auto path = juce::SystemStats::getEnvironmentVariable (platform::kUiDumpVariable, {});
+    const auto path = platform::environmentTextOrEmpty (platform::kUiDumpVariable);
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return {};
     return std::make_unique<UiTreeDump> (juce::File (path));

@@ -44,7 +44,9 @@ TEST_P (LaderFollows, TheCurrentPedalsModel)
     EXPECT_EQ (dynamic_cast<RadarchartStateR9*> (strategy) != nullptr, c.banks);
     EXPECT_EQ (view().getHeader() != nullptr, c.header);
     if (auto* header = view().getHeader())
+    {
         EXPECT_EQ (header->getBounds().isEmpty(), ! c.headerSized);
+    }
     EXPECT_EQ (strategy->columnCount (view()), c.columns);
     EXPECT_EQ (view().getNumTiles(), set->getCount());
     EXPECT_EQ (view().getScrollBar().getMaximumRangeLimit(), strategy->contentHeight (view()));

@@ -276,8 +276,12 @@ protected:
             auto folder = install.getChildFile ("resources").getChildFile (model);
             ASSERT_TRUE (folder.createDirectory());
             for (auto* file : files)
+            {
                 if (built.getChildFile (model).getChildFile (file).existsAsFile())
+                {
                     ASSERT_TRUE (built.getChildFile (model).getChildFile (file).copyFileTo (folder.getChildFile (file)));
+                }
+            }
         }
     }
 

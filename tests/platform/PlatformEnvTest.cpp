@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 #include <cstring>
 #include <ostream>
 
@@ -68,4 +72,76 @@ TEST (EnvironmentText, UnsetTextOrRefused)
     EXPECT_EQ (readEnvironmentText (name, text), EnvironmentText::notText);
     EXPECT_EQ (text, "untouched");
     ::unsetenv (name);
+}
+
+// Every reader of a variable of ours or of the system takes a malformed value as no value: never
+// a path or a name made of whatever its bytes give.
+#include "platform/InstallLocation.h"
+#include "platform/SingleInstanceLock.h"
+#include "platform/UsbDevices.h"
+#include "platform/UserLocale.h"
+
+namespace
+{
+struct ReaderCase
+{
+    const char* name;
+    std::vector<const char*> variables;     // the first is set malformed, the others unset
+    std::function<juce::String()> read;
+};
+
+void PrintTo (const ReaderCase& c, std::ostream* os) { *os << c.name; }
+
+class MalformedVariable : public ::testing::TestWithParam<ReaderCase> {};
+
+struct SavedVariable
+{
+    explicit SavedVariable (const char* n) : name (n)
+    {
+        if (const char* v = std::getenv (n))
+            value = std::string (v), wasSet = true;
+    }
+    ~SavedVariable()
+    {
+        if (wasSet)
+            ::setenv (name, value.c_str(), 1);
+        else
+            ::unsetenv (name);
+    }
+    const char* name;
+    std::string value;
+    bool wasSet = false;
+};
+
+TEST_P (MalformedVariable, ReadsAsUnset)
+{
+    const auto& c = GetParam();
+    std::vector<std::unique_ptr<SavedVariable>> saved;
+    for (auto* v : c.variables)
+    {
+        saved.push_back (std::make_unique<SavedVariable> (v));
+        ::unsetenv (v);
+    }
+    const auto unset = c.read();
+    ::setenv (c.variables.front(), "/tmp/\xC0\xAF\xE0\x90\x9A", 1);
+    EXPECT_EQ (c.read(), unset);
+}
+
+INSTANTIATE_TEST_SUITE_P (Readers, MalformedVariable, ::testing::Values (
+    ReaderCase { "install_folder", { kInstallDirVariable },
+                 [] { return findInstallFolder().getFullPathName(); } },
+    ReaderCase { "lock_folder", { "XDG_RUNTIME_DIR" },
+                 [] { return SingleInstanceLock::getLockFolder().getFullPathName(); } },
+    ReaderCase { "locale", { "LANG", "LC_ALL", "LC_MESSAGES" },
+                 [] { return getUserLocaleName(); } }),
+    [] (const auto& info) { return std::string (info.param.name); });
+} // namespace
+
+TEST (MalformedVariable, AMadeUpDeviceListThatCannotBeNamedListsNothing)
+{
+    SavedVariable saved (kUsbDevicesVariable);
+    ::setenv (kUsbDevicesVariable, "/tmp/\xC0\xAF", 1);
+    EXPECT_EQ (UsbDeviceScan::fromEnvironment().getRoot(), juce::File());
+    ::unsetenv (kUsbDevicesVariable);
+    EXPECT_NE (UsbDeviceScan::fromEnvironment().getRoot(), juce::File());
 }

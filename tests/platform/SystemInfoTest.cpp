@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using T913::platform::WindowsVersionFacts;
 
 namespace
@@ -90,4 +93,34 @@ TEST (DocumentOpener, HandsTheTextOverAsOneArgumentWithoutAShell)
 
     EXPECT_FALSE (T913::platform::runDetached (folder.getChildFile ("missing").getFullPathName(), "x"));
     EXPECT_FALSE (T913::platform::runDetached (script.getFullPathName(), "-x"));
+}
+
+TEST (DocumentOpener, TheStartedProgramInheritsNoDescriptorOfOurs)
+{
+    // A descriptor left open without close-on-exec, as JUCE leaves its message-queue sockets.
+    const int open = ::open ("/dev/null", O_RDONLY);
+    ASSERT_GE (open, 0);
+    const int kept = 200;
+    ASSERT_EQ (::dup2 (open, kept), kept);
+    ::close (open);
+
+    auto folder = tptest::makeScratchFolder ("opener_fds");
+    auto script = folder.getChildFile ("opener.sh");
+    auto out = folder.getChildFile ("fds.txt");
+    script.replaceWithText ("#!/bin/sh\nls /proc/$$/fd > '" + out.getFullPathName() + ".part' && mv '"
+                                + out.getFullPathName() + ".part' '" + out.getFullPathName() + "'\n",
+                            false, false, "\n");
+    ASSERT_TRUE (script.setExecutePermission (true));
+    ASSERT_TRUE (T913::platform::runDetached (script.getFullPathName(), "x"));
+
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    while (! out.existsAsFile() && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (5);
+    ::close (kept);
+    ASSERT_TRUE (out.existsAsFile()) << "the stand-in opener never wrote its descriptors";
+    juce::StringArray fds;
+    fds.addTokens (out.loadFileAsString(), " \n", {});
+    fds.removeEmptyStrings();
+    EXPECT_TRUE (fds.contains ("0") && fds.contains ("1") && fds.contains ("2")) << fds.joinIntoString (" ");
+    EXPECT_FALSE (fds.contains (juce::String (kept))) << fds.joinIntoString (" ");
 }
