@@ -5,6 +5,7 @@
 // trip in the program) reaches its window at once, with no further event to wake the message
 // loop: a close request must not wait until the mouse moves. (The test main keeps an
 // XEventQueueWatch for the whole run, as the program's services do.)
+#include "support/MessageLoopLatency.h"
 #include "support/XErrors.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TEST_F (XWindow, ACloseRequestLeftInXlibsQueueReachesTheWindowAtOnce)
         juce::ignoreUnused (juce::Desktop::getMousePosition());
         const auto t0 = juce::Time::getMillisecondCounter();
         EXPECT_TRUE (pumpUntil ([&] { return window.closeRequests == request; }, 1000)) << "request " << request;
-        EXPECT_LT ((int) (juce::Time::getMillisecondCounter() - t0), 200) << "request " << request;
+        EXPECT_LT ((int) (juce::Time::getMillisecondCounter() - t0), tptest::answerLimitMs (200)) << "request " << request;
     }
 }
 } // namespace
