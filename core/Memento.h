@@ -126,6 +126,20 @@ public:
         enabled = true;
     }
 
+    /** While enabled and with an undo entry: the front entry (the last save point) is replaced
+        by a snapshot of the present state; the redo list stays. For a save point whose state was
+        completed after it was taken (the pedal's answer to the edit it belongs to). */
+    void refreshLastPoint()
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (! enabled || undoList.isEmpty())
+            return;
+
+        popFront (List::undo, false);
+        pushSnapshot (List::undo);
+    }
+
     /** Empties both lists and enables the history, without a snapshot. */
     void clear()
     {

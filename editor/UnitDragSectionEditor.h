@@ -25,6 +25,7 @@ public:
     void startUnitDrag (const juce::MouseEvent& e);
     bool isDragging() const noexcept                          { return drag.isDragging(); }
     UnitDrag& getUnitDrag() noexcept                          { return drag; }
+    const UnitDrag& getUnitDrag() const noexcept              { return drag; }
     juce::CriticalSection& getSecondEditorLock() noexcept     { return secondEditorLock; }
 
     void handleDeviceEvent (const MidiRecvEv& event) override;

@@ -12,11 +12,26 @@ namespace T913
     into the named file (whole or not at all). A script asks, waits for the file and reads where
     each component lies on the screen, instead of guessing positions and sleeping.
 
-    One line per visible component, indented two blanks per level below its window:
+    The first line says where the program saw the pointer last:
+        Pointer x=<screen x> y=<screen y> down=0|1
+    Then one line per visible component, indented two blanks per level below its window:
         <class> x=<screen x> y=<screen y> w=<width> h=<height> [name="..."] [details]
-    Details: a button's text="..." (a tab's front=0|1); an editor container's model=<hex flags>;
-    a section editor's drawn=0|1 units=<count> shown=<units inside the visible floor>
-    types=<type,type,...>. Message thread. */
+    Details: a button's text="..." over=0|1 (a tab's front=0|1 index=<i> model=<hex flags of its
+    pedal>); an editor container's model=<hex flags>; a section editor's drawn=0|1 model=<hex>
+    busy=0|1 units=<count> shown=<units inside the visible floor> types=<type,type,...>; the type
+    chooser's hovered=<tile> ready=0|1 (its progress wait is over) and each tile's index=<i>
+    type="..." current=0|1.
+    Below a section editor, its chain's drawn parts (on the screen, unclipped):
+        FloorUnit number=<n> x= y= w= h= position=<module> type="..."
+        FloorTypeArea number=<n> x= y= w= h=
+        FloorControl unit=<n> index=<i> x= y= w= h= kind=<k> param=<p> value=<v> max=<m> active=0|1
+                     module=<m> sent=<p>     (the address a knob's or slider's change goes to, -1 -1 none)
+        UnitDrag dragging=0|1 source=<module> marker=<index> markerx=<x> first=<module> count=<n>
+    Below a tree view, each item its open parents show (the root when it is drawn), in order:
+        TreeItem level=<n> x= y= w= h= label="..." open=0|1 selected=0|1 shown=0|1 kind=<k> model=<hex>
+    Below the list view's grid, its cells in view (the grid paints them):
+        ListCell index=<patch> x= y= w= h= number="..." name="..." holds=0|1 selected=0|1 current=0|1
+    Message thread; the chains are read under their unit locks, after the drawing thread's view. */
 class UiTreeDump : private juce::Timer
 {
 public:

@@ -465,7 +465,21 @@ struct CopyTypeErrorMessage : juce::Message
     juce::String patchName;
     juce::uint32 modelFlags;
 };
+/** A requested edit buffer arrived (posted by the MIDI input thread): the save points counted
+    when it was asked for. */
+struct EditBufAnsweredMessage : juce::Message
+{
+    explicit EditBufAnsweredMessage (int count) : savePointsAtRequest (count) {}
+    int savePointsAtRequest;
+};
 } // namespace
+
+void InstController::answerEditBufRequest()
+{
+    const int asked = savePointsAtEditBufRequest.exchange (-1);
+    if (asked >= 0)
+        postMessage (new EditBufAnsweredMessage (asked));
+}
 
 void InstController::refuseEditBuf (const juce::String& patchName, juce::uint32 modelFlags)
 {
@@ -502,6 +516,16 @@ void InstController::handleMessage (const juce::Message& message)
         if (dialogs != nullptr)
             dialogs->showCopyPatchTypeError (refusal->patchName, refusal->modelFlags);
         --sendBlockDepth;
+        return;
+    }
+
+    if (auto* answered = dynamic_cast<const EditBufAnsweredMessage*> (&message))
+    {
+        // The edit that asked (a type change, a unit move) took its save point before the answer
+        // came: the point gets the answer. Not when another edit has been saved since, nor when
+        // none was (a plain reload).
+        if (savePointCount.load() == answered->savePointsAtRequest + 1)
+            deviceHistory.refreshLastPoint();
         return;
     }
 

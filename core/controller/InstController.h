@@ -243,6 +243,9 @@ private:
     /** Shows the firmware refusal of `kSendEditBuf` (on the message thread) and parks the pedal on
         program 127; received events are dropped until the box is closed. Any thread. */
     void refuseEditBuf (const juce::String& patchName, juce::uint32 modelFlags);
+    /** MIDI input thread, a received edit buffer stored: when the pedal was asked for it, the
+        message thread hears of it (the save point of the edit that asked gets it). */
+    void answerEditBufRequest();
     int checkPatchForDevice (juce::uint32 modelFlags, bool quiet, PatchData* patch);
     int checkPatchSetForDevice (juce::uint32 modelFlags, PatchSet* set);
     int getDeviceFirmwareById (int id, juce::String* out);
@@ -279,6 +282,11 @@ private:
     std::unique_ptr<MidiMain> midiMain;
     std::unique_ptr<CurrentDataManager> currentDataManager;
     MementoCareTaker<CurrentDataManager> deviceHistory { this };
+    /** Save points taken (commands 2 and 36), and their count when the pedal was last asked for
+        its edit buffer (-1 when no answer is awaited): an answer to the request of an edit that
+        has its save point belongs to that point. */
+    std::atomic<int> savePointCount { 0 };
+    std::atomic<int> savePointsAtEditBufRequest { -1 };
     PatchInfoFromTree workArea;
     juce::OwnedArray<PatchData> clipboard;
     std::unique_ptr<ControllerDialogs> dialogs;

@@ -114,6 +114,7 @@ const CommandRoute* InstController::findCommandRoute (int cmd) noexcept
               if (auto* current = currentOf (s))
                   current->setEdited (true);
               s.deviceHistory.savePoint();
+              ++s.savePointCount;
               return kDone; } },
         { kResetHistory, "resetHistory", Needs::nothing, 0, [] (Self& s, Call) { s.deviceHistory.reset(); return kDone; } },
         { kSetEdited, "setEdited", Needs::current, kDone, [] (Self& s, Call) { currentOf (s)->setEdited (true); return kDone; } },
@@ -204,6 +205,7 @@ const CommandRoute* InstController::findCommandRoute (int cmd) noexcept
               return s.setCurrentPatchNumber (k.a, k.b == 1); } },
         { kSavePoint, "savePoint", Needs::nothing, 0, [] (Self& s, Call) {
               s.deviceHistory.savePoint();
+              ++s.savePointCount;
               s.postUpdate (UiMask::kAll);
               return kDone; } },
         { 37, "reserved37", Needs::nothing, kDone, nullptr },
@@ -255,7 +257,10 @@ const CommandRoute* InstController::findCommandRoute (int cmd) noexcept
         { kEndWrite, "endWrite", Needs::midiMain, kDone, [] (Self& s, Call) { s.midiMain->endWrite(); return kDone; } },
         { kRequestPatchInfo, "requestPatchInfo", Needs::midiMain, kDone, [] (Self& s, Call) { s.midiMain->requestPatchInfo(); return kDone; } },
         { kRequestPatch, "requestPatch", Needs::midiMain, kDone, [] (Self& s, Call k) { s.midiMain->requestPatch (k.a, k.b); return kDone; } },
-        { kRequestEditBuf, "requestEditBuf", Needs::midiMain, kDone, [] (Self& s, Call) { s.midiMain->requestEditBuf(); return kDone; } },
+        { kRequestEditBuf, "requestEditBuf", Needs::midiMain, kDone, [] (Self& s, Call) {
+              s.savePointsAtEditBufRequest = s.savePointCount.load();
+              s.midiMain->requestEditBuf();
+              return kDone; } },
         { kSendCC75On, "sendCC75On", Needs::midiMain, kDone, [] (Self& s, Call) { s.midiMain->sendCC75On(); return kDone; } },
         { kSendCC75Off, "sendCC75Off", Needs::midiMain, kDone, [] (Self& s, Call) { s.midiMain->sendCC75Off(); return kDone; } },
         { kSetR4Mode, "setR4Mode", Needs::midiMain, kDone, [] (Self& s, Call k) {

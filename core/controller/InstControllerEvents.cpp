@@ -136,6 +136,7 @@ void InstController::handleMidiEvent (std::unique_ptr<MidiRecvEv> event)
                     const juce::ScopedLock holdBuffer (target.lock);
                     current->setEditBuf (static_cast<const MidiRecvEditBuf&> (*event).editBuf);
                 }
+                answerEditBufRequest();
                 break;
 
             case MidiRecvEv::kIDReply:

@@ -63,6 +63,49 @@ TEST_F (DeviceHistory, EditUndoRedoRestoreTheDevicesData)
     EXPECT_EQ (recorder.getValues (0), std::vector<int> ({ 0xFFFF }));
 }
 
+// A type change or a unit move of the R6 family and the R9 asks the pedal for its buffer after the
+// edit's save point; the answer (with the values the pedal gave the new unit) belongs to that
+// point: undoing the next edit brings it back, not the buffer from before the answer.
+TEST_F (DeviceHistory, TheBufferAnEditAskedForBelongsToItsSavePoint)
+{
+    startWith ({ "R6" });
+    cmd (kResetHistory);
+    auto onPedal = pedal (0).getEditBuf();
+    onPedal.setCell (0, 1, 1);
+    onPedal.setCell (0, 4, 80);                  // a value the editor has not seen yet
+    pedal (0).setEditBuf (onPedal);
+    const auto answered = pedal (0).getEditBuf();
+    pedal (0).addFault (EmulatorFault::late (SysEx::kRequestEditBuf, 100));   // after the save point
+
+    manager().getCurrent()->getEditBuf()->setCellLocked (0, 1, 1);
+    cmd (kRequestEditBuf);
+    cmd (kPatchEdited);
+    ASSERT_TRUE (pedal (0).waitUntilIdle (2000));
+    drain();
+    ASSERT_EQ (manager().getCurrent()->copyEditBuf().grid[0][4], 80) << "the answer did not arrive";
+
+    manager().getCurrent()->getEditBuf()->setCellLocked (0, 2, 7);
+    cmd (kPatchEdited);
+    controller->undoDeviceEdit();
+    const auto restored = manager().getCurrent()->copyEditBuf();
+    for (int m = 0; m < restored.moduleCount; ++m)
+        for (int p = 0; p < restored.paramCount; ++p)
+            EXPECT_EQ (restored.grid[m][p], answered.grid[m][p]) << "cell [" << m << "][" << p << "]";
+
+    // An answer that no edit asked for (nothing saved since the request, a plain reload) changes
+    // no save point: the state undone to stays the one saved.
+    auto changedOnPedal = pedal (0).getEditBuf();
+    changedOnPedal.setCell (0, 5, 33);
+    pedal (0).setEditBuf (changedOnPedal);
+    cmd (kRequestEditBuf);
+    ASSERT_TRUE (pedal (0).waitUntilIdle (2000));
+    drain();
+    ASSERT_EQ (manager().getCurrent()->copyEditBuf().grid[0][5], 33) << "the reload did not arrive";
+    controller->redoDeviceEdit();
+    controller->undoDeviceEdit();
+    EXPECT_EQ (manager().getCurrent()->copyEditBuf().grid[0][5], answered.grid[0][5]);
+}
+
 TEST_F (DeviceHistory, RestoreKeepsTheLiveEntriesAndConnections)
 {
     startWith ({ "R9", "R6" });

@@ -1,0 +1,188 @@
+#pragma once
+
+#include "FrameLog.h"
+#include "ScenarioProcess.h"
+#include "ScreenMap.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// One walk through the real editor program as a guitarist makes it: the program started on the
+// build's install folder with a scratch home and emulated pedals, driven through its window with
+// real X input, and judged by what the pedals received (their frame log), what the screen map
+// says and the files the program leaves.
+namespace scenario
+{
+/** One family's walk: which pedals are plugged in, which one is edited, and what it offers. */
+struct FamilyCase
+{
+    /** The test's name and the screenshots' prefix. */
+    const char* name;
+    /** TWEAKPASS_EMULATED_PEDALS. */
+    const char* pedals;
+    /** The edited pedal as the frame log names it, and its model flag (its tab). */
+    const char* pedal;
+    juce::uint32 modelFlags;
+    /** The second pedal, "" without one. */
+    const char* other;
+    juce::uint32 otherFlags;
+    /** The family's editor moves units by dragging. */
+    bool movesUnits;
+    /** The unit whose type the chooser changes (and whose knob is turned). */
+    int typeUnit;
+    /** The family's editor keeps the controls of a switched-off unit still: the unit is switched
+        on by its foot switch before its knob is turned. */
+    bool switchOnFirst;
+    /** TWEAKPASS_EMULATOR_FAULTS, "" for none. */
+    const char* faults;
+};
+
+class Scenario
+{
+public:
+    explicit Scenario (const FamilyCase& family);
+    ~Scenario();
+
+    /** Runs one step unless an earlier one failed, then leaves a picture of the screen as
+        build/screenshots/scenario_<family>_<step>.png (passed or failed). */
+    void step (const char* name, const std::function<void()>& body);
+    /** A step that waits for parts of the program still to come: named in the output, not run. */
+    void pending (const char* name, const char* waitsFor);
+    bool hasFailed() const noexcept                     { return failed; }
+
+    //==============================================================================
+    // The steps.
+    /** The program starts; its main window, one tab per pedal, the edited pedal's tab in front
+        with its chain drawn. */
+    void start();
+    /** The chooser of `typeUnit` opens, a tile of another type is clicked: the unit shows it and
+        the pedal hears of it (its whole buffer, or the type and a request for the buffer). */
+    void changeType();
+    /** The type unit's foot switch pressed: exactly one change, its on/off cell to 1. */
+    void switchOn();
+    /** One knob dragged: exactly one parameter change to the pedal, for the knob's address and
+        its new value, nothing to the other pedal. */
+    void dragKnob();
+    /** A unit dragged over its right neighbour: the two change places on the screen and in the
+        buffer the pedal gets. */
+    void moveUnit();
+    /** Ctrl+Z then Ctrl+Y: each sends the pedal its whole buffer as it was before, and after,
+        the last edit. */
+    void undoAndRedo();
+    /** The window dragged by its title bar to a place of its own, then Ctrl+Q: the program ends
+        cleanly, each pedal gets its exit frames once, the settings keep the place. */
+    void quitByKey();
+    /** The program starts again at the place it was left. */
+    void startAgain();
+    /** A click on the window's close button: the program ends cleanly, each pedal gets its exit
+        frames once. */
+    void quitByCloseButton();
+
+    // The steps that go through the library tree and the patch views. They wait for the tree's
+    // pedal nodes (their User Area and Preset Area items, the reads behind them) and for the
+    // screen map to list the tree's items and the list view's rows; until then the walk names
+    // them as waiting (Scenario::pending) and does not call them, and a call fails saying so.
+    /** The pedal's node opened in the tree: every patch of its User Area requested and answered
+        (the frame log), the list view showing the pedal's names (the R4 family: the Preset Area
+        too); with a bad checksum on one answer, the read asks again and completes. */
+    void readUserArea();
+    /** Patch 3 clicked in the list view: the pedal gets bank and program for slot 3, the tab
+        shows slot 3's chain (its unit types and values equal the pedal's slot 3). */
+    void pickPatch3();
+    /** The patch renamed in the list and stored into slot 7: the pedal's slot 7 (its memory
+        file) holds the new name and the edited values, and so does the User Area file in the
+        Temporary folder. */
+    void renameAndStore7();
+    /** Patch 7 dragged from the pedal's area onto a PC-library group: the group file holds it,
+        converted when the group is of another model. */
+    void dragPatch7ToGroup();
+    /** The User Area copied onto a PC-library folder (a group of all its patches), two patches
+        changed on the pedal, the group copied back: the pedal's memory equals the kept group and
+        the progress window showed both transfers. */
+    void keepAndRestore();
+    /** After the second start: the tree's openness and the selected group as they were left. */
+    void treeAsLeft();
+
+    /** The fault walk: the knob drag's change is the one that pulls the edited pedal out. Its
+        tab goes; nothing reaches it afterwards. */
+    void dragKnobWhileUnplugged();
+    /** The other pedal's tab in front: its type change and knob work as before. */
+    void otherPedalKeepsWorking();
+    /** After the end: nothing went to the unplugged pedal after it was pulled out, and the
+        program's files that name it are as they were then. */
+    void unpluggedPedalLeftAlone();
+
+private:
+    struct PedalSide
+    {
+        juce::String name;
+        juce::uint32 modelFlags = 0;
+        std::unique_ptr<EditBufFollower> buffer;
+        /** The follower's buffer before the last edit and after it. */
+        std::optional<T913::EditBuf> beforeLastEdit, afterLastEdit;
+    };
+
+    void launch (const juce::String& runName);
+    bool waitForExit (const char* how);
+    /** The map once it satisfies the condition; a failure naming `what` when it does not in time. */
+    ScreenMap waitForMap (int timeoutMs, const juce::String& what, const std::function<bool (const ScreenMap&)>& condition);
+    bool waitForFrame (int timeoutMs, const juce::String& what, int mark, const std::function<bool (const Frame&)>& accept);
+    /** The index of the editor's next mode-word request to the current pedal after everything
+        the map already shows was sent: frames before it belong to what was done before. */
+    int fence (PedalSide& pedal);
+    /** Waits for the pedal's answer to an edit-buffer request sent since the mark, if one was. */
+    void waitForRequestedBuffer (PedalSide& pedal, int mark);
+    /** The frames of the pedal from the mark to the fence (exclusive). */
+    std::vector<Frame> framesBetween (const PedalSide& pedal, int mark, int fenceIndex) const;
+    /** Nothing but polling reached the other pedal since the mark. */
+    void expectOtherPedalQuiet (int mark, const char* during);
+    /** The edit's frames update the follower; the states before and after are kept for undo. */
+    void followEdit (PedalSide& pedal, const std::vector<Frame>& frames);
+    /** Each pedal got its exit frames exactly once since the mark. */
+    void expectExitFramesOnce (int mark);
+    void selectTab (PedalSide& pedal);
+    ScreenMap waitForFloorOf (const PedalSide& pedal);
+    void changeTypeOf (PedalSide& pedal);
+    void dragKnobOf (PedalSide& pedal, bool expectUnplug);
+    // The hand: every move, press and release waits until the program has seen it (the screen
+    // map's pointer), as a hand is slower than the program. A gesture sent faster than the program
+    // takes it in reaches it merged (JUCE reads the live button state on each move).
+    /** Moves the pointer there: the X server has the main window under it (a window just closed
+        may still cover the place for a moment) and the program sees the pointer there. */
+    bool moveHand (juce::Point<int> p, const juce::String& what);
+    bool pressHand (const juce::String& what);
+    /** `seen`: wait until the program has seen the release (not for a click that ends it). */
+    bool releaseHand (const juce::String& what, bool seen = true);
+    bool clickAt (juce::Point<int> p, const juce::String& what);
+    /** Press at `from`, through each point in turn, release at the last. */
+    bool dragHand (juce::Point<int> from, const juce::Array<juce::Point<int>>& through, const juce::String& what);
+    /** Points at a button, waits until it shows the pointer over it, then clicks it. */
+    bool clickButton (const juce::String& classSuffix, const juce::String& name, const juce::String& what, bool quits = false);
+    /** Drags the window's bottom-right corner until the window has the size. */
+    void resizeWindowTo (int width, int height);
+    juce::Point<int> bodyPointOf (const ScreenMap& map, const MapUnit& unit) const;
+    juce::File settingsFile() const;
+    /** The edited pedal's files below the Documents folder, each with its size and time. */
+    juce::StringArray pedalFilesNow() const;
+    juce::File documentsFolder() const;
+    void reportFailure();
+    /** A step not written yet: a failure that says what it waits for. */
+    void waitingStep (const char* what);
+
+    const FamilyCase family;
+    juce::File work, home, logFile, listingFile, memoryFolder;
+    FrameLog log;
+    std::unique_ptr<ProgramRun> program;
+    juce::String windowId, frameId;
+    PedalSide edited, other;
+    bool failed = false;
+    int runCount = 0;
+    juce::Point<int> leftAt;
+    /** The unplug fault: where the log says the pedal went, and the pedal's files then. */
+    int unplugIndex = -1;
+    juce::StringArray filesAtUnplug;
+
+    JUCE_DECLARE_NON_COPYABLE (Scenario)
+};
+} // namespace scenario
