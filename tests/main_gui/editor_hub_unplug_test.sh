@@ -47,9 +47,10 @@ tabs_shown() {
         | sort -n | cut -d' ' -f2 | paste -sd' ' -
 }
 
-# Windows of the program other than the main window: a box, a menu (none is opened here).
+# Windows of the program other than the main window: a box, a menu (none is opened here). The
+# listing's "Pointer" line says where the pointer is and is no window.
 other_windows() {
-    awk '/^[^ ]/ && $1 != "HelloWorldWindow" { print $1 }' "$TWEAKPASS_UI_DUMP"
+    awk '/^[^ ]/ && $1 != "HelloWorldWindow" && $1 != "Pointer" { print $1 }' "$TWEAKPASS_UI_DUMP"
 }
 
 run_language() {   # $1: locale, $2: short name
