@@ -54,10 +54,8 @@ SectionEditorR6::SectionEditorR6 (InstController* c, juce::uint32 flags, const N
 
 SectionEditorR6::~SectionEditorR6()
 {
+    stopFloorDrawing();
     stopTimer();
-    // The drawing thread asks this editor for its direction: it ends before this part goes.
-    if (auto* thread = getFloorThread())
-        thread->stopDrawing();
 }
 
 std::unique_ptr<FxChainR6> SectionEditorR6::makeChain()

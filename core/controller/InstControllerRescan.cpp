@@ -50,6 +50,10 @@ int firstOfModel (const std::vector<juce::uint32>& flags, juce::uint32 model)
 //==============================================================================
 void InstController::timerCallback()
 {
+    // A rescan in progress has its own timer; a restart of this one meanwhile waits for its end.
+    if (rescan != nullptr)
+        return;
+
     if (currentDataManager != nullptr && currentDataManager->getNumConnections() > 0)
         command (kRequestModeWord, 0, 0, 0, nullptr);
 
@@ -132,41 +136,71 @@ void InstController::restoreEnabledFlags (const std::vector<PedalEnabledFlag>& b
 //==============================================================================
 void InstController::rescanDevicesUntilStable()
 {
-    if (currentDataManager == nullptr)
+    if (currentDataManager == nullptr || rescan != nullptr)
         return;
 
     stopTimer();
-    auto& manager = *currentDataManager;
+    rescan = std::make_unique<Rescan>();
+    rescan->old = connectionModelFlags();
+    rescan->oldSorted = sortedFlags (rescan->old);
+    rescan->startMs = juce::Time::getMillisecondCounter();
+    rescanRunning = true;
+    continueRescan();
+}
+
+void InstController::continueRescan()
+{
+    if (rescan == nullptr || currentDataManager == nullptr)
+        return;
+
     auto& timeouts = Timeouts::get();
 
-    const auto old = connectionModelFlags();
-    const auto oldSorted = sortedFlags (old);
-    const auto start = juce::Time::getMillisecondCounter();
-
-    std::vector<juce::uint32> now;
-    int d = 0;
-    bool timedOut = false;
-
-    for (;;)
+    // A box opened between two scans is left alone: the next scan waits until it has closed.
+    if (dialogs != nullptr && dialogs->isBoxOrChooserOpen())
     {
-        rescanPorts();
-        now = connectionModelFlags();
-        d = (int) now.size() - (int) old.size();
-        const bool settled = d >= -1 && d <= 1;
-
-        if (! settled)
-            juce::Thread::sleep (timeouts.rescanRetryMs.load());
-
-        if ((int) (juce::Time::getMillisecondCounter() - start) >= timeouts.rescanLimitMs.load())
-        {
-            timedOut = true;
-            break;
-        }
-        if (settled)
-            break;
+        rescanTimer.startTimer (timeouts.rescanRetryMs.load());
+        return;
     }
 
+    rescanPorts();
+    const auto now = connectionModelFlags();
+    const int d = (int) now.size() - (int) rescan->old.size();
+
+    if (d >= -1 && d <= 1)
+    {
+        finishRescan (*rescan, now, false);
+        return;
+    }
+
+    // More than one pedal came or went (a hub): once two scans in a row agree, the list is
+    // what the ports hold and is rebuilt from it, with no box.
     const auto nowSorted = sortedFlags (now);
+    if (rescan->hasLastUnsettled && rescan->lastUnsettled == nowSorted)
+    {
+        finishRescan (*rescan, now, false);
+        return;
+    }
+
+    // The pause before the next scan; the list that never agrees gives up at the limit.
+    const auto elapsed = (int) (juce::Time::getMillisecondCounter() - rescan->startMs);
+    if (elapsed + timeouts.rescanRetryMs.load() >= timeouts.rescanLimitMs.load())
+    {
+        finishRescan (*rescan, now, true);
+        return;
+    }
+
+    rescan->lastUnsettled = nowSorted;
+    rescan->hasLastUnsettled = true;
+    rescanTimer.startTimer (timeouts.rescanRetryMs.load());
+}
+
+void InstController::finishRescan (const Rescan& state, const std::vector<juce::uint32>& now, bool timedOut)
+{
+    auto& manager = *currentDataManager;
+    const auto& old = state.old;
+    const auto& oldSorted = state.oldSorted;
+    const auto nowSorted = sortedFlags (now);
+    const int d = (int) now.size() - (int) old.size();
 
     if (timedOut)
     {
@@ -178,6 +212,10 @@ void InstController::rescanDevicesUntilStable()
         }
         if (d < -1 || d > 1)
             rebuildDeviceList();
+    }
+    else if (d < -1 || d > 1)
+    {
+        rebuildDeviceList();
     }
     else if (d == 1)
     {
@@ -228,7 +266,9 @@ void InstController::rescanDevicesUntilStable()
         }
     }
 
-    startTimer (timeouts.timerPeriodMs.load());
+    rescan.reset();
+    rescanRunning = false;
+    startTimer (Timeouts::get().timerPeriodMs.load());
 }
 
 //==============================================================================

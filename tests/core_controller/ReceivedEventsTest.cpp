@@ -25,14 +25,14 @@ TEST_F (ReceivedEvents, EditBufOfTheCurrentPedalIsStoredThenForwarded)
     EditBuf e;
     e.grid[4][5] = 99;
     int storedWhenForwarded = -1;
-    gui->onEvent = [&] (const MidiRecvEv& ev)
+    gui->setOnEvent ([&] (const MidiRecvEv& ev)
     {
         if (ev.type == MidiRecvEv::kEditBuf)
             storedWhenForwarded = manager().getCurrent()->copyEditBuf().grid[4][5];
-    };
+    });
 
     deliver (std::make_unique<MidiRecvEditBuf> (sourceOf (pedal (0)), e));
-    gui->onEvent = nullptr;   // the pedal is quiet: nothing calls it meanwhile
+    gui->setOnEvent (nullptr);   // the pedal is quiet: nothing calls it meanwhile
     EXPECT_EQ (manager().getCurrent()->copyEditBuf().grid[4][5], 99);
     EXPECT_EQ (storedWhenForwarded, 99);
     EXPECT_EQ (eventsOf (MidiRecvEv::kEditBuf), 1);
