@@ -128,9 +128,10 @@ public:
     /** Rescans until the number of pedals changes by at most one and adds or removes the entry
         of the pedal that came or went. The first scan runs at once; while the count differs by
         more than one, the next scan follows rescanRetryMs later on a timer (the message loop runs
-        meanwhile and the controller answers busy), and the device list is rebuilt as soon as two
-        scans in a row find the same pedals, or, when they never agree, at the time limit with
-        the MIDI error. The periodic timer is stopped meanwhile. Nothing while a rescan runs. */
+        meanwhile and the controller answers busy), and the list follows as soon as two scans in a
+        row find the same pedals: the pedals that went are removed one by one when every pedal
+        left was there before and each is told apart by its model; otherwise the device list is
+        rebuilt. Scans that never agree rebuild it at the time limit, with the MIDI error. The periodic timer is stopped meanwhile. Nothing while a rescan runs. */
     void rescanDevicesUntilStable();
     bool isRescanRunning() const noexcept                      { return rescanRunning.load(); }
     /** The Device menu's disconnect: after the confirmation, every pedal is switched off,
@@ -213,6 +214,9 @@ private:
     /** Adds or removes the entry of the pedal that came or went (d within -1..1), or rebuilds
         the list; then the periodic timer runs again. */
     void finishRescan (const Rescan& state, const std::vector<juce::uint32>& now, bool timedOut);
+    /** Removes the entries of the pedals that went from the given connections of the list
+        before the scan, and assigns the others to the new list. */
+    void removeEntriesOfConnections (const std::vector<int>& gone);
 
     /** The pauses between the scans of a rescan. */
     class RescanTimer : public juce::Timer

@@ -45,6 +45,24 @@ int firstOfModel (const std::vector<juce::uint32>& flags, juce::uint32 model)
             return (int) c;
     return -1;
 }
+
+/** The connections of `old` whose pedal `now` no longer holds, when every pedal of `now` was in
+    `old` and no two pedals of `old` share a model (so each one is told apart by its model);
+    empty otherwise. */
+std::vector<int> connectionsGone (const std::vector<juce::uint32>& old, const std::vector<juce::uint32>& now)
+{
+    if (twoShareAModel (old))
+        return {};
+    for (auto flags : now)
+        if (firstOfModel (old, flags) == -1)
+            return {};
+
+    std::vector<int> gone;
+    for (size_t c = 0; c < old.size(); ++c)
+        if (firstOfModel (now, old[c]) == -1)
+            gone.push_back ((int) c);
+    return gone;
+}
 } // namespace
 
 //==============================================================================
@@ -213,7 +231,18 @@ void InstController::finishRescan (const Rescan& state, const std::vector<juce::
         if (d < -1 || d > 1)
             rebuildDeviceList();
     }
-    else if (d < -1 || d > 1)
+    else if (d < -1)
+    {
+        // A hub pulled out: the pedals still there keep their entries, tabs and areas read, as
+        // when one pedal goes. The list is rebuilt only when the ones that went cannot be told
+        // apart from those that stayed.
+        const auto gone = connectionsGone (old, now);
+        if (gone.size() == old.size() - now.size() && ! isSelfUpdateBusy())
+            removeEntriesOfConnections (gone);
+        else
+            rebuildDeviceList();
+    }
+    else if (d > 1)
     {
         rebuildDeviceList();
     }
@@ -251,24 +280,41 @@ void InstController::finishRescan (const Rescan& state, const std::vector<juce::
             // The entries still name the connections of the list before the scan.
             const int c = firstOfModel (old, oldSorted[firstDifference (oldSorted, nowSorted)]);
 
-            releaseMidiOutput();
-            if (c != -1)
-            {
-                if (manager.isCurrentConnection (c))
-                    manager.removeCurrentDevice (3, c, false);
-                else
-                    manager.removeDeviceOfConnection (c, 3, c, false);
-            }
-
-            manager.assignConnections();
-            manager.reconnectCurrent();
-            postUpdate (UiMask::kTree);
+            removeEntriesOfConnections (c != -1 ? std::vector<int> { c } : std::vector<int>());
         }
     }
 
     rescan.reset();
     rescanRunning = false;
     startTimer (Timeouts::get().timerPeriodMs.load());
+}
+
+void InstController::removeEntriesOfConnections (const std::vector<int>& gone)
+{
+    auto& manager = *currentDataManager;
+
+    // The entries still name the connections of the list before the scan; each removal assigns
+    // the others to the new list, so they are found by id.
+    std::vector<std::pair<int, int>> entries;   // id, old connection
+    for (int c : gone)
+        if (auto* entry = manager.getEntry (manager.indexOfConnection (c)))
+            entries.emplace_back (entry->getId(), c);
+
+    releaseMidiOutput();
+    for (auto [id, c] : entries)
+    {
+        const int index = manager.indexOfId (id);
+        if (index < 0)
+            continue;
+        if (manager.getEntry (index) == manager.getCurrent())
+            manager.removeCurrentDevice (3, c, false);
+        else
+            manager.removeAt (index, 3, c, false);
+    }
+
+    manager.assignConnections();
+    manager.reconnectCurrent();
+    postUpdate (UiMask::kTree);
 }
 
 //==============================================================================

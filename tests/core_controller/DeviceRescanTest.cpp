@@ -245,13 +245,17 @@ INSTANTIATE_TEST_SUITE_P (Holds, NoticeHeld, ::testing::Values (
 
 //==============================================================================
 // A hub pulled out or plugged in: more than one pedal at once. The scans wait on a timer, so the
-// window keeps answering; two scans that agree end the rescan with a rebuilt list and no box.
+// window keeps answering; two scans that agree end the rescan with no box. Pedals pulled out
+// leave the others' entries as they were (their areas are not read again); pedals plugged in,
+// or pedals that share a model, rebuild the list.
 struct HubCase
 {
     const char* name;
     std::vector<const char*> atStart;
     int pulled;                         // pedals from the end of atStart pulled out together
     std::vector<const char*> plugged;   // pedals plugged in together
+    bool lastIsCurrent;                 // the last pedal of atStart is made current first
+    bool keepsEntries;                  // the pedals left keep their entries
 };
 
 void PrintTo (const HubCase& c, std::ostream* os)   { *os << c.name; }
@@ -272,18 +276,28 @@ protected:
     }
 };
 
-TEST_P (HubRescan, RebuildsOnceTwoScansAgreeAndTheWindowKeepsAnswering)
+TEST_P (HubRescan, FollowsOnceTwoScansAgreeAndTheWindowKeepsAnswering)
 {
     const auto& c = GetParam();
     for (auto* model : c.atStart)
         addPedal (model);
     start();
     settle();
+    const int staying = (int) c.atStart.size() - c.pulled;
+    if (c.lastIsCurrent)
+    {
+        ASSERT_TRUE (manager().selectAndNotify (manager().indexOfId (entryOf (pedal ((int) c.atStart.size() - 1))->getId()), 3));
+        settle();
+    }
+    std::vector<int> idsBefore;
+    for (int i = 0; i < staying; ++i)
+        idsBefore.push_back (entryOf (pedal (i))->getId());
+
     for (int i = 0; i < c.pulled; ++i)
         pedal ((int) c.atStart.size() - 1 - i).detach();
     for (auto* model : c.plugged)
         addPedal (model);
-    const int expected = (int) c.atStart.size() - c.pulled + (int) c.plugged.size();
+    const int expected = staying + (int) c.plugged.size();
     const int before = scansRun();
 
     tptest::MessageLoopLatency latency;
@@ -308,12 +322,25 @@ TEST_P (HubRescan, RebuildsOnceTwoScansAgreeAndTheWindowKeepsAnswering)
     EXPECT_TRUE (controller->isTimerRunning());
     for (int i = 0; i < manager().getNumEntries(); ++i)
         EXPECT_EQ (manager().getEntry (i)->getConnectionIndex(), i);
+
+    // Each pedal left has an entry on its own port, kept or new as the case says, and one of
+    // them is current.
+    for (int i = 0; i < staying; ++i)
+    {
+        auto* entry = entryOf (pedal (i));
+        ASSERT_NE (entry, nullptr) << pedal (i).getModelName();
+        EXPECT_EQ (entry->getId() == idsBefore[(size_t) i], c.keepsEntries) << pedal (i).getModelName();
+    }
+    ASSERT_NE (manager().getCurrent(), nullptr);
+    EXPECT_EQ (manager().getCurrent()->getConnectionIndex() >= 0, true);
 }
 
 INSTANTIATE_TEST_SUITE_P (Hubs, HubRescan, ::testing::Values (
-    HubCase { "two_pulled", { "R9", "R6", "L6" }, 2, {} },
-    HubCase { "three_pulled", { "R9", "R6", "L6", "R6v2" }, 3, {} },
-    HubCase { "two_plugged", { "R9" }, 0, { "R6", "L6" } }),
+    HubCase { "two_pulled", { "R9", "R6", "L6" }, 2, {}, false, true },
+    HubCase { "three_pulled", { "R9", "R6", "L6", "R6v2" }, 3, {}, false, true },
+    HubCase { "two_pulled_with_the_current", { "R9", "R6", "L6" }, 2, {}, true, true },
+    HubCase { "two_pulled_of_a_shared_model", { "R6", "R9", "R6", "L6" }, 2, {}, false, false },
+    HubCase { "two_plugged", { "R9" }, 0, { "R6", "L6" }, false, false }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 // Ports that change under every scan never agree: at the limit the MIDI error is shown and the

@@ -194,7 +194,8 @@ TEST_F (EditorTabsAllPedals, EachTabClickSelectsItsPedalShowsItsChainAndItsEditR
 //==============================================================================
 // A hub with two of the three pedals pulled out: the port watch notices, the rescan scans, waits
 // a second on its timer and scans again; the two scans agree and the tabs follow at once, with
-// no box. The window answers throughout. Pictures before, between the two scans and after.
+// no box. The pedal left keeps its tab and its entry, and its areas are not read again. The
+// window answers throughout. Pictures before, between the two scans and after.
 struct LanguageCase
 {
     const char* name;
@@ -221,6 +222,20 @@ TEST_P (HubPulledOut, TheTabsFollowOnceTwoScansAgreeAndTheWindowKeepsAnswering)
     };
     ASSERT_TRUE (frameOfCurrentTab());
     writeShot (*main, shot + "before");
+    // The patch requests the pedal was sent (an area read asks for each patch).
+    auto patchRequestsTo = [this] (EmulatedPedal& p)
+    {
+        const auto prefix = "in F0 7D 00 " + juce::String::toHexString (p.getModelId()).paddedLeft ('0', 2).toUpperCase() + " 09 ";
+        int n = 0;
+        for (auto& line : received (p))
+            n += line.startsWith (prefix) ? 1 : 0;
+        return n;
+    };
+    ASSERT_NE (entryOf (pedal (0)), nullptr);
+    const int idBefore = entryOf (pedal (0))->getId();
+    auto* editorBefore = tabs().getEditor (tabs().indexOfId (idBefore));
+    ASSERT_NE (editorBefore, nullptr);
+    const int requestsBefore = patchRequestsTo (pedal (0));
 
     DeviceNoticeSource::getInstance()->setPollPeriodMs (50);
     cmd (kStartTimer);
@@ -242,6 +257,11 @@ TEST_P (HubPulledOut, TheTabsFollowOnceTwoScansAgreeAndTheWindowKeepsAnswering)
     EXPECT_EQ (manager().getNumEntries(), 1);
     EXPECT_EQ (manager().getCurrent(), entryOf (pedal (0)));
     ASSERT_TRUE (frameOfCurrentTab());
+    EXPECT_EQ (tabs().getCurrentEditor(), editorBefore);
+    EXPECT_TRUE (editorBefore->getSectionEditor()->isVisible());
+    ASSERT_NE (entryOf (pedal (0)), nullptr);
+    EXPECT_EQ (entryOf (pedal (0))->getId(), idBefore);
+    EXPECT_EQ (patchRequestsTo (pedal (0)), requestsBefore) << "the pedal left was read again";
     writeShot (*main, shot + "after");
 }
 
