@@ -50,6 +50,16 @@ struct StoreAnswer
 class LibraryTreeDropFixture : public LibraryTreeFixture
 {
 protected:
+    void SetUp() override
+    {
+        LibraryTreeFixture::SetUp();
+        // The system's pointer goes to its corner before the window exists. Moved away from an
+        // open window, the window hears of it through an X event that can wait in the client's
+        // queue until other traffic comes, and then arrives in the middle of a drag as a move
+        // with no button down: the pressed item loses the mouse and the drag stops following it.
+        awayFromTheWindow();
+    }
+
     void TearDown() override
     {
         // A test that stopped halfway lets go of its drag: JUCE's image must not outlive the
@@ -126,9 +136,9 @@ protected:
     }
 
     /** Presses on the item, selected first, and pulls until JUCE's drag runs. The system's own
-        pointer is put in a corner away from the window first: windows of other programs
-        appearing under it would otherwise tell the window that the mouse left it with no
-        button down, which ends the drag. */
+        pointer stays in a corner away from the window: windows of other programs appearing
+        under it would otherwise tell the window that the mouse left it with no button down,
+        which ends the drag. */
     void beginDrag (SP_TreeItem* from)
     {
         ASSERT_NE (from, nullptr);
