@@ -391,6 +391,10 @@ void SectionEditorR6::applyReceivedParam (int module, int parameter, int value)
 void SectionEditorR6::finishDeviceChanges()
 {
     deviceChangesPosted = false;
+    // The write-back of the change takes the selection lock: it comes first, as for a received
+    // edit buffer.
+    juce::CriticalSection none;
+    const juce::ScopedLock holdSelection (selectionLockOr (none));
     const juce::ScopedLock hold (secondEditorLock);
     afterUnitChange();
     markChangedByDevice();

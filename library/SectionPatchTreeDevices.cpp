@@ -496,16 +496,17 @@ bool SectionPatchTree::storeChangedEditBuffer()
     if (! current->isChangedByDevice())
         return true;
 
-    auto* buffer = current->getEditBuf();
-    if (buffer == nullptr)
+    if (current->getEditBuf() == nullptr)
         return true;
-    // The write-back (command 42) takes the selection lock: it is taken first, then the buffer's.
+    // The write-back (command 42) takes the selection lock: it is taken first. The buffer is sent
+    // as copied under its own lock, which is not held while the controller is asked (the send
+    // looks up the current pedal under the list lock, which comes before any buffer's).
     juce::CriticalSection* selection = nullptr;
     sendCommand (kGetSecondLock, 0, 0, 0, &selection);
     juce::CriticalSection unused;
     const juce::ScopedLock holdSelection (selection != nullptr ? *selection : unused);
-    const juce::ScopedLock holdBuffer (buffer->lock);
-    sendCommand (kSendEditBuf, 0, 0, 0, buffer);
+    auto buffer = current->copyEditBuf();
+    sendCommand (kSendEditBuf, 0, 0, 0, &buffer);
     sendCommand (kStorePatch, current->getPatchNumber());
     sendCommand (kWriteBackEditedPatch, 0);
     return true;
