@@ -13,6 +13,8 @@ void JUCEHelloWorldApplication::initialise (const juce::String& commandLine)
         return;
     }
 
+    // A close, a key or a click must not wait in the X client's queue for the next mouse move.
+    pendingXEvents = std::make_unique<PendingXEvents>();
     programServices = std::make_unique<ProgramServices>();
     mainWindow = std::make_unique<HelloWorldWindow> (commandLine, programServices->makeMainWindowServices());
     uiTreeDump = UiTreeDump::fromEnvironment();
@@ -23,6 +25,7 @@ void JUCEHelloWorldApplication::shutdown()
     uiTreeDump.reset();
     mainWindow.reset();
     programServices.reset();
+    pendingXEvents.reset();
     instanceLock.reset();
 }
 } // namespace T913

@@ -4,6 +4,7 @@
 #include "ProgramServices.h"
 #include "UiTreeDump.h"
 
+#include "guiservices/PendingXEvents.h"
 #include "platform/SingleInstanceLock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -32,6 +33,7 @@ public:
 
 private:
     std::unique_ptr<platform::SingleInstanceLock> instanceLock;
+    std::unique_ptr<PendingXEvents> pendingXEvents;     // from before the first window to the end
     std::unique_ptr<ProgramServices> programServices;   // outlives the window
     std::unique_ptr<HelloWorldWindow> mainWindow;
     std::unique_ptr<UiTreeDump> uiTreeDump;             // only when the environment asks for it
