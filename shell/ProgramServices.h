@@ -2,7 +2,6 @@
 
 #include "shell/MainWindowServices.h"
 #include "core/controller/ControllerServices.h"
-#include "guiservices/XEventQueueWatch.h"
 
 #include <memory>
 
@@ -49,8 +48,6 @@ private:
 
     std::unique_ptr<MidiPortBackend> ports;
     std::unique_ptr<ViewStrategyFactory> viewStrategies;
-    /** Close requests and keys never wait in Xlib's queue for the next mouse move. */
-    XEventQueueWatch xEvents;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramServices)
 };

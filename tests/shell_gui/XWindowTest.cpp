@@ -3,8 +3,8 @@
 // lives on and the question finds nothing, as in the program under JUCE. An X event that Xlib has
 // read into its queue inside another call (a pointer query here, a paint's sync or any round
 // trip in the program) reaches its window at once, with no further event to wake the message
-// loop: a close request must not wait until the mouse moves. (The test main keeps an
-// XEventQueueWatch for the whole run, as the program's services do.)
+// loop: a close request must not wait until the mouse moves. (The test main keeps the
+// PendingXEvents hand-over for the whole run, as the program does.)
 #include "support/MessageLoopLatency.h"
 #include "support/XErrors.h"
 

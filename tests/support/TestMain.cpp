@@ -3,7 +3,7 @@
 #include "TestHelpers.h"
 #include "XErrors.h"
 
-#include "guiservices/XEventQueueWatch.h"
+#include "guiservices/PendingXEvents.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -34,7 +34,7 @@ int main (int argc, char** argv)
     {
         juce::ScopedJuceInitialiser_GUI juce;
         // Window tests wait for what X tells their windows: nothing may sit in Xlib's queue.
-        T913::XEventQueueWatch xEvents;
+        T913::PendingXEvents xEvents;
         result = RUN_ALL_TESTS();
     }
 
