@@ -106,6 +106,8 @@ void SectionTotal::createKnob (PanelKnob& k) const
 void SectionTotal::createControls()
 {
     createKnob (level);
+    // Its caption is painted by the panel; the name tells the button apart in listings.
+    storeButton.setName ("Store");
     if (storeNormal.isValid() && storeOver.isValid())
         setUpImageButton (storeButton, storeNormal, storeOver, storeNormalDrawable, storeOverDrawable);
 }

@@ -439,13 +439,33 @@ bool EmulatedPedal::cellOfAddress (int module, int param, int& cellModule, int& 
         && patchFieldWidth (modelId, cellModule * perModule + cellParam) > 0;
 }
 
+bool EmulatedPedal::applyNameCharacter (EditBuf& buffer, int module, int param, int value) const
+{
+    const int nameModule = patchNameModuleOfModel (modelFlags);
+    if (nameModule < 0 || module != nameModule || ! juce::isPositiveAndBelow (param, patchNameLength (modelId)))
+        return false;
+    auto name = buffer.name;
+    while (name.length() <= param)
+        name << " ";
+    buffer.name = name.substring (0, param) + juce::String::charToString ((juce::juce_wchar) (value & 0x7F)) + name.substring (param + 1);
+    buffer = carriedPart (buffer, modelId);
+    return true;
+}
+
 bool EmulatedPedal::applyValue (int module, int param, int value)
 {
+    // The name's characters travel at the name module: there a change is one of them, also
+    // where the grid has cells at the same address (the R9's module 11).
+    const juce::ScopedLock sl (stateLock);
+    auto changed = editBuf;
+    if (applyNameCharacter (changed, module, param, value))
+    {
+        editBuf = changed;
+        return true;
+    }
     int m = 0, p = 0;
     if (! cellOfAddress (module, param, m, p))
         return false;
-    const juce::ScopedLock sl (stateLock);
-    auto changed = editBuf;
     changed.setCell (m, p, value);
     editBuf = carriedPart (changed, modelId);
     return true;

@@ -143,6 +143,10 @@ public:
     /** The pedal address (module, parameter) of a value change to the grid cell that the pedal's
         dump carries it in; false when the pedal does not take the address. */
     bool cellOfAddress (int module, int param, int& cellModule, int& cellParam) const;
+    /** A value change at the model's name module sets the name's character at the parameter's
+        index (blanks fill up to it), as the pedal keeps the name; false, and the buffer as it
+        was, for any other address. */
+    bool applyNameCharacter (EditBuf& buffer, int module, int param, int value) const;
 
     /** EmulatedMidiDevice: queues the message (editor's sending thread). */
     void handleMessageFromEditor (const juce::MidiMessage& message) override;

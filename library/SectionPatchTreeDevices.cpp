@@ -496,17 +496,23 @@ bool SectionPatchTree::storeChangedEditBuffer()
     if (! current->isChangedByDevice())
         return true;
 
-    if (current->getEditBuf() == nullptr)
+    auto* buffer = current->getEditBuf();
+    if (buffer == nullptr)
         return true;
-    // The write-back (command 42) takes the selection lock: it is taken first. The buffer is sent
-    // as copied under its own lock, which is not held while the controller is asked (the send
-    // looks up the current pedal under the list lock, which comes before any buffer's).
+    // The write-back (command 42) takes the selection lock: it is taken first. The buffer goes
+    // out as a copy taken under its own lock, which is released before the commands: they take
+    // the list lock, which comes before any edit buffer's (a MIDI input thread holds the list lock
+    // while it writes a received value into this very buffer).
     juce::CriticalSection* selection = nullptr;
     sendCommand (kGetSecondLock, 0, 0, 0, &selection);
     juce::CriticalSection unused;
     const juce::ScopedLock holdSelection (selection != nullptr ? *selection : unused);
-    auto buffer = current->copyEditBuf();
-    sendCommand (kSendEditBuf, 0, 0, 0, &buffer);
+    EditBuf sent;
+    {
+        const juce::ScopedLock holdBuffer (buffer->lock);
+        sent = *buffer;
+    }
+    sendCommand (kSendEditBuf, 0, 0, 0, &sent);
     sendCommand (kStorePatch, current->getPatchNumber());
     sendCommand (kWriteBackEditedPatch, 0);
     return true;

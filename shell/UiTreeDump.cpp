@@ -8,6 +8,7 @@
 #include "editor/FxChainT913.h"
 #include "editor/ModuleComponent.h"
 #include "editor/SectionEditor.h"
+#include "editor/SP_StoreAs.h"
 #include "editor/SectionEditorAndTotal.h"
 #include "editor/TypeChgComponent.h"
 #include "editor/TypeUI.h"
@@ -157,10 +158,11 @@ std::vector<FloorUnit> readFloorUnits (FxChainT913& chain)
     return units;
 }
 
-juce::String rectangle (juce::Rectangle<int> r)
+/** " x=.. y=.. w=.. h=..", each key after the prefix. */
+juce::String rectangle (juce::Rectangle<int> r, const juce::String& prefix = {})
 {
-    return " x=" + juce::String (r.getX()) + " y=" + juce::String (r.getY()) + " w=" + juce::String (r.getWidth())
-         + " h=" + juce::String (r.getHeight());
+    return " " + prefix + "x=" + juce::String (r.getX()) + " " + prefix + "y=" + juce::String (r.getY()) + " " + prefix
+         + "w=" + juce::String (r.getWidth()) + " " + prefix + "h=" + juce::String (r.getHeight());
 }
 
 /** The lines of the chain's drawn parts, below the section editor's line: each unit with its
@@ -199,6 +201,17 @@ void describeFloor (const SectionEditor& editor, int depth, juce::String& out)
             << " marker=" << marker.index << " markerx=" << marker.x << " first=" << drag.getCounts().firstModule
             << " count=" << drag.getCounts().count << "\n";
     }
+}
+
+/** The store dialog's line: the slot it would store into (index, number label, name as painted)
+    and where its steppers and OK lie on the screen. */
+void describeStoreDialog (SP_StoreAs& dialog, int depth, juce::String& out)
+{
+    out << juce::String::repeatedString ("  ", depth) << "StoreDialog index=" << dialog.destinationIndex
+        << " number=" << quoted (dialog.getDestinationNumber()) << " name=" << quoted (dialog.getDestinationName())
+        << " source=" << quoted (dialog.getSourceName()) << " kind=" << dialog.getDestinationKind()
+        << rectangle (dialog.getUpStepper().getScreenBounds(), "up") << rectangle (dialog.getDownStepper().getScreenBounds(), "down")
+        << rectangle (dialog.getOkButton().getScreenBounds(), "ok") << "\n";
 }
 
 /** The lines of a tree view's items that its open parents show, in the tree's order. */
@@ -259,6 +272,8 @@ void describe (const juce::Component& c, int depth, juce::String& out)
     if (auto* tree = dynamic_cast<const juce::TreeView*> (&c))
         if (auto* root = tree->getRootItem())
             describeTreeItems (*tree, *root, 0, depth + 1, out);
+    if (auto* dialog = dynamic_cast<const SP_StoreAs*> (&c))
+        describeStoreDialog (const_cast<SP_StoreAs&> (*dialog), depth + 1, out);
     if (auto* grid = dynamic_cast<const PatchViewListEditableTable*> (&c))
         describeListCells (const_cast<PatchViewListEditableTable&> (*grid), depth + 1, out);
     for (auto* child : c.getChildren())

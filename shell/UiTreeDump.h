@@ -31,6 +31,9 @@ namespace T913
         TreeItem level=<n> x= y= w= h= label="..." open=0|1 selected=0|1 shown=0|1 kind=<k> model=<hex>
     Below the list view's grid, its cells in view (the grid paints them):
         ListCell index=<patch> x= y= w= h= number="..." name="..." holds=0|1 selected=0|1 current=0|1
+    Below the store dialog, the slot it stores into and its controls:
+        StoreDialog index=<slot> number="..." name="..." source="..." kind=<destination kind>
+                    upx= upy= upw= uph= downx= downy= downw= downh= okx= oky= okw= okh=
     Message thread; the chains are read under their unit locks, after the drawing thread's view. */
 class UiTreeDump : private juce::Timer
 {

@@ -207,6 +207,29 @@ TEST_P (EveryEmulatedModel, StoresAndSwapsWithAnAcknowledge)
     EXPECT_EQ (rig.pedal->getPatch (5).name, "Two");
 }
 
+TEST_P (EveryEmulatedModel, TakesTheNameCharacterByCharacterAndStoresIt)
+{
+    // The editor renames the edit buffer through value changes at the model's name module, the
+    // field filled with blanks, then stores it.
+    PedalRig rig (GetParam());
+    const int module = patchNameModuleOfModel (GetParam().modelFlags);
+    ASSERT_GE (module, 0);
+    rig.pedal->setEditBuf (namedPatch (rig, "Edited", 4));
+    const juce::String name ("Walk 7");
+    for (int i = 0; i < patchNameLength (rig.id()); ++i)
+        rig.probe->send (msg (makeParamChangeFrame (rig.id(), module, i, i < name.length() ? (int) name[i] : ' ')));
+    rig.askHex (makeStoreFrame (rig.id(), 5));
+
+    const auto stored = rig.pedal->getPatch (5);
+    EXPECT_EQ (stored.name.trimEnd(), name);
+    EXPECT_EQ (markOf (stored, rig.id()), 4) << "a name character changed a cell";
+    EXPECT_EQ (rig.dumpedEditBuf().name.trimEnd(), name);
+
+    // Past the field's end a character changes nothing.
+    rig.probe->send (msg (makeParamChangeFrame (rig.id(), module, patchNameLength (rig.id()), 'X')));
+    EXPECT_EQ (rig.dumpedEditBuf().name.trimEnd(), name);
+}
+
 TEST_P (EveryEmulatedModel, StartsFromTheModelsInitialPatchesWhenAskedTo)
 {
     PedalRig rig (GetParam());
@@ -311,6 +334,12 @@ TEST_P (EmulatedPedalAddress, WritesTheDumpedCell)
     auto expected = before;
     if (c.cellModule >= 0)
         expected.grid[c.cellModule][c.cellParam] = value;
+    // At the name module the change is a character of the name too (the names' own test).
+    if (c.module == patchNameModuleOfModel (rig.pedal->getModelFlags()) && c.param < patchNameLength (rig.id()))
+    {
+        EXPECT_NE (after.name, before.name) << "the name module's change left the name";
+        expected.name = after.name;
+    }
     EXPECT_EQ (after, expected);
     if (c.cellModule >= 0)
     {
@@ -335,7 +364,8 @@ INSTANTIATE_TEST_SUITE_P (Models, EmulatedPedalAddress, ::testing::Values (
     AddressCase { "r9_module9_p8",     "R9",     9, 8, -1, -1 },
     AddressCase { "r9_module10_p7",    "R9",     10, 7, 10, 7 },
     AddressCase { "r9_module10_p8",    "R9",     10, 8, -1, -1 },
-    AddressCase { "r9_module11_p2",    "R9",     11, 2, 11, 2 },
+    AddressCase { "r9_module11_p2",    "R9",     11, 2, -1, -1 },   // the name's third character
+    AddressCase { "r9_module11_p7",    "R9",     11, 7, -1, -1 },   // the name's eighth character
     AddressCase { "r9_module_40",      "R9",     40, 2, -1, -1 },
     AddressCase { "r6v2_level",        "R6v2",   6, 2, 6, 0 },
     AddressCase { "r6v2_total_6",      "R6v2",   6, 6, 6, 1 },

@@ -2,8 +2,11 @@
 // events, the device-list updates and notifications, and the copies that go to a pedal.
 #include "LibraryTreeFixture.h"
 
+#include "../core_controller/CommandsFixture.h"
+
 #include "core/base/ControllerCommands.h"
 #include "core/MidiMain.h"
+#include "core/SysExMessages.h"
 #include "editor/SP_StoreAs.h"
 #include "library/SP_TreeItemMachine.h"
 #include "library/SP_TreeItemTemporary.h"
@@ -213,6 +216,49 @@ TEST_F (LibraryTreeDevices, AReadThatFailsLeavesNoAreaAndTheNextUpdateClosesTheP
     EXPECT_TRUE (temporaryFiles().isEmpty()) << temporaryFiles().joinIntoString (", ");
 }
 
+TEST_F (LibraryTreeDevices, APresetAreaThatIsNotReadKeepsTheUserAreaReadBeforeIt)
+{
+    startTree ({ "R4Ko" });
+    auto* node = nodeOf (pedal (0));
+    ASSERT_NE (node, nullptr);
+    const auto key = node->getPath();
+
+    // The node as before its first opening: its areas taken off.
+    tree().aboutToRemoveNode (node);
+    node->setUserAreaItem (nullptr);
+    node->setPresetAreaItem (nullptr);
+    node->clearSubItems();
+    ASSERT_EQ (node->getNumSubItems(), 0);
+    const auto filesBefore = temporaryFiles();
+
+    // The pedal answers the User Area's patch requests, none of the Preset Area's after them.
+    timeouts->transferPatchMs = 20;
+    pedal (0).addFault (EmulatorFault::silence (SysEx::kRequestPatch, EmulatorFault::always)
+                            .fromNth (patchCountOfModel (kModelR4Ko) + 1));
+    press (node);
+    settle();
+
+    node = nodeOf (pedal (0));
+    ASSERT_NE (node, nullptr) << "a failed Preset Area read on a click keeps the pedal";
+    EXPECT_EQ (node->getPath(), key);
+    ASSERT_EQ (node->getNumSubItems(), 1);
+    auto* user = node->getUserAreaItem();
+    ASSERT_NE (user, nullptr);
+    EXPECT_EQ (node->getSubItem (0), user);
+    EXPECT_EQ (node->getPresetAreaItem(), nullptr);
+    EXPECT_EQ (user->getPatchSet()->getPatch (7)->editBuf.name.trimEnd(), pedal (0).getPatch (7).name.trimEnd());
+    EXPECT_EQ (dialogs->getTransferErrors().size(), (size_t) 1);
+
+    // The User Area is chosen and shown; only its file was added.
+    EXPECT_TRUE (user->isSelected());
+    EXPECT_EQ (shown().set, user->getPatchSet());
+    EXPECT_EQ (manager().getCurrent(), entryOf (pedal (0)));
+    auto added = temporaryFiles();
+    for (auto& f : filesBefore)
+        added.removeString (f);
+    EXPECT_EQ (added, juce::StringArray ({ "User Patch 002.r4koa" }));
+}
+
 //==============================================================================
 // The pedal's events.
 
@@ -293,6 +339,38 @@ TEST_F (LibraryTreeDevices, APatchChangeCancelsTheTreesOpenStoreDialog)
     YDialogWindow::setOpenedHook ({});
     tree().setOpenStoreDialog (nullptr);
     EXPECT_EQ (result, -1);
+}
+
+TEST_F (LibraryTreeDevices, LeavingTheUserAreaStoresTheBufferThePedalChangedOnThePedal)
+{
+    libtest::writeGroupFile (library, "Solo.r6a", kModelR6, "Solo");
+    startTree ({ "R6" });
+    openAll();
+    auto* user = nodeOf (pedal (0))->getUserAreaItem();
+    ASSERT_NE (user, nullptr);
+    press (user);
+    ASSERT_EQ (tree().getCurrentPath(), user->getPath());
+
+    // The pedal changed its buffer, with the global flag set: a name character came on the MIDI
+    // input thread, written there under the list lock, then the buffer's. The store below takes
+    // them in the same order (the thread sanitizer's build tells the other order apart).
+    auto* current = manager().getCurrent();
+    const int slot = current->getPatchNumber();
+    setEditBufName ("Keep");
+    receive (MidiRecvPrmChg (sourceOf (pedal (0)), (juce::uint8) patchNameModuleOfModel (kModelR6), 9, (juce::uint16) 'X'));
+    drain();
+    cmd (kSetGlobalFlag, 1);
+    current->setChangedByDevice (true);
+    pedal (0).getFrameLog().clear();
+
+    press (item ("Solo.r6a"));
+
+    // The buffer went to the pedal and was stored in its slot.
+    const auto frames = sentTo (pedal (0));
+    const auto storeFrame = tpcontroller::frameLine (makeStoreFrame (pedal (0).getModelId(), slot));
+    EXPECT_TRUE (frames.contains (storeFrame)) << frames.joinIntoString ("\n");
+    EXPECT_EQ (pedal (0).getPatch (slot).name.trimEnd(), juce::String ("Keep     X"));
+    EXPECT_EQ (tree().getCurrentPath(), pathOf ("Solo.r6a"));
 }
 
 TEST_F (LibraryTreeDevices, AStoreAndASwapOnThePedalRewriteTheUserAreaAndItsFile)

@@ -12,11 +12,29 @@ namespace
 juce::String text (const char* key)   { return LocalizeManager::getInstance()->getString (key); }
 
 class LibraryTreeDrop : public LibraryTreeDropFixture {};
+
+/** The drops whose pictures are taken, in English ("C") and in Japanese. */
+class LibraryTreeDropShown : public LibraryTreeDrop,
+                             public ::testing::WithParamInterface<const char*>
+{
+protected:
+    void startInLanguage()
+    {
+        useLanguage (GetParam());
+        startOnLibrary();
+    }
+
+    /** The picture's name with the language's tag: "<name>_en", "<name>_ja". */
+    static juce::String shotName (const char* name)
+    {
+        return juce::String (name) + (juce::String (GetParam()) == "C" ? "_en" : "_ja");
+    }
+};
 } // namespace
 
-TEST_F (LibraryTreeDrop, AGroupDraggedOverAFolderHighlightsItAndMovesThereOnRelease)
+TEST_P (LibraryTreeDropShown, AGroupDraggedOverAFolderHighlightsItAndMovesThereOnRelease)
 {
-    startOnLibrary();
+    startInLanguage();
     beginDrag (item ("A/Live.r6a"));
 
     // Over its own folder: no highlight.
@@ -29,7 +47,7 @@ TEST_F (LibraryTreeDrop, AGroupDraggedOverAFolderHighlightsItAndMovesThereOnRele
     EXPECT_TRUE (item ("B")->hasDropHighlight());
     EXPECT_FALSE (item ("A")->hasDropHighlight());
     EXPECT_TRUE (tree().isDragInProgress());
-    writeShot (tree(), "library_tree_drop_highlight");
+    writeShot (tree(), shotName ("library_tree_drop_highlight"));
 
     release();
     EXPECT_TRUE (library.getChildFile ("B/Live.r6a").existsAsFile());
@@ -39,9 +57,9 @@ TEST_F (LibraryTreeDrop, AGroupDraggedOverAFolderHighlightsItAndMovesThereOnRele
     EXPECT_FALSE (tree().isDragInProgress());
 }
 
-TEST_F (LibraryTreeDrop, AGroupDroppedBetweenTwoOthersIsReorderedInPlace)
+TEST_P (LibraryTreeDropShown, AGroupDroppedBetweenTwoOthersIsReorderedInPlace)
 {
-    startOnLibrary();
+    startInLanguage();
     beginDrag (item ("A/Live.r6a"));
 
     // The lower edge of the row below it: the marker under that row.
@@ -50,7 +68,7 @@ TEST_F (LibraryTreeDrop, AGroupDroppedBetweenTwoOthersIsReorderedInPlace)
     ASSERT_EQ (marked, item ("A/Solo.r6a"));
     EXPECT_EQ (marked->getDropInsertMarker(), 1);
     EXPECT_EQ (tree().getDropHighlightItem(), nullptr);
-    writeShot (tree(), "library_tree_insert_marker");
+    writeShot (tree(), shotName ("library_tree_insert_marker"));
 
     release();
     EXPECT_EQ (labelsBelow (item ("A")), juce::String ("[R6]Solo, [R6]Live"));
@@ -60,6 +78,9 @@ TEST_F (LibraryTreeDrop, AGroupDroppedBetweenTwoOthersIsReorderedInPlace)
     // The work copy of the move is gone.
     EXPECT_EQ (AppPaths::getTreeSortTempFolder().getNumberOfChildFiles (juce::File::findFiles), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P (Languages, LibraryTreeDropShown, ::testing::Values ("C", "ja_JP.UTF-8"),
+                          [] (const auto& info) { return juce::String (info.param) == "C" ? std::string ("en") : std::string ("ja"); });
 
 TEST_F (LibraryTreeDrop, AFolderDroppedIntoAnotherMovesWithWhatItHolds)
 {

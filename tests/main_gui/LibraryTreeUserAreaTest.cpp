@@ -6,6 +6,7 @@
 #include "../core_controller/CommandsFixture.h"
 #include "core/base/ControllerCommands.h"
 #include "core/SysExMessages.h"
+#include "guiservices/UiMessages.h"
 
 namespace tptree
 {
@@ -63,6 +64,19 @@ protected:
     }
 
     juce::String pedalName (int slot)   { return pedal (0).getPatch (slot).name.trimEnd(); }
+
+    /** As beginDrag, with the pedal's answer to the press awaited before the pull: the choice of
+        an area sends the pedal a patch change, which it reports back, and a patch change of the
+        pedal ends a drag. A hand takes longer than the pedal's answer before it drags; the
+        second press, on the chosen item, sends nothing. */
+    void beginDragOnceThePedalAnswered (SP_TreeItem* from)
+    {
+        ASSERT_NE (from, nullptr);
+        const auto path = from->getPath();
+        press (from);
+        settleKeepingLogs();
+        beginDrag (SectionPatchTree::findItemByPath (tree().getRootItem(), path));
+    }
 };
 } // namespace
 
@@ -114,7 +128,7 @@ TEST_F (LibraryTreeUserArea, AGroupDroppedOnTheUserAreaIsAskedForAndCheckedFirst
         dialogs->dialogTypes.clear();
         dialogs->dialogAnswer = s.answer;
         pedal (0).getFrameLog().clear();
-        beginDrag (item ("C/Keep.r6a"));
+        beginDragOnceThePedalAnswered (item ("C/Keep.r6a"));
         dragTo (rowOf (userArea()));
         EXPECT_TRUE (userArea()->hasDropHighlight());
         release();
@@ -197,7 +211,7 @@ TEST_F (LibraryTreeUserArea, AGroupThePedalsFirmwareCannotHoldIsRefusedBeforeAny
     dialogs->dialogAnswer = 1;
 
     // Dropped, and pasted after a cut: refused both times, the file kept.
-    beginDrag (item ("C/Keep.r6a"));
+    beginDragOnceThePedalAnswered (item ("C/Keep.r6a"));
     dragTo (rowOf (userArea()));
     release();
     tree().performCommand (item ("C/Keep.r6a"), 2009, 1);
@@ -232,3 +246,53 @@ TEST_F (LibraryTreeUserArea, AGroupFileThatDoesNotLoadLeavesTheUserAreaAsItWas)
     EXPECT_TRUE (slotsWritten().isEmpty());
 }
 } // namespace tptree
+
+namespace tptree
+{
+TEST_F (LibraryTreeUserArea, WhileAnR4PedalIsInItsGlobalModeNothingOfItsFamilyIsDroppedOnIt)
+{
+    startWithPedal ("R4Ko");
+    BoxRecorder boxes;
+    dialogs->dialogAnswer = 1;
+    auto* preset = deviceNode()->getSubItem (1);
+    ASSERT_NE (dynamic_cast<SP_TreeItem*> (preset), nullptr);
+    ASSERT_EQ (static_cast<SP_TreeItem*> (preset)->getKind(), (int) SP_TreeItem::kPresetArea);
+    const auto presetPath = static_cast<SP_TreeItem*> (preset)->getPath();
+    const auto lastPreset = pedal (0).getPatch (99, EmulatedPedal::presetArea).name.trimEnd();
+    const auto before = pedalName (99);
+    ASSERT_NE (before, lastPreset);
+
+    // The pedal tells the program its mode word, with or without the global mode's bit.
+    const auto setGlobalMode = [this] (bool on)
+    {
+        pedal (0).setModeWord (on ? SysEx::kModeBit1000 : 0u);
+        cmd (kRequestModeWord);
+        return waitFor ([this, on] { return (cmd (kModeBit1000) == 1) == on; });
+    };
+    // The pedal's Preset Area dragged onto its User Area, as a user copies one area onto the
+    // other.
+    const auto dropPresetOnUserArea = [&]
+    {
+        beginDragOnceThePedalAnswered (SectionPatchTree::findItemByPath (tree().getRootItem(), presetPath));
+        dragTo (rowOf (userArea()));
+        EXPECT_TRUE (userArea()->hasDropHighlight());
+        release();
+    };
+
+    ASSERT_TRUE (setGlobalMode (true));
+    dropPresetOnUserArea();
+    EXPECT_EQ (boxes.texts, juce::StringArray (UiMessages::Texts::globalMode ("R4Ko")));
+    EXPECT_TRUE (dialogs->dialogTypes.empty()) << "the overwrite question comes after the refusal";
+    EXPECT_TRUE (slotsWritten().isEmpty());
+    EXPECT_EQ (pedalName (99), before);
+
+    // Out of the global mode the same drop asks and goes to the pedal.
+    boxes.texts.clear();
+    ASSERT_TRUE (setGlobalMode (false));
+    dropPresetOnUserArea();
+    EXPECT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString (" | ");
+    EXPECT_EQ (dialogs->dialogTypes, std::vector<int> { 7 });
+    EXPECT_TRUE (waitFor ([&] { return pedalName (99) == lastPreset; }, 10000));
+}
+} // namespace tptree
+

@@ -4,8 +4,11 @@
 # (TWEAKPASS_UI_DUMP, asked for through the listing's ".request" file): each family's tab is found
 # there, clicked at its centre, and the listing must then show that tab in front and, inside the
 # window, that pedal's own editor container with its title bar and its section editor, the chain
-# drawn with units of the family in view, and no other container. Then the window's picture is
-# written into build/screenshots/ (editor_run_<language>_tab<i>.png).
+# drawn with units of the family in view, and no other container. Then a patch is chosen as a user
+# chooses one: a click on the User Area below the pedal's node in the library tree, which the list
+# view then shows, and a click on the list's third cell. The listing must show that cell chosen
+# and current, the tab still in front, and the chain changed to that patch's units. Then the
+# window's picture is written into build/screenshots/ (editor_run_<language>_tab<i>.png).
 set -u
 editor="$1"
 shots="$2"
@@ -19,12 +22,13 @@ mkdir -p "$shots"
 . "$(dirname "$0")/../support/main_window.sh"
 main_window() { main_windows | tail -n 1; }
 
-# tab text | container | title bar | section editor | prefix of the family's unit types
-expected='R6v2/R6Q|SectionEditorAndTotalR6v2|SectionTitleBarR6v2|SectionEditorR6v2|R6Q_
-R9|SectionEditorAndTotalR9|SectionTitleBarR9|SectionEditorR9|R9_
-L6|SectionEditorAndTotalL6|SectionTitleBarR6|SectionEditorL6|L6_
-R6|SectionEditorAndTotalR6|SectionTitleBarR6|SectionEditorR6|R6_
-R4Ko|SectionEditorAndTotalR4|SectionTitleBarR4|SectionEditorR4|R4_'
+# tab text | container | title bar | section editor | prefix of the family's unit types | the
+# pedal's node in the tree | the number the list gives its third patch
+expected='R6v2/R6Q|SectionEditorAndTotalR6v2|SectionTitleBarR6v2|SectionEditorR6v2|R6Q_|R6v2/R6Q|A2
+R9|SectionEditorAndTotalR9|SectionTitleBarR9|SectionEditorR9|R9_|R9|01-3
+L6|SectionEditorAndTotalL6|SectionTitleBarR6|SectionEditorL6|L6_|L6|A2
+R6|SectionEditorAndTotalR6|SectionTitleBarR6|SectionEditorR6|R6_|R6|A2
+R4Ko|SectionEditorAndTotalR4|SectionTitleBarR4|SectionEditorR4|R4_|R4Ko|A2'
 
 # Asks the program for its listing; 1 when none came within 5 s.
 ask_listing() {
@@ -43,6 +47,37 @@ centre_of() {
     awk -v class="$1" -v text="${2:-}" '$1 == class && (text == "" || index($0, "text=\"" text "\"")) {
         for (i = 2; i <= NF; ++i) { split($i, kv, "="); v[kv[1]] = kv[2] }
         print int(v["x"] + v["w"] / 2), int(v["y"] + v["h"] / 2); exit }' "$TWEAKPASS_UI_DUMP"
+}
+
+# The centre on the screen of the User Area item below the pedal's node of the label $1: "x y".
+user_area_of() {
+    awk -v node="$1" '$1 == "TreeItem" {
+        for (i = 2; i <= NF; ++i) { split($i, kv, "="); v[kv[1]] = kv[2] }
+        if (v["kind"] == 100) below = index($0, "label=\"" node "\"") > 0
+        else if (below && v["kind"] == 110 && v["shown"] == 1) { print int(v["x"] + v["w"] / 2), int(v["y"] + v["h"] / 2); exit } }' "$TWEAKPASS_UI_DUMP"
+}
+
+# 0 when the listing shows that User Area item selected.
+area_selected() {
+    awk -v node="$1" '$1 == "TreeItem" {
+        for (i = 2; i <= NF; ++i) { split($i, kv, "="); v[kv[1]] = kv[2] }
+        if (v["kind"] == 100) below = index($0, "label=\"" node "\"") > 0
+        else if (below && v["kind"] == 110) { found = v["selected"] == 1; exit } }
+        END { exit found ? 0 : 1 }' "$TWEAKPASS_UI_DUMP"
+}
+
+# The list cell of the patch index $1 as "x y|number|selected current", nothing when not in view.
+list_cell() {
+    awk -v patch="$1" '$1 == "ListCell" {
+        for (i = 2; i <= NF; ++i) { split($i, kv, "="); v[kv[1]] = kv[2] }
+        if (v["index"] != patch) next
+        number = $0; sub(/.* number="/, "", number); sub(/".*/, "", number)
+        print int(v["x"] + v["w"] / 2) " " int(v["y"] + v["h"] / 2) "|" number "|" v["selected"] " " v["current"]; exit }' "$TWEAKPASS_UI_DUMP"
+}
+
+# The unit types of the section editor $1's chain, as the listing gives them.
+chain_of() {
+    awk -v ed="$1" '$1 == ed { for (i = 2; i <= NF; ++i) if (index($i, "types=") == 1) { print substr($i, 7); exit } }' "$TWEAKPASS_UI_DUMP"
 }
 
 # 0 when the listing shows the tab in front with its own pedal's editor; otherwise prints why.
@@ -107,8 +142,8 @@ run_language() {   # $1: locale, $2: short name
     activate_window "$w" || { echo "FAIL($2): the window did not become active"; kill "$pid"; return 1; }
     place_window "$w" 0 0 1200 760 || { echo "FAIL($2): the window did not take its place"; kill "$pid"; return 1; }
 
-    local i=0 tab container bar ed prefix centre away why
-    while IFS='|' read -r tab container bar ed prefix; do
+    local i=0 tab container bar ed prefix node number centre away why before cell
+    while IFS='|' read -r tab container bar ed prefix node number; do
         centre="" away=""
         for _ in $(seq 1 50); do
             ask_listing && centre=$(centre_of TabBarButton "$tab") && away=$(centre_of SectionPatchTree)
@@ -121,6 +156,52 @@ run_language() {   # $1: locale, $2: short name
         xdotool mousemove $centre click 1 mousemove $away
         if ! why=$(wait_for_tab "$tab" "$container" "$bar" "$ed" "$prefix"); then
             echo "FAIL($2): tab $tab:$why"
+            cat "$TWEAKPASS_UI_DUMP" 2>/dev/null
+            kill "$pid"
+            return 1
+        fi
+        # The patch is chosen through the pedal's node and the list, as a user does: first its
+        # User Area, which the list view then shows.
+        before=$(chain_of "$ed")
+        centre=$(user_area_of "$node")
+        [ -n "$centre" ] || { echo "FAIL($2): no User Area below the node $node"; cat "$TWEAKPASS_UI_DUMP"; kill "$pid"; return 1; }
+        # shellcheck disable=SC2086
+        xdotool mousemove $centre click 1 mousemove $away
+        cell=""
+        for _ in $(seq 1 50); do
+            # Once the item is selected, one more listing: the list view's update posted by the
+            # choice has run before its cells are read.
+            if ask_listing && area_selected "$node" && ask_listing; then
+                cell=$(list_cell 2)
+                [ -n "$cell" ] && [ "$(echo "$cell" | cut -d'|' -f2)" = "$number" ] && break
+            fi
+            cell=""
+            sleep 0.2
+        done
+        [ -n "$cell" ] || { echo "FAIL($2): tab $tab: the list does not show the User Area of $node (patch $number)"; cat "$TWEAKPASS_UI_DUMP"; kill "$pid"; return 1; }
+        # Then its third patch in the list.
+        # shellcheck disable=SC2086
+        xdotool mousemove ${cell%%|*} click 1 mousemove $away
+        why="the cell was not chosen"
+        for _ in $(seq 1 50); do
+            if ask_listing; then
+                cell=$(list_cell 2)
+                if [ "$(echo "$cell" | cut -d'|' -f3)" != "1 1" ]; then
+                    why="patch $number is not chosen and current ($cell)"
+                elif ! why=$(shows_tab "$tab" "$container" "$bar" "$ed" "$prefix"); then
+                    why="after the choice:$why"
+                elif [ "$(chain_of "$ed")" = "$before" ]; then
+                    why="the chain still shows the units it had before the choice ($before)"
+                else
+                    why=""; break
+                fi
+            else
+                why="no listing came"
+            fi
+            sleep 0.2
+        done
+        if [ -n "$why" ]; then
+            echo "FAIL($2): tab $tab: $why"
             cat "$TWEAKPASS_UI_DUMP" 2>/dev/null
             kill "$pid"
             return 1

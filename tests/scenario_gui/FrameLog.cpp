@@ -100,6 +100,8 @@ void EditBufFollower::apply (const Frame& frame)
     const auto view = T913::SysExView::ofFrame (frame.bytes.data(), (int) frame.bytes.size());
     if (! frame.toPedal() || ! buffer.has_value() || ! T913::parseParamChange (view, module, param, value))
         return;
+    if (pedal->applyNameCharacter (*buffer, module, param, value))
+        return;
     int cellModule = 0, cellParam = 0;
     if (! pedal->cellOfAddress (module, param, cellModule, cellParam))
         return;

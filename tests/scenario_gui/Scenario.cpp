@@ -4,6 +4,7 @@
 #include "support/Screenshots.h"
 #include "support/TestHelpers.h"
 
+#include "core/PatchSet.h"
 #include "core/SysExMessages.h"
 #include "core/base/ModelTables.h"
 
@@ -126,6 +127,10 @@ void Scenario::reportFailure()
                   << lastLinesOf (work.getChildFile ("editor-" + juce::String (run) + ".out"), 15) << std::endl;
     if (program != nullptr)
         program->kill();
+    // A step that failed between a press and its release leaves the X server's button down,
+    // where the next walk's presses would not arrive.
+    x::release (1);
+    x::release (3);
 }
 
 //==============================================================================
@@ -375,12 +380,14 @@ void Scenario::start()
     });
 }
 
-bool Scenario::moveHand (juce::Point<int> p, const juce::String& what)
+bool Scenario::moveHand (juce::Point<int> p, const juce::String& what, bool inDialog)
 {
     if (::testing::Test::HasFailure() || ! x::moveTo (p))
         return false;
     hand = p;
-    const bool over = waitUntil (kScreenMs, [this]
+    // A dialog's window lies over the main window: there the program's own view of the pointer
+    // is what counts.
+    const bool over = inDialog || waitUntil (kScreenMs, [this]
     {
         const auto under = x::windowUnderPointer();
         return under == frameId || under == windowId;
@@ -392,34 +399,34 @@ bool Scenario::moveHand (juce::Point<int> p, const juce::String& what)
     return ! ::testing::Test::HasFailure();
 }
 
-bool Scenario::pressHand (const juce::String& what)
+bool Scenario::pressHand (const juce::String& what, int button)
 {
-    if (::testing::Test::HasFailure() || ! x::press())
+    if (::testing::Test::HasFailure() || ! x::press (button))
         return false;
-    waitForMap (kScreenMs, "the program to see the press (" + what + ")", [] (const ScreenMap& m) { return m.pointer.down; });
+    waitForMapNudging ("the program to see the press (" + what + ")", [] (const ScreenMap& m) { return m.pointer.down; });
     return ! ::testing::Test::HasFailure();
 }
 
-bool Scenario::releaseHand (const juce::String& what, bool seen)
+bool Scenario::releaseHand (const juce::String& what, bool seen, int button)
 {
-    if (::testing::Test::HasFailure() || ! x::release())
+    if (::testing::Test::HasFailure() || ! x::release (button))
         return false;
     if (seen)
         waitForMapNudging ("the program to see the release (" + what + ")", [] (const ScreenMap& m) { return ! m.pointer.down; });
     return ! ::testing::Test::HasFailure();
 }
 
-bool Scenario::clickAt (juce::Point<int> p, const juce::String& what)
+bool Scenario::clickAt (juce::Point<int> p, const juce::String& what, bool inDialog)
 {
-    return moveHand (p, what) && pressHand (what) && releaseHand (what);
+    return moveHand (p, what, inDialog) && pressHand (what) && releaseHand (what);
 }
 
-bool Scenario::dragHand (juce::Point<int> from, const juce::Array<juce::Point<int>>& through, const juce::String& what)
+bool Scenario::dragHand (juce::Point<int> from, const juce::Array<juce::Point<int>>& through, const juce::String& what, bool withImage)
 {
     if (! moveHand (from, what) || ! pressHand (what))
         return false;
     for (auto p : through)
-        if (! moveHand (p, what))
+        if (! moveHand (p, what, withImage))
             return false;
     return releaseHand (what);
 }
@@ -824,10 +831,6 @@ void Scenario::quitByCloseButton()
 
 //==============================================================================
 // The steps through the library tree and the patch views.
-void Scenario::waitingStep (const char* what)
-{
-    ADD_FAILURE() << "this step waits for " << what << "; it is not written yet";
-}
 
 std::vector<MapTreeItem> Scenario::nodeItemsOf (const ScreenMap& map, const PedalSide& pedal) const
 {
@@ -971,15 +974,7 @@ void Scenario::readAreasOf (PedalSide& pedal, int& spoilt)
         return;
 
     // The User Area in the list view, with the names the pedal sent.
-    ASSERT_TRUE (clickTreeItem ([this, &pedal] (const ScreenMap& map) -> const MapTreeItem*
-    {
-        for (const auto& item : map.treeItems)
-            if (item.kind == kTreeUserArea)
-                for (const auto& own : nodeItemsOf (map, pedal))
-                    if (own.kind == kTreeUserArea && own.bounds == item.bounds)
-                        return &item;
-        return nullptr;
-    }, "the " + pedal.name + "'s User Area"));
+    ASSERT_TRUE (clickUserAreaOf (pedal));
     waitForMap (kScreenMs, "the list view showing the " + pedal.name + "'s names", [&] (const ScreenMap& map)
     {
         return listShowsNamesOf (map, pedal);
@@ -1047,7 +1042,9 @@ void Scenario::pickPatch3()
     EXPECT_EQ (programs, 1) << "not one program change for one pick:\n    " << describeFrames (frames);
     const bool banksExpected = T913::patchCountOfModel (edited.modelFlags) > 128 || (edited.modelFlags & kR4Family) != 0;
     if (banksExpected)
+    {
         EXPECT_GE (banks, 1) << "no bank select before the program change:\n    " << describeFrames (frames);
+    }
     edited.buffer->apply (frames);
     ASSERT_TRUE (edited.buffer->hasBuffer()) << "no edit buffer passed between the editor and the " << edited.name
                                              << " for the pick:\n    " << describeFrames (frames);
@@ -1076,20 +1073,552 @@ void Scenario::pickPatch3()
     edited.afterLastEdit.reset();
 }
 
+namespace
+{
+/** The name the walk gives the patch it stores into slot 7: short enough for every family. */
+constexpr const char* kStoredName = "Walk 07";
+
+/** The differences of two patches, their names taken without the blanks that fill the field. */
+juce::String patchDifferences (T913::EditBuf expected, T913::EditBuf actual)
+{
+    expected.name = expected.name.trimEnd();
+    actual.name = actual.name.trimEnd();
+    return EditBufFollower::differences (expected, actual);
+}
+
+/** The copy of a patch, the walk's way: under its lock. */
+T913::EditBuf copyOf (const T913::PatchData& patch)
+{
+    T913::EditBuf copy;
+    T913::copyEditBufLocked (patch.editBuf, copy);
+    return copy;
+}
+} // namespace
+
+MapListCell Scenario::waitForListCell (int index, const juce::String& what, const std::function<bool (const MapListCell&)>& condition)
+{
+    const auto m = waitForMap (kScreenMs, what, [&] (const ScreenMap& map)
+    {
+        for (const auto& cell : map.listCells)
+            if (cell.index == index)
+                return condition (cell);
+        return false;
+    });
+    for (const auto& cell : m.listCells)
+        if (cell.index == index)
+            return cell;
+    return {};
+}
+
+void Scenario::followStores (PedalSide& pedal, const std::vector<Frame>& frames, std::map<int, T913::EditBuf>& stored)
+{
+    for (const auto& f : frames)
+    {
+        pedal.buffer->apply (f);
+        T913::StoreOrSwap store;
+        const auto view = T913::SysExView::ofFrame (f.bytes.data(), (int) f.bytes.size());
+        if (f.toPedal() && f.command() == T913::SysEx::kStoreOrSwap && pedal.buffer->hasBuffer()
+            && T913::parseStoreOrSwap (view, pedal.buffer->getModelId(), store) && store.subCommand == T913::SysEx::kSubStore)
+            stored[store.slot] = pedal.buffer->get();
+    }
+}
+
+std::unique_ptr<T913::PatchSet> Scenario::readUserAreaFile (const PedalSide& pedal) const
+{
+    // The read keeps each pedal's User Area as "User Patch[ n].<the model's group extension>".
+    const auto extension = T913::groupExtensionOfModel (pedal.modelFlags);
+    for (const auto& f : documentsFolder().getChildFile ("Temporary").findChildFiles (juce::File::findFiles, false, "User Patch*." + extension))
+    {
+        auto set = std::make_unique<T913::PatchSet> (pedal.modelFlags);
+        if (set->loadFile (f.getFullPathName()))
+            return set;
+    }
+    return {};
+}
+
+void Scenario::renameCurrentPatch (int slot, const juce::String& newName)
+{
+    const auto cell = waitForListCell (slot, "patch " + juce::String (slot + 1) + " the list's current cell",
+                                       [] (const MapListCell& c) { return c.current && c.holdsPatch; });
+    if (::testing::Test::HasFailure())
+        return;
+    // A double-click on the current cell opens its name editor.
+    ASSERT_TRUE (moveHand (cell.bounds.getCentre(), "patch " + juce::String (slot + 1) + "'s cell"));
+    ASSERT_TRUE (x::doubleClick());
+    waitForMap (kScreenMs, "the name editor in patch " + juce::String (slot + 1) + "'s cell", [&] (const ScreenMap& map)
+    {
+        for (const auto& c : map.components)
+            if (c.className.endsWith ("TextEditor") && c.bounds.intersects (cell.bounds))
+                return true;
+        return false;
+    });
+    if (::testing::Test::HasFailure())
+        return;
+    const int mark = log.mark();
+    ASSERT_TRUE (x::key ("ctrl+a") && x::typeText (newName) && x::key ("Return"));
+    waitForFrame (kFrameMs, "the store of the renamed patch into slot " + juce::String (slot + 1), mark, [this, slot] (const Frame& f)
+    {
+        T913::StoreOrSwap store;
+        const auto view = T913::SysExView::ofFrame (f.bytes.data(), (int) f.bytes.size());
+        return f.pedal == edited.name && f.toPedal() && f.command() == T913::SysEx::kStoreOrSwap
+            && T913::parseStoreOrSwap (view, edited.buffer->getModelId(), store) && store.slot == slot;
+    });
+    waitForListCell (slot, "patch " + juce::String (slot + 1) + " named \"" + newName + "\" in the list",
+                     [&] (const MapListCell& c) { return c.name.trim() == newName && c.current; });
+}
+
+void Scenario::stepStoreDialogTo (int slot)
+{
+    // Each click is one quick step, seen before the next: a stepper held for most of a second
+    // repeats, which a press that waits to be seen may come to.
+    for (int clicks = 0; clicks < 12 && ! ::testing::Test::HasFailure(); ++clicks)
+    {
+        const auto m = waitForMap (kScreenMs, "the store dialog", [] (const ScreenMap& map) { return map.storeDialog.has_value(); });
+        if (! m.storeDialog.has_value() || m.storeDialog->index == slot)
+            return;
+        const int before = m.storeDialog->index;
+        const bool up = before < slot;
+        ASSERT_TRUE (moveHand ((up ? m.storeDialog->up : m.storeDialog->down).getCentre(),
+                               up ? "the store dialog's up stepper" : "the store dialog's down stepper", true));
+        ASSERT_TRUE (x::click());
+        waitForMap (kScreenMs, "the store dialog to step from slot " + juce::String (before + 1), [before] (const ScreenMap& map)
+        {
+            return map.storeDialog.has_value() && map.storeDialog->index != before;
+        });
+    }
+    ADD_FAILURE() << "the store dialog's steppers did not reach slot " << slot + 1;
+}
+
 void Scenario::renameAndStore7()
 {
-    waitingStep ("the pedal's User Area in the list view, and the emulated pedal's memory file");
+    constexpr int current = 2, target = 6;   // patch 3, stored into slot 7
+    ASSERT_TRUE (edited.buffer->hasBuffer()) << "the walk does not know the " << edited.name << "'s edit buffer";
+    ASSERT_TRUE (edited.userArea.size() > (size_t) target && edited.userArea[(size_t) target].has_value());
+    // The edited patch under its new name: what both slots must hold afterwards.
+    auto expected = edited.buffer->get();
+    expected.name = kStoredName;
+    const auto slot7Before = *edited.userArea[(size_t) target];
+
+    int mark = log.mark();
+    renameCurrentPatch (current, kStoredName);
+    if (::testing::Test::HasFailure())
+        return;
+
+    // The Store button: the dialog offers the current slot; its steppers go to slot 7.
+    ASSERT_TRUE (clickButton ("DrawableButton", "Store", "the editor's Store button"));
+    auto m = waitForMap (kScreenMs, "the store dialog", [] (const ScreenMap& map) { return map.storeDialog.has_value(); });
+    ASSERT_TRUE (m.storeDialog.has_value());
+    EXPECT_EQ (m.storeDialog->index, current) << "the store dialog does not offer the current patch's slot first";
+    EXPECT_EQ (m.storeDialog->source.trim(), juce::String (kStoredName)) << "the store dialog does not store the renamed patch";
+    stepStoreDialogTo (target);
+    m = waitForMap (kScreenMs, "the store dialog at slot 7", [] (const ScreenMap& map)
+    {
+        return map.storeDialog.has_value() && map.storeDialog->index == target;
+    });
+    ASSERT_TRUE (m.storeDialog.has_value());
+    EXPECT_EQ (m.storeDialog->name.trim(), slot7Before.name.trim()) << "the store dialog names another patch in slot 7";
+    std::cout << "  \"" << kStoredName << "\" stored over " << m.storeDialog->number << " \"" << m.storeDialog->name << "\"" << std::endl;
+    const int storeMark = log.mark();
+    ASSERT_TRUE (clickAt (m.storeDialog->ok.getCentre(), "the store dialog's OK", true));
+    waitForFrame (kFrameMs, "the store into slot 7", storeMark, [this] (const Frame& f)
+    {
+        T913::StoreOrSwap store;
+        const auto view = T913::SysExView::ofFrame (f.bytes.data(), (int) f.bytes.size());
+        return f.pedal == edited.name && f.toPedal() && f.command() == T913::SysEx::kStoreOrSwap
+            && T913::parseStoreOrSwap (view, edited.buffer->getModelId(), store) && store.slot == target;
+    });
+    waitForListCell (target, "patch 7 named \"" + juce::String (kStoredName) + "\" and current in the list",
+                     [] (const MapListCell& c) { return c.name.trim() == kStoredName && c.current; });
+    waitForMap (kScreenMs, "the main window alone (the store dialog gone)", [] (const ScreenMap& map) { return map.mainWindowAlone(); });
+    if (::testing::Test::HasFailure())
+        return;
+
+    // The pedal stored the edited patch under its new name, into slot 3 (the rename) and slot 7.
+    const int end = fence (edited);
+    std::map<int, T913::EditBuf> stored;
+    followStores (edited, framesBetween (edited, mark, end), stored);
+    for (const int slot : { current, target })
+    {
+        ASSERT_EQ (stored.count (slot), 1u) << "the " << edited.name << " was not told to store into slot " << slot + 1;
+        const auto diff = patchDifferences (expected, stored[slot]);
+        EXPECT_TRUE (diff.isEmpty()) << "the " << edited.name << " stored into slot " << slot + 1 << " not the edited patch: " << diff;
+        edited.changedSlots[slot] = stored[slot];
+    }
+    EXPECT_EQ (stored.size(), 2u) << "the " << edited.name << " was told to store into other slots too";
+
+    // The User Area file in the Temporary folder holds the same.
+    const auto file = readUserAreaFile (edited);
+    ASSERT_NE (file, nullptr) << "no User Area file of the " << edited.name << " in the Temporary folder";
+    for (const int slot : { current, target })
+    {
+        const auto* patch = file->getPatch (slot);
+        ASSERT_NE (patch, nullptr);
+        const auto diff = patchDifferences (expected, copyOf (*patch));
+        EXPECT_TRUE (diff.isEmpty()) << "the User Area file's slot " << slot + 1 << " does not hold the stored patch: " << diff;
+    }
+    expectOtherPedalQuiet (mark, "stored into");
+}
+
+juce::StringArray Scenario::differencesFromWalked (const T913::PatchSet& group) const
+{
+    juce::StringArray wrong;
+    for (int slot = 0; slot < group.getCount() && slot < (int) edited.userArea.size(); ++slot)
+    {
+        const auto changed = edited.changedSlots.find (slot);
+        const bool byWalk = changed != edited.changedSlots.end();
+        if (! byWalk && ! edited.userArea[(size_t) slot].has_value())
+            continue;
+        const auto diff = patchDifferences (byWalk ? changed->second : *edited.userArea[(size_t) slot], copyOf (*group.getPatch (slot)));
+        if (diff.isNotEmpty())
+            wrong.add ("slot " + juce::String (slot + 1) + (byWalk ? " (changed by the walk): " : ": ") + diff);
+    }
+    return wrong;
+}
+
+void Scenario::memoryAsWalked()
+{
+    // The emulated pedal wrote its memory at the program's end, as a group file of its model.
+    const auto file = memoryFolder.getChildFile ("Emulated " + edited.name + "." + T913::groupExtensionOfModel (edited.modelFlags));
+    ASSERT_TRUE (file.existsAsFile()) << "the " << edited.name << " wrote no memory file at its close: " << file.getFullPathName();
+    T913::PatchSet memory (edited.modelFlags);
+    ASSERT_TRUE (memory.loadFile (file.getFullPathName())) << "the " << edited.name << "'s memory file does not read: " << file.getFullPathName();
+    ASSERT_EQ (memory.getCount(), (int) edited.userArea.size()) << "the memory file holds another number of patches than the read";
+    const auto wrong = differencesFromWalked (memory);
+    EXPECT_TRUE (wrong.isEmpty()) << "the " << edited.name << "'s memory is not what the walk left:\n    " << wrong.joinIntoString ("\n    ");
+    std::cout << "  the " << edited.name << "'s memory: " << memory.getCount() << " patches, " << (int) edited.changedSlots.size()
+              << " changed by the walk, slot 7 \"" << memory.getPatch (6)->editBuf.name.trimEnd() << "\"" << std::endl;
+}
+
+bool Scenario::clickUserAreaOf (const PedalSide& pedal)
+{
+    return clickTreeItem ([this, &pedal] (const ScreenMap& map) -> const MapTreeItem*
+    {
+        for (const auto& item : map.treeItems)
+            if (item.kind == kTreeUserArea)
+                for (const auto& own : nodeItemsOf (map, pedal))
+                    if (own.kind == kTreeUserArea && own.bounds == item.bounds)
+                        return &item;
+        return nullptr;
+    }, "the " + pedal.name + "'s User Area");
+}
+
+juce::File Scenario::newGroupInLibrary()
+{
+    // The PC Library's item selected, then its context menu's second entry, "New Patch Group"
+    // (the first is "New Folder"): with a pedal at hand the group is of the pedal's model.
+    const auto before = libraryGroupsNow();
+    if (! clickTreeItem ([] (const ScreenMap& map) { return map.treeItem ("PC Library"); }, "the PC Library"))
+        return {};
+    auto m = waitForMap (kScreenMs, "the PC Library in the tree", [] (const ScreenMap& map) { return map.treeItem ("PC Library") != nullptr; });
+    const auto r = m.treeItem ("PC Library")->bounds;
+    // The menu opens at the right button's release, which the program need not see itself.
+    if (! moveHand ({ r.getX() + juce::jmin (r.getWidth() / 2, 90), r.getCentreY() }, "the PC Library")
+        || ! pressHand ("the PC Library", 3) || ! releaseHand ("the PC Library", false, 3))
+        return {};
+    std::vector<MapComponent> entries;
+    m = waitForMap (kScreenMs, "the PC Library's context menu", [&] (const ScreenMap& map)
+    {
+        // The entries of the menu's own window (the menu bar's entries are ItemComponents too).
+        entries.clear();
+        bool inMenu = false;
+        for (const auto& c : map.components)
+        {
+            if (c.depth == 0)
+                inMenu = c.className.endsWith ("MenuWindow");
+            else if (inMenu && c.className.contains ("ItemComponent"))
+                entries.push_back (c);
+        }
+        return entries.size() >= 2;
+    });
+    if (entries.size() < 2)
+        return {};
+    std::sort (entries.begin(), entries.end(), [] (const MapComponent& a, const MapComponent& b) { return a.bounds.getY() < b.bounds.getY(); });
+    // The entry lights up under the hand; Return takes it, as a menu does (a click that the
+    // menu's own polling of the button misses would leave it open).
+    if (! moveHand (entries[1].bounds.getCentre(), "the menu's New Patch Group", true) || ! x::key ("Return"))
+        return {};
+
+    const auto made = waitForNewGroup (before);
+    EXPECT_TRUE (made.existsAsFile()) << "no new group file of the " << edited.name << "'s model in the library after New Patch Group";
+    waitForMap (kScreenMs, "the new group \"" + made.getFileNameWithoutExtension() + "\" in the tree", [&] (const ScreenMap& map)
+    {
+        for (const auto& item : map.treeItems)
+            if (item.kind == kTreeGroupFile && item.shown && item.label.endsWith (made.getFileNameWithoutExtension()))
+                return map.mainWindowAlone();
+        return false;
+    });
+    return made;
 }
 
 void Scenario::dragPatch7ToGroup()
 {
-    waitingStep ("the pedal's area in the tree as a drag source");
+    constexpr int slot = 6;   // patch 7
+    ASSERT_EQ (edited.changedSlots.count (slot), 1u) << "the walk stored nothing into slot 7";
+    const auto group = newGroupInLibrary();
+    ASSERT_TRUE (group.existsAsFile());
+    T913::PatchSet before (edited.modelFlags);
+    ASSERT_TRUE (before.loadFile (group.getFullPathName())) << "the new group does not read: " << group.getFullPathName();
+    std::cout << "  a new group " << group.getRelativePathFrom (documentsFolder()) << " of " << before.getCount() << " patches" << std::endl;
+
+    // Patch 7 from the pedal's User Area in the list, dragged onto the group's item.
+    ASSERT_TRUE (clickUserAreaOf (edited));
+    const auto cell = waitForListCell (slot, "patch 7 named \"" + juce::String (kStoredName) + "\" in the list",
+                                       [] (const MapListCell& c) { return c.name.trim() == kStoredName; });
+    const auto label = group.getFileNameWithoutExtension();
+    const auto m = waitForMap (kScreenMs, "the new group in the tree", [&] (const ScreenMap& map)
+    {
+        for (const auto& item : map.treeItems)
+            if (item.kind == kTreeGroupFile && item.shown && item.label.endsWith (label))
+                return map.mainWindowAlone();
+        return false;
+    });
+    std::optional<MapTreeItem> target;
+    for (const auto& item : m.treeItems)
+        if (item.kind == kTreeGroupFile && item.label.endsWith (label))
+            target = item;
+    ASSERT_TRUE (target.has_value() && ! cell.bounds.isEmpty());
+    const auto from = cell.bounds.getCentre();
+    const juce::Point<int> to (target->bounds.getX() + juce::jmin (target->bounds.getWidth() / 2, 90), target->bounds.getCentreY());
+    juce::Array<juce::Point<int>> path;
+    for (int i = 1; i <= 10; ++i)
+        path.add (from + (to - from) * i / 10);
+    path.add (to);
+    ASSERT_TRUE (dragHand (from, path, "patch 7 onto the new group", true));
+
+    // The store dialog offers the same slot of the group; OK stores it there.
+    auto dialog = waitForMap (kScreenMs, "the store dialog into the group", [] (const ScreenMap& map) { return map.storeDialog.has_value(); });
+    ASSERT_TRUE (dialog.storeDialog.has_value());
+    EXPECT_EQ (dialog.storeDialog->index, slot) << "the store dialog offers another slot of the group than the patch's own";
+    EXPECT_EQ (dialog.storeDialog->source.trim(), juce::String (kStoredName)) << "the store dialog stores another patch";
+    std::cout << "  \"" << dialog.storeDialog->source.trim() << "\" into the group's " << dialog.storeDialog->number << std::endl;
+    ASSERT_TRUE (clickAt (dialog.storeDialog->ok.getCentre(), "the store dialog's OK", true));
+    waitForMap (kScreenMs, "the main window alone (the store dialog gone)", [] (const ScreenMap& map) { return map.mainWindowAlone(); });
+
+    // The group's file holds the pedal's patch 7 in its slot 7, the rest as it was.
+    T913::PatchSet after (edited.modelFlags);
+    const bool stored = waitUntil (kScreenMs, [&]
+    {
+        return after.loadFile (group.getFullPathName()) && after.getPatch (slot) != nullptr
+            && after.getPatch (slot)->editBuf.name.trimEnd() == kStoredName;
+    });
+    ASSERT_TRUE (stored) << "the group's file does not hold \"" << kStoredName << "\" in slot 7: " << group.getFullPathName();
+    const auto diff = patchDifferences (edited.changedSlots[slot], copyOf (*after.getPatch (slot)));
+    EXPECT_TRUE (diff.isEmpty()) << "the group's slot 7 is not the pedal's patch 7: " << diff;
+    for (int i = 0; i < after.getCount(); ++i)
+        if (i != slot)
+        {
+            EXPECT_TRUE (patchDifferences (copyOf (*before.getPatch (i)), copyOf (*after.getPatch (i))).isEmpty())
+                << "the drop changed the group's slot " << i + 1 << " too";
+        }
+
+    // Back to the pedal's User Area.
+    ASSERT_TRUE (clickUserAreaOf (edited));
 }
 
-void Scenario::keepAndRestore()
+void Scenario::keepUserArea()
 {
-    waitingStep ("the tree's copies between the pedal's User Area and the PC library");
+    // The User Area's item dragged onto the PC library's root, as a hand drags it.
+    const auto m = waitForMap (kScreenMs, "the " + edited.name + "'s User Area and the PC Library in the tree", [this] (const ScreenMap& map)
+    {
+        const auto* root = map.treeItem ("PC Library");
+        for (const auto& item : nodeItemsOf (map, edited))
+            if (item.kind == kTreeUserArea && item.selected && item.shown)
+                return root != nullptr && map.mainWindowAlone();
+        return false;
+    });
+    std::optional<MapTreeItem> area;
+    for (const auto& item : nodeItemsOf (m, edited))
+        if (item.kind == kTreeUserArea)
+            area = item;
+    const auto* root = m.treeItem ("PC Library");
+    ASSERT_TRUE (area.has_value() && root != nullptr);
+    const auto groupsBefore = libraryGroupsNow();
+    juce::StringArray labelsBefore;
+    for (const auto& item : m.treeItems)
+        if (item.kind == kTreeGroupFile)
+            labelsBefore.add (item.label);
+    const juce::Point<int> from (area->bounds.getX() + juce::jmin (area->bounds.getWidth() / 2, 90), area->bounds.getCentreY());
+    const juce::Point<int> to (root->bounds.getX() + juce::jmin (root->bounds.getWidth() / 2, 90), root->bounds.getCentreY());
+    juce::Array<juce::Point<int>> path;
+    for (int i = 1; i <= 8; ++i)
+        path.add (from + (to - from) * i / 8);
+    path.add (to);
+    ASSERT_TRUE (dragHand (from, path, "the User Area onto the PC Library", true));
+
+    // A new group of all the area's patches in the library, shown and selected in the tree.
+    const auto kept = waitForNewGroup (groupsBefore);
+    ASSERT_TRUE (kept.existsAsFile()) << "no new group file in the library after the User Area was dropped onto the PC Library";
+    // Its item is new in the tree and selected (its label need not be the file's name: see the
+    // note on the copy beside a group).
+    const auto shown = waitForMap (kScreenMs, "the kept group " + kept.getFileName() + " selected in the tree", [&] (const ScreenMap& map)
+    {
+        for (const auto& item : map.treeItems)
+            if (item.kind == kTreeGroupFile && item.selected && ! labelsBefore.contains (item.label))
+                return map.mainWindowAlone();
+        return false;
+    });
+    for (const auto& item : shown.treeItems)
+        if (item.kind == kTreeGroupFile && item.selected)
+            keptLabel = item.label;
+    if (! keptLabel.endsWith (kept.getFileNameWithoutExtension()))
+        std::cout << "[ found ] " << family.name << " keep: the kept group's item is labelled \"" << keptLabel << "\", its file is "
+                  << kept.getFileName() << std::endl;
+    T913::PatchSet group (edited.modelFlags);
+    ASSERT_TRUE (group.loadFile (kept.getFullPathName())) << "the kept group does not read: " << kept.getFullPathName();
+    ASSERT_EQ (group.getCount(), (int) edited.userArea.size()) << "the kept group holds another number of patches than the User Area";
+    const auto wrong = differencesFromWalked (group);
+    EXPECT_TRUE (wrong.isEmpty()) << "the kept group is not the pedal's User Area:\n    " << wrong.joinIntoString ("\n    ");
+    std::cout << "  the User Area kept as " << kept.getRelativePathFrom (documentsFolder()) << ", " << group.getCount() << " patches" << std::endl;
+    keptGroup = kept;
+
+    // Back to the pedal's User Area, where the walk goes on.
+    ASSERT_TRUE (clickUserAreaOf (edited));
+    waitForMap (kScreenMs, "the list view showing the " + edited.name + "'s User Area", [this] (const ScreenMap& map)
+    {
+        for (const auto& cell : map.listCells)
+            if (cell.index == 6)
+                return cell.name.trim() == kStoredName;
+        return false;
+    });
 }
+
+juce::File Scenario::waitForNewGroup (const juce::Array<juce::File>& before) const
+{
+    juce::File made;
+    waitUntil (kScreenMs, [&]
+    {
+        for (const auto& f : libraryGroupsNow())
+            if (! before.contains (f))
+                made = f;
+        return made != juce::File();
+    });
+    return made;
+}
+
+juce::Array<juce::File> Scenario::libraryGroupsNow() const
+{
+    juce::Array<juce::File> files;
+    // A file being written whole lies beside its target under a temporary name for a moment.
+    for (const auto& f : documentsFolder().getChildFile ("patchgroup").findChildFiles (juce::File::findFiles, true,
+                                                                                         "*." + T913::groupExtensionOfModel (edited.modelFlags)))
+        if (! f.getFileNameWithoutExtension().contains ("_temp"))
+            files.add (f);
+    return files;
+}
+
+const MapComponent* Scenario::buttonWithText (const ScreenMap& map, const juce::String& text)
+{
+    for (const auto& c : map.components)
+        if (c.className.endsWith ("Button") && c.text == text)
+            return &c;
+    return nullptr;
+}
+
+void Scenario::restoreKeptGroup()
+{
+    ASSERT_TRUE (keptGroup.existsAsFile()) << "the walk kept no group of the User Area";
+    T913::PatchSet group (edited.modelFlags);
+    ASSERT_TRUE (group.loadFile (keptGroup.getFullPathName()));
+
+    // Two patches changed on the pedal: each picked in the list and renamed there.
+    int mark = log.mark();
+    for (const int slot : { 0, 1 })
+    {
+        const auto cell = waitForListCell (slot, "patch " + juce::String (slot + 1) + " in the list", [] (const MapListCell& c) { return c.holdsPatch; });
+        ASSERT_TRUE (clickAt (cell.bounds.getCentre(), "patch " + juce::String (slot + 1) + "'s cell"));
+        renameCurrentPatch (slot, "Change " + juce::String (slot + 1));
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    std::map<int, T913::EditBuf> stored;
+    followStores (edited, framesBetween (edited, mark, fence (edited)), stored);
+    for (const auto& [slot, patch] : stored)
+        edited.changedSlots[slot] = patch;
+    ASSERT_EQ (stored.count (0) + stored.count (1), 2u) << "the pedal was not told to store the two renamed patches";
+
+    // The kept group, selected, dragged onto the User Area; the box asks before the pedal's
+    // patches are overwritten.
+    const auto findGroup = [this] (const ScreenMap& map) -> const MapTreeItem*
+    {
+        for (const auto& item : map.treeItems)
+            if (item.kind == kTreeGroupFile && item.label == keptLabel)
+                return &item;
+        return nullptr;
+    };
+    ASSERT_TRUE (clickTreeItem (findGroup, "the kept group"));
+    auto m = waitForMap (kScreenMs, "the kept group and the User Area in the tree", [&] (const ScreenMap& map)
+    {
+        for (const auto& item : nodeItemsOf (map, edited))
+            if (item.kind == kTreeUserArea && item.shown)
+                return findGroup (map) != nullptr && map.mainWindowAlone();
+        return false;
+    });
+    std::optional<MapTreeItem> area;
+    for (const auto& item : nodeItemsOf (m, edited))
+        if (item.kind == kTreeUserArea)
+            area = item;
+    const auto* groupItem = findGroup (m);
+    ASSERT_TRUE (area.has_value() && groupItem != nullptr);
+    const juce::Point<int> from (groupItem->bounds.getX() + juce::jmin (groupItem->bounds.getWidth() / 2, 90), groupItem->bounds.getCentreY());
+    const juce::Point<int> to (area->bounds.getX() + juce::jmin (area->bounds.getWidth() / 2, 90), area->bounds.getCentreY());
+    juce::Array<juce::Point<int>> path;
+    for (int i = 1; i <= 8; ++i)
+        path.add (from + (to - from) * i / 8);
+    path.add (to);
+    mark = log.mark();
+    ASSERT_TRUE (dragHand (from, path, "the kept group onto the User Area", true));
+
+    // The program's own caption of the box's confirming button (the walk runs in English).
+    const juce::String overwrite ("Overwrite");
+    m = waitForMap (kScreenMs, "the box asking to overwrite the User Area", [&] (const ScreenMap& map) { return buttonWithText (map, overwrite) != nullptr; });
+    const auto* confirm = buttonWithText (m, overwrite);
+    ASSERT_NE (confirm, nullptr);
+    ASSERT_TRUE (clickAt (confirm->bounds.getCentre(), "the box's " + overwrite + " button", true));
+
+    // The transfer under its progress window, every slot written, the window gone at the end.
+    bool progressShown = false;
+    const auto endOfWrite = [this] (const Frame& f) { return f.pedal == edited.name && f.toPedal() && f.command() == T913::SysEx::kEndWrite; };
+    waitUntil (kStartMs, [&]
+    {
+        if (auto now = ScreenMap::ask (listingFile))
+            for (const auto& c : now->components)
+                progressShown = progressShown || c.className.endsWith ("ProgressWindow");
+        return log.indexSince (mark, endOfWrite) >= 0;
+    });
+    waitForFrame (kFrameMs, "the end of the write into the " + edited.name, mark, endOfWrite);
+    waitForMap (kStartMs, "the main window alone (the transfer's window gone)", [] (const ScreenMap& map) { return map.mainWindowAlone(); });
+    EXPECT_TRUE (progressShown) << "no progress window while the kept group went into the " << edited.name;
+    if (::testing::Test::HasFailure())
+        return;
+
+    std::map<int, T913::EditBuf> written;
+    for (const auto& f : log.since (mark, edited.name))
+    {
+        if (! f.toPedal() || f.command() != T913::SysEx::kPatchDump)
+            continue;
+        T913::EditBuf patch;
+        int slot = -1;
+        const auto view = T913::SysExView::ofFrame (f.bytes.data(), (int) f.bytes.size());
+        if (T913::parsePatchDumpFrame (view, edited.buffer->getModelId(), patch, slot) == T913::PatchDumpResult::ok)
+            written[slot] = patch;
+    }
+    EXPECT_EQ ((int) written.size(), group.getCount()) << "not every patch of the kept group was written into the " << edited.name;
+    juce::StringArray wrong;
+    for (int slot = 0; slot < group.getCount(); ++slot)
+    {
+        const auto kept = copyOf (*group.getPatch (slot));
+        edited.changedSlots[slot] = kept;
+        if (written.count (slot) == 0)
+            continue;
+        const auto diff = patchDifferences (kept, written[slot]);
+        if (diff.isNotEmpty())
+            wrong.add ("slot " + juce::String (slot + 1) + ": " + diff);
+    }
+    EXPECT_TRUE (wrong.isEmpty()) << "the " << edited.name << " got other patches than the kept group's:\n    " << wrong.joinIntoString ("\n    ");
+    std::cout << "  the kept group written back: " << (int) written.size() << " patches, the progress window " << (progressShown ? "shown" : "not seen")
+              << "; patch 1 is \"" << group.getPatch (0)->editBuf.name.trimEnd() << "\" again" << std::endl;
+}
+
 
 namespace
 {
@@ -1099,8 +1628,10 @@ juce::StringArray libraryPartOf (const ScreenMap& map)
 {
     juce::StringArray lines;
     for (const auto& item : map.treeItems)
-        if (item.kind == kTreePcRoot || item.kind == kTreeFolder || item.kind == kTreeGroupFile)
+        if (item.kind == kTreePcRoot || item.kind == kTreeFolder)
             lines.add (juce::String (item.level) + " " + item.label + (item.open ? " open" : " closed"));
+        else if (item.kind == kTreeGroupFile)   // a leaf: its openness shows nothing
+            lines.add (juce::String (item.level) + " " + item.label);
     return lines;
 }
 

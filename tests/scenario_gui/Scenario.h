@@ -5,6 +5,7 @@
 #include "ScreenMap.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -12,6 +13,11 @@
 // build's install folder with a scratch home and emulated pedals, driven through its window with
 // real X input, and judged by what the pedals received (their frame log), what the screen map
 // says and the files the program leaves.
+namespace T913
+{
+class PatchSet;
+}
+
 namespace scenario
 {
 /** One family's walk: which pedals are plugged in, which one is edited, and what it offers. */
@@ -79,8 +85,7 @@ public:
         frames once. */
     void quitByCloseButton();
 
-    // The steps that go through the library tree and the patch views. The last three are not
-    // written yet: the walk names them as waiting (Scenario::pending), and a call fails saying so.
+    // The steps that go through the library tree and the patch views.
     /** The pedal's node opened in the tree: every patch of its User Area requested and answered
         (the frame log), the list view showing the pedal's names (the R4 family: the Preset Area
         too). With the bad-checksum fault exactly one answer is spoilt, and the read asks for
@@ -93,15 +98,23 @@ public:
         file) holds the new name and the edited values, and so does the User Area file in the
         Temporary folder. */
     void renameAndStore7();
-    /** Patch 7 dragged from the pedal's area onto a PC-library group: the group file holds it,
-        converted when the group is of another model. */
+    /** A new group of the pedal's model made through the PC Library's context menu, then patch 7
+        dragged from the User Area's list onto its item and stored by the dialog's OK: the group
+        file's slot 7 holds the pedal's patch 7, its other slots as they were. */
     void dragPatch7ToGroup();
-    /** The User Area copied onto a PC-library folder (a group of all its patches), two patches
-        changed on the pedal, the group copied back: the pedal's memory equals the kept group and
-        the progress window showed both transfers. */
-    void keepAndRestore();
+    /** Keeping the pedal's memory, first half: the User Area's item dragged onto the PC
+        library's root; a new group file holds every patch of the area as the pedal holds it now,
+        and the tree shows it selected. */
+    void keepUserArea();
+    /** The second half: two patches renamed on the pedal, then the kept group dragged onto the
+        User Area and the box's Overwrite: the pedal gets every patch of the group under the
+        progress window, and its memory is the kept group again. */
+    void restoreKeptGroup();
     /** After the second start: the tree's openness and the selected group as they were left. */
     void treeAsLeft();
+    /** After the first quit: the memory the edited pedal wrote at its close holds what the walk
+        stored (every other slot as the pedal sent it in the read). */
+    void memoryAsWalked();
 
 
     /** The fault walk: the knob drag's change is the one that pulls the edited pedal out. Its
@@ -123,6 +136,8 @@ private:
         std::optional<T913::EditBuf> beforeLastEdit, afterLastEdit;
         /** The patches the pedal sent for its User Area (index = slot) and Preset Area. */
         std::vector<std::optional<T913::EditBuf>> userArea, presetArea;
+        /** The User Area slots the walk changed, as they must be in the pedal's memory now. */
+        std::map<int, T913::EditBuf> changedSlots;
     };
 
     /** One patch as the pedal sent it while its areas were read. */
@@ -147,6 +162,30 @@ private:
     bool selectionAsLeft (const ScreenMap& map) const;
     /** Keeps what treeAsLeft compares after the next start. */
     void rememberTree (const ScreenMap& map);
+    /** Renames the list's current patch (a double-click on its cell, the name typed, Enter) and
+        waits until the pedal was told to store it into its own slot. */
+    void renameCurrentPatch (int slot, const juce::String& newName);
+    /** The list's cell of the patch once the condition holds for it. */
+    MapListCell waitForListCell (int index, const juce::String& what, const std::function<bool (const MapListCell&)>& condition);
+    /** Clicks the store dialog's up or down stepper until the dialog stores into the slot. */
+    void stepStoreDialogTo (int slot);
+    /** Follows the frames; each store into a User Area slot keeps the buffer stored there. */
+    void followStores (PedalSide& pedal, const std::vector<Frame>& frames, std::map<int, T913::EditBuf>& stored);
+    /** The pedal's User Area file in the Temporary folder, read back; nothing when there is none. */
+    std::unique_ptr<T913::PatchSet> readUserAreaFile (const PedalSide& pedal) const;
+    /** Clicks the pedal's User Area item and waits until it is selected. */
+    bool clickUserAreaOf (const PedalSide& pedal);
+    /** A new group made by the PC Library's context menu; the file, or none. */
+    juce::File newGroupInLibrary();
+    /** The slots of the group that differ from the edited pedal's User Area as the walk left it
+        (the read's patches, the slots the walk changed as it changed them). */
+    juce::StringArray differencesFromWalked (const T913::PatchSet& group) const;
+    /** A button of the listing by its text, or null. */
+    static const MapComponent* buttonWithText (const ScreenMap& map, const juce::String& text);
+    /** A group file of the library that is not among `before`, once one appears; none in time. */
+    juce::File waitForNewGroup (const juce::Array<juce::File>& before) const;
+    /** The group files of the edited pedal's model in the PC library. */
+    juce::Array<juce::File> libraryGroupsNow() const;
     /** The User Area's cells in view show the names the pedal sent. */
     bool listShowsNamesOf (const ScreenMap& map, const PedalSide& pedal) const;
     bool waitForExit (const char* how);
@@ -177,14 +216,16 @@ private:
     // map's pointer), as a hand is slower than the program. A gesture sent faster than the program
     // takes it in reaches it merged (JUCE reads the live button state on each move).
     /** Moves the pointer there: the X server has the main window under it (a window just closed
-        may still cover the place for a moment) and the program sees the pointer there. */
-    bool moveHand (juce::Point<int> p, const juce::String& what);
-    bool pressHand (const juce::String& what);
+        may still cover the place for a moment; not asked `inDialog`, over a dialog's window) and
+        the program sees the pointer there. */
+    bool moveHand (juce::Point<int> p, const juce::String& what, bool inDialog = false);
+    bool pressHand (const juce::String& what, int button = 1);
     /** `seen`: wait until the program has seen the release (not for a click that ends it). */
-    bool releaseHand (const juce::String& what, bool seen = true);
-    bool clickAt (juce::Point<int> p, const juce::String& what);
-    /** Press at `from`, through each point in turn, release at the last. */
-    bool dragHand (juce::Point<int> from, const juce::Array<juce::Point<int>>& through, const juce::String& what);
+    bool releaseHand (const juce::String& what, bool seen = true, int button = 1);
+    bool clickAt (juce::Point<int> p, const juce::String& what, bool inDialog = false);
+    /** Press at `from`, through each point in turn, release at the last. `withImage`: the drag
+        carries an image window of the program's own under the pointer. */
+    bool dragHand (juce::Point<int> from, const juce::Array<juce::Point<int>>& through, const juce::String& what, bool withImage = false);
     /** Points at a button, waits until it shows the pointer over it, then clicks it. */
     bool clickButton (const juce::String& classSuffix, const juce::String& name, const juce::String& what, bool quits = false);
     /** Drags the window's bottom-right corner until the window has the size. */
@@ -195,8 +236,6 @@ private:
     juce::StringArray pedalFilesNow() const;
     juce::File documentsFolder() const;
     void reportFailure();
-    /** A step not written yet: a failure that says what it waits for. */
-    void waitingStep (const char* what);
 
     const FamilyCase family;
     juce::File work, home, logFile, listingFile, memoryFolder;
@@ -215,6 +254,9 @@ private:
     /** The tree as it was at the first quit: its PC-library items (level, label, open) and the
         selected item, and whether the edited pedal's node was open. */
     juce::StringArray treeAtQuit;
+    /** The group file the User Area was kept in, and its item's label. */
+    juce::File keptGroup;
+    juce::String keptLabel;
     juce::String selectedAtQuit;
     bool nodeOpenAtQuit = false;
 

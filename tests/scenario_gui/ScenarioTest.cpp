@@ -12,12 +12,6 @@ void PrintTo (const FamilyCase& c, std::ostream* os) { *os << c.name; }
 
 namespace
 {
-// The steps still to be written, in the walk's order: each is a function of the walk (Scenario.h)
-// that becomes a step once it is.
-constexpr const char* kRenameStore = "the pedal's User Area in the tree: the patch renamed and stored into slot 7 (pedal memory and Temporary folder)";
-constexpr const char* kDragToGroup = "the library tree's pedal node: patch 7 dragged onto a PC-library group (converted for another model)";
-constexpr const char* kKeepRestore = "the library tree's pedal node: the User Area kept as a group, two patches changed, the group copied back";
-
 class WholeProgram : public ::testing::TestWithParam<FamilyCase> {};
 
 TEST_P (WholeProgram, WalksTheFamilysSteps)
@@ -34,12 +28,12 @@ TEST_P (WholeProgram, WalksTheFamilysSteps)
     if (family.movesUnits)
         walk.step ("move", [&] { walk.moveUnit(); });
     walk.step ("undo_redo", [&] { walk.undoAndRedo(); });
-    // A waiting step becomes walk.step ("<name>", [&] { walk.<its function>(); }) once it is
-    // written: renameAndStore7, dragPatch7ToGroup, keepAndRestore.
-    walk.pending ("store7", kRenameStore);
-    walk.pending ("to_group", kDragToGroup);
-    walk.pending ("keep_restore", kKeepRestore);
+    walk.step ("store7", [&] { walk.renameAndStore7(); });
+    walk.step ("to_group", [&] { walk.dragPatch7ToGroup(); });
+    walk.step ("keep", [&] { walk.keepUserArea(); });
+    walk.step ("restore", [&] { walk.restoreKeptGroup(); });
     walk.step ("quit_key", [&] { walk.quitByKey(); });
+    walk.step ("pedal_memory", [&] { walk.memoryAsWalked(); });
     walk.step ("restart", [&] { walk.startAgain(); });
     walk.step ("tree_as_left", [&] { walk.treeAsLeft(); });
     walk.step ("quit_close", [&] { walk.quitByCloseButton(); });

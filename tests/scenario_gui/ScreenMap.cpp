@@ -27,7 +27,12 @@ struct ListingLine
     }
     juce::uint32 flags (const char* key) const       { return (juce::uint32) text (key).getHexValue32(); }
     bool flag (const char* key) const                { return number (key) != 0; }
-    juce::Rectangle<int> bounds() const              { return { number ("x"), number ("y"), number ("w"), number ("h") }; }
+    /** The rectangle of the keys x, y, w, h, each after the prefix. */
+    juce::Rectangle<int> bounds (const juce::String& prefix = {}) const
+    {
+        const auto at = [&] (const char* key) { return number ((prefix + key).toRawUTF8()); };
+        return { at ("x"), at ("y"), at ("w"), at ("h") };
+    }
 };
 
 ListingLine parseLine (const juce::String& line)
@@ -153,6 +158,12 @@ ScreenMap ScreenMap::parse (const juce::String& text)
                                        line.flag ("holds"), line.flag ("selected"), line.flag ("current") });
             continue;
         }
+        if (kind == "StoreDialog")
+        {
+            map.storeDialog = MapStoreDialog { line.number ("index", -1), line.text ("number"), line.text ("name"), line.text ("source"),
+                                               line.bounds ("up"), line.bounds ("down"), line.bounds ("ok") };
+            continue;
+        }
         if (kind == "UnitDrag")
         {
             map.unitDrag = MapUnitDrag { line.flag ("dragging"), line.number ("source", -1), line.number ("marker", -1),
@@ -260,6 +271,8 @@ juce::String ScreenMap::summary() const
     if (floor.has_value())
         s << "; floor of model 0x" << juce::String::toHexString ((int) floor->modelFlags) << (floor->busy ? " (drawing)" : "")
           << "; units " << unitTypes().joinIntoString (", ");
+    if (storeDialog.has_value())
+        s << "; store dialog into " << storeDialog->number << " \"" << storeDialog->name << "\"";
     if (chooser.has_value())
         s << "; chooser with " << (int) tiles.size() << " tiles" << (chooser->ready ? "" : " (building)");
     juce::StringArray items;

@@ -103,6 +103,14 @@ struct MapListCell
     bool holdsPatch = false, selected = false, current = false;
 };
 
+/** The store dialog: the slot it stores into and where its steppers and OK lie. */
+struct MapStoreDialog
+{
+    int index = -1;
+    juce::String number, name, source;
+    juce::Rectangle<int> up, down, ok;
+};
+
 /** The pointer as the program saw it last: a driver waits for each move and press to arrive. */
 struct MapPointer
 {
@@ -129,6 +137,7 @@ struct ScreenMap
     std::vector<MapTile> tiles;
     std::vector<MapTreeItem> treeItems;
     std::vector<MapListCell> listCells;
+    std::optional<MapStoreDialog> storeDialog;
 
     const MapWindow* mainWindow() const;
     /** No window but the main window (and a tooltip) on the screen: no splash, box or progress. */

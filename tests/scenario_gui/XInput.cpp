@@ -76,6 +76,9 @@ bool moveTo (juce::Point<int> p)               { return xdotool ({ "mousemove", 
 bool press (int button)                        { return xdotool ({ "mousedown", number (button) }); }
 bool release (int button)                      { return xdotool ({ "mouseup", number (button) }); }
 bool key (const juce::String& keys)            { return xdotool ({ "key", "--clearmodifiers", keys }); }
+bool click()                                   { return xdotool ({ "click", "1" }); }
+bool doubleClick()                             { return xdotool ({ "click", "--repeat", "2", "--delay", "60", "1" }); }
+bool typeText (const juce::String& text)       { return xdotool ({ "type", "--clearmodifiers", "--delay", "40", text }); }
 
 bool screenshot (const juce::File& png)
 {

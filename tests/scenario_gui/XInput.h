@@ -23,8 +23,14 @@ juce::String windowUnderPointer();
 bool moveTo (juce::Point<int> p);
 bool press (int button = 1);
 bool release (int button = 1);
+/** One quick click of the first button where the pointer is (press and release in one go). */
+bool click();
+/** Two clicks of the first button where the pointer is, as one quick gesture of the hand. */
+bool doubleClick();
 /** Keys as xdotool names them: "ctrl+z", "Return". */
 bool key (const juce::String& keys);
+/** The text typed key by key into the window that has the focus. */
+bool typeText (const juce::String& text);
 
 /** A picture of the whole screen. */
 bool screenshot (const juce::File& png);
