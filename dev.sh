@@ -72,7 +72,9 @@ run_tests() {
     ' "$BUILD_DIR" "$JOBS"
 }
 
-# The unit tests once more, built with clang under sanitizers (every report fails the test).
+# Every suite once more, window tests and the real program's included, built with clang under
+# sanitizers (every report fails the test). tests/sanitizers/ holds the few suppressions, each
+# with its reason.
 run_sanitized_tests() {
     local sanitizers="${1:-address,undefined}"
     local dir="$BUILD_DIR-${sanitizers//,/-}"
@@ -82,11 +84,11 @@ run_sanitized_tests() {
     cmake --build "$dir" -j "$JOBS"
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}" \
     UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
-    TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}" \
+    TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/sanitizers/tsan.supp}" \
     xvfb-run -a -s "-screen 0 1600x1000x24" sh -c '
         openbox >/dev/null 2>&1 &
         sleep 0.5
-        exec ctest --test-dir "$0" --output-on-failure -j "$1" -L unit
+        exec ctest --test-dir "$0" --output-on-failure -j "$1"
     ' "$dir" "$JOBS"
 }
 

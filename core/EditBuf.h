@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 namespace T913
 {
 /** Receives the elements of a record document in document order. The records describe their XML
@@ -116,5 +118,35 @@ public:
     int moduleCount = gridSize;
     int paramCount = gridSize;
     juce::CriticalSection lock;
+};
+
+/** Holds the locks of two edit buffers at once, always in one order whatever the order of the
+    arguments (the lower address first), so that a copy from a to b and one from b to a never
+    wait for each other. The same buffer twice is locked once. The one way two edit-buffer locks
+    are held together (core/controller/LOCKS.md). */
+class ScopedEditBufPairLock
+{
+public:
+    ScopedEditBufPairLock (const EditBuf& a, const EditBuf& b)
+        : first (std::less<const EditBuf*>() (&a, &b) ? a.lock : b.lock),
+          second (std::less<const EditBuf*>() (&a, &b) ? b.lock : a.lock)
+    {
+        first.enter();
+        if (&second != &first)
+            second.enter();
+    }
+
+    ~ScopedEditBufPairLock()
+    {
+        if (&second != &first)
+            second.exit();
+        first.exit();
+    }
+
+private:
+    const juce::CriticalSection& first;
+    const juce::CriticalSection& second;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedEditBufPairLock)
 };
 } // namespace T913

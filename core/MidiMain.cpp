@@ -348,9 +348,16 @@ void MidiMain::handleEditBufDump (MidiSourceHandle source, SysExView view)
     {
         listener->handleForeignPatchSize (flags, 4);
     }
-    else
+    else if (editBufAskedAgain.fetch_add (1) < kEditBufAskAgainLimit)
     {
-        requestEditBuf();
+        // A dump cut short or run long on its way: once more, a few times at most, since a pedal
+        // that always answers so would be asked for ever.
+        sendCommand (SysEx::kRequestEditBuf);
+    }
+    else if (editBufAskedAgain.load() == kEditBufAskAgainLimit + 1)
+    {
+        juce::Logger::writeToLog ("Edit buffer of " + juce::String (count) + " bytes from the pedal (expected "
+                                  + juce::String (patchPackedSize (flags)) + "): not asked again");
     }
 }
 
@@ -486,7 +493,11 @@ void MidiMain::sendCommand (juce::uint8 command)
 void MidiMain::beginWrite()        { sendCommand (SysEx::kBeginWrite); }
 void MidiMain::endWrite()          { sendCommand (SysEx::kEndWrite); }
 void MidiMain::requestPatchInfo()  { sendCommand (SysEx::kRequestPatchCount); }
-void MidiMain::requestEditBuf()    { sendCommand (SysEx::kRequestEditBuf); }
+void MidiMain::requestEditBuf()
+{
+    editBufAskedAgain = 0;
+    sendCommand (SysEx::kRequestEditBuf);
+}
 void MidiMain::requestModeWord()   { sendCommand (SysEx::kRequestModeWord); }
 void MidiMain::sendSysEx33()       { sendCommand (SysEx::kTreeOpened); }
 void MidiMain::sendSysEx2B()       { sendCommand (SysEx::kChainRebuild); }

@@ -141,7 +141,11 @@ public:
     void endWrite();
     void requestPatchInfo();
     void requestPatch (int slot, int areaByte);
+    /** Asks for the edit buffer. A dump of a length no model of the family sends is asked for
+        again, at most kEditBufAskAgainLimit times per request; then the length is logged and
+        the request ends there. */
     void requestEditBuf();
+    static constexpr int kEditBufAskAgainLimit = 3;
     void sendCC75On();
     void sendCC75Off();
     void requestModeWord();
@@ -179,6 +183,9 @@ private:
     juce::WaitableEvent* replyEvent;
     std::atomic<juce::uint32> modeWord { 0 };
     std::atomic<int> identityTimeoutMs { kIdentityReplyTimeoutMs };
+    /** How often the present request for the edit buffer has been asked again: reset by every
+        request from a caller, counted on the input thread. */
+    std::atomic<int> editBufAskedAgain { 0 };
 
     // Banks by input, without allocation on the input threads: a small table of the inputs
     // seen last (the oldest entry is reused when it is full).

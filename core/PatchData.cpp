@@ -173,11 +173,12 @@ juce::Result PatchData::saveSinglePatchFile (const juce::File& file)
 
 void copyEditBufLocked (const EditBuf& source, EditBuf& target)
 {
-    const juce::ScopedLock sourceLock (source.lock);
-    const juce::ScopedLock targetLock (target.lock);
-
     if (&source == &target)
         return;
+
+    // Callers copy both ways between the same two buffers (a store, command 34): the pair is
+    // locked in one order.
+    const ScopedEditBufPairLock hold (source, target);
 
     std::memcpy (target.grid, source.grid, sizeof (target.grid));
     target.name = source.name;

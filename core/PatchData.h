@@ -77,7 +77,8 @@ private:
 
 /** The one whole-buffer copy between two shared edit buffers: grid words and name (not the
     counts, which belong to the target's model) from source to target under both edit-buffer
-    locks, the source's first (core/controller/LOCKS.md). Nothing for a buffer copied onto itself.
+    locks, taken in one order whichever is the source (ScopedEditBufPairLock,
+    core/controller/LOCKS.md). Nothing for a buffer copied onto itself.
     Used when a patch moves between a device's current data and a group (`kSetCurrentEditBuf` too). */
 void copyEditBufLocked (const EditBuf& source, EditBuf& target);
 void copyEditBufLocked (const PatchData& source, PatchData& target);

@@ -207,6 +207,7 @@ void FloorThread::claimChainIdle()
 void FloorThread::finishDrawing (juce::Rectangle<int> view, int width, int height)
 {
     chainIdle.signal();
+    const juce::SpinLock::ScopedLockType holdView (viewLock);
     visible = view;
     content = { 0, 0, width, height };
 }
@@ -290,13 +291,13 @@ void FloorThread::redrawUnit (TypeUI* unit)
 //==============================================================================
 juce::Rectangle<int> FloorThread::getVisibleArea() const
 {
-    const juce::ScopedLock hold (drawingLock);
+    const juce::SpinLock::ScopedLockType hold (viewLock);
     return visible;
 }
 
 juce::Rectangle<int> FloorThread::getContentArea() const
 {
-    const juce::ScopedLock hold (drawingLock);
+    const juce::SpinLock::ScopedLockType hold (viewLock);
     return content;
 }
 
@@ -314,6 +315,7 @@ juce::Image FloorThread::copyFloorImage() const
 
 void FloorThread::clampViewXLocked()
 {
+    const juce::SpinLock::ScopedLockType holdView (viewLock);
     const int w = content.getWidth(), d = visible.getWidth(), x = visible.getX();
     int nx = 0;
     if (w + startX - minViewX < d)
@@ -339,12 +341,14 @@ void FloorThread::updateVisibleArea()
 {
     {
         const juce::ScopedLock hold (drawingLock);
-        const int h = visible.getHeight();
-        const int w = (int) ((juce::int64) h * editorWidth() / editorHeight());
-        visible.setWidth (w);
-        visible.setX (juce::jmax (0, visible.getX()));
-        if (visible.getRight() > content.getWidth())
-            visible.setX (juce::jmax (0, content.getWidth() - w));
+        const int w = (int) ((juce::int64) visible.getHeight() * editorWidth() / editorHeight());
+        {
+            const juce::SpinLock::ScopedLockType holdView (viewLock);
+            visible.setWidth (w);
+            visible.setX (juce::jmax (0, visible.getX()));
+            if (visible.getRight() > content.getWidth())
+                visible.setX (juce::jmax (0, content.getWidth() - w));
+        }
         clampViewXLocked();
     }
     blit();
@@ -371,6 +375,7 @@ void FloorThread::setViewPosition (int x, int y)
             x = w + startX - d;
         else
             x = juce::jmax (x, (int) minViewX);
+        const juce::SpinLock::ScopedLockType holdView (viewLock);
         visible.setPosition (x, y);
     }
     blit();
@@ -425,37 +430,38 @@ void FloorThread::hitTest (int x, int y, FloorHit& out)
 
 bool FloorThread::contentFitsView() const
 {
-    const juce::ScopedLock hold (drawingLock);
+    const juce::SpinLock::ScopedLockType hold (viewLock);
     return visible.getWidth() >= content.getWidth();
 }
 
 bool FloorThread::viewPastContentEnd() const
 {
-    const juce::ScopedLock hold (drawingLock);
+    const juce::SpinLock::ScopedLockType hold (viewLock);
     return content.getWidth() + startX < visible.getRight();
 }
 
 bool FloorThread::canScrollLeft() const
 {
-    const juce::ScopedLock hold (drawingLock);
+    const juce::SpinLock::ScopedLockType hold (viewLock);
     return minViewX < visible.getX();
 }
 
 bool FloorThread::isAtLeftEnd() const
 {
-    const juce::ScopedLock hold (drawingLock);
+    const juce::SpinLock::ScopedLockType hold (viewLock);
     return visible.getX() == minViewX;
 }
 
 bool FloorThread::isAtRightEnd() const
 {
-    const juce::ScopedLock hold (drawingLock);
+    const juce::SpinLock::ScopedLockType hold (viewLock);
     return visible.getX() == content.getWidth() - visible.getWidth();
 }
 
 void FloorThread::scrollToStart()
 {
     const juce::ScopedLock hold (drawingLock);
+    const juce::SpinLock::ScopedLockType holdView (viewLock);
     visible.setPosition (minViewX, 0);
 }
 } // namespace T913

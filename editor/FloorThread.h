@@ -31,7 +31,8 @@ struct FloorRequest
     Threads: this thread draws; the message thread posts requests, scrolls (blitting on its own
     thread), resizes and paints the front buffer; nothing else. Images only: the drawing thread
     never draws text. Locks, in this order: blit lock, drawing lock, the chain's unit lock; the
-    queue lock is taken alone. The thread is always told to exit and joined (without time limit)
+    queue lock and the view lock are leaves. The view's rectangle (getVisibleArea and the
+    conversions) is read under the view lock only, so a caller inside the unit lock may ask. The thread is always told to exit and joined (without time limit)
     before anything it uses goes: each subclass's destructor calls stopDrawing first. */
 class FloorThread : public juce::Thread, public FloorThreadRedrawListener
 {
@@ -150,7 +151,11 @@ protected:
 
     mutable juce::CriticalSection drawingLock;
     juce::CriticalSection blitLock;
-    juce::Rectangle<int> content, visible;     // drawing lock
+    /** Guards the view and content rectangles for readers that hold no drawing lock (a mouse
+        handler inside the unit lock, say): a leaf, taken last and alone. Writers hold the drawing
+        lock and this one; the drawing thread reads them under the drawing lock alone. */
+    mutable juce::SpinLock viewLock;
+    juce::Rectangle<int> content, visible;     // written under drawing lock + view lock
     std::atomic<int> minViewX { 0 };
     std::atomic<juce::uint32> highlightMask { 0 };
     std::atomic<bool> busy { false };

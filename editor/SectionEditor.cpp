@@ -83,7 +83,7 @@ SectionEditor::SectionEditor (InstController* c, juce::uint32 flags)
 SectionEditor::~SectionEditor()
 {
     stopTimer();
-    floorThread.reset();          // its destructor stops and joins the thread
+    floorThread.reset();          // stopped by the family's destructor already
     for (int i = 0; i < 2; ++i)
         floorImages[i] = {};
     removeAllChildren();
@@ -217,6 +217,12 @@ void SectionEditor::setFloorThreadRunning (bool running)
     {
         floorThread->stopDrawing();
     }
+}
+
+void SectionEditor::stopFloorDrawing()
+{
+    if (floorThread != nullptr)
+        floorThread->stopDrawing();
 }
 
 void SectionEditor::postUnitRedraw (TypeUI* unit)

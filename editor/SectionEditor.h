@@ -111,6 +111,10 @@ public:
     //==============================================================================
     /** true: starts the floor thread unless it runs; false: stops it, waiting without limit. */
     void setFloorThreadRunning (bool running);
+    /** Stops the drawing thread and waits for it, without limit. The thread calls into the editor
+        (its size, its direction, the notice of a finished blit): every family's destructor does
+        this first, before any part of the editor goes. */
+    void stopFloorDrawing();
     bool isTypeChooserOpen() const;
     void cancelTypeChooser();
     /** The open chooser's overlay and panel; null without one. */

@@ -10,7 +10,10 @@ SectionEditorL6::SectionEditorL6 (InstController* c)
 {
 }
 
-SectionEditorL6::~SectionEditorL6() = default;
+SectionEditorL6::~SectionEditorL6()
+{
+    stopFloorDrawing();
+}
 
 std::unique_ptr<FxChainR6> SectionEditorL6::makeChain()
 {

@@ -14,7 +14,10 @@ SectionEditorR4::SectionEditorR4 (InstController* c, juce::uint32 flags) : Secti
     setChain (std::make_unique<FxChainR4> (c, flags));
 }
 
-SectionEditorR4::~SectionEditorR4() = default;
+SectionEditorR4::~SectionEditorR4()
+{
+    stopFloorDrawing();
+}
 
 void SectionEditorR4::createFloorThread()
 {

@@ -54,10 +54,8 @@ SectionEditorR6::SectionEditorR6 (InstController* c, juce::uint32 flags, const N
 
 SectionEditorR6::~SectionEditorR6()
 {
+    stopFloorDrawing();
     stopTimer();
-    // The drawing thread asks this editor for its direction: it ends before this part goes.
-    if (auto* thread = getFloorThread())
-        thread->stopDrawing();
 }
 
 std::unique_ptr<FxChainR6> SectionEditorR6::makeChain()
@@ -393,6 +391,10 @@ void SectionEditorR6::applyReceivedParam (int module, int parameter, int value)
 void SectionEditorR6::finishDeviceChanges()
 {
     deviceChangesPosted = false;
+    // The write-back of the change takes the selection lock: it comes first, as for a received
+    // edit buffer.
+    juce::CriticalSection none;
+    const juce::ScopedLock holdSelection (selectionLockOr (none));
     const juce::ScopedLock hold (secondEditorLock);
     afterUnitChange();
     markChangedByDevice();

@@ -13,7 +13,10 @@ SectionEditorR6v2::SectionEditorR6v2 (InstController* c)
     thruItemWanted = true;
 }
 
-SectionEditorR6v2::~SectionEditorR6v2() = default;
+SectionEditorR6v2::~SectionEditorR6v2()
+{
+    stopFloorDrawing();
+}
 
 std::unique_ptr<FxChainR6> SectionEditorR6v2::makeChain()
 {

@@ -45,6 +45,7 @@ SectionEditorR9::SectionEditorR9 (InstController* c)
 
 SectionEditorR9::~SectionEditorR9()
 {
+    stopFloorDrawing();
     stopTimer();
 }
 

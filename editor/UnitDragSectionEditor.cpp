@@ -46,15 +46,20 @@ void UnitDragSectionEditor::timerCallback()
         stopTimer();
 }
 
+juce::CriticalSection& UnitDragSectionEditor::selectionLockOr (juce::CriticalSection& none)
+{
+    juce::CriticalSection* selection = nullptr;
+    if (auto* c = getController())
+        c->command (kGetSecondLock, 0, 0, 0, &selection);
+    return selection != nullptr ? *selection : none;
+}
+
 void UnitDragSectionEditor::applyUnderViewLock (const std::function<void()>& work,
                                                 const std::function<void()>& afterUnlock)
 {
     auto* c = getController();
-    juce::CriticalSection* selection = nullptr;
-    if (c != nullptr)
-        c->command (kGetSecondLock, 0, 0, 0, &selection);
     juce::CriticalSection none;
-    const juce::ScopedLock holdSelection (selection != nullptr ? *selection : none);
+    const juce::ScopedLock holdSelection (selectionLockOr (none));
     if (c != nullptr)
         c->command (kLockView, 0, 0, 0, nullptr);
     const juce::ScopedLock hold (secondEditorLock);

@@ -43,6 +43,9 @@ protected:
         the view lock (commands 134 and 135 around it) and the second editor lock; afterUnlock
         runs after the view is unlocked, with the other two locks still held. */
     void applyUnderViewLock (const std::function<void()>& work, const std::function<void()>& afterUnlock);
+    /** The controller's selection lock (command 133), or `none` without a controller: taken
+        before the second editor lock wherever both are held. */
+    juce::CriticalSection& selectionLockOr (juce::CriticalSection& none);
 
     UnitDrag drag;
     /** Set by a press on a blocked unit: its release reaches no control. */

@@ -113,8 +113,14 @@ void SP_PatchViewBase::handleMidiEvent (const MidiRecvEv& event)
     {
         case MidiRecvEv::kPrmChg:
         {
-            auto* workArea = currentWorkArea();
-            const auto flags = workArea != nullptr ? (juce::uint32) workArea->getModelFlags() : 0u;
+            // The tree rewrites the work area on the message thread: its model is read under
+            // the work area's (leaf) lock.
+            juce::uint32 flags = 0;
+            if (auto* workArea = currentWorkArea())
+            {
+                const juce::ScopedLock hold (workArea->getLock());
+                flags = (juce::uint32) workArea->getModelFlags();
+            }
             const auto& change = static_cast<const MidiRecvPrmChg&> (event);
             if ((flags & kModelsWithNameModule) != 0 && (int) change.module == patchNameModuleOfModel (flags))
             {

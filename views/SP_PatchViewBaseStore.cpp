@@ -52,14 +52,13 @@ AreaView readArea (PatchInfoFromTree* workArea)
     return v;
 }
 
-/** The grid (not the name, not the counts) from source to target, the source's lock first as in
-    every other whole-buffer copy. */
+/** The grid (not the name, not the counts) from source to target, under both locks in their
+    one order, as every other whole-buffer copy. */
 void copyGridLocked (const EditBuf& source, EditBuf& target)
 {
     if (&source == &target)
         return;
-    const juce::ScopedLock holdSource (source.lock);
-    const juce::ScopedLock holdTarget (target.lock);
+    const ScopedEditBufPairLock hold (source, target);
     std::memcpy (target.grid, source.grid, sizeof (target.grid));
 }
 

@@ -122,6 +122,8 @@ InstController::~InstController()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     stopTimer();
+    rescanTimer.stopTimer();     // a rescan between two scans ends here, unfinished
+    rescan.reset();
 
     releaseAllDevicesAtExit();
 

@@ -125,9 +125,15 @@ public:
     //==============================================================================
     // Pedals plugged in and out (InstControllerRescan.cpp); message thread.
 
-    /** Rescans until the number of pedals changes by at most one (or the time limit passes) and
-        adds or removes the entry of the pedal that came or went. The timer is stopped meanwhile. */
+    /** Rescans until the number of pedals changes by at most one and adds or removes the entry
+        of the pedal that came or went. The first scan runs at once; while the count differs by
+        more than one, the next scan follows rescanRetryMs later on a timer (the message loop runs
+        meanwhile and the controller answers busy), and the list follows as soon as two scans in a
+        row find the same pedals: the pedals that went are removed one by one when every pedal
+        left was there before and each is told apart by its model; otherwise the device list is
+        rebuilt. Scans that never agree rebuild it at the time limit, with the MIDI error. The periodic timer is stopped meanwhile. Nothing while a rescan runs. */
     void rescanDevicesUntilStable();
+    bool isRescanRunning() const noexcept                      { return rescanRunning.load(); }
     /** The Device menu's disconnect: after the confirmation, every pedal is switched off,
         released and its entry removed. False when the pedals changed under it (the list is
         rebuilt then); true otherwise, also when the confirmation is declined. */
@@ -193,6 +199,35 @@ private:
     void restoreEnabledFlags (const std::vector<PedalEnabledFlag>& flags);
     std::vector<juce::uint32> connectionModelFlags() const;
     bool isSelfUpdateBusy() const;
+
+    /** What a rescan keeps between its scans (InstControllerRescan.cpp). */
+    struct Rescan
+    {
+        std::vector<juce::uint32> old, oldSorted;
+        /** The sorted model flags of the last scan that found a count more than one away. */
+        std::vector<juce::uint32> lastUnsettled;
+        bool hasLastUnsettled = false;
+        juce::uint32 startMs = 0;
+    };
+    /** The next scan of the rescan in progress, or its end at the time limit. */
+    void continueRescan();
+    /** Adds or removes the entry of the pedal that came or went (d within -1..1), or rebuilds
+        the list; then the periodic timer runs again. */
+    void finishRescan (const Rescan& state, const std::vector<juce::uint32>& now, bool timedOut);
+    /** Removes the entries of the pedals that went from the given connections of the list
+        before the scan, and assigns the others to the new list. */
+    void removeEntriesOfConnections (const std::vector<int>& gone);
+
+    /** The pauses between the scans of a rescan. */
+    class RescanTimer : public juce::Timer
+    {
+    public:
+        explicit RescanTimer (InstController& c) : controller (c) {}
+        void timerCallback() override   { stopTimer(); controller.continueRescan(); }
+
+    private:
+        InstController& controller;
+    };
 
     void loadCatalogues();
     void readSettingsFile (bool legacyFolderMoved);
@@ -270,6 +305,9 @@ private:
     std::atomic<bool> deviceChangePending { false };
     juce::Time deviceChangeTime;
     std::atomic<bool> suppressDeviceChange { false };
+    std::unique_ptr<Rescan> rescan;                 // message thread
+    std::atomic<bool> rescanRunning { false };      // the busy answer (command 107)
+    RescanTimer rescanTimer { *this };
     std::unique_ptr<SelfUpdateService> selfUpdate;
     std::atomic<SelfUpdateService*> selfUpdateView { nullptr };  // read on MIDI input threads
     std::atomic<int> changeKind { 0 };

@@ -354,7 +354,7 @@ const CommandRoute* InstController::findCommandRoute (int cmd) noexcept
               s.getGuiMain()->closePatchNameEditor();
               return kDone; } },
         { kSetUiEnabled, "setUiEnabled", Needs::nothing, 0, [] (Self& s, Call k) { s.uiBusy = (k.a == 0); return kDone; } },
-        { kIsUiBusy, "isUiBusy", Needs::nothing, 0, [] (Self& s, Call) { return oneOrZero (s.uiBusy.load()); } },
+        { kIsUiBusy, "isUiBusy", Needs::nothing, 0, [] (Self& s, Call) { return oneOrZero (s.uiBusy.load() || s.rescanRunning.load()); } },
         { kIsChainOrderReversed, "isChainOrderReversed", Needs::mainComponent, kDone, [] (Self& s, Call) {
               return oneOrZero (s.getGuiMain()->isSignalPathOn()); } },
         { kResetEditorCursor, "resetEditorCursor", Needs::mainComponent, kDone, [] (Self& s, Call) { s.getGuiMain()->resetEditorCursor(); return kDone; } },

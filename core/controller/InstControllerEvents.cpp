@@ -4,6 +4,7 @@
 #include "core/base/ControllerCommands.h"
 #include "core/base/ModelTables.h"
 #include "core/GlobalObj.h"
+#include "core/SysExMessages.h"
 
 // Received events: every function here runs on the MIDI input thread that delivered the event.
 // The current-data manager's lists change on the message thread only; the list lock is held
@@ -11,6 +12,24 @@
 // main component's handlers send commands that take other locks.
 namespace T913
 {
+namespace
+{
+/** Frames a pedal sends only in answer to this side's own requests (the mode word, and the
+    acknowledges, counts and patches of an area read or write): they say nothing about a change
+    made on the pedal, so a late one from a pedal that is no longer current leaves its areas as
+    read. */
+bool answersOurRequest (int command) noexcept
+{
+    switch (command)
+    {
+        case SysEx::kAck: case SysEx::kPatchCount: case SysEx::kPatchDump: case SysEx::kModeWord:
+            return true;
+        default:
+            return false;
+    }
+}
+} // namespace
+
 bool InstController::isFromKnownDevice (const MidiRecvEv& event) const
 {
     if (midiMain == nullptr || currentDataManager == nullptr)
@@ -179,7 +198,8 @@ void InstController::handleMidiEvent (std::unique_ptr<MidiRecvEv> event)
             case MidiRecvEv::kFromNotCurrent:
                 if (auto* sender = findOtherSender (event->source))
                 {
-                    sender->setNeedsRefresh (true);
+                    if (! answersOurRequest (static_cast<const MidiRecvFromNotCurrent&> (*event).command))
+                        sender->setNeedsRefresh (true);
                     return;
                 }
                 break;
@@ -216,7 +236,7 @@ bool InstController::acceptFromOtherDevice (std::unique_ptr<MidiRecvFromNotCurre
     if (sender == nullptr)
         return false;
 
-    if (event->command != 0x17)
+    if (! answersOurRequest (event->command))
         sender->setNeedsRefresh (true);
     return true;
 }

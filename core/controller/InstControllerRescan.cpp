@@ -45,11 +45,33 @@ int firstOfModel (const std::vector<juce::uint32>& flags, juce::uint32 model)
             return (int) c;
     return -1;
 }
+
+/** The connections of `old` whose pedal `now` no longer holds, when every pedal of `now` was in
+    `old` and no two pedals of `old` share a model (so each one is told apart by its model);
+    empty otherwise. */
+std::vector<int> connectionsGone (const std::vector<juce::uint32>& old, const std::vector<juce::uint32>& now)
+{
+    if (twoShareAModel (old))
+        return {};
+    for (auto flags : now)
+        if (firstOfModel (old, flags) == -1)
+            return {};
+
+    std::vector<int> gone;
+    for (size_t c = 0; c < old.size(); ++c)
+        if (firstOfModel (now, old[c]) == -1)
+            gone.push_back ((int) c);
+    return gone;
+}
 } // namespace
 
 //==============================================================================
 void InstController::timerCallback()
 {
+    // A rescan in progress has its own timer; a restart of this one meanwhile waits for its end.
+    if (rescan != nullptr)
+        return;
+
     if (currentDataManager != nullptr && currentDataManager->getNumConnections() > 0)
         command (kRequestModeWord, 0, 0, 0, nullptr);
 
@@ -132,41 +154,71 @@ void InstController::restoreEnabledFlags (const std::vector<PedalEnabledFlag>& b
 //==============================================================================
 void InstController::rescanDevicesUntilStable()
 {
-    if (currentDataManager == nullptr)
+    if (currentDataManager == nullptr || rescan != nullptr)
         return;
 
     stopTimer();
-    auto& manager = *currentDataManager;
+    rescan = std::make_unique<Rescan>();
+    rescan->old = connectionModelFlags();
+    rescan->oldSorted = sortedFlags (rescan->old);
+    rescan->startMs = juce::Time::getMillisecondCounter();
+    rescanRunning = true;
+    continueRescan();
+}
+
+void InstController::continueRescan()
+{
+    if (rescan == nullptr || currentDataManager == nullptr)
+        return;
+
     auto& timeouts = Timeouts::get();
 
-    const auto old = connectionModelFlags();
-    const auto oldSorted = sortedFlags (old);
-    const auto start = juce::Time::getMillisecondCounter();
-
-    std::vector<juce::uint32> now;
-    int d = 0;
-    bool timedOut = false;
-
-    for (;;)
+    // A box opened between two scans is left alone: the next scan waits until it has closed.
+    if (dialogs != nullptr && dialogs->isBoxOrChooserOpen())
     {
-        rescanPorts();
-        now = connectionModelFlags();
-        d = (int) now.size() - (int) old.size();
-        const bool settled = d >= -1 && d <= 1;
-
-        if (! settled)
-            juce::Thread::sleep (timeouts.rescanRetryMs.load());
-
-        if ((int) (juce::Time::getMillisecondCounter() - start) >= timeouts.rescanLimitMs.load())
-        {
-            timedOut = true;
-            break;
-        }
-        if (settled)
-            break;
+        rescanTimer.startTimer (timeouts.rescanRetryMs.load());
+        return;
     }
 
+    rescanPorts();
+    const auto now = connectionModelFlags();
+    const int d = (int) now.size() - (int) rescan->old.size();
+
+    if (d >= -1 && d <= 1)
+    {
+        finishRescan (*rescan, now, false);
+        return;
+    }
+
+    // More than one pedal came or went (a hub): once two scans in a row agree, the list is
+    // what the ports hold and is rebuilt from it, with no box.
     const auto nowSorted = sortedFlags (now);
+    if (rescan->hasLastUnsettled && rescan->lastUnsettled == nowSorted)
+    {
+        finishRescan (*rescan, now, false);
+        return;
+    }
+
+    // The pause before the next scan; the list that never agrees gives up at the limit.
+    const auto elapsed = (int) (juce::Time::getMillisecondCounter() - rescan->startMs);
+    if (elapsed + timeouts.rescanRetryMs.load() >= timeouts.rescanLimitMs.load())
+    {
+        finishRescan (*rescan, now, true);
+        return;
+    }
+
+    rescan->lastUnsettled = nowSorted;
+    rescan->hasLastUnsettled = true;
+    rescanTimer.startTimer (timeouts.rescanRetryMs.load());
+}
+
+void InstController::finishRescan (const Rescan& state, const std::vector<juce::uint32>& now, bool timedOut)
+{
+    auto& manager = *currentDataManager;
+    const auto& old = state.old;
+    const auto& oldSorted = state.oldSorted;
+    const auto nowSorted = sortedFlags (now);
+    const int d = (int) now.size() - (int) old.size();
 
     if (timedOut)
     {
@@ -178,6 +230,21 @@ void InstController::rescanDevicesUntilStable()
         }
         if (d < -1 || d > 1)
             rebuildDeviceList();
+    }
+    else if (d < -1)
+    {
+        // A hub pulled out: the pedals still there keep their entries, tabs and areas read, as
+        // when one pedal goes. The list is rebuilt only when the ones that went cannot be told
+        // apart from those that stayed.
+        const auto gone = connectionsGone (old, now);
+        if (gone.size() == old.size() - now.size() && ! isSelfUpdateBusy())
+            removeEntriesOfConnections (gone);
+        else
+            rebuildDeviceList();
+    }
+    else if (d > 1)
+    {
+        rebuildDeviceList();
     }
     else if (d == 1)
     {
@@ -213,22 +280,41 @@ void InstController::rescanDevicesUntilStable()
             // The entries still name the connections of the list before the scan.
             const int c = firstOfModel (old, oldSorted[firstDifference (oldSorted, nowSorted)]);
 
-            releaseMidiOutput();
-            if (c != -1)
-            {
-                if (manager.isCurrentConnection (c))
-                    manager.removeCurrentDevice (3, c, false);
-                else
-                    manager.removeDeviceOfConnection (c, 3, c, false);
-            }
-
-            manager.assignConnections();
-            manager.reconnectCurrent();
-            postUpdate (UiMask::kTree);
+            removeEntriesOfConnections (c != -1 ? std::vector<int> { c } : std::vector<int>());
         }
     }
 
-    startTimer (timeouts.timerPeriodMs.load());
+    rescan.reset();
+    rescanRunning = false;
+    startTimer (Timeouts::get().timerPeriodMs.load());
+}
+
+void InstController::removeEntriesOfConnections (const std::vector<int>& gone)
+{
+    auto& manager = *currentDataManager;
+
+    // The entries still name the connections of the list before the scan; each removal assigns
+    // the others to the new list, so they are found by id.
+    std::vector<std::pair<int, int>> entries;   // id, old connection
+    for (int c : gone)
+        if (auto* entry = manager.getEntry (manager.indexOfConnection (c)))
+            entries.emplace_back (entry->getId(), c);
+
+    releaseMidiOutput();
+    for (auto [id, c] : entries)
+    {
+        const int index = manager.indexOfId (id);
+        if (index < 0)
+            continue;
+        if (manager.getEntry (index) == manager.getCurrent())
+            manager.removeCurrentDevice (3, c, false);
+        else
+            manager.removeAt (index, 3, c, false);
+    }
+
+    manager.assignConnections();
+    manager.reconnectCurrent();
+    postUpdate (UiMask::kTree);
 }
 
 //==============================================================================

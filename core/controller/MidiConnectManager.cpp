@@ -53,6 +53,7 @@ void MidiConnectManager::onProbeReply (const MidiRecvEv& event)
 
 bool MidiConnectManager::scan()
 {
+    ++scanCount;
     deleteConnections();
 
     auto* manager = controller.getCurrentDataManager();

@@ -34,6 +34,8 @@ public:
     void onProbeReply (const MidiRecvEv& event);
 
     int getNumConnections() const noexcept                 { return connections.size(); }
+    /** How many scans have run since the start. */
+    int getScanCount() const noexcept                      { return scanCount; }
     MidiDeviceData* getConnection (int index) const noexcept { return connections[index]; }
 
     /** Stops the input of every connection. Returns when no callback of them is under way. */
@@ -68,6 +70,7 @@ private:
     InstController& controller;
     MidiPortBackend& ports;
     juce::OwnedArray<MidiDeviceData> connections;
+    int scanCount = 0;
 
     // Written by the input thread that delivers the reply, read by the scanning thread; the two
     // values are set before `waiting` is cleared, all under `answerLock`.

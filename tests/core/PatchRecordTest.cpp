@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using namespace T913;
 
@@ -186,6 +188,62 @@ TEST (PatchDataTest, CopyEditBufLockedCopiesGridAndNameButNotCounts)
     EXPECT_EQ (target.tooltip, "kept");
     copyEditBufLocked (target, target);
     EXPECT_EQ (target.editBuf.name, "Src");
+}
+
+// A store copies the current buffer into a slot while command 34 copies the other way: the two
+// copies run side by side without waiting for each other for ever. The buffers are leaked on
+// purpose, so that threads stuck in a deadlock (the fault this guards against) find them alive
+// when the test gives up.
+TEST (PatchDataTest, CopiesBothWaysAtOnceNeverDeadlock)
+{
+    auto* a = new EditBuf();
+    auto* b = new EditBuf();
+    a->name = "A";
+    b->name = "B";
+    auto done = std::make_shared<juce::WaitableEvent> (true);
+    auto finished = std::make_shared<std::atomic<int>> (0);
+
+    auto copier = [done, finished] (EditBuf* from, EditBuf* to)
+    {
+        for (int i = 0; i < 20000; ++i)
+            copyEditBufLocked (*from, *to);
+        if (++*finished == 2)
+            done->signal();
+    };
+    std::thread one (copier, a, b), two (copier, b, a);
+
+    const bool bothFinished = done->wait (20000);
+    if (bothFinished)
+    {
+        one.join();
+        two.join();
+        delete a;
+        delete b;
+    }
+    else
+    {
+        one.detach();
+        two.detach();
+    }
+    ASSERT_TRUE (bothFinished) << "the two copies locked each other out";
+}
+
+TEST (PatchDataTest, APairLockTakesOneBufferOnce)
+{
+    EditBuf buffer;
+    {
+        const ScopedEditBufPairLock hold (buffer, buffer);
+        EXPECT_TRUE (buffer.lock.tryEnter());   // re-entrant: held once, by this thread
+        buffer.lock.exit();
+    }
+    std::thread other ([&buffer]
+    {
+        const bool free = buffer.lock.tryEnter();
+        if (free)
+            buffer.lock.exit();
+        EXPECT_TRUE (free);
+    });
+    other.join();
 }
 
 //==============================================================================

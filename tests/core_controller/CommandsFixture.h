@@ -85,6 +85,19 @@ protected:
         return nullptr;
     }
 
+    /** The entry's edit buffer equals the pedal's own, read under the buffer's lock (the MIDI
+        input thread writes it when a dump arrives). */
+    bool entryHoldsPedalsBuffer (EmulatedPedal& p)
+    {
+        auto* entry = entryOf (p);
+        if (entry == nullptr)
+            return false;
+        const auto theirs = p.getEditBuf();
+        auto& mine = *entry->getEditBuf();
+        const juce::ScopedLock hold (mine.lock);
+        return mine == theirs;
+    }
+
     MidiSourceHandle sourceOf (EmulatedPedal& p)
     {
         auto* e = entryOf (p);

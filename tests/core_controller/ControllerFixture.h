@@ -55,8 +55,18 @@ public:
     void handleMidiEvent (const MidiRecvEv& event) override
     {
         ++eventsOfType[juce::jlimit (0, 12, event.type)];
+        const juce::ScopedLock hold (eventLock);
         if (onEvent)
             onEvent (event);
+    }
+
+    /** What runs on the MIDI input thread for every event that reaches the main component; set
+        or cleared (null) from the test's thread, which then knows that no call of the old one
+        is under way. */
+    void setOnEvent (std::function<void (const MidiRecvEv&)> handler)
+    {
+        const juce::ScopedLock hold (eventLock);
+        onEvent = std::move (handler);
     }
 
     void clearClipboards() override                    { add ("clearClipboards"); }
@@ -93,8 +103,6 @@ public:
         return out;
     }
 
-    /** Runs on the MIDI input thread for every event that reaches the main component. */
-    std::function<void (const MidiRecvEv&)> onEvent;
     PatchSet* userArea = nullptr;
     bool modified = false;
 
@@ -133,6 +141,10 @@ private:
 
     juce::Component component;
     juce::CriticalSection lock;
+    /** Held across each call of onEvent: taken on the MIDI input thread inside the list lock,
+        and by setOnEvent with no other lock held. */
+    juce::CriticalSection eventLock;
+    std::function<void (const MidiRecvEv&)> onEvent;    // eventLock
     std::vector<std::string> calls;
 };
 

@@ -1,6 +1,7 @@
 #include "CommandsFixture.h"
 
 #include "platform/DeviceNotice.h"
+#include "support/MessageLoopLatency.h"
 
 namespace tpcontroller
 {
@@ -43,6 +44,16 @@ protected:
     }
 
     int scanCount() const   { return scans.probes.load(); }
+    /** Scans counted by the controller's scanner, for tests that take the silent port away. */
+    int scansRun() const    { return controller->getMidiConnectManager()->getScanCount(); }
+
+    /** The controller's own port watch polls once a second and would raise a notice of its own
+        for a pedal a test plugs in: tests that raise their notices by hand keep it quiet. */
+    static void quietPortWatch()
+    {
+        if (auto* watch = DeviceNoticeSource::getInstanceWithoutCreating())
+            watch->setPollPeriodMs (600000);
+    }
 
     /** The timer ticks every 20 ms from now on. */
     void runTimer()
@@ -165,19 +176,28 @@ TEST_F (DeviceRescan, SwitchedOffPedalStaysOffWhenOneIsPluggedInAheadOfIt)
 
 TEST_F (DeviceRescan, TwoNoticesCloseTogetherGiveOneRescanAfterTheQuietTime)
 {
+    // A quiet time long against the gap between the notices, so that a loaded machine whose
+    // message loop runs late still raises the second notice well inside the first one's.
+    constexpr int settleMs = 1000, gapMs = 250;
+    timeouts->deviceChangeSettleMs = settleMs;
     startWith ({ "R9" });
+    quietPortWatch();
     addPedal ("R6");
     runTimer();
     const int before = scanCount();
 
     controller->deviceChanged();
-    pump (kSettleMs * 6 / 10);
+    pump (gapMs);
+    ASSERT_EQ (scanCount(), before) << "no scan inside the quiet time";
     controller->deviceChanged();
     const auto second = juce::Time::getMillisecondCounter();
 
-    ASSERT_TRUE (pumpUntil ([&] { return scanCount() > before; }));
-    EXPECT_GE ((int) (juce::Time::getMillisecondCounter() - second), kSettleMs);
-    pump (kSettleMs * 3);
+    for (int i = 0; i < 300 && scanCount() == before; ++i)
+        pump (10);
+    ASSERT_GT (scanCount(), before);
+    EXPECT_GE ((int) (juce::Time::getMillisecondCounter() - second), settleMs);
+    // A scan for the first notice alone would have come a gap earlier; one for each, a gap later.
+    pump (gapMs * 2);
     EXPECT_EQ (scanCount(), before + 1);
     EXPECT_EQ (manager().getNumEntries(), 2);
     EXPECT_FALSE (controller->isDeviceChangePending());
@@ -199,6 +219,7 @@ class NoticeHeld : public DeviceRescan, public ::testing::WithParamInterface<Hol
 TEST_P (NoticeHeld, UntilTheBoxClosesOrTheSuppressionEnds)
 {
     startWith ({ "R9" });
+    quietPortWatch();
     addPedal ("R6");
     runTimer();
     dialogs->boxOpen = GetParam().boxOpen;
@@ -222,21 +243,165 @@ INSTANTIATE_TEST_SUITE_P (Holds, NoticeHeld, ::testing::Values (
     HoldCase { "suppressed", false, true }),
     [] (const auto& info) { return std::string (info.param.name); });
 
-TEST_F (DeviceRescan, ListThatNeverSettlesGivesUpAtTheLimitAndRebuilds)
+//==============================================================================
+// A hub pulled out or plugged in: more than one pedal at once. The scans wait on a timer, so the
+// window keeps answering; two scans that agree end the rescan with no box. Pedals pulled out
+// leave the others' entries as they were (their areas are not read again); pedals plugged in,
+// or pedals that share a model, rebuild the list.
+struct HubCase
 {
-    timeouts->rescanLimitMs = 250;
+    const char* name;
+    std::vector<const char*> atStart;
+    int pulled;                         // pedals from the end of atStart pulled out together
+    std::vector<const char*> plugged;   // pedals plugged in together
+    bool lastIsCurrent;                 // the last pedal of atStart is made current first
+    bool keepsEntries;                  // the pedals left keep their entries
+};
+
+void PrintTo (const HubCase& c, std::ostream* os)   { *os << c.name; }
+
+class HubRescan : public DeviceRescan, public ::testing::WithParamInterface<HubCase>
+{
+protected:
+    static constexpr int kRetryMs = 300;
+
+    void SetUp() override
+    {
+        DeviceRescan::SetUp();
+        // Long enough that a message thread that sleeps through the pauses is seen to.
+        timeouts->rescanRetryMs = kRetryMs;
+        timeouts->rescanLimitMs = 5000;
+        // Only pedals on the ports: a silent output holds each scan for its probe time.
+        scansEndpoint.reset();
+    }
+};
+
+TEST_P (HubRescan, FollowsOnceTwoScansAgreeAndTheWindowKeepsAnswering)
+{
+    const auto& c = GetParam();
+    for (auto* model : c.atStart)
+        addPedal (model);
+    start();
+    settle();
+    const int staying = (int) c.atStart.size() - c.pulled;
+    if (c.lastIsCurrent)
+    {
+        ASSERT_TRUE (manager().selectAndNotify (manager().indexOfId (entryOf (pedal ((int) c.atStart.size() - 1))->getId()), 3));
+        settle();
+    }
+    std::vector<int> idsBefore;
+    for (int i = 0; i < staying; ++i)
+        idsBefore.push_back (entryOf (pedal (i))->getId());
+
+    for (int i = 0; i < c.pulled; ++i)
+        pedal ((int) c.atStart.size() - 1 - i).detach();
+    for (auto* model : c.plugged)
+        addPedal (model);
+    const int expected = staying + (int) c.plugged.size();
+    const int before = scansRun();
+
+    tptest::MessageLoopLatency latency;
+    const auto t0 = juce::Time::getMillisecondCounter();
+    controller->rescanDevicesUntilStable();
+    EXPECT_TRUE (controller->isRescanRunning());
+    EXPECT_EQ (cmd (kIsUiBusy), 1);     // the editors hold their edits meanwhile
+    ASSERT_TRUE (pumpUntil ([&] { return ! controller->isRescanRunning(); }));
+    const auto took = (int) (juce::Time::getMillisecondCounter() - t0);
+    pump (50);
+    latency.stop();
+
+    EXPECT_LT (latency.getLongestDelayMs(), tptest::answerLimitMs (100)) << "delivered " << latency.getDelivered();
+    EXPECT_EQ (scansRun(), before + 2);            // the first scan and the one that agreed
+    EXPECT_GE (took, kRetryMs / 2);     // one pause (the timer may fire a little early)
+    EXPECT_LT (took, 3 * kRetryMs);
+    EXPECT_EQ (dialogs->midiErrors, 0);
+    EXPECT_EQ (dialogs->deviceListErrors, 0);
+    EXPECT_EQ (manager().getNumEntries(), expected);
+    EXPECT_EQ (manager().getNumEnabledFlags(), expected);
+    EXPECT_EQ (cmd (kIsUiBusy), 0);
+    EXPECT_TRUE (controller->isTimerRunning());
+    for (int i = 0; i < manager().getNumEntries(); ++i)
+        EXPECT_EQ (manager().getEntry (i)->getConnectionIndex(), i);
+
+    // Each pedal left has an entry on its own port, kept or new as the case says, and one of
+    // them is current.
+    for (int i = 0; i < staying; ++i)
+    {
+        auto* entry = entryOf (pedal (i));
+        ASSERT_NE (entry, nullptr) << pedal (i).getModelName();
+        EXPECT_EQ (entry->getId() == idsBefore[(size_t) i], c.keepsEntries) << pedal (i).getModelName();
+    }
+    ASSERT_NE (manager().getCurrent(), nullptr);
+    EXPECT_EQ (manager().getCurrent()->getConnectionIndex() >= 0, true);
+}
+
+INSTANTIATE_TEST_SUITE_P (Hubs, HubRescan, ::testing::Values (
+    HubCase { "two_pulled", { "R9", "R6", "L6" }, 2, {}, false, true },
+    HubCase { "three_pulled", { "R9", "R6", "L6", "R6v2" }, 3, {}, false, true },
+    HubCase { "two_pulled_with_the_current", { "R9", "R6", "L6" }, 2, {}, true, true },
+    HubCase { "two_pulled_of_a_shared_model", { "R6", "R9", "R6", "L6" }, 2, {}, false, false },
+    HubCase { "two_plugged", { "R9" }, 0, { "R6", "L6" }, false, false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+// Ports that change under every scan never agree: at the limit the MIDI error is shown and the
+// list is rebuilt from the last scan, as before.
+TEST_F (DeviceRescan, ScansThatNeverAgreeGiveUpAtTheLimitWithTheError)
+{
+    timeouts->rescanRetryMs = 150;
+    timeouts->rescanLimitMs = 1200;
     startWith ({ "R9" });
     addPedal ("R6");
     addPedal ("L6");
+    auto* flicker = addPedal ("R6v2");
+    scansEndpoint.reset();
+    bool attached = true;
     const auto t0 = juce::Time::getMillisecondCounter();
 
+    int seen = scansRun();
     controller->rescanDevicesUntilStable();
-    EXPECT_GE ((int) (juce::Time::getMillisecondCounter() - t0), 250);
-    EXPECT_GE (scanCount(), 3);
+    for (int i = 0; i < 400 && controller->isRescanRunning(); ++i)
+    {
+        if (scansRun() != seen)
+        {
+            seen = scansRun();
+            if (attached)
+                flicker->detach();
+            else
+                flicker->attach (ports, "Emulated R6v2");
+            attached = ! attached;
+        }
+        pump (5);
+    }
+    ASSERT_FALSE (controller->isRescanRunning());
+    EXPECT_GE ((int) (juce::Time::getMillisecondCounter() - t0), 1200 - 150);
+    EXPECT_GE (scansRun(), 5);
     EXPECT_EQ (dialogs->midiErrors, 1);
-    EXPECT_EQ (manager().getNumEntries(), 3);
-    EXPECT_EQ (manager().getNumEnabledFlags(), 3);
+    EXPECT_EQ (manager().getNumEntries(), manager().getNumConnections());
+    EXPECT_GE (manager().getNumEntries(), 3);
     EXPECT_TRUE (controller->isTimerRunning());
+}
+
+// A box opened between two scans (the window answers meanwhile) holds the next scan until it
+// has closed: nothing is rebuilt under an open box.
+TEST_F (DeviceRescan, ABoxOpenBetweenTwoScansHoldsTheNextScan)
+{
+    timeouts->rescanRetryMs = 40;
+    startWith ({ "R9", "R6", "L6" });
+    pedal (2).detach();
+    pedal (1).detach();
+    const int before = scanCount();
+
+    controller->rescanDevicesUntilStable();
+    ASSERT_TRUE (controller->isRescanRunning());
+    dialogs->boxOpen = true;
+    pump (40 * 6);
+    EXPECT_EQ (scanCount(), before + 1);
+    EXPECT_EQ (manager().getNumEntries(), 3);
+
+    dialogs->boxOpen = false;
+    ASSERT_TRUE (pumpUntil ([&] { return ! controller->isRescanRunning(); }));
+    EXPECT_EQ (manager().getNumEntries(), 1);
+    EXPECT_EQ (dialogs->midiErrors, 0);
 }
 
 TEST_F (DeviceRescan, RescanMessageRunsTheRescan)

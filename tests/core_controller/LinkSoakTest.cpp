@@ -56,7 +56,7 @@ protected:
 
     void recordEvents()
     {
-        gui->onEvent = [this] (const MidiRecvEv& ev)   // MIDI input thread
+        gui->setOnEvent ([this] (const MidiRecvEv& ev)   // MIDI input thread
         {
             int value = -1;
             if (ev.type == MidiRecvEv::kPrmChg)
@@ -82,7 +82,7 @@ protected:
                 seen.push_back ({ ev.type, value });
             else
                 overflowed = true;
-        };
+        });
     }
 
     std::vector<Seen> seen;
@@ -203,6 +203,7 @@ TEST_F (LinkSoak, EveryEventArrivesInOrderAndFaultsAreDroppedNeverApplied)
     ASSERT_TRUE (p.waitUntilIdle (5000));
     sent.push_back ({ MidiRecvEv::kEditBuf, p.getEditBuf().grid[1][2] });
     drain();
+    gui->setOnEvent (nullptr);      // before the record's lock: the handler takes it inside its own
 
     const juce::ScopedLock hold (seenLock);
     ASSERT_FALSE (overflowed);
@@ -238,5 +239,4 @@ TEST_F (LinkSoak, EveryEventArrivesInOrderAndFaultsAreDroppedNeverApplied)
     std::printf ("link soak: %d events from the pedal and %d edits to it in %.1f s: %.0f events/s\n",
                  (int) seen.size(), edits, seconds, rate);
     RecordProperty ("eventsPerSecond", (int) rate);
-    gui->onEvent = nullptr;
 }

@@ -25,14 +25,14 @@ TEST_F (ReceivedEvents, EditBufOfTheCurrentPedalIsStoredThenForwarded)
     EditBuf e;
     e.grid[4][5] = 99;
     int storedWhenForwarded = -1;
-    gui->onEvent = [&] (const MidiRecvEv& ev)
+    gui->setOnEvent ([&] (const MidiRecvEv& ev)
     {
         if (ev.type == MidiRecvEv::kEditBuf)
             storedWhenForwarded = manager().getCurrent()->copyEditBuf().grid[4][5];
-    };
+    });
 
     deliver (std::make_unique<MidiRecvEditBuf> (sourceOf (pedal (0)), e));
-    gui->onEvent = nullptr;   // the pedal is quiet: nothing calls it meanwhile
+    gui->setOnEvent (nullptr);   // the pedal is quiet: nothing calls it meanwhile
     EXPECT_EQ (manager().getCurrent()->copyEditBuf().grid[4][5], 99);
     EXPECT_EQ (storedWhenForwarded, 99);
     EXPECT_EQ (eventsOf (MidiRecvEv::kEditBuf), 1);
@@ -137,6 +137,44 @@ TEST_F (ReceivedEvents, FrameOfAnotherPedalMarksItAndGoesNoFurther)
     pedal (1).waitUntilIdle (2000);
     EXPECT_TRUE (r6->needsRefresh());
 }
+
+// A frame from a pedal that is not current marks its areas for a refresh when the frame can
+// report a change made on the pedal; the answers to this side's own requests (a late reply to an
+// area read, the mode word) do not, so going back to that pedal asks nothing about patches the
+// user never changed. Both ways in: the frame of another model, and one the link hands over
+// before decoding it.
+struct OtherFrameCase { const char* name; int command; bool marks; };
+void PrintTo (const OtherFrameCase& c, std::ostream* os) { *os << c.name; }
+class FrameOfAnotherPedal : public ReceivedEvents, public ::testing::WithParamInterface<OtherFrameCase> {};
+
+TEST_P (FrameOfAnotherPedal, MarksItsAreasOnlyForAChangeMadeOnThePedal)
+{
+    const auto& c = GetParam();
+    startWith ({ "R9", "R6" });
+    auto* r6 = entryOf (pedal (1));
+    ASSERT_FALSE (r6->needsRefresh());
+
+    deliver (std::make_unique<MidiRecvFromNotCurrent> (sourceOf (pedal (1)), c.command));
+    EXPECT_EQ (r6->needsRefresh(), c.marks);
+    EXPECT_EQ (eventsOf (MidiRecvEv::kFromNotCurrent), 0);
+
+    r6->setNeedsRefresh (false);
+    EXPECT_TRUE (controller->acceptFromOtherDevice (std::make_unique<MidiRecvFromNotCurrent> (sourceOf (pedal (1)), c.command)));
+    EXPECT_EQ (r6->needsRefresh(), c.marks);
+    EXPECT_FALSE (entryOf (pedal (0))->needsRefresh());
+}
+
+INSTANTIATE_TEST_SUITE_P (Commands, FrameOfAnotherPedal, ::testing::Values (
+    OtherFrameCase { "ack", 0x00, false },
+    OtherFrameCase { "patch_count", 0x06, false },
+    OtherFrameCase { "patch_dump", 0x08, false },
+    OtherFrameCase { "mode_word", 0x17, false },
+    OtherFrameCase { "edit_buffer", 0x28, true },
+    OtherFrameCase { "global_block", 0x2A, true },
+    OtherFrameCase { "chain_rebuild", 0x2B, true },
+    OtherFrameCase { "parameter_change", 0x31, true },
+    OtherFrameCase { "store_or_swap", 0x32, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 struct ParamCase { const char* name; int module, param, value; bool before, after; };
 void PrintTo (const ParamCase& c, std::ostream* os) { *os << c.name; }

@@ -80,7 +80,7 @@ protected:
         AppPaths::resetInstallFolderCache();
 
         startWith ({ GetParam().name });
-        gui->onEvent = [this] (const MidiRecvEv& ev)   // MIDI input thread: what the tab does
+        gui->setOnEvent ([this] (const MidiRecvEv& ev)   // MIDI input thread: what the tab does
         {
             if (ev.type != MidiRecvEv::kPrmChg)
                 return;
@@ -89,7 +89,7 @@ protected:
                 b->setCellLocked (change.module, change.parameter, change.value);
             const juce::ScopedLock hold (receivedLock);
             received.push_back (change);
-        };
+        });
 
         chain = std::make_unique<MarkedChainR4> (controller.get(), GetParam().flags);
         buffer = chain->currentEditBuf();
@@ -106,7 +106,7 @@ protected:
     void TearDown() override
     {
         if (gui != nullptr)
-            gui->onEvent = nullptr;
+            gui->setOnEvent (nullptr);
         chain.reset();
         CommandsFixture::TearDown();
     }

@@ -171,10 +171,17 @@ protected:
         return frameLine (makeParamChangeFrame (pedal (0).getModelId(), module, param, value));
     }
 
+    /** A cell of the current buffer, read under its lock: a dump the pedal sent may be arriving. */
+    int cellOf (int module, int param)
+    {
+        const juce::ScopedLock hold (buffer->lock);
+        return buffer->getCell (module, param);
+    }
+
     void expectPedalCell (int module, int param)
     {
         pedal (0).waitUntilIdle (2000);
-        EXPECT_EQ (pedal (0).getEditBuf().getCell (module, param), buffer->getCell (module, param))
+        EXPECT_EQ (pedal (0).getEditBuf().getCell (module, param), cellOf (module, param))
             << "cell (" << module << ", " << param << ")";
     }
 
@@ -760,7 +767,7 @@ TEST_F (R6Family, ATypeChangeIsSentClearsTheBlockedWordAndAsksForTheEditBuffer)
     EXPECT_EQ (chain->blockedUnitsOf (*buffer), 0b010);
     ASSERT_TRUE (chain->applyChoice (1, r6Delay));
     chain->sendTypeChange (1, r6Delay);
-    EXPECT_EQ (buffer->getCell (3, 6), 0);
+    EXPECT_EQ (cellOf (3, 6), 0);
     const auto sent = sentTo (pedal (0));
     EXPECT_TRUE (sent.contains (frameOf (1, 1, r6Delay)));
     EXPECT_TRUE (sentEditBufRequest());

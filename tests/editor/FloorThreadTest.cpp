@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <thread>
+#include <utility>
 
 namespace
 {
@@ -258,6 +260,58 @@ TEST_F (Floor, PointsConvertBetweenEditorAndFloor)
     alone.drawAll();
     EXPECT_EQ (alone.getVisibleArea(), juce::Rectangle<int> (62, 0, 653, 146));
     EXPECT_EQ (alone.editorToFloor ({ 1920, 212 }), juce::Point<int> (62 + 653, 146));
+}
+
+/** The drawing thread's own lock, for the test that holds it as the thread does. */
+class HeldFloor : public FloorThreadR4
+{
+public:
+    using FloorThreadR4::FloorThreadR4;
+    juce::CriticalSection& getDrawingLock() { return drawingLock; }
+};
+
+// A mouse handler holds the unit lock and asks where the view lies, while the drawing thread
+// holds the drawing lock and waits for the unit lock: the view's questions must not wait for
+// the drawing lock, or the two wait for each other for ever.
+TEST_F (Floor, TheViewAnswersInsideTheUnitLockWhileTheThreadHoldsTheDrawingLock)
+{
+    appendUnit (chain, 200);
+    HeldFloor thread (&editor, &chain);
+    thread.drawAll();
+
+    const std::pair<const char*, std::function<void()>> questions[] = {
+        { "getVisibleArea", [&] { thread.getVisibleArea(); } },
+        { "getContentArea", [&] { thread.getContentArea(); } },
+        { "editorToFloor", [&] { thread.editorToFloor ({ 10, 10 }); } },
+        { "floorToEditor", [&] { thread.floorToEditor ({ 72, 10 }); } },
+        { "contentFitsView", [&] { thread.contentFitsView(); } },
+        { "viewPastContentEnd", [&] { thread.viewPastContentEnd(); } },
+        { "canScrollLeft", [&] { thread.canScrollLeft(); } },
+        { "isAtLeftEnd", [&] { thread.isAtLeftEnd(); } },
+        { "isAtRightEnd", [&] { thread.isAtRightEnd(); } },
+    };
+
+    for (auto& [name, ask] : questions)
+    {
+        juce::WaitableEvent drawingHeld, asked;
+        chain.getUnitLock().enter();
+        // As the drawing thread does: the drawing lock held while it waits for the unit lock
+        // (here until the question is answered, or two seconds, so that a test of the fault ends).
+        std::thread drawer ([&]
+        {
+            const juce::ScopedLock holdDrawing (thread.getDrawingLock());
+            drawingHeld.signal();
+            asked.wait (2000);
+        });
+        ASSERT_TRUE (drawingHeld.wait (5000));
+        const auto t0 = juce::Time::getMillisecondCounter();
+        ask();
+        const auto took = (int) (juce::Time::getMillisecondCounter() - t0);
+        asked.signal();
+        chain.getUnitLock().exit();
+        drawer.join();
+        EXPECT_LT (took, 500) << name << " waited for the drawing lock";
+    }
 }
 
 struct HitCase

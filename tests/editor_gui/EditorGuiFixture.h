@@ -4,7 +4,10 @@
 // frame they wait for and the mouse events they hand the editors.
 #include "support/Screenshots.h"
 
+#include "core/controller/CurrentData.h"
+#include "editor/EditorContainerFactory.h"
 #include "editor/FloorThread.h"
+#include "editor/SectionEditorAndTotal.h"
 #include "editor/SectionEditor.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +45,21 @@ inline ::testing::AssertionResult floorFrameDrawn (T913::SectionEditor& editor)
                                   && ! t->getContentArea().isEmpty(); }))
         return ::testing::AssertionFailure() << "no frame drawn";
     return ::testing::AssertionSuccess();
+}
+
+/** The entry's editor tab as the program makes it, shown in the window on the desktop; null
+    when the factory makes none. */
+inline std::unique_ptr<T913::SectionEditorAndTotal> showTabOf (juce::Component& window, T913::InstController& controller,
+                                                                T913::CurrentData& entry)
+{
+    auto tab = T913::createEditorContainer (controller, entry.getModelFlags());
+    if (tab == nullptr)
+        return tab;
+    tab->setCurrentDataId (entry.getId());
+    window.addAndMakeVisible (*tab);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    return tab;
 }
 
 /** A mouse event on the component at p; a drag or release when downAt gives where it went down. */

@@ -47,7 +47,7 @@ protected:
         prepare (buffer);
         pedal (0).setEditBuf (buffer);
         cmd (T913::kRequestEditBuf);
-        ASSERT_TRUE (waitFor ([this] { return *entryOf (pedal (0))->getEditBuf() == pedal (0).getEditBuf(); }));
+        ASSERT_TRUE (waitFor ([this] { return entryHoldsPedalsBuffer (pedal (0)); }));
         settle();
         entryOf (pedal (0))->setEdited (false);
 
@@ -57,7 +57,7 @@ protected:
         parent.addToDesktop (0);
         parent.setVisible (true);
         feed.set (editor.get());
-        gui->onEvent = [this] (const T913::MidiRecvEv& e) { deliver (e); };
+        gui->setOnEvent ([this] (const T913::MidiRecvEv& e) { deliver (e); });
         editor->createFloorThread();
         waitForFrame();
         settle();
@@ -66,7 +66,7 @@ protected:
     void TearDown() override
     {
         if (gui != nullptr)
-            gui->onEvent = nullptr;
+            gui->setOnEvent (nullptr);
         feed.set (nullptr);
         editor.reset();
         parent.removeFromDesktop();

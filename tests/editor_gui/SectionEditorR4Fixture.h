@@ -26,6 +26,7 @@ class CountingEditor : public SectionEditorR4
 {
 public:
     using SectionEditorR4::SectionEditorR4;
+    ~CountingEditor() override                         { stopFloorDrawing(); }
     void repeatPress (juce::Button* b) override        { ++repeats; SectionEditorR4::repeatPress (b); }
     void restartFloorDrawing() override                { ++restarts; SectionEditorR4::restartFloorDrawing(); }
     using SectionEditor::timerCallback;

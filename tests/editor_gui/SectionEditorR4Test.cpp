@@ -271,9 +271,14 @@ TEST_P (EditorFixture, TimeEntryWindowRunsWithoutLocksAndSurvivesARebuild)
         const int restartsBefore = rebuilds();
         static_cast<TimeInputBtn*> (key.control)->runEntry = [&] (juce::Point<int>)
         {
+            // The drawing thread may hold the unit lock for a moment (the pressed key is
+            // redrawn): another thread must get it while the window is open, not at once.
             std::thread other ([&]
             {
-                unitLockFree = chain->getUnitLock().tryEnter();
+                const auto until = juce::Time::getMillisecondCounter() + 2000;
+                while (! (unitLockFree = chain->getUnitLock().tryEnter())
+                       && juce::Time::getMillisecondCounter() < until)
+                    std::this_thread::yield();
                 if (unitLockFree)
                     chain->getUnitLock().exit();
             });
@@ -502,11 +507,11 @@ TEST_P (EditorFixture, ContainerShowsTheChainAndPassesEventsOn)
                     && r4->getChain()->positionOfEntry (i) != SectionEditorR4::kPedalModule)
                     knob = { u, u->getControl (c), i + 1, r4->getChain()->positionOfEntry (i), u->getControl (c)->getValue(), {} };
     ASSERT_TRUE (knob.found());
-    gui->onEvent = [&container] (const MidiRecvEv& e) { container->handleDeviceEvent (e); };
+    gui->setOnEvent ([&container] (const MidiRecvEv& e) { container->handleDeviceEvent (e); });
     const int newValue = knob.valueAtStart > 3 ? 1 : 6;
     pedal (0).sendValueChange (knob.module, knob.control->getParamIndex(), newValue);
     EXPECT_TRUE (waitFor ([&] { return knob.control->getValue() != knob.valueAtStart; }));
-    gui->onEvent = nullptr;
+    gui->setOnEvent (nullptr);
     pedal (0).waitUntilIdle (2000);
     drain();
 

@@ -60,21 +60,17 @@ protected:
             start.setCellLocked (m, 1, fx[(size_t) m]);
         pedal (0).setEditBuf (start);
         cmd (kRequestEditBuf);
-        ASSERT_TRUE (waitFor ([this] { return *entryOf (pedal (0))->getEditBuf() == pedal (0).getEditBuf(); }));
+        ASSERT_TRUE (waitFor ([this] { return entryHoldsPedalsBuffer (pedal (0)); }));
         settle();
 
         window.setSize (2200, 300);   // wide enough for the six-unit floor whole
-        tab = createEditorContainer (*controller, entryOf (pedal (0))->getModelFlags());
+        tab = tpeditorgui::showTabOf (window, *controller, *entryOf (pedal (0)));
         ASSERT_NE (tab, nullptr);
-        tab->setCurrentDataId (entryOf (pedal (0))->getId());
-        window.addAndMakeVisible (*tab);
-        window.addToDesktop (0);
-        window.setVisible (true);
         editor = dynamic_cast<SectionEditorR6*> (tab->getSectionEditor());
         ASSERT_NE (editor, nullptr);
         ASSERT_NE (editor->getR6Chain(), nullptr) << "the tab made the chain";
         feed.set (tab.get());
-        gui->onEvent = [this] (const MidiRecvEv& e) { deliver (e); };
+        gui->setOnEvent ([this] (const MidiRecvEv& e) { deliver (e); });
         tab->startFloorThread();
         waitForFrame();
         settle();
@@ -84,7 +80,7 @@ protected:
     void TearDown() override
     {
         if (gui != nullptr)
-            gui->onEvent = nullptr;
+            gui->setOnEvent (nullptr);
         feed.set (nullptr);
         tab.reset();
         window.removeFromDesktop();

@@ -53,6 +53,7 @@ class TestEditor : public SectionEditorR9
 {
 public:
     using SectionEditorR9::SectionEditorR9;
+    ~TestEditor() override               { stopFloorDrawing(); }
     void createChain() override         { setChain (std::make_unique<ScriptedChain> (getController(), this)); }
     int showPopupMenu() override         { ++popups; return popupAnswer; }
     ScriptedChain& scripted()            { return *static_cast<ScriptedChain*> (getChain()); }

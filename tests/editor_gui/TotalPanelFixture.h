@@ -99,7 +99,7 @@ protected:
         YDialogWindow::setOpenedHook ({});
         YDialog::setOpenedHook ({});
         if (gui != nullptr)
-            gui->onEvent = nullptr;
+            gui->setOnEvent (nullptr);
         panel.reset();
         ToolTipEx::deleteInstance();
         CommandsFixture::TearDown();
@@ -137,11 +137,11 @@ protected:
         }
         host.addAndMakeVisible (*panel);
         panel->layoutPanel();
-        gui->onEvent = [this] (const MidiRecvEv& e)
+        gui->setOnEvent ([this] (const MidiRecvEv& e)
         {
             if (auto* p = panel.get())
                 p->handleDeviceEvent (e);
-        };
+        });
         for (int i = 0; i < pedals->size(); ++i)
             pedal (i).waitUntilIdle (2000);
         drain();
@@ -158,10 +158,12 @@ protected:
     }
 
     EditBuf& currentBuffer()            { return *manager().getCurrent()->getEditBuf(); }
+    /** The list lock (inside getCurrent) before the buffer's, as the MIDI input thread takes them. */
     int currentCell (int m, int p)
     {
-        const juce::ScopedLock hold (currentBuffer().lock);
-        return currentBuffer().getCell (m, p);
+        auto& buffer = currentBuffer();
+        const juce::ScopedLock hold (buffer.lock);
+        return buffer.getCell (m, p);
     }
 
     /** A press at the knob's centre, a drag by dy pixels (up is negative) and, when asked, the

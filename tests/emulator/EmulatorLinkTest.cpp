@@ -5,6 +5,7 @@
 #include "core/MidiMain.h"
 #include "core/PatchBitLayout.h"
 #include "core/base/ModelTables.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -568,6 +569,31 @@ TEST (LinkWithFaultyPedal, WrongLengthEditBufferIsRequestedAgain)
     rig.settle();
     EXPECT_EQ (rig.loggedCount ("in", "F0 7D 00 51 29 F7"), 2);
     EXPECT_EQ (rig.listener.count (MidiRecvEv::kEditBuf), 0);
+}
+
+// A pedal whose every dump is of the wrong length: asked again a few times, then the length is
+// logged and the request ends; the next request asks afresh.
+TEST (LinkWithFaultyPedal, AnEditBufferAlwaysOfTheWrongLengthIsAskedForAFewTimesOnly)
+{
+    tptest::LogCapture log;
+    LinkRig rig;
+    auto& pedal = rig.connect ("R6");
+    pedal.addFault (EmulatorFault::wrongLength (SysEx::kRequestEditBuf, -1, EmulatorFault::always));
+    const auto request = juce::String ("F0 7D 00 51 29 F7");
+    const int asks = 1 + MidiMain::kEditBufAskAgainLimit;
+
+    for (int round = 1; round <= 2; ++round)
+    {
+        rig.link.requestEditBuf();
+        ASSERT_TRUE (pedal.waitUntilIdle (3000));
+        for (int waited = 0; waited < 3000 && log.count ("not asked again") < round; waited += 5)
+            juce::Thread::sleep (5);
+        ASSERT_EQ (log.count ("not asked again"), round);
+        ASSERT_TRUE (pedal.waitUntilIdle (3000));
+        EXPECT_EQ (rig.loggedCount ("in", request), round * asks) << "round " << round;
+    }
+    EXPECT_EQ (rig.listener.count (MidiRecvEv::kEditBuf), 0);
+    EXPECT_EQ (log.count ("Edit buffer of " + juce::String (patchPackedSize (kModelR6) - 1) + " bytes"), 2);
 }
 
 TEST (LinkWithFaultyPedal, R6SizeEditBufferFromAnR6v2IsForeign)

@@ -4,6 +4,9 @@
 
 #include "MainComponentFixture.h"
 
+#include "editor_gui/EditorGuiFixture.h"
+#include "support/MessageLoopLatency.h"
+
 #include "editor/FxChainT913.h"
 #include "editor/SectionEditor.h"
 #include "editor/SectionTotal.h"
@@ -188,5 +191,83 @@ TEST_F (EditorTabsAllPedals, EachTabClickSelectsItsPedalShowsItsChainAndItsEditR
     }
     EXPECT_EQ ((int) pedalsEdited.size(), 5);
 }
+//==============================================================================
+// A hub with two of the three pedals pulled out: the port watch notices, the rescan scans, waits
+// a second on its timer and scans again; the two scans agree and the tabs follow at once, with
+// no box. The pedal left keeps its tab and its entry, and its areas are not read again. The
+// window answers throughout. Pictures before, between the two scans and after.
+struct LanguageCase
+{
+    const char* name;
+    const char* locale;
+};
+
+void PrintTo (const LanguageCase& c, std::ostream* os)   { *os << c.name; }
+
+class HubPulledOut : public EditorTabsAllPedals, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P (HubPulledOut, TheTabsFollowOnceTwoScansAgreeAndTheWindowKeepsAnswering)
+{
+    useLanguage (GetParam().locale);
+    timeouts->timerPeriodMs = 50;
+    timeouts->deviceChangeSettleMs = 100;
+    startGui ({ "R9", "R6v2", "R6" });
+    ASSERT_EQ (tabs().getNumTabs(), 3);
+    const auto shot = juce::String ("hub_pulled_") + GetParam().name + "_";
+    auto frameOfCurrentTab = [this]
+    {
+        auto* e = tabs().getCurrentEditor();
+        auto* section = e != nullptr ? dynamic_cast<SectionEditor*> (e->getSectionEditor()) : nullptr;
+        return section != nullptr && tpeditorgui::floorFrameDrawn (*section);
+    };
+    ASSERT_TRUE (frameOfCurrentTab());
+    writeShot (*main, shot + "before");
+    // The patch requests the pedal was sent (an area read asks for each patch).
+    auto patchRequestsTo = [this] (EmulatedPedal& p)
+    {
+        const auto prefix = "in F0 7D 00 " + juce::String::toHexString (p.getModelId()).paddedLeft ('0', 2).toUpperCase() + " 09 ";
+        int n = 0;
+        for (auto& line : received (p))
+            n += line.startsWith (prefix) ? 1 : 0;
+        return n;
+    };
+    ASSERT_NE (entryOf (pedal (0)), nullptr);
+    const int idBefore = entryOf (pedal (0))->getId();
+    auto* editorBefore = tabs().getEditor (tabs().indexOfId (idBefore));
+    ASSERT_NE (editorBefore, nullptr);
+    const int requestsBefore = patchRequestsTo (pedal (0));
+
+    DeviceNoticeSource::getInstance()->setPollPeriodMs (50);
+    cmd (kStartTimer);
+    pedal (2).detach();
+    pedal (1).detach();
+    ASSERT_TRUE (tpeditorgui::waitUntil ([this] { return controller->isRescanRunning(); }, 5000));
+    writeShot (*main, shot + "between_scans");
+
+    tptest::MessageLoopLatency latency;
+    ASSERT_TRUE (tpeditorgui::waitUntil ([this] { return ! controller->isRescanRunning(); }, 5000));
+    settleKeepingLogs();
+    latency.stop();
+    EXPECT_LT (latency.getLongestDelayMs(), tptest::answerLimitMs (100)) << "delivered " << latency.getDelivered();
+    RecordProperty ("longestDelayMs", latency.getLongestDelayMs());
+
+    EXPECT_EQ (dialogs->midiErrors, 0);
+    EXPECT_EQ (dialogs->deviceListErrors, 0);
+    ASSERT_EQ (tabs().getNumTabs(), 1);
+    EXPECT_EQ (manager().getNumEntries(), 1);
+    EXPECT_EQ (manager().getCurrent(), entryOf (pedal (0)));
+    ASSERT_TRUE (frameOfCurrentTab());
+    EXPECT_EQ (tabs().getCurrentEditor(), editorBefore);
+    EXPECT_TRUE (editorBefore->getSectionEditor()->isVisible());
+    ASSERT_NE (entryOf (pedal (0)), nullptr);
+    EXPECT_EQ (entryOf (pedal (0))->getId(), idBefore);
+    EXPECT_EQ (patchRequestsTo (pedal (0)), requestsBefore) << "the pedal left was read again";
+    writeShot (*main, shot + "after");
+}
+
+INSTANTIATE_TEST_SUITE_P (Languages, HubPulledOut, ::testing::Values (
+    LanguageCase { "en", "C" },
+    LanguageCase { "ja", "ja_JP.UTF-8" }),
+    [] (const auto& info) { return std::string (info.param.name); });
 } // namespace
 } // namespace tpmain

@@ -233,7 +233,7 @@ TEST_F (MainComponent, RemovingATabWaitsForARunningEventAndNoneReachesTheRemoved
     // The controller's own input thread stands in: the same call, on a thread of its own.
     std::thread flood ([&]
     {
-        MidiRecvEv event (MidiSourceHandle {}, MidiRecvEv::kPrmChg);
+        MidiRecvPrmChg event (MidiSourceHandle {}, 0, 0, 0);
         while (! stop.load())
             main->handleMidiEvent (event);
     });

@@ -66,7 +66,9 @@ start() {   # $1: case, $2: locale, $3: install folder
     "$editor" >"$HOME/out.txt" 2>&1 &
     pid=$!
     wait_for 250 has_window || { echo "FAIL($1 $2): the main window did not appear"; cat "$HOME/out.txt"; return 1; }
-    xdotool windowmove "$w" 0 0
+    # At the screen's corner before anything is clicked or pictured there (a box may hold the
+    # focus already, so the window is only moved).
+    place_window "$w" 0 0 || { echo "FAIL($1 $2): the main window did not take its place"; return 1; }
 }
 
 # The start has read the R9's User Area into the Temporary folder.

@@ -25,9 +25,8 @@ run_once() {   # $1: close | key, $2: x, $3: y
         [ -n "$w" ] && break
     done
     [ -n "$w" ] || { echo "FAIL($1): the main window did not appear"; kill "$pid"; return 1; }
-    sleep 1
-    xdotool windowmove "$w" "$2" "$3"
-    sleep 0.5
+    activate_window "$w" || { echo "FAIL($1): the window did not become active"; kill "$pid"; return 1; }
+    place_window "$w" "$2" "$3" || { echo "FAIL($1): the window did not move to $2,$3"; kill "$pid"; return 1; }
     # The start reads both pedals' User Areas behind a progress window, which takes no close:
     # they are in the Temporary folder and the window is gone first.
     local temporary="$HOME/Documents/YOKA/Tweak&Pass/Temporary" n=0
@@ -37,7 +36,8 @@ run_once() {   # $1: close | key, $2: x, $3: y
         sleep 0.1
     done
     [ "$n" -ge 2 ] || { echo "FAIL($1): the pedals' User Areas were not read"; kill "$pid"; return 1; }
-    if [ "$1" = close ]; then wmctrl -i -c "$w"; else xdotool key --window "$w" ctrl+q; fi
+    # The key as the keyboard gives it (not sent to the window), so that JUCE sees Ctrl held.
+    if [ "$1" = close ]; then wmctrl -i -c "$w"; else xdotool key ctrl+q; fi
     for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$pid" 2>/dev/null; then echo "FAIL($1): the editor did not quit"; kill "$pid"; return 1; fi
     wait "$pid"; local rc=$?

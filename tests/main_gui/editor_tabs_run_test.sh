@@ -139,7 +139,8 @@ run_language() {   # $1: locale, $2: short name
         [ -n "$w" ] && break
     done
     [ -n "$w" ] || { echo "FAIL($2): the main window did not appear"; cat "$work/$2.out"; kill "$pid"; return 1; }
-    xdotool windowsize "$w" 1200 760
+    activate_window "$w" || { echo "FAIL($2): the window did not become active"; kill "$pid"; return 1; }
+    place_window "$w" 0 0 1200 760 || { echo "FAIL($2): the window did not take its place"; kill "$pid"; return 1; }
 
     local i=0 tab container bar ed prefix node number centre away why before cell
     while IFS='|' read -r tab container bar ed prefix node number; do

@@ -3,6 +3,8 @@
 #include "TestHelpers.h"
 #include "XErrors.h"
 
+#include "guiservices/PendingXEvents.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -31,6 +33,8 @@ int main (int argc, char** argv)
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;
+        // Window tests wait for what X tells their windows: nothing may sit in Xlib's queue.
+        T913::PendingXEvents xEvents;
         result = RUN_ALL_TESTS();
     }
 

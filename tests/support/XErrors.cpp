@@ -21,4 +21,40 @@ void ignoreXErrors()
 {
     XSetErrorHandler (ignoreXError);
 }
+
+bool isWindowInTree (unsigned long window)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return false;
+
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    const auto found = XQueryTree (display, (::Window) window, &root, &parent, &children, &count);
+    if (children != nullptr)
+        XFree (children);
+    XSync (display, False);     // the error of a gone window is handled before the answer is used
+    XCloseDisplay (display);
+    return found != 0;
+}
+
+bool sendCloseRequest (unsigned long window)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return false;
+
+    XEvent close {};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = (::Window) window;
+    close.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = (long) XInternAtom (display, "WM_DELETE_WINDOW", False);
+    close.xclient.data.l[1] = CurrentTime;
+    const auto sent = XSendEvent (display, (::Window) window, False, NoEventMask, &close);
+    XSync (display, False);
+    XCloseDisplay (display);
+    return sent != 0;
+}
 } // namespace tptest

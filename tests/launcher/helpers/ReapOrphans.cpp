@@ -4,6 +4,10 @@
 // program's own exit status (128 + the signal when a signal ended it). A termination request
 // or Ctrl+C sent to the runner is passed on to the program.
 //   reap-orphans <program> [arguments...]
+//
+// The signals are taken synchronously (blocked, then waited for with sigwaitinfo) rather than in
+// a handler: a sanitizer runtime defers handlers while the process sits in a restarted wait,
+// and the request would never be passed on.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -11,17 +15,6 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-namespace
-{
-volatile pid_t program = -1;
-
-extern "C" void passOn (int signal)
-{
-    if (program > 0)
-        ::kill (program, signal);
-}
-} // namespace
 
 int main (int argc, char** argv)
 {
@@ -36,40 +29,59 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    struct sigaction action {};
-    action.sa_handler = passOn;
-    sigemptyset (&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction (SIGTERM, &action, nullptr);
-    ::sigaction (SIGINT, &action, nullptr);
-
-    const pid_t child = ::fork();
-    if (child < 0)
+    sigset_t watched, previous;
+    sigemptyset (&watched);
+    sigaddset (&watched, SIGTERM);
+    sigaddset (&watched, SIGINT);
+    sigaddset (&watched, SIGCHLD);
+    if (::sigprocmask (SIG_BLOCK, &watched, &previous) != 0)
         return 2;
-    if (child == 0)
+
+    const pid_t program = ::fork();
+    if (program < 0)
+        return 2;
+    if (program == 0)
     {
+        ::sigprocmask (SIG_SETMASK, &previous, nullptr);
         ::execv (argv[1], argv + 1);
         std::perror ("execv");
         ::_exit (127);
     }
-    program = child;
 
     int result = 0;
+    bool programRunning = true;
     for (;;)
     {
-        int status = 0;
-        const pid_t ended = ::waitpid (-1, &status, 0);
-        if (ended < 0)
+        // Every child that has ended, the program and the orphans it left alike.
+        bool childrenLeft = true;
+        for (;;)
         {
-            if (errno == EINTR)
-                continue;
-            break;   // no children left
+            int status = 0;
+            const pid_t ended = ::waitpid (-1, &status, WNOHANG);
+            if (ended == 0)
+                break;
+            if (ended < 0)
+            {
+                if (errno == EINTR)
+                    continue;
+                childrenLeft = false;   // none left
+                break;
+            }
+            if (ended == program)
+            {
+                programRunning = false;
+                result = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+            }
         }
-        if (ended == child)
-        {
-            program = -1;
-            result = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
-        }
+        if (! childrenLeft)
+            break;
+
+        siginfo_t info {};
+        const int signal = ::sigwaitinfo (&watched, &info);
+        if (signal < 0)
+            continue;
+        if ((signal == SIGTERM || signal == SIGINT) && programRunning)
+            ::kill (program, signal);
     }
     return result;
 }
