@@ -59,6 +59,8 @@ TEST (PendingXEvents, ACloseReadIntoTheClientsQueueReachesTheIdleWindow)
 
     PendingXEvents pump;
     EXPECT_TRUE (tptest::dispatchUntil ([&] { return window.closes == 1; }, 2000));
-    EXPECT_FALSE (PendingXEvents::anyWaiting());
+    // The hand-over's own wake may still be on its way (the tests' main keeps one running too):
+    // the queue empties without any other event.
+    EXPECT_TRUE (tptest::dispatchUntil ([] { return ! PendingXEvents::anyWaiting(); }, 2000));
 }
 } // namespace T913
