@@ -4,10 +4,9 @@
 //   KnobDragToPedal: one drag step of a knob fed to the window's peer as the X server's motion
 //     would be, until the parameter change's bytes are at the emulated pedal's input (its line in
 //     the pedal's frame log). Goal: median under 2 ms.
-//   PatchPickToFullFrame: patch 3 (and 4, in turn) picked through the controller's select command
-//     and the edit-buffer request the list view makes when the pedal reports it, until the tab's
-//     floor has drawn its first full frame of the new chain. (Through the controller's command: the
-//     list view needs the library tree to show the pedal's User Area.) Goal: median under 50 ms.
+//   PatchPickToFullFrame: patch 3 (and 4, in turn) clicked in the list view, which shows the
+//     pedal's User Area from the start (a press and release fed to the window's peer), until the
+//     tab's floor has drawn its first full frame of the new chain. Goal: median under 50 ms.
 #include "shell/HelloWorldWindow.h"
 #include "shell/ProgramMidiPorts.h"
 #include "shell/ProgramServices.h"
@@ -22,6 +21,8 @@
 #include "editor/FxChainT913.h"
 #include "editor/SectionEditor.h"
 #include "editor/TypeUI.h"
+#include "views/PatchViewListEditLabel.h"
+#include "views/PatchViewListEditableTable.h"
 #include "emulator/EmulatedPedals.h"
 #include "platform/PlatformEnv.h"
 
@@ -56,12 +57,14 @@ bool pumpUntil (int timeoutMs, Condition condition, int sliceMs = 1)
     return true;
 }
 
-T913::SectionEditor* findSectionEditor (juce::Component& c)
+/** The first showing component of the type below c (c included), depth first. */
+template <typename Wanted>
+Wanted* findShown (juce::Component& c)
 {
-    if (auto* editor = dynamic_cast<T913::SectionEditor*> (&c); editor != nullptr && editor->isShowing())
-        return editor;
+    if (auto* wanted = dynamic_cast<Wanted*> (&c); wanted != nullptr && wanted->isShowing())
+        return wanted;
     for (auto* child : c.getChildren())
-        if (auto* found = findSectionEditor (*child))
+        if (auto* found = findShown<Wanted> (*child))
             return found;
     return nullptr;
 }
@@ -103,7 +106,7 @@ struct ProgramWindowRig
         ready = pumpUntil (10000, [this]
         {
             auto* current = currentBuffer();
-            editor = findSectionEditor (*window);
+            editor = findShown<T913::SectionEditor> (*window);
             return current != nullptr && *current == pedal->getEditBuf() && editor != nullptr
                 && editor->getFloorThread() != nullptr && ! editor->getFloorThread()->isBusy();
         });
@@ -183,6 +186,26 @@ struct ProgramWindowRig
                                              juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
     }
 
+    /** The centre of the list view's cell of the slot, in peer coordinates, once the list shows
+        the pedal's patch there. */
+    bool findListCell (int slot, juce::Point<int>& out) const
+    {
+        auto* grid = findShown<T913::PatchViewListEditableTable> (*window);
+        if (grid == nullptr)
+            return false;
+        for (int row = 0; row < grid->getRowCount(); ++row)
+            for (int column = 0; column < grid->getColumnCount(); ++column)
+                if (auto* cell = grid->getListCell (row, column); cell != nullptr && cell->patchIndex == slot && cell->holdsPatch)
+                {
+                    const auto bounds = grid->getCellBounds (column, row);
+                    if (! grid->getLocalBounds().contains (bounds.getCentre()))
+                        return false;
+                    out = window->getPeer()->globalToLocal (grid->localPointToGlobal (bounds.getCentre()));
+                    return true;
+                }
+        return false;
+    }
+
     int framesToPedal (juce::uint8 command) const     { return framesOf (" in ", command); }
     int framesFromPedal (juce::uint8 command) const   { return framesOf (" out ", command); }
 
@@ -256,16 +279,26 @@ void BM_PatchPickToFullFrame (benchmark::State& state, const char* model)
         state.SkipWithError ("no drawn chain");
         return;
     }
+    // The list's cells of patches 3 and 4 (slots 2 and 3), once the start has put the pedal's
+    // User Area into the list.
+    juce::Point<int> cells[2];
+    if (! pumpUntil (10000, [&] { return rig.findListCell (2, cells[0]) && rig.findListCell (3, cells[1]); }))
+    {
+        state.SkipWithError ("the list view does not show patches 3 and 4");
+        return;
+    }
     std::vector<double> times;
     int pick = 0;
     for (auto _ : state)
     {
-        const int slot = 3 + (pick++ & 1);
+        const int slot = 2 + (pick++ & 1);
         const auto expected = rig.pedal->getPatch (slot);
+        const auto cell = cells[slot - 2];
         rig.blitted.reset();
         const auto start = Clock::now();
-        rig.controller->command (T913::kSelectPatch, slot, 0, 0, nullptr);
-        rig.controller->command (T913::kRequestEditBuf, 0, 0, 0, nullptr);
+        rig.feed (cell, false);
+        rig.feed (cell, true);
+        rig.feed (cell, false);
         // The first blit after the pedal's buffer has arrived is the new chain's full frame.
         bool arrived = false;
         const bool drawn = pumpUntil (5000, [&]

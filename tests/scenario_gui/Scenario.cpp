@@ -4,7 +4,13 @@
 #include "support/Screenshots.h"
 #include "support/TestHelpers.h"
 
+#include "core/CatalogueAccessors.h"
+#include "core/GlobalObj.h"
+#include "core/ModuleNameLoader.h"
+#include "core/PatchConverter.h"
 #include "core/PatchSet.h"
+#include "core/base/AppPaths.h"
+#include "core/base/ControllerCommands.h"
 #include "core/SysExMessages.h"
 #include "core/base/ModelTables.h"
 
@@ -23,6 +29,9 @@ constexpr int kTreeDeviceNode = 100, kTreeUserArea = 110, kTreePresetArea = 120,
 constexpr juce::uint32 kR4Family = T913::kModelsR4Ko | T913::kModelsArtist;
 /** The window's size for the walk: wide enough for two units of every family side by side. */
 constexpr int kWindowWidth = 1400, kWindowHeight = 860;
+/** The order in which the program lists the pedals it finds, by model; the first one found
+    becomes current at the start. */
+constexpr juce::uint32 kDeviceListModelOrder[] = { 0x100, 0x200, 0x080, 0x040, 0x004, 0x008, 0x010, 0x020, 0x001, 0x002 };
 /** Where the walk leaves the window before it quits. */
 constexpr int kLeftX = 120, kLeftY = 70;
 /** A knob drag: this far up (or down from the top of its range), one motion. */
@@ -411,6 +420,7 @@ bool Scenario::releaseHand (const juce::String& what, bool seen, int button)
 {
     if (::testing::Test::HasFailure() || ! x::release (button))
         return false;
+    releasedAt = juce::Time::getMillisecondCounterHiRes();
     if (seen)
         waitForMapNudging ("the program to see the release (" + what + ")", [] (const ScreenMap& m) { return ! m.pointer.down; });
     return ! ::testing::Test::HasFailure();
@@ -990,6 +1000,30 @@ void Scenario::readUserArea()
     EXPECT_EQ (spoilt, expected) << "answers with a bad checksum in the read (the faults: \"" << family.faults << "\")";
 }
 
+int Scenario::pickInList (const MapListCell& cell)
+{
+    // The pick is over once the pedal has the program, the cell is the list's current one, the
+    // edit buffer the editor asked for has come and the tab has drawn it: a click sent before
+    // then (a slow program, a sanitized one) lands on a list that is still being rebuilt.
+    const int mark = log.mark();
+    const auto what = "patch " + juce::String (cell.index + 1);
+    if (! clickAt (cell.bounds.getCentre(), what + "'s cell in the list view"))
+    {
+        ADD_FAILURE() << "the hand did not click " << what << "'s cell";
+        return mark;
+    }
+    // A click on the patch that is current already picks nothing.
+    if (! cell.current)
+        waitForFrame (kFrameMs, "a program change to the " + edited.name, mark, [this] (const Frame& f)
+        {
+            return f.pedal == edited.name && f.toPedal() && f.channelStatus() == 0xC0;
+        });
+    waitForListCell (cell.index, what + " the list's current cell", [] (const MapListCell& c) { return c.current && c.selected; });
+    waitForRequestedBuffer (edited, mark);
+    waitForMap (kScreenMs, "the tab to draw " + what + "'s chain", [] (const ScreenMap& map) { return map.floor.has_value() && ! map.floor->busy; });
+    return mark;
+}
+
 void Scenario::pickPatch3()
 {
     constexpr int slot = 2;   // patch 3
@@ -1011,20 +1045,7 @@ void Scenario::pickPatch3()
     const auto typesBefore = m.unitTypes();
     std::cout << "  patch 3 \"" << cell->name << "\" (" << cell->number << ") picked" << std::endl;
 
-    const int mark = log.mark();
-    ASSERT_TRUE (clickAt (cell->bounds.getCentre(), "patch 3's cell in the list view"));
-    waitForFrame (kFrameMs, "a program change to the " + edited.name, mark, [this] (const Frame& f)
-    {
-        return f.pedal == edited.name && f.toPedal() && f.channelStatus() == 0xC0;
-    });
-    waitForMap (kScreenMs, "patch 3 the list's current cell", [] (const ScreenMap& map)
-    {
-        for (const auto& c : map.listCells)
-            if (c.index == slot)
-                return c.current && c.selected;
-        return false;
-    });
-    waitForRequestedBuffer (edited, mark);
+    const int mark = pickInList (*cell);
     auto shown = waitForMap (kScreenMs, "the tab to draw patch 3's chain", [&] (const ScreenMap& map)
     {
         return map.floor.has_value() && ! map.floor->busy && ! map.units.empty() && map.unitTypes() != typesBefore;
@@ -1086,6 +1107,25 @@ juce::String patchDifferences (T913::EditBuf expected, T913::EditBuf actual)
     return EditBufFollower::differences (expected, actual);
 }
 
+/** The patch converted from one model to another by the program's own converter, on the
+    build's install folder (its catalogues and conversion tables), as the program converts a
+    patch dropped onto a group of another model. */
+void convertAsTheProgramDoes (T913::PatchData& patch, juce::uint32 from, juce::uint32 to)
+{
+    tptest::ScopedEnv install ("TWEAKPASS_INSTALL_DIR", TP_BUILD_INSTALL_DIR);
+    T913::AppPaths::resetInstallFolderCache();
+    T913::resetConversionTables();
+    // Every family's catalogue, as the program loads them at its start (the R6v2's is its
+    // family's, under the R6Q's flag).
+    for (const auto flags : { T913::kModelR4Ko, T913::kModelR6, T913::kModelL6, T913::kModelR9, T913::kModelR6Q })
+        if (auto* loader = T913::getModuleNameLoader (flags))
+            loader->load (nullptr);
+    T913::dispatchGlobalObjCommand (to, &patch, T913::kConvertPatch, (int) from, (int) to, 0);
+    T913::deleteAllModuleNameLoaders();
+    T913::resetConversionTables();
+    T913::AppPaths::resetInstallFolderCache();
+}
+
 /** The copy of a patch, the walk's way: under its lock. */
 T913::EditBuf copyOf (const T913::PatchData& patch)
 {
@@ -1142,8 +1182,14 @@ void Scenario::renameCurrentPatch (int slot, const juce::String& newName)
                                        [] (const MapListCell& c) { return c.current && c.holdsPatch; });
     if (::testing::Test::HasFailure())
         return;
-    // A double-click on the current cell opens its name editor.
+    // A double-click on the current cell opens its name editor. The list counts the releases
+    // of a double-click in a window that the first release opens, for the double-click time: a
+    // double-click that begins inside the window of an earlier click is counted with it, and
+    // the window may close between its two releases. A hand that has just clicked the cell
+    // pauses that long first.
     ASSERT_TRUE (moveHand (cell.bounds.getCentre(), "patch " + juce::String (slot + 1) + "'s cell"));
+    const auto doubleClickMs = juce::MouseEvent::getDoubleClickTimeout() + 50;
+    waitUntil (doubleClickMs + 100, [this, doubleClickMs] { return juce::Time::getMillisecondCounterHiRes() - releasedAt >= doubleClickMs; });
     ASSERT_TRUE (x::doubleClick());
     waitForMap (kScreenMs, "the name editor in patch " + juce::String (slot + 1) + "'s cell", [&] (const ScreenMap& map)
     {
@@ -1364,8 +1410,27 @@ void Scenario::dragPatch7ToGroup()
     ASSERT_TRUE (clickUserAreaOf (edited));
     const auto cell = waitForListCell (slot, "patch 7 named \"" + juce::String (kStoredName) + "\" in the list",
                                        [] (const MapListCell& c) { return c.name.trim() == kStoredName; });
+    const auto after = storeCellIntoGroup (cell, group, kStoredName);
+    ASSERT_NE (after, nullptr);
+    const auto diff = patchDifferences (edited.changedSlots[slot], copyOf (*after->getPatch (slot)));
+    EXPECT_TRUE (diff.isEmpty()) << "the group's slot 7 is not the pedal's patch 7: " << diff;
+    for (int i = 0; i < after->getCount(); ++i)
+        if (i != slot)
+        {
+            EXPECT_TRUE (patchDifferences (copyOf (*before.getPatch (i)), copyOf (*after->getPatch (i))).isEmpty())
+                << "the drop changed the group's slot " << i + 1 << " too";
+        }
+    libraryGroup = group;
+
+    // Back to the pedal's User Area.
+    ASSERT_TRUE (clickUserAreaOf (edited));
+}
+
+std::unique_ptr<T913::PatchSet> Scenario::storeCellIntoGroup (const MapListCell& cell, const juce::File& group, const juce::String& name)
+{
     const auto label = group.getFileNameWithoutExtension();
-    const auto m = waitForMap (kScreenMs, "the new group in the tree", [&] (const ScreenMap& map)
+    const auto what = "patch " + juce::String (cell.index + 1);
+    const auto m = waitForMap (kScreenMs, "the group " + label + " in the tree", [&] (const ScreenMap& map)
     {
         for (const auto& item : map.treeItems)
             if (item.kind == kTreeGroupFile && item.shown && item.label.endsWith (label))
@@ -1376,42 +1441,89 @@ void Scenario::dragPatch7ToGroup()
     for (const auto& item : m.treeItems)
         if (item.kind == kTreeGroupFile && item.label.endsWith (label))
             target = item;
-    ASSERT_TRUE (target.has_value() && ! cell.bounds.isEmpty());
+    if (! target.has_value() || cell.bounds.isEmpty())
+    {
+        ADD_FAILURE() << "no " << what << " in the list or no group " << label << " in the tree to drag it onto";
+        return {};
+    }
     const auto from = cell.bounds.getCentre();
     const juce::Point<int> to (target->bounds.getX() + juce::jmin (target->bounds.getWidth() / 2, 90), target->bounds.getCentreY());
     juce::Array<juce::Point<int>> path;
     for (int i = 1; i <= 10; ++i)
         path.add (from + (to - from) * i / 10);
     path.add (to);
-    ASSERT_TRUE (dragHand (from, path, "patch 7 onto the new group", true));
+    if (! dragHand (from, path, what + " onto the group " + label, true))
+        return {};
 
     // The store dialog offers the same slot of the group; OK stores it there.
     auto dialog = waitForMap (kScreenMs, "the store dialog into the group", [] (const ScreenMap& map) { return map.storeDialog.has_value(); });
-    ASSERT_TRUE (dialog.storeDialog.has_value());
-    EXPECT_EQ (dialog.storeDialog->index, slot) << "the store dialog offers another slot of the group than the patch's own";
-    EXPECT_EQ (dialog.storeDialog->source.trim(), juce::String (kStoredName)) << "the store dialog stores another patch";
+    if (! dialog.storeDialog.has_value())
+        return {};
+    EXPECT_EQ (dialog.storeDialog->index, cell.index) << "the store dialog offers another slot of the group than the patch's own";
+    EXPECT_EQ (dialog.storeDialog->source.trim(), name.trim()) << "the store dialog stores another patch";
     std::cout << "  \"" << dialog.storeDialog->source.trim() << "\" into the group's " << dialog.storeDialog->number << std::endl;
-    ASSERT_TRUE (clickAt (dialog.storeDialog->ok.getCentre(), "the store dialog's OK", true));
+    if (! clickAt (dialog.storeDialog->ok.getCentre(), "the store dialog's OK", true))
+        return {};
     waitForMap (kScreenMs, "the main window alone (the store dialog gone)", [] (const ScreenMap& map) { return map.mainWindowAlone(); });
 
-    // The group's file holds the pedal's patch 7 in its slot 7, the rest as it was.
-    T913::PatchSet after (edited.modelFlags);
+    // The group's file, once it holds the patch's name in the patch's slot.
+    auto after = std::make_unique<T913::PatchSet> (edited.modelFlags);
     const bool stored = waitUntil (kScreenMs, [&]
     {
-        return after.loadFile (group.getFullPathName()) && after.getPatch (slot) != nullptr
-            && after.getPatch (slot)->editBuf.name.trimEnd() == kStoredName;
+        return after->loadFile (group.getFullPathName()) && after->getPatch (cell.index) != nullptr
+            && after->getPatch (cell.index)->editBuf.name.trimEnd() == name.trimEnd();
     });
-    ASSERT_TRUE (stored) << "the group's file does not hold \"" << kStoredName << "\" in slot 7: " << group.getFullPathName();
-    const auto diff = patchDifferences (edited.changedSlots[slot], copyOf (*after.getPatch (slot)));
-    EXPECT_TRUE (diff.isEmpty()) << "the group's slot 7 is not the pedal's patch 7: " << diff;
-    for (int i = 0; i < after.getCount(); ++i)
+    if (! stored)
+    {
+        ADD_FAILURE() << "the group's file does not hold \"" << name.trimEnd() << "\" in slot " << cell.index + 1 << ": " << group.getFullPathName();
+        return {};
+    }
+    return after;
+}
+
+void Scenario::dragOtherPatch7ToGroup()
+{
+    constexpr int slot = 6;   // patch 7
+    ASSERT_TRUE (libraryGroup.existsAsFile()) << "the walk made no group of the " << edited.name << "'s model";
+    ASSERT_TRUE (other.name.isNotEmpty() && (other.modelFlags & edited.modelFlags) == 0
+                 && T913::canPlacePatchesInto (other.modelFlags, edited.modelFlags))
+        << "the " << other.name << "'s patches do not go into a group of the " << edited.name << "'s model";
+    T913::PatchSet before (edited.modelFlags);
+    ASSERT_TRUE (before.loadFile (libraryGroup.getFullPathName())) << "the group does not read: " << libraryGroup.getFullPathName();
+
+    // The other pedal's User Area in the list (its node was read at the start like every node).
+    int spoilt = 0;
+    readAreasOf (other, spoilt);
+    if (::testing::Test::HasFailure())
+        return;
+    ASSERT_TRUE (other.userArea.size() > (size_t) slot && other.userArea[(size_t) slot].has_value());
+    const auto source = *other.userArea[(size_t) slot];
+    const auto cell = waitForListCell (slot, "the " + other.name + "'s patch 7 \"" + source.name.trim() + "\" in the list",
+                                       [&source] (const MapListCell& c) { return c.holdsPatch && c.name.trim() == source.name.trim(); });
+    if (::testing::Test::HasFailure())
+        return;
+    const auto after = storeCellIntoGroup (cell, libraryGroup, source.name);
+    ASSERT_NE (after, nullptr);
+
+    // What the slot must hold: the other pedal's patch stored over the group's slot and
+    // converted from its model to the group's by the program's own converter.
+    T913::PatchData expected (*before.getPatch (slot));
+    T913::copyEditBufLocked (source, expected.editBuf);
+    convertAsTheProgramDoes (expected, other.modelFlags, edited.modelFlags);
+    const auto converted = copyOf (expected);
+    const auto held = copyOf (*after->getPatch (slot));
+    const auto diff = patchDifferences (converted, held);
+    EXPECT_TRUE (diff.isEmpty()) << "the group's slot 7 is not the " << other.name << "'s patch 7 converted to the " << edited.name << ": " << diff;
+    EXPECT_FALSE (patchDifferences (source, held).isEmpty()) << "the group's slot 7 holds the " << other.name << "'s patch 7 unconverted";
+    for (int i = 0; i < after->getCount(); ++i)
         if (i != slot)
         {
-            EXPECT_TRUE (patchDifferences (copyOf (*before.getPatch (i)), copyOf (*after.getPatch (i))).isEmpty())
+            EXPECT_TRUE (patchDifferences (copyOf (*before.getPatch (i)), copyOf (*after->getPatch (i))).isEmpty())
                 << "the drop changed the group's slot " << i + 1 << " too";
         }
-
-    // Back to the pedal's User Area.
+    std::cout << "  the " << other.name << "'s \"" << source.name.trim() << "\" held in " << libraryGroup.getFileName()
+              << "'s slot 7, converted to the " << edited.name << std::endl;
+    // Back to the edited pedal's User Area.
     ASSERT_TRUE (clickUserAreaOf (edited));
 }
 
@@ -1525,7 +1637,9 @@ void Scenario::restoreKeptGroup()
     for (const int slot : { 0, 1 })
     {
         const auto cell = waitForListCell (slot, "patch " + juce::String (slot + 1) + " in the list", [] (const MapListCell& c) { return c.holdsPatch; });
-        ASSERT_TRUE (clickAt (cell.bounds.getCentre(), "patch " + juce::String (slot + 1) + "'s cell"));
+        if (::testing::Test::HasFailure())
+            return;
+        pickInList (cell);
         renameCurrentPatch (slot, "Change " + juce::String (slot + 1));
         if (::testing::Test::HasFailure())
             return;
@@ -1648,15 +1762,22 @@ juce::String selectedOf (const ScreenMap& map)
 
 bool Scenario::selectionAsLeft (const ScreenMap& map) const
 {
-    // A group of the PC library comes back selected. The pedals' areas are read anew at the
-    // start, and the start selects the User Area of the first pedal it finds (with two pedals
-    // not always the one left selected): a pedal's User Area counts as left.
+    // The start reads every pedal's areas anew and selects the User Area of the pedal it makes
+    // current, the first in the device list's model order: a User Area left selected comes back
+    // as that pedal's. Anything else must come back as it was.
     const auto now = selectedOf (map);
-    if (selectedAtQuit.startsWith (juce::String (kTreeUserArea) + " "))
-        return now.startsWith (juce::String (kTreeUserArea) + " ");
-    return now == selectedAtQuit;
+    if (! selectedAtQuit.startsWith (juce::String (kTreeUserArea) + " "))
+        return now == selectedAtQuit;
+    auto first = edited.modelFlags;
+    if (other.name.isNotEmpty())
+        for (const auto model : kDeviceListModelOrder)
+            if ((model & (edited.modelFlags | other.modelFlags)) != 0)
+            {
+                first = (model & other.modelFlags) != 0 ? other.modelFlags : edited.modelFlags;
+                break;
+            }
+    return now == juce::String (kTreeUserArea) + " of " + juce::String::toHexString ((int) first);
 }
-
 void Scenario::rememberTree (const ScreenMap& map)
 {
     treeAtQuit = libraryPartOf (map);
@@ -1677,11 +1798,8 @@ void Scenario::treeAsLeft()
                         && libraryPartOf (map) == treeAtQuit && map.mainWindowAlone();
                 });
     const auto selected = selectedOf (waitForMap (kScreenMs, "the tree", [] (const ScreenMap&) { return true; }));
-    if (selected != selectedAtQuit)
-        std::cout << "[ found ] " << family.name << " tree_as_left: the pedal area selected at the quit was " << selectedAtQuit
-                  << ", after the start " << selected << " is" << std::endl;
-    std::cout << "  the " << edited.name << "'s node " << (nodeOpenAtQuit ? "open" : "closed") << ", selected: " << selectedAtQuit
-              << ", the PC library: " << treeAtQuit.joinIntoString ("; ") << std::endl;
+    std::cout << "  the " << edited.name << "'s node " << (nodeOpenAtQuit ? "open" : "closed") << ", selected at the quit: " << selectedAtQuit
+              << ", after the start: " << selected << ", the PC library: " << treeAtQuit.joinIntoString ("; ") << std::endl;
 }
 
 //==============================================================================

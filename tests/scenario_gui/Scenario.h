@@ -102,6 +102,10 @@ public:
         dragged from the User Area's list onto its item and stored by the dialog's OK: the group
         file's slot 7 holds the pedal's patch 7, its other slots as they were. */
     void dragPatch7ToGroup();
+    /** The other pedal's patch 7 dragged from its User Area onto the group that
+        dragPatch7ToGroup made, of the edited pedal's model: the group file's slot 7 holds it
+        converted to that model, its other slots as they were. */
+    void dragOtherPatch7ToGroup();
     /** Keeping the pedal's memory, first half: the User Area's item dragged onto the PC
         library's root; a new group file holds every patch of the area as the pedal holds it now,
         and the tree shows it selected. */
@@ -162,11 +166,18 @@ private:
     bool selectionAsLeft (const ScreenMap& map) const;
     /** Keeps what treeAsLeft compares after the next start. */
     void rememberTree (const ScreenMap& map);
+    /** Clicks the patch's cell in the list view and waits until the pick is over (see the
+        body); the frame log's mark before the click. */
+    int pickInList (const MapListCell& cell);
     /** Renames the list's current patch (a double-click on its cell, the name typed, Enter) and
         waits until the pedal was told to store it into its own slot. */
     void renameCurrentPatch (int slot, const juce::String& newName);
     /** The list's cell of the patch once the condition holds for it. */
     MapListCell waitForListCell (int index, const juce::String& what, const std::function<bool (const MapListCell&)>& condition);
+    /** Drags the list's cell onto the group's tree item and takes the store dialog's OK (the
+        dialog offers the cell's own slot and `name`); the group file read back once that slot
+        holds the name, none (a failure added) otherwise. */
+    std::unique_ptr<T913::PatchSet> storeCellIntoGroup (const MapListCell& cell, const juce::File& group, const juce::String& name);
     /** Clicks the store dialog's up or down stepper until the dialog stores into the slot. */
     void stepStoreDialogTo (int slot);
     /** Follows the frames; each store into a User Area slot keeps the buffer stored there. */
@@ -246,14 +257,18 @@ private:
     bool failed = false;
     int runCount = 0;
     juce::Point<int> leftAt;
-    /** Where the hand was moved last. */
+    /** Where the hand was moved last, and when it released a button last (the hi-res
+        millisecond counter). */
     juce::Point<int> hand;
+    double releasedAt = 0;
     /** The unplug fault: where the log says the pedal went, and the pedal's files then. */
     int unplugIndex = -1;
     juce::StringArray filesAtUnplug;
     /** The tree as it was at the first quit: its PC-library items (level, label, open) and the
         selected item, and whether the edited pedal's node was open. */
     juce::StringArray treeAtQuit;
+    /** The group of the edited pedal's model made in the PC library (dragPatch7ToGroup). */
+    juce::File libraryGroup;
     /** The group file the User Area was kept in, and its item's label. */
     juce::File keptGroup;
     juce::String keptLabel;

@@ -2,6 +2,8 @@
 // pedals, driven through its window with real X input (see Scenario.h).
 #include "Scenario.h"
 
+#include "core/base/ModelTables.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -30,6 +32,11 @@ TEST_P (WholeProgram, WalksTheFamilysSteps)
     walk.step ("undo_redo", [&] { walk.undoAndRedo(); });
     walk.step ("store7", [&] { walk.renameAndStore7(); });
     walk.step ("to_group", [&] { walk.dragPatch7ToGroup(); });
+    // With a second pedal whose patches go into the edited pedal's model, one of them is
+    // dropped onto that group too and converted on the way.
+    if (family.other[0] != '\0' && (family.otherFlags & family.modelFlags) == 0
+        && T913::canPlacePatchesInto (family.otherFlags, family.modelFlags))
+        walk.step ("to_group_converted", [&] { walk.dragOtherPatch7ToGroup(); });
     walk.step ("keep", [&] { walk.keepUserArea(); });
     walk.step ("restore", [&] { walk.restoreKeptGroup(); });
     walk.step ("quit_key", [&] { walk.quitByKey(); });
