@@ -14,12 +14,14 @@
 using namespace tpcontroller;
 using namespace T913;
 
-// AddressSanitizer keeps freed blocks in quarantine (up to 256 MB), so the resident size grows
-// by design there; its own reports stand in for the memory check.
-#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer keeps freed blocks in quarantine (up to 256 MB), and ThreadSanitizer maps
+// shadow memory for every new address the allocator hands out and keeps its history of
+// accesses, so the resident size grows by design under both; their own reports stand in for
+// the memory check.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
  #define TP_MEMORY_GROWS_BY_DESIGN 1
 #elif defined(__has_feature)
- #if __has_feature(address_sanitizer)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
   #define TP_MEMORY_GROWS_BY_DESIGN 1
  #endif
 #endif

@@ -46,13 +46,16 @@ TEST_P (WholeProgram, WalksTheFamilysSteps)
     walk.step ("quit_close", [&] { walk.quitByCloseButton(); });
 }
 
+// The edited pedal takes 10 ms to write each patch into its memory, as a real one takes its time:
+// writing a group back lasts long enough for its progress window to be seen by a hand (and by
+// the walk's look at the screen, however slow the program runs).
 INSTANTIATE_TEST_SUITE_P (Families, WholeProgram, ::testing::Values (
     //          name    pedals      pedal   flags  other   flags  moves  type unit  switch on  faults
-    FamilyCase { "R4Ko", "R4Ko",    "R4Ko", 0x001, "",     0,     false, 2,         true,      "" },
-    FamilyCase { "R6",   "R6",      "R6",   0x004, "",     0,     true,  1,         false,     "" },
-    FamilyCase { "L6",   "L6",      "L6",   0x040, "",     0,     true,  1,         false,     "" },
-    FamilyCase { "R6v2", "R6v2",    "R6v2", 0x200, "",     0,     true,  1,         false,     "" },
-    FamilyCase { "R9",   "R9,R6v2", "R9",   0x080, "R6v2", 0x200, true,  1,         false,     "" }),
+    FamilyCase { "R4Ko", "R4Ko",    "R4Ko", 0x001, "",     0,     false, 2,         true,      "R4Ko late on=write delay=10ms" },
+    FamilyCase { "R6",   "R6",      "R6",   0x004, "",     0,     true,  1,         false,     "R6 late on=write delay=10ms" },
+    FamilyCase { "L6",   "L6",      "L6",   0x040, "",     0,     true,  1,         false,     "L6 late on=write delay=10ms" },
+    FamilyCase { "R6v2", "R6v2",    "R6v2", 0x200, "",     0,     true,  1,         false,     "R6v2 late on=write delay=10ms" },
+    FamilyCase { "R9",   "R9,R6v2", "R9",   0x080, "R6v2", 0x200, true,  1,         false,     "R9 late on=write delay=10ms" }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 // A pedal pulled out by the knob step's change: its tab goes, the other pedal's tab keeps
