@@ -36,10 +36,17 @@ run_once() {   # $1: close | key, $2: x, $3: y
         sleep 0.1
     done
     [ "$n" -ge 2 ] || { echo "FAIL($1): the pedals' User Areas were not read"; kill "$pid"; return 1; }
+    # The read's progress window had the focus while it was up; where the window manager puts the
+    # focus when it goes is its own choice, so the main window is made active again, as a user
+    # clicks a window before typing into it.
+    activate_window "$w" || { echo "FAIL($1): the window did not become active after the read"; kill "$pid"; return 1; }
     # The key as the keyboard gives it (not sent to the window), so that JUCE sees Ctrl held.
     if [ "$1" = close ]; then wmctrl -i -c "$w"; else xdotool key ctrl+q; fi
     for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$pid" 2>/dev/null; then echo "FAIL($1): the editor did not quit"; kill "$pid"; return 1; fi
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "FAIL($1): the editor did not quit (main window $w, active window $(xdotool getactivewindow 2>/dev/null), windows: $(xdotool search --onlyvisible --name . 2>/dev/null | tr '\n' ' '))"
+        kill "$pid"; return 1
+    fi
     wait "$pid"; local rc=$?
     [ "$rc" -eq 0 ] || { echo "FAIL($1): the editor exited with $rc"; return 1; }
     local settings
