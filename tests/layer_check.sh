@@ -47,16 +47,36 @@ failed=0
 checked=0
 declare -A visited
 
+# Path helpers that set $path instead of printing: the check runs over every include of the
+# house, and a process per include makes it crawl on a busy machine.
+# normalise <path>: the path with its "." and ".." steps taken out (as realpath -m).
+normalise() {
+    local IFS=/ part
+    local -a out=()
+    for part in $1; do
+        case "$part" in
+            ""|.) ;;
+            ..) [ "${#out[@]}" -gt 0 ] && unset 'out[-1]' ;;
+            *) out+=("$part") ;;
+        esac
+    done
+    path="${out[*]}"
+}
+
+# folder_of <path>: the folder that holds it ("." for the root).
+folder_of() { if [[ "$1" == */* ]]; then path="${1%/*}"; else path=.; fi; }
+
 # check <file relative to root> <target whose closure counts>
 check() {
-    local rel="$1" target="$2" hit line inc resolved incdir other filedir
+    local rel="$1" target="$2" hit line inc resolved incdir other filedir path
     [ -n "${visited[$target:$rel]:-}" ] && return
     visited[$target:$rel]=1
-    filedir=$(dirname "$rel")
+    folder_of "$rel"; filedir="$path"
     while IFS= read -r hit; do
         [ -n "$hit" ] || continue
         line="${hit%%:*}"
-        inc=$(sed -E 's/^[^"]*"([^"]+)".*/\1/' <<< "${hit#*:}")
+        [[ "${hit#*:}" =~ \"([^\"]+)\" ]] || continue
+        inc="${BASH_REMATCH[1]}"
         # As the compiler looks: beside the file, then the include roots (the source root; the
         # tests folder for the test targets).
         if [ -f "$root/$filedir/$inc" ]; then
@@ -68,8 +88,8 @@ check() {
         else
             continue            # a generated or system header
         fi
-        resolved=$(realpath -m --relative-to="$root" "$root/$resolved")
-        incdir=$(dirname "$resolved")
+        normalise "$resolved"; resolved="$path"
+        folder_of "$resolved"; incdir="$path"
         other="${owner[$incdir]:-}"
         checked=$((checked + 1))
         if [ -z "$other" ]; then
