@@ -1780,6 +1780,7 @@ bool Scenario::selectionAsLeft (const ScreenMap& map) const
 }
 void Scenario::rememberTree (const ScreenMap& map)
 {
+    groupsAtQuit = libraryGroupContents();
     treeAtQuit = libraryPartOf (map);
     selectedAtQuit = selectedOf (map);
     const auto items = nodeItemsOf (map, edited);
@@ -1797,9 +1798,51 @@ void Scenario::treeAsLeft()
                     return ! items.empty() && items.front().open == nodeOpenAtQuit && selectionAsLeft (map)
                         && libraryPartOf (map) == treeAtQuit && map.mainWindowAlone();
                 });
+    expectGroupsAsAtQuit ("after the second start");
     const auto selected = selectedOf (waitForMap (kScreenMs, "the tree", [] (const ScreenMap&) { return true; }));
     std::cout << "  the " << edited.name << "'s node " << (nodeOpenAtQuit ? "open" : "closed") << ", selected at the quit: " << selectedAtQuit
               << ", after the start: " << selected << ", the PC library: " << treeAtQuit.joinIntoString ("; ") << std::endl;
+}
+
+void Scenario::groupsAsLeft()
+{
+    expectGroupsAsAtQuit ("after the second start and its quit");
+}
+
+std::map<juce::String, std::vector<T913::EditBuf>> Scenario::libraryGroupContents() const
+{
+    std::map<juce::String, std::vector<T913::EditBuf>> groups;
+    for (const auto& f : libraryGroupsNow())
+    {
+        T913::PatchSet set (edited.modelFlags);
+        auto& patches = groups[f.getRelativePathFrom (documentsFolder())];
+        if (set.loadFile (f.getFullPathName()))
+            for (int i = 0; i < set.getCount(); ++i)
+                patches.push_back (copyOf (*set.getPatch (i)));
+    }
+    return groups;
+}
+
+void Scenario::expectGroupsAsAtQuit (const char* when)
+{
+    const auto now = libraryGroupContents();
+    juce::StringArray atQuit, seen;
+    for (const auto& [path, patches] : groupsAtQuit)
+        atQuit.add (path + " (" + juce::String ((int) patches.size()) + " patches)");
+    for (const auto& [path, patches] : now)
+        seen.add (path + " (" + juce::String ((int) patches.size()) + " patches)");
+    ASSERT_EQ (seen.joinIntoString ("; "), atQuit.joinIntoString ("; ")) << "the library's groups " << when << " are not those of the first quit";
+    for (const auto& [path, patches] : groupsAtQuit)
+    {
+        const auto& later = now.at (path);
+        ASSERT_FALSE (patches.empty()) << path << " did not read at the first quit";
+        for (size_t i = 0; i < patches.size(); ++i)
+        {
+            const auto diff = patchDifferences (patches[i], later[i]);
+            EXPECT_TRUE (diff.isEmpty()) << path << " slot " << i + 1 << " changed " << when << ": " << diff;
+        }
+    }
+    std::cout << "  the library's groups " << when << " as at the first quit: " << atQuit.joinIntoString ("; ") << std::endl;
 }
 
 //==============================================================================

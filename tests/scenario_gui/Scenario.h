@@ -114,8 +114,11 @@ public:
         User Area and the box's Overwrite: the pedal gets every patch of the group under the
         progress window, and its memory is the kept group again. */
     void restoreKeptGroup();
-    /** After the second start: the tree's openness and the selected group as they were left. */
+    /** After the second start: the tree's openness and the selected group as they were left,
+        and the library's group files hold what they held at the first quit. */
     void treeAsLeft();
+    /** After the last quit: the library's group files still hold what they held at the first. */
+    void groupsAsLeft();
     /** After the first quit: the memory the edited pedal wrote at its close holds what the walk
         stored (every other slot as the pedal sent it in the read). */
     void memoryAsWalked();
@@ -166,6 +169,10 @@ private:
     bool selectionAsLeft (const ScreenMap& map) const;
     /** Keeps what treeAsLeft compares after the next start. */
     void rememberTree (const ScreenMap& map);
+    /** The library's group files of the edited pedal's model, read back: path, then each patch. */
+    std::map<juce::String, std::vector<T913::EditBuf>> libraryGroupContents() const;
+    /** Each group file of the first quit holds the same patches now, and no group came or went. */
+    void expectGroupsAsAtQuit (const char* when);
     /** Clicks the patch's cell in the list view and waits until the pick is over (see the
         body); the frame log's mark before the click. */
     int pickInList (const MapListCell& cell);
@@ -274,6 +281,8 @@ private:
     juce::String keptLabel;
     juce::String selectedAtQuit;
     bool nodeOpenAtQuit = false;
+    /** The library's group files as they were at the first quit (libraryGroupContents). */
+    std::map<juce::String, std::vector<T913::EditBuf>> groupsAtQuit;
 
     JUCE_DECLARE_NON_COPYABLE (Scenario)
 };

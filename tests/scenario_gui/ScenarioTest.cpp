@@ -44,6 +44,7 @@ TEST_P (WholeProgram, WalksTheFamilysSteps)
     walk.step ("restart", [&] { walk.startAgain(); });
     walk.step ("tree_as_left", [&] { walk.treeAsLeft(); });
     walk.step ("quit_close", [&] { walk.quitByCloseButton(); });
+    walk.step ("groups_as_left", [&] { walk.groupsAsLeft(); });
 }
 
 // The edited pedal takes 10 ms to write each patch into its memory, as a real one takes its time:
