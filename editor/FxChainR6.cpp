@@ -672,6 +672,8 @@ bool FxChainR6::checkFirmwareAssign()
 //==============================================================================
 int FxChainR6::blockedUnitsOf (const EditBuf& buffer) const
 {
+    // The pedal's own buffer, which a MIDI input thread writes under its lock.
+    const juce::ScopedLock hold (buffer.lock);
     return buffer.getCell (patchModule, 6);
 }
 
