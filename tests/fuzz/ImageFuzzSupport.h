@@ -65,14 +65,24 @@ private:
     std::vector<juce::uint8> bytes;
 };
 
-/** One input through one of the decoders, with the target's checks. */
+/** One input through one of the decoders, with the target's checks; what the decoder said, and
+    whether it asked for pixels. */
 template <typename Decode>
-int decodeChecked (Decode&& decode, const std::uint8_t* data, std::size_t size)
+juce::Result decodeAndCheck (Decode&& decode, const std::uint8_t* data, std::size_t size, bool& askedForPixels)
 {
     GuardedPixels target;
     const auto result = decode (data, size, target);
     check (result.wasOk() ? target.prepared : result.getErrorMessage().isNotEmpty());
     target.checkAfterDecode (result.wasOk());
+    askedForPixels = target.prepared;
+    return result;
+}
+
+template <typename Decode>
+int decodeChecked (Decode&& decode, const std::uint8_t* data, std::size_t size)
+{
+    bool asked = false;
+    decodeAndCheck (decode, data, size, asked);
     return 0;
 }
 } // namespace tpfuzz

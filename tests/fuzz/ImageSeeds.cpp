@@ -1,8 +1,9 @@
 // Writes the image fuzzers' starting corpus into the folder given as the one argument, made from
 // our own skins (tests/fuzz/seeds/skins, cut from the build's skin archives): for the PNG
 // fuzzer the skins again as RGB, grey and grey-with-alpha PNGs, for the JPEG fuzzer the skins as
-// baseline, subsampled, grey and progressive JPEGs; for both, damaged forms of them.
-// TP_IMAGE_SEEDS_JPEG picks which.
+// baseline, subsampled, grey and progressive JPEGs; for both, damaged forms of them. The GIF
+// fuzzer gets small GIFs made here, whole and damaged. TP_IMAGE_SEEDS_PNG, _JPEG or _GIF picks
+// which.
 #include "ImageFuzzSupport.h"
 
 #include "tests/fuzz/SeedMaker.h"
@@ -22,6 +23,7 @@ struct Skin
     tpfuzz::GuardedPixels pixels;
 };
 
+#if ! TP_IMAGE_SEEDS_GIF
 /** The skin's pixels with `channels` per pixel: 1 grey, 2 grey and alpha, 3 B G R, 4 B G R A. */
 std::vector<juce::uint8> pixelsAs (const tpfuzz::GuardedPixels& p, int channels)
 {
@@ -42,8 +44,9 @@ std::vector<juce::uint8> pixelsAs (const tpfuzz::GuardedPixels& p, int channels)
         }
     return out;
 }
+#endif
 
-#if ! TP_IMAGE_SEEDS_JPEG
+#if TP_IMAGE_SEEDS_PNG
 juce::MemoryBlock pngOf (const tpfuzz::GuardedPixels& p, png_uint_32 format, int channels)
 {
     const auto data = pixelsAs (p, channels);
@@ -62,7 +65,7 @@ juce::MemoryBlock pngOf (const tpfuzz::GuardedPixels& p, png_uint_32 format, int
     return out;
 }
 
-#else
+#elif TP_IMAGE_SEEDS_JPEG
 juce::MemoryBlock jpegOf (const tpfuzz::GuardedPixels& p, int subsampling, int flags)
 {
     const auto data = pixelsAs (p, 3);
@@ -111,7 +114,24 @@ int main (int argc, char** argv)
             return false;
 
         bool ok = true;
-#if TP_IMAGE_SEEDS_JPEG
+#if TP_IMAGE_SEEDS_GIF
+        // A 1 x 1 GIF89a with a graphic-control extension, and its other forms: the older
+        // signature, a screen and an image claiming 65535 square, the file cut after its header
+        // and after its colour table, and the signature alone.
+        const auto gif = tptest::damaged::gif43();
+        auto old = gif, huge = gif, header = gif, table = gif;
+        auto* o = static_cast<juce::uint8*> (old.getData());
+        o[4] = '7';
+        auto* h = static_cast<juce::uint8*> (huge.getData());
+        for (const int at : { 6, 7, 8, 9, 32, 33, 34, 35 })
+            h[at] = 0xff;
+        header.setSize (13);
+        table.setSize (19);
+        ok = write (folder, "pixel.gif", gif) && write (folder, "pixel-87a.gif", old) && write (folder, "huge.gif", huge)
+          && write (folder, "header-only.gif", header) && write (folder, "colour-table-only.gif", table)
+          && write (folder, "signature.gif", juce::MemoryBlock ("GIF8", 4));
+        juce::ignoreUnused (skins, skinFiles);
+#elif TP_IMAGE_SEEDS_JPEG
         const auto& first = skins.front()->pixels;
         for (auto& skin : skins)
         {
