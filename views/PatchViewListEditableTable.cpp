@@ -6,22 +6,35 @@
 namespace T913
 {
 //==============================================================================
-void DoubleclickCounter::countRelease (const juce::ModifierKeys& released)
+void DoubleclickCounter::countRelease (const juce::ModifierKeys& released, juce::Time when)
 {
+    if (hasExpiredAt (when))
+    {
+        reset();
+        opened = when;
+    }
     if (released.isLeftButtonDown())
         ++left;
     if (released.isRightButtonDown())
         ++right;
     if (released.isMiddleButtonDown())
         ++middle;
-    if (! isTimerRunning())
-        startTimer (juce::MouseEvent::getDoubleClickTimeout());
 }
 
 void DoubleclickCounter::reset()
 {
-    stopTimer();
+    opened = {};
     left = right = middle = 0;
+}
+
+int DoubleclickCounter::getLeftCount() const
+{
+    return hasExpiredAt (juce::Time::getCurrentTime()) ? 0 : left;
+}
+
+bool DoubleclickCounter::hasExpiredAt (juce::Time when) const
+{
+    return opened == juce::Time() || when - opened > juce::RelativeTime::milliseconds (juce::MouseEvent::getDoubleClickTimeout());
 }
 
 //==============================================================================
@@ -34,10 +47,7 @@ PatchViewListEditableTable::PatchViewListEditableTable()
     nameFont = LocalizeManager::getInstance()->getFont ("View/List/PatchName");
 }
 
-PatchViewListEditableTable::~PatchViewListEditableTable()
-{
-    doubleClicks.stopTimer();
-}
+PatchViewListEditableTable::~PatchViewListEditableTable() = default;
 
 void PatchViewListEditableTable::setCellOrder (TableState* order)
 {
@@ -538,7 +548,7 @@ void PatchViewListEditableTable::mouseDown (const juce::MouseEvent& e)
 
 void PatchViewListEditableTable::mouseUp (const juce::MouseEvent& e)
 {
-    doubleClicks.countRelease (e.mods);
+    doubleClicks.countRelease (e.mods, e.eventTime);
     if (deferred.waiting && ! isDragging() && e.mods.isLeftButtonDown() && ! e.mods.isRightButtonDown())
     {
         if (deferred.column == currentColumn && deferred.row == currentRow && listListener != nullptr)

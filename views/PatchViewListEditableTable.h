@@ -42,20 +42,26 @@ public:
 };
 
 /** Counts mouse-button releases, one count per button, to confirm a double click; the counts
-    go back to 0 when the double-click time has passed. Message thread. */
-class DoubleclickCounter : public juce::Timer
+    go back to 0 when the double-click time has passed since the release that opened them. The
+    time is the events' own, not the moment they are handled: a message thread held up between
+    the two releases of a double click (or after an earlier click) must not split or merge them.
+    Message thread. */
+class DoubleclickCounter
 {
 public:
-    /** Counts a release of the buttons in `released`. */
-    void countRelease (const juce::ModifierKeys& released);
+    /** Counts a release of the buttons in `released`, made at `when`; a release more than the
+        double-click time after the one that opened the counts opens new ones. */
+    void countRelease (const juce::ModifierKeys& released, juce::Time when);
     void reset();
-    /** A double click of the left (or the middle) button. */
+    /** A double click of the left (or the middle) button: the counts of the last release. */
     bool isDoubleClick() const noexcept                { return left > 1 || middle > 1; }
-    int getLeftCount() const noexcept                  { return left; }
-
-    void timerCallback() override                      { reset(); }
+    /** The left count as it stands now: 0 once the double-click time has passed. */
+    int getLeftCount() const;
 
 private:
+    bool hasExpiredAt (juce::Time when) const;
+
+    juce::Time opened;
     int left = 0, right = 0, middle = 0;
 };
 

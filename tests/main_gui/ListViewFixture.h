@@ -57,9 +57,11 @@ protected:
         return grid().getCellBounds (column, row).getCentre();
     }
 
-    juce::MouseEvent gridEvent (juce::Point<int> p, juce::ModifierKeys mods = {}, int clicks = 1, bool dragged = false)
+    /** An event at the cell point, made now unless `when` says otherwise. */
+    juce::MouseEvent gridEvent (juce::Point<int> p, juce::ModifierKeys mods = {}, int clicks = 1, bool dragged = false,
+                                juce::Time when = {})
     {
-        const auto now = juce::Time::getCurrentTime();
+        const auto now = when == juce::Time() ? juce::Time::getCurrentTime() : when;
         const auto fp = p.toFloat();
         return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), fp, mods,
                                  juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,

@@ -419,6 +419,30 @@ TEST_F (ListView, ADoubleClickRenamesAndEscapeOrAnotherCellKeepsTheOldName)
     EXPECT_FALSE (grid().isEditing());
 }
 
+// The counter goes by the events' own times: a double click is one however late its second
+// release is handled (a busy message thread), and is not merged with the pick before it.
+TEST_F (ListView, ADoubleClickHandledLateIsStillOneAndNotMergedWithAnEarlierClick)
+{
+    startList ({});
+    showPcGroup (kModelR6);
+    click (3);
+    const auto p = centreOf (3);
+    const auto doubleClickTime = juce::RelativeTime::milliseconds (juce::MouseEvent::getDoubleClickTimeout());
+    const auto first = juce::Time::getCurrentTime() + doubleClickTime + juce::RelativeTime::milliseconds (50);
+    const auto second = first + juce::RelativeTime::milliseconds (60);
+
+    grid().mouseDown (gridEvent (p, left(), 1, false, first));
+    grid().mouseUp (gridEvent (p, left(), 1, false, first));
+    EXPECT_FALSE (grid().getDoubleclickCounter().isDoubleClick()) << "the pick's release counted with the double click's first";
+    // The message thread comes back to the grid only after the double-click time.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) doubleClickTime.inMilliseconds() + 200);
+    grid().mouseDown (gridEvent (p, left(), 2, false, second));
+    grid().mouseUp (gridEvent (p, left(), 2, false, second));
+    grid().mouseDoubleClick (gridEvent (p, left(), 2, false, second));
+    drain();
+    EXPECT_TRUE (grid().isEditing()) << "the double click handled late opened no name editor";
+}
+
 TEST_F (ListView, TheRenameCommandKeepsTheTextWhenTheFocusGoesAndADoubleClickDropsIt)
 {
     startList ({});

@@ -1182,11 +1182,9 @@ void Scenario::renameCurrentPatch (int slot, const juce::String& newName)
                                        [] (const MapListCell& c) { return c.current && c.holdsPatch; });
     if (::testing::Test::HasFailure())
         return;
-    // A double-click on the current cell opens its name editor. The list counts the releases
-    // of a double-click in a window that the first release opens, for the double-click time: a
-    // double-click that begins inside the window of an earlier click is counted with it, and
-    // the window may close between its two releases. A hand that has just clicked the cell
-    // pauses that long first.
+    // A double-click on the current cell opens its name editor. A hand that has just clicked
+    // the cell pauses for the double-click time first, so that its two clicks are not taken
+    // with the pick's for a triple click.
     ASSERT_TRUE (moveHand (cell.bounds.getCentre(), "patch " + juce::String (slot + 1) + "'s cell"));
     const auto doubleClickMs = juce::MouseEvent::getDoubleClickTimeout() + 50;
     waitUntil (doubleClickMs + 100, [this, doubleClickMs] { return juce::Time::getMillisecondCounterHiRes() - releasedAt >= doubleClickMs; });
