@@ -227,14 +227,18 @@ bool nestsWithinLimit (const char* p)
         }
         if (p[1] == '!')
         {
+            // Each end is looked for past its opening, as the parser looks: "<!-->" opens a
+            // comment that runs on to the next "-->".
             if (startsWith (p, "<!--"))
             {
+                p += 4;
                 if (! skipPast (p, "-->"))
                     return true;
                 continue;
             }
             if (startsWith (p, "<![CDATA["))
             {
+                p += 9;
                 if (! skipPast (p, "]]>"))
                     return true;
                 continue;

@@ -272,6 +272,9 @@ TEST (PatchGroupReadTest, FilesThatCouldHangOrExplodeTheParserAreRefused)
         // A declaration cut to "<?>": the parser's declaration runs on to the next "?>", over
         // what would otherwise read as an unterminated CDATA section ending the document.
         "<?>\n<![CDATA[?>\n<PatchSet>" + body + "<?x?>text</PatchSet>",
+        // "<!-->" opens a comment that the parser runs on to the next "-->", over what would
+        // otherwise read as an unterminated CDATA section ending the document.
+        "<PatchSet>" + body + "<!--><![CDATA[--><?x?>text</PatchSet>",
         "<!DOCTYPE P [<!ENTITY a \"xxxxxxxxxx\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
         "<PatchSet>" + body.replace ("<Name>X</Name>", "<Name>&b;</Name>") + "</PatchSet>",
     };
