@@ -59,6 +59,8 @@ juce::String detailsOf (const juce::Component& c)
         out << " front=" << (tab->isFrontTab() ? 1 : 0) << " index=" << tab->getIndex() << " model=" << hex (modelOfTab (*tab));
     if (auto* button = dynamic_cast<const juce::Button*> (&c))
         out << " text=" << quoted (button->getButtonText()) << " over=" << (button->isOver() ? 1 : 0);
+    if (auto* text = dynamic_cast<const juce::TextEditor*> (&c))
+        out << " text=" << quoted (text->getText()) << " focused=" << (text->hasKeyboardFocus (false) ? 1 : 0);
     if (auto* container = dynamic_cast<const SectionEditorAndTotal*> (&c))
         out << " model=" << hex (container->getModelFlags());
     if (auto* chooser = dynamic_cast<const TypeChgComponent*> (&c))

@@ -17,7 +17,8 @@ namespace T913
     Then one line per visible component, indented two blanks per level below its window:
         <class> x=<screen x> y=<screen y> w=<width> h=<height> [name="..."] [details]
     Details: a button's text="..." over=0|1 (a tab's front=0|1 index=<i> model=<hex flags of its
-    pedal>); an editor container's model=<hex flags>; a section editor's drawn=0|1 model=<hex>
+    pedal>); a text editor's text="..." focused=0|1 (it has the keyboard focus); an editor
+    container's model=<hex flags>; a section editor's drawn=0|1 model=<hex>
     busy=0|1 units=<count> shown=<units inside the visible floor> types=<type,type,...>; the type
     chooser's hovered=<tile> ready=0|1 (its progress wait is over) and each tile's index=<i>
     type="..." current=0|1.

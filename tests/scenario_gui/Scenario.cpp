@@ -1182,24 +1182,49 @@ void Scenario::renameCurrentPatch (int slot, const juce::String& newName)
                                        [] (const MapListCell& c) { return c.current && c.holdsPatch; });
     if (::testing::Test::HasFailure())
         return;
-    // A double-click on the current cell opens its name editor. A hand that has just clicked
-    // the cell pauses for the double-click time first, so that its two clicks are not taken
-    // with the pick's for a triple click.
-    ASSERT_TRUE (moveHand (cell.bounds.getCentre(), "patch " + juce::String (slot + 1) + "'s cell"));
-    const auto doubleClickMs = juce::MouseEvent::getDoubleClickTimeout() + 50;
-    waitUntil (doubleClickMs + 100, [this, doubleClickMs] { return juce::Time::getMillisecondCounterHiRes() - releasedAt >= doubleClickMs; });
-    ASSERT_TRUE (x::doubleClick());
-    waitForMap (kScreenMs, "the name editor in patch " + juce::String (slot + 1) + "'s cell", [&] (const ScreenMap& map)
+    // A double-click on the current cell opens its name editor with the keyboard focus; the name
+    // is typed, and Return pressed once the editor shows it. A hand that has just clicked the
+    // cell pauses for the double-click time first, so that its two clicks are not taken with the
+    // pick's for a triple click.
+    const auto what = "patch " + juce::String (slot + 1);
+    const auto editorIn = [&cell] (const ScreenMap& map) -> const MapComponent*
     {
         for (const auto& c : map.components)
             if (c.className.endsWith ("TextEditor") && c.bounds.intersects (cell.bounds))
-                return true;
-        return false;
-    });
-    if (::testing::Test::HasFailure())
-        return;
+                return &c;
+        return nullptr;
+    };
+    for (int attempt = 1;; ++attempt)
+    {
+        ASSERT_TRUE (moveHand (cell.bounds.getCentre(), what + "'s cell"));
+        const auto doubleClickMs = juce::MouseEvent::getDoubleClickTimeout() + 50;
+        waitUntil (doubleClickMs + 100, [this, doubleClickMs] { return juce::Time::getMillisecondCounterHiRes() - releasedAt >= doubleClickMs; });
+        ASSERT_TRUE (x::doubleClick());
+        waitForMap (kScreenMs, "the name editor in " + what + "'s cell, with the keyboard focus", [&] (const ScreenMap& map)
+        {
+            const auto* editor = editorIn (map);
+            return editor != nullptr && editor->focused;
+        });
+        if (::testing::Test::HasFailure())
+            return;
+        ASSERT_TRUE (x::key ("ctrl+a") && x::typeText (newName));
+        const auto typed = waitForMap (kScreenMs, "the name editor showing \"" + newName + "\" with the keyboard focus, or gone",
+                                       [&] (const ScreenMap& map)
+                                       {
+                                           const auto* editor = editorIn (map);
+                                           return editor == nullptr || (editor->focused && editor->text == newName);
+                                       });
+        if (::testing::Test::HasFailure())
+            return;
+        if (editorIn (typed) != nullptr)
+            break;
+        // The list drops a rename when it is rebuilt or loses the focus, as a user sees their
+        // editor close: the hand opens it again, once.
+        ASSERT_LT (attempt, 2) << "the name editor of " << what << " closed twice before its name was typed";
+        std::cout << "  the name editor of " << what << " closed before \"" << newName << "\" was typed; double-clicked again" << std::endl;
+    }
     const int mark = log.mark();
-    ASSERT_TRUE (x::key ("ctrl+a") && x::typeText (newName) && x::key ("Return"));
+    ASSERT_TRUE (x::key ("Return"));
     waitForFrame (kFrameMs, "the store of the renamed patch into slot " + juce::String (slot + 1), mark, [this, slot] (const Frame& f)
     {
         T913::StoreOrSwap store;

@@ -172,7 +172,7 @@ ScreenMap ScreenMap::parse (const juce::String& text)
         }
 
         // A component.
-        MapComponent c { line.depth, line.bounds(), kind, line.text ("name"), line.text ("text"), false, line.flag ("over") };
+        MapComponent c { line.depth, line.bounds(), kind, line.text ("name"), line.text ("text"), false, line.flag ("over"), line.flag ("focused") };
         map.components.push_back (c);
         if (line.depth == 0)
             map.windows.push_back ({ c.bounds, kind, c.name });

@@ -24,6 +24,8 @@ struct MapComponent
     bool on = false;
     /** A button the pointer is over. */
     bool over = false;
+    /** A text editor that has the keyboard focus. */
+    bool focused = false;
 };
 
 struct MapTab
