@@ -47,6 +47,10 @@ polling_after_plug() {
     lines_after ' R6v2 plug$' | awk '/ R6v2 in F0 7E .. 06 01 F7$/ { found = 1 } found && / in F0 7D 00 .. 16 F7$/ { polled = 1 }
                                     END { exit polled ? 0 : 1 }'
 }
+# The R6v2's answers to the mode-word request, the garbled one included: a slow start may leave
+# fewer than three before it is pulled out, so the rest come once it is back.
+mode_words() { grep -o ' R6v2 out F0 7D 00 59 17 .*' "$log" | sed 's/^ R6v2 out //'; }
+three_mode_words() { [ "$(mode_words | wc -l)" -ge 3 ]; }
 line_time_beyond() { awk -v t="$1" '$1 > t { found = 1 } END { exit found ? 0 : 1 }' "$log"; }
 
 start_editor() {   # $1: run name
@@ -89,6 +93,7 @@ wait_for 15 "the R6v2 to be pulled out" log_has ' R6v2 unplug$'
 wait_for 15 "the R6v2 to be plugged in again" log_has ' R6v2 plug$'
 wait_for 20 "the editor to ask the R6v2 who it is again" identity_after_plug
 wait_for 20 "the editor to poll a pedal again" polling_after_plug
+wait_for 20 "three mode-word answers from the R6v2" three_mode_words
 quit_editor
 
 out_time=$(grep ' R6v2 unplug$' "$log" | cut -d' ' -f1)
@@ -99,7 +104,7 @@ lines_after ' R6v2 unplug$' | awk '/ R6v2 plug$/ { exit } / R6v2 / { print; bad 
 
 # The mode-word answers (the editor asks every half second): the first as the pedal gives it, the
 # second garbage behind the frame's header (same length), the third as the first.
-mapfile -t words < <(grep -o ' R6v2 out F0 7D 00 59 17 .*' "$log" | sed 's/^ R6v2 out //')
+mapfile -t words < <(mode_words)
 [ "${#words[@]}" -ge 3 ] || fail "only ${#words[@]} mode-word answers in the log"
 normal="${words[0]}"
 [ "${words[1]}" != "$normal" ] && [ "${#words[1]}" -eq "${#normal}" ] \

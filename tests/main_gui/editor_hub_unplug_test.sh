@@ -10,7 +10,9 @@ editor="$1"
 shots="$2"
 export TWEAKPASS_INSTALL_DIR="$(dirname "$(dirname "$editor")")"
 export TWEAKPASS_EMULATED_PEDALS=R9,R6,L6
-export TWEAKPASS_EMULATOR_FAULTS="R6 unplug from=6s; L6 unplug from=6s"
+# The pedals go 12 s after the start: the program has read their memory areas by then, also when
+# it runs under a sanitizer on a busy machine (pulled while it reads, it tells of the failed read).
+export TWEAKPASS_EMULATOR_FAULTS="R6 unplug from=12s; L6 unplug from=12s"
 unset XDG_RUNTIME_DIR XDG_CONFIG_HOME TWEAKPASS_EMULATOR_MEMORY
 work=$(mktemp -d /tmp/tweakpass-hub-XXXXXX)
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
@@ -77,7 +79,7 @@ run_language() {   # $1: locale, $2: short name
         sleep 0.1
     done
     [ "$(tabs_shown)" = "R9* L6 R6" ] || fail "the three tabs did not show (tabs: $(tabs_shown))"
-    for ((i = 0; i < 150; i++)); do
+    for ((i = 0; i < 200; i++)); do
         grep -q ' L6 unplug$' "$log" 2>/dev/null && grep -q ' R6 unplug$' "$log" && break
         sleep 0.1
     done
