@@ -50,6 +50,18 @@ void Splash::show()
     centreWithSize (image.getWidth(), image.getHeight());
     addToDesktop (juce::ComponentPeer::windowHasDropShadow);
     toFront (true);
+    // JUCE reads every installed font file the first time it lays out a text: tens of
+    // milliseconds, spent here within the splash's second rather than before the picture shows.
+    // The version line follows the picture once they are read.
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<Splash> (this)]
+    {
+        juce::Font::findAllTypefaceNames();
+        if (safe != nullptr)
+        {
+            safe->fontsRead = true;
+            safe->repaint();
+        }
+    });
     juce::MessageManager::getInstance()->runDispatchLoopUntil (Timeouts::get().splashMs.load());
     repaint();
 }
@@ -66,7 +78,8 @@ void Splash::paint (juce::Graphics& g)
 {
     g.setOpacity (1.0f);
     g.drawImageAt (image, 0, 0);
-    drawVersion (g, versionText, 234);
+    if (fontsRead)
+        drawVersion (g, versionText, 234);
 }
 
 //==============================================================================

@@ -26,6 +26,7 @@ public:
 private:
     juce::Image image;
     juce::String versionText;
+    bool fontsRead = false;   // the version line is drawn once the fonts' list is read
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Splash)
 };

@@ -208,7 +208,14 @@ TEST_P (SplashAndAbout, SplashHoldsTheStartForASecondAndShowsTheVersion)
     EXPECT_EQ (splash.getName(), "YOKA Tweak&Pass");
     EXPECT_EQ (splash.getWidth(), 452);
     EXPECT_EQ (splash.getHeight(), 283);
-    writePng (splash.createComponentSnapshot (splash.getLocalBounds()), juce::String ("splash_") + languageTag (GetParam()));
+    const auto picture = splash.createComponentSnapshot (splash.getLocalBounds());
+    // The version line, in black on the picture's light band, is there once the second is over.
+    int dark = 0;
+    for (int y = 234; y < 250; ++y)
+        for (int x = 8; x < 308; ++x)
+            dark += picture.getPixelAt (x, y).getBrightness() < 0.3f ? 1 : 0;
+    EXPECT_GT (dark, 30) << "no version line on the splash";
+    writePng (picture, juce::String ("splash_") + languageTag (GetParam()));
     splash.close();
     EXPECT_FALSE (splash.isVisible());
 }
