@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <type_traits>
 
 // libcurl directly, not JUCE's web stream over it: the stream has no whole-read deadline, no
 // limit on the protocols a redirect may lead to, and its small reads copy the rest of its buffer
@@ -13,11 +14,49 @@ namespace
 {
 constexpr long kMaxRedirects = 3;
 
-bool initialiseCurlOnce()
+/** The libcurl functions the read uses, from the shared library opened on the first read: linked,
+    the library and the dozens it needs took about 10 ms of every start of the program, which
+    reads the web only when asked. */
+struct CurlFunctions
 {
-    // libcurl's global set-up must run once before any transfer, never twice at once.
-    static const bool initialised = curl_global_init (CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return initialised;
+    decltype (&curl_global_init) globalInit = nullptr;
+    decltype (&curl_easy_init) easyInit = nullptr;
+    decltype (&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype (&curl_easy_setopt) easySetopt = nullptr;
+    decltype (&curl_easy_perform) easyPerform = nullptr;
+    decltype (&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype (&curl_easy_strerror) easyStrerror = nullptr;
+    decltype (&curl_version_info) versionInfo = nullptr;
+    /** The library was found with every function, and its global set-up succeeded. */
+    bool usable = false;
+};
+
+/** Opens libcurl and runs its global set-up once, for the whole run (never twice at once); the
+    library stays open. Any thread. */
+const CurlFunctions& curlFunctions()
+{
+    static const CurlFunctions functions = []
+    {
+        CurlFunctions f;
+        static juce::DynamicLibrary library;
+        for (const auto* name : { "libcurl.so.4", "libcurl.so" })
+            if (library.open (name))
+                break;
+        if (library.getNativeHandle() == nullptr)
+            return f;
+        const auto find = [] (auto& function, const char* symbol)
+        {
+            function = reinterpret_cast<std::remove_reference_t<decltype (function)>> (library.getFunction (symbol));
+            return function != nullptr;
+        };
+        f.usable = find (f.globalInit, "curl_global_init") && find (f.easyInit, "curl_easy_init")
+            && find (f.easyCleanup, "curl_easy_cleanup") && find (f.easySetopt, "curl_easy_setopt")
+            && find (f.easyPerform, "curl_easy_perform") && find (f.easyGetinfo, "curl_easy_getinfo")
+            && find (f.easyStrerror, "curl_easy_strerror") && find (f.versionInfo, "curl_version_info")
+            && f.globalInit (CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        return f;
+    }();
+    return functions;
 }
 
 struct Transfer
@@ -50,7 +89,7 @@ int progress (void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 struct EasyHandle
 {
-    void operator() (CURL* handle) const noexcept   { curl_easy_cleanup (handle); }
+    void operator() (CURL* handle) const noexcept   { curlFunctions().easyCleanup (handle); }
 };
 } // namespace
 
@@ -59,42 +98,43 @@ juce::Result fetchHttpBytes (const juce::String& address, const HttpFetchLimits&
     body.reset();
     if (! isHttpAddress (address))
         return juce::Result::fail ("Not an http or https address: " + address.quoted());
-    if (! initialiseCurlOnce())
-        return juce::Result::fail ("No network library");
+    const auto& curl = curlFunctions();
+    if (! curl.usable)
+        return juce::Result::fail ("No network library (libcurl.so.4)");
 
-    std::unique_ptr<CURL, EasyHandle> handle (curl_easy_init());
+    std::unique_ptr<CURL, EasyHandle> handle (curl.easyInit());
     if (handle == nullptr)
         return juce::Result::fail ("No network library");
 
     Transfer transfer { body, limits.maxBytes };
     const long connectMs = juce::jmax (limits.connectTimeoutMs, 1);
     const long silenceSeconds = (connectMs + 999) / 1000;
-    const auto userAgent = juce::String ("curl/") + curl_version_info (CURLVERSION_NOW)->version;
+    const auto userAgent = juce::String ("curl/") + curl.versionInfo (CURLVERSION_NOW)->version;
     auto* h = handle.get();
-    const bool set = curl_easy_setopt (h, CURLOPT_URL, address.toRawUTF8()) == CURLE_OK
-        && curl_easy_setopt (h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
-        && curl_easy_setopt (h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK
-        && curl_easy_setopt (h, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK
-        && curl_easy_setopt (h, CURLOPT_FAILONERROR, 1L) == CURLE_OK
-        && curl_easy_setopt (h, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK
-        && curl_easy_setopt (h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
-        && curl_easy_setopt (h, CURLOPT_USERAGENT, userAgent.toRawUTF8()) == CURLE_OK
-        && curl_easy_setopt (h, CURLOPT_CONNECTTIMEOUT_MS, connectMs) == CURLE_OK
-        && curl_easy_setopt (h, CURLOPT_TIMEOUT_MS, (long) juce::jmax (limits.deadlineMs, 1)) == CURLE_OK
-        && curl_easy_setopt (h, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK
-        && curl_easy_setopt (h, CURLOPT_LOW_SPEED_TIME, silenceSeconds) == CURLE_OK
-        && curl_easy_setopt (h, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t) limits.maxBytes) == CURLE_OK
-        && curl_easy_setopt (h, CURLOPT_WRITEFUNCTION, receive) == CURLE_OK
-        && curl_easy_setopt (h, CURLOPT_WRITEDATA, &transfer) == CURLE_OK
-        && curl_easy_setopt (h, CURLOPT_NOPROGRESS, 0L) == CURLE_OK
-        && curl_easy_setopt (h, CURLOPT_XFERINFOFUNCTION, progress) == CURLE_OK
-        && curl_easy_setopt (h, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK;
+    const bool set = curl.easySetopt (h, CURLOPT_URL, address.toRawUTF8()) == CURLE_OK
+        && curl.easySetopt (h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
+        && curl.easySetopt (h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK
+        && curl.easySetopt (h, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK
+        && curl.easySetopt (h, CURLOPT_FAILONERROR, 1L) == CURLE_OK
+        && curl.easySetopt (h, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK
+        && curl.easySetopt (h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
+        && curl.easySetopt (h, CURLOPT_USERAGENT, userAgent.toRawUTF8()) == CURLE_OK
+        && curl.easySetopt (h, CURLOPT_CONNECTTIMEOUT_MS, connectMs) == CURLE_OK
+        && curl.easySetopt (h, CURLOPT_TIMEOUT_MS, (long) juce::jmax (limits.deadlineMs, 1)) == CURLE_OK
+        && curl.easySetopt (h, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK
+        && curl.easySetopt (h, CURLOPT_LOW_SPEED_TIME, silenceSeconds) == CURLE_OK
+        && curl.easySetopt (h, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t) limits.maxBytes) == CURLE_OK
+        && curl.easySetopt (h, CURLOPT_WRITEFUNCTION, receive) == CURLE_OK
+        && curl.easySetopt (h, CURLOPT_WRITEDATA, &transfer) == CURLE_OK
+        && curl.easySetopt (h, CURLOPT_NOPROGRESS, 0L) == CURLE_OK
+        && curl.easySetopt (h, CURLOPT_XFERINFOFUNCTION, progress) == CURLE_OK
+        && curl.easySetopt (h, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK;
     if (! set)
         return juce::Result::fail ("The request to " + address + " could not be made");
 
-    const auto code = curl_easy_perform (h);
+    const auto code = curl.easyPerform (h);
     long status = 0;
-    curl_easy_getinfo (h, CURLINFO_RESPONSE_CODE, &status);
+    curl.easyGetinfo (h, CURLINFO_RESPONSE_CODE, &status);
 
     juce::String failure;
     if (transfer.stopped)
@@ -106,7 +146,7 @@ juce::Result fetchHttpBytes (const juce::String& address, const HttpFetchLimits&
     else if (code == CURLE_HTTP_RETURNED_ERROR || (code == CURLE_OK && (status < 200 || status > 299)))
         failure = "The server answered " + juce::String (status) + " for " + address;
     else if (code != CURLE_OK)
-        failure = "No whole answer from " + address + ": " + curl_easy_strerror (code);
+        failure = "No whole answer from " + address + ": " + curl.easyStrerror (code);
 
     if (failure.isNotEmpty())
     {
