@@ -64,8 +64,11 @@ EmulatedPedal::EmulatedPedal (const EmulatedModelInfo& model, int areas)
     const EmulatedPatchBuilder builder (model, initialPatch);
     memory.resize ((size_t) juce::jmax (1, areas));
     for (size_t area = 0; area < memory.size(); ++area)
+    {
+        memory[area].reserve ((size_t) juce::jmax (0, patchCount));
         for (int slot = 0; slot < patchCount; ++slot)
             memory[area].push_back (carriedPart (builder.build ((int) area, slot), modelId));
+    }
     editBuf = memory[userArea].empty() ? initialPatch : memory[userArea][0];
 }
 
