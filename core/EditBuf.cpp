@@ -151,10 +151,18 @@ void XmlStreamRecordWriter::text (const juce::String& tag, const juce::String& v
 
 void XmlStreamRecordWriter::number (const juce::String& tag, int value)
 {
-    startLine();
-    out << "<" << tag << ">";
+    // The line is built by hand and written at once: this runs for every cell of every patch of
+    // a group file, and a String per cell or a write per piece cost more than the rest.
+    const auto* tagText = tag.toRawUTF8();
+    const auto tagLength = std::strlen (tagText);
+    auto& b = line;
+    b.clear();
+    b.append ("\r\n", 2);
+    b.append (2 * (size_t) openTags.size(), ' ');
+    b.push_back ('<');
+    b.append (tagText, tagLength);
+    b.push_back ('>');
 
-    // Written by hand: a String per cell would cost more than the rest of the line.
     char digits[16];
     int length = 0;
     auto magnitude = value < 0 ? 0u - (unsigned int) value : (unsigned int) value;
@@ -167,12 +175,15 @@ void XmlStreamRecordWriter::number (const juce::String& tag, int value)
     while (magnitude != 0);
 
     if (value < 0)
-        out.writeByte ('-');
+        b.push_back ('-');
 
     while (length > 0)
-        out.writeByte (digits[--length]);
+        b.push_back (digits[--length]);
 
-    out << "</" << tag << ">";
+    b.append ("</", 2);
+    b.append (tagText, tagLength);
+    b.push_back ('>');
+    out.write (b.data(), b.size());
 }
 
 void XmlStreamRecordWriter::close()

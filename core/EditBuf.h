@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <string>
 
 namespace T913
 {
@@ -59,6 +60,7 @@ private:
 
     juce::MemoryOutputStream out;
     juce::StringArray openTags;
+    std::string line;   // number()'s line, kept for its room
 };
 
 /** One patch's parameter grid and its name: grid[m][p] is parameter p of module m; grid[m][0] is

@@ -7,8 +7,9 @@
 namespace T913
 {
 /** Replaces `file` with the bytes, whole or not at all: they go to a temporary file beside it,
-    which is checked for its full length and then renamed over the target. On failure the old
-    file stays as it was and the result says why. (JUCE's own file writers lose a short write,
+    which is checked for its full length and then renamed over the target. A file that holds
+    these bytes already is left untouched. On failure the old file stays as it was and the
+    result says why. (JUCE's own file writers lose a short write,
     as on a full disk, when they flush, so the length is checked here.) Any thread. */
 juce::Result writeFileWhole (const juce::File& file, const void* data, size_t size);
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace T913;
 
 namespace
@@ -34,6 +36,43 @@ TEST_F (WholeFileWriter, WritesANewFileAndReplacesAnOldOneWhole)
     EXPECT_TRUE (file.loadFileAsString().startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
 
     // Nothing is left beside the target.
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST_F (WholeFileWriter, LeavesAFileThatHoldsTheBytesAlreadyAndWritesAnyOtherOfItsSize)
+{
+    // Larger than the compare's block, so that a difference in the last block counts too.
+    juce::MemoryBlock old (200000);
+    for (size_t i = 0; i < old.getSize(); ++i)
+        old[i] = (char) (i * 7);
+    const auto file = folder.getChildFile ("group.r9a");
+    ASSERT_TRUE (writeFileWhole (file, old.getData(), old.getSize()).wasOk());
+    const auto inode = [&file]
+    {
+        struct stat info {};
+        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? info.st_ino : (ino_t) 0;
+    };
+
+    struct Case { const char* name; size_t changedAt; bool leftAsItWas; };
+    const Case cases[] = {
+        { "the same bytes",             old.getSize(),     true },
+        { "one byte of the first block", 10,               false },
+        { "the very last byte",         old.getSize() - 1, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (writeFileWhole (file, old.getData(), old.getSize()).wasOk());
+        const auto before = inode();
+        auto bytes = old;
+        if (c.changedAt < bytes.getSize())
+            bytes[c.changedAt] = (char) (bytes[c.changedAt] + 1);
+        ASSERT_TRUE (writeFileWhole (file, bytes.getData(), bytes.getSize()).wasOk());
+        juce::MemoryBlock read;
+        ASSERT_TRUE (file.loadFileAsData (read));
+        EXPECT_EQ (read, bytes);
+        EXPECT_EQ (inode() == before, c.leftAsItWas);   // a write renames a new file over it
+    }
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
 
