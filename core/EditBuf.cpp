@@ -126,12 +126,16 @@ XmlStreamRecordWriter::XmlStreamRecordWriter()
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
 }
 
+void XmlStreamRecordWriter::beginLine()
+{
+    line.assign ("\r\n");
+    line.append (2 * (size_t) openTags.size(), ' ');
+}
+
 void XmlStreamRecordWriter::startLine()
 {
-    out << "\r\n";
-
-    for (int i = 0; i < openTags.size(); ++i)
-        out.write ("  ", 2);
+    beginLine();
+    out.write (line.data(), line.size());
 }
 
 void XmlStreamRecordWriter::open (const juce::String& tag, bool)
@@ -155,10 +159,8 @@ void XmlStreamRecordWriter::number (const juce::String& tag, int value)
     // a group file, and a String per cell or a write per piece cost more than the rest.
     const auto* tagText = tag.toRawUTF8();
     const auto tagLength = std::strlen (tagText);
+    beginLine();
     auto& b = line;
-    b.clear();
-    b.append ("\r\n", 2);
-    b.append (2 * (size_t) openTags.size(), ' ');
     b.push_back ('<');
     b.append (tagText, tagLength);
     b.push_back ('>');

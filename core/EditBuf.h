@@ -55,12 +55,15 @@ public:
     const juce::MemoryOutputStream& getDocument() const noexcept   { return out; }
 
 private:
+    /** `line` := a line break and the indentation of the elements open. */
+    void beginLine();
+    /** beginLine, written out. */
     void startLine();
     void writeEscaped (const juce::String& value);
 
     juce::MemoryOutputStream out;
     juce::StringArray openTags;
-    std::string line;   // number()'s line, kept for its room
+    std::string line;   // the line being built, kept for its room
 };
 
 /** One patch's parameter grid and its name: grid[m][p] is parameter p of module m; grid[m][0] is
