@@ -44,6 +44,14 @@ bool isRealFolder (const juce::File& file)
     return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISDIR (info.st_mode);
 }
 
+bool isRealFile (const juce::File& file)
+{
+    if (file == juce::File())
+        return false;
+    struct stat info;
+    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+}
+
 bool renameWithoutReplacing (const juce::File& source, const juce::File& target)
 {
     if (source == juce::File() || target == juce::File() || ! entryExists (source))
@@ -132,6 +140,14 @@ bool AppendFile::append (const void* data, size_t size)
         d += n;
         size -= (size_t) n;
     }
+    return true;
+}
+
+bool AppendFile::flushToDisk()
+{
+    while (::fsync (fd) != 0)
+        if (errno != EINTR)
+            return false;
     return true;
 }
 } // namespace T913::platform

@@ -23,6 +23,9 @@ bool entryExists (const juce::File& file);
 /** A folder that is a real folder, not a symbolic link to one. */
 bool isRealFolder (const juce::File& file);
 
+/** A regular file that is not a symbolic link to one. */
+bool isRealFile (const juce::File& file);
+
 /** Renames `source` to `target` and never replaces anything that is at the target. */
 bool renameWithoutReplacing (const juce::File& source, const juce::File& target);
 
@@ -42,6 +45,8 @@ public:
     bool read (juce::int64 offset, void* dest, size_t size) const;
     /** Writes all the bytes at the end; false when not all could be written. */
     bool append (const void* data, size_t size);
+    /** Flushes what was written to the disk (fsync); false when the system reports a failure. */
+    bool flushToDisk();
 
 private:
     explicit AppendFile (int descriptor) : fd (descriptor) {}

@@ -29,16 +29,20 @@ juce::File installChild (const juce::String& relative)
     return childInside (getInstallFolder(), relative);
 }
 
-juce::File userDataFolder()
+} // namespace
+
+juce::File getUserDataFolder()
 {
     return getDocumentsFolder().getChildFile ("YOKA").getChildFile ("Tweak&Pass");
 }
 
+namespace
+{
 /** Creating a folder here never stops the program: a folder that cannot be made shows up later
     as a failed write in the file's own writer. */
 juce::File userFolder (const juce::String& relative, bool create)
 {
-    auto folder = userDataFolder().getChildFile (relative);
+    auto folder = getUserDataFolder().getChildFile (relative);
     if (create && ! folder.isDirectory())
         folder.createDirectory();
     return folder;

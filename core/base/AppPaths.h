@@ -48,6 +48,9 @@ juce::File getDocumentationFolder();
 /** The user's Documents folder. */
 juce::File getDocumentsFolder();
 
+/** Documents/YOKA/Tweak&Pass: the user's data folder, which holds every folder below. */
+juce::File getUserDataFolder();
+
 /** Name of the settings file in the setting folders. */
 inline constexpr const char* kSettingFileName = "Tweak&Pass.xml";
 

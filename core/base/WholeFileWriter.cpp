@@ -1,11 +1,22 @@
 #include "core/base/WholeFileWriter.h"
 
+#include "platform/FileSystem.h"
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
 
 namespace T913
 {
 namespace
 {
+constexpr int kWorkNameAttempts = 8;      // a fresh random name each time one is taken
+constexpr int kWorkNameKeptChars = 48;    // keeps the work name well inside a file name's 255 bytes
+constexpr int kMaxCleanDepth = 64;        // folders deeper than this are not walked for work files
+
 /** True when the file holds exactly these bytes (read in blocks; false on any read failure). */
 bool holdsBytes (const juce::File& file, const void* data, size_t size)
 {
@@ -40,21 +51,85 @@ juce::Result writeFileWhole (const juce::File& file, const void* data, size_t si
     if (holdsBytes (file, data, size))
         return juce::Result::ok();
 
-    const auto cannotWrite = juce::Result::fail ("Cannot write " + file.getFullPathName());
-    juce::TemporaryFile temp (file);
+    const auto cannotWrite = [&file] (const juce::String& why)
     {
-        juce::FileOutputStream out (temp.getFile());
-        if (! out.openedOk() || ! out.write (data, size))
-            return cannotWrite;
-        out.flush();
-        if (out.getStatus().failed())
-            return cannotWrite;
+        return juce::Result::fail ("Cannot write " + file.getFullPathName() + ": " + why);
+    };
+
+    juce::File work;
+    std::unique_ptr<platform::AppendFile> out;
+    juce::String whyNot;
+    for (int attempt = 0; attempt < kWorkNameAttempts && out == nullptr; ++attempt)
+    {
+        work = workFileBeside (file);
+        out = platform::AppendFile::open (work, true, whyNot);
+    }
+    if (out == nullptr)
+        return cannotWrite (whyNot);
+
+    // Flushed before the rename: after a crash the target holds the old bytes or all the new.
+    errno = 0;
+    const bool written = out->append (data, size) && out->flushToDisk() && out->getSize() == (juce::int64) size;
+    const int error = errno;
+    out.reset();
+    if (! written)
+    {
+        work.deleteFile();
+        return cannotWrite (error == ENOSPC ? juce::String ("the disk is full")
+                                            : error != 0 ? juce::String (std::strerror (error)) : juce::String ("a short write"));
     }
 
-    if (temp.getFile().getSize() != (juce::int64) size || ! temp.overwriteTargetFileWithTemporary())
-        return cannotWrite;
-
+    if (std::rename (work.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
+    {
+        const juce::String why (std::strerror (errno));
+        work.deleteFile();
+        return cannotWrite (why);
+    }
     return juce::Result::ok();
+}
+
+juce::File workFileBeside (const juce::File& target)
+{
+    thread_local std::mt19937_64 random { std::random_device{}() ^ (std::uint64_t) juce::Time::getHighResolutionTicks() };
+    const auto name = target.getFileName().substring (0, kWorkNameKeptChars);
+    return target.getSiblingFile ("." + name + "." + juce::String::toHexString ((juce::int64) random()).paddedLeft ('0', 16)
+                                  + kWorkFileExtension);
+}
+
+bool isWorkFileName (const juce::String& fileName)
+{
+    const juce::String extension (kWorkFileExtension);
+    constexpr int hexDigits = 16;
+    const int minLength = 1 + 1 + hexDigits + extension.length();   // ".", ".", the digits
+    if (! fileName.startsWithChar ('.') || ! fileName.endsWith (extension) || fileName.length() < minLength)
+        return false;
+    const auto beforeExtension = fileName.dropLastCharacters (extension.length());
+    const auto digits = beforeExtension.getLastCharacters (hexDigits);
+    return beforeExtension.dropLastCharacters (hexDigits).endsWithChar ('.')
+        && digits.containsOnly ("0123456789abcdef");
+}
+
+int removeLeftoverWorkFiles (const juce::File& folder)
+{
+    int removed = 0;
+    std::function<void (const juce::File&, int)> clean = [&] (const juce::File& dir, int depth)
+    {
+        for (const auto& entry : dir.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no))
+        {
+            if (platform::isRealFolder (entry))
+            {
+                if (depth < kMaxCleanDepth)
+                    clean (entry, depth + 1);
+            }
+            else if (isWorkFileName (entry.getFileName()) && platform::isRealFile (entry) && entry.deleteFile())
+            {
+                ++removed;
+            }
+        }
+    };
+    if (folder.isDirectory())
+        clean (folder, 0);
+    return removed;
 }
 
 juce::Result writeTextFileWhole (const juce::File& file, const juce::String& text)

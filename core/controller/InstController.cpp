@@ -56,6 +56,7 @@ InstController::InstController (const juce::String& commandLineToUse, Controller
     logger = StartupSteps::openErrorLog();
     juce::Logger::setCurrentLogger (logger.get());
     StartupSteps::writeSystemInfoToLog();
+    StartupSteps::removeLeftoverWorkFiles();
     if (services.earlierStartNotes)
         for (auto& note : services.earlierStartNotes())
         {

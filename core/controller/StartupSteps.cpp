@@ -1,6 +1,7 @@
 #include "core/controller/StartupSteps.h"
 
 #include "core/base/AppPaths.h"
+#include "core/base/WholeFileWriter.h"
 #include "platform/SystemInfo.h"
 
 namespace T913::StartupSteps
@@ -44,6 +45,13 @@ bool migrateLegacyFolders()
         legacyTemporary.moveFileTo (AppPaths::getTemporaryFolder (false));
 
     return moved;
+}
+
+void removeLeftoverWorkFiles()
+{
+    const int removed = T913::removeLeftoverWorkFiles (AppPaths::getUserDataFolder());
+    if (removed > 0)
+        juce::Logger::writeToLog ("Removed " + juce::String (removed) + " unfinished work files of an earlier run.");
 }
 
 bool isFirstRunCopyNeeded()

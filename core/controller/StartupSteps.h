@@ -15,6 +15,11 @@ namespace T913::StartupSteps
     folder to the temporary folder. True when a library folder was moved. */
 bool migrateLegacyFolders();
 
+/** Removes the work files of whole-file writes that an earlier run left unfinished (killed or
+    crashed mid-write) anywhere in the user's data folder, and logs how many there were. Only
+    names of the writer's work-file form go; nothing else is touched. */
+void removeLeftoverWorkFiles();
+
 /** True when the PC library folder is missing, or the settings file is. */
 bool isFirstRunCopyNeeded();
 

@@ -1,9 +1,11 @@
 #include "core/base/WholeFileWriter.h"
+#include "core/base/ModelTables.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace T913;
 
@@ -97,5 +99,97 @@ TEST_F (WholeFileWriter, RefusesPathsItCannotWriteAndLeavesTheOldFile)
     EXPECT_FALSE (folder.getChildFile ("none").exists());
     EXPECT_EQ (kept.loadFileAsString(), "old");
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST_F (WholeFileWriter, WorkFilesCarryANameNoScanListsAndNeverStayBehind)
+{
+    const auto target = folder.getChildFile ("Group.r9a");
+    const auto work = workFileBeside (target);
+    EXPECT_EQ (work.getParentDirectory(), folder);
+    EXPECT_TRUE (work.getFileName().startsWith (".Group.r9a.")) << work.getFileName();
+    EXPECT_TRUE (isWorkFileName (work.getFileName()));
+    EXPECT_NE (workFileBeside (target), work);
+
+    // No model's group or patch extension: a scan of any model passes over it.
+    for (const auto& row : kModelRows)
+    {
+        SCOPED_TRACE (row.shortName);
+        EXPECT_NE (work.getFileExtension(), "." + groupExtensionOfModel (row.flag));
+        EXPECT_NE (work.getFileExtension(), "." + patchExtensionOfModel (row.flag));
+        EXPECT_EQ (modelFlagsFromGroupExtension (work.getFullPathName()), 0u);
+        EXPECT_EQ (modelFlagsFromPatchExtension (work.getFullPathName()), 0u);
+    }
+
+    // A target whose name fills a file name still has a work name the file system takes.
+    const auto longTarget = folder.getChildFile (juce::String::repeatedString ("g", 250) + ".r9a");
+    EXPECT_LE (workFileBeside (longTarget).getFileName().getNumBytesAsUTF8(), (size_t) 255);
+    ASSERT_TRUE (writeTextFileWhole (longTarget, "new").wasOk());
+
+    // A write that the disk cuts short leaves neither a work file nor a changed target.
+    ASSERT_TRUE (writeTextFileWhole (target, "old").wasOk());
+    {
+        const tptest::ScopedFileSizeLimit limit (100);
+        ASSERT_TRUE (limit.isActive());
+        const juce::String big = juce::String::repeatedString ("x", 1000);
+        EXPECT_TRUE (writeTextFileWhole (target, big).failed());
+    }
+    EXPECT_EQ (target.loadFileAsString(), "old");
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+}
+
+struct WorkNameCase { const char* name; const char* fileName; bool isWork; };
+void PrintTo (const WorkNameCase& c, std::ostream* os) { *os << c.name; }
+class WorkFileName : public ::testing::TestWithParam<WorkNameCase> {};
+TEST_P (WorkFileName, MatchesOnlyTheWriterForm)
+{
+    EXPECT_EQ (isWorkFileName (GetParam().fileName), GetParam().isWork) << GetParam().fileName;
+}
+INSTANTIATE_TEST_SUITE_P (Names, WorkFileName, ::testing::Values (
+    WorkNameCase { "work_file",              ".Group.r9a.0123456789abcdef.tpwork", true },
+    WorkNameCase { "work_file_of_no_name",   "..0123456789abcdef.tpwork",          true },
+    WorkNameCase { "group_file",             "Group.r9a",                          false },
+    WorkNameCase { "older_temporary_form",   "Group_temp1a2b3c4d.r9a",             false },
+    WorkNameCase { "not_hidden",             "Group.r9a.0123456789abcdef.tpwork",  false },
+    WorkNameCase { "short_random_part",      ".Group.r9a.0123abcdef.tpwork",       false },
+    WorkNameCase { "capital_hex",            ".Group.r9a.0123456789ABCDEF.tpwork", false },
+    WorkNameCase { "no_dot_before_digits",   ".Group0123456789abcdef.tpwork",      false },
+    WorkNameCase { "other_extension",        ".Group.r9a.0123456789abcdef.tpworks", false },
+    WorkNameCase { "the_extension_alone",    ".tpwork",                            false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (WholeFileWriter, LeftoverWorkFilesAreRemovedAndNothingElse)
+{
+    // A library as a kill during writes leaves it: work files beside groups, one folder down too.
+    const auto sub = folder.getChildFile ("Sub");
+    ASSERT_TRUE (sub.createDirectory());
+    const auto outside = tptest::makeScratchFolder ("whole-file-writer-outside");
+    const auto outsideWork = outside.getChildFile (".Far.r9a.0123456789abcdef.tpwork");
+    ASSERT_TRUE (outsideWork.replaceWithText ("elsewhere"));
+
+    const juce::StringArray kept { "Group.r9a", "Group_temp1a2b3c4d.r9a", "OrderInf.xml", "notes.tpwork" };
+    for (const auto& name : kept)
+        ASSERT_TRUE (folder.getChildFile (name).replaceWithText ("kept"));
+    const auto leftovers = { folder.getChildFile (".Group.r9a.00000000000000aa.tpwork"),
+                             sub.getChildFile (".Deep.r6a.00000000000000bb.tpwork") };
+    for (const auto& f : leftovers)
+        ASSERT_TRUE (f.replaceWithText ("cut"));
+
+    // Links are ours to leave: one named like a work file, one to a folder that holds one.
+    const auto linkNamedLikeWork = folder.getChildFile (".Link.r9a.00000000000000cc.tpwork");
+    ASSERT_EQ (::symlink (outsideWork.getFullPathName().toRawUTF8(), linkNamedLikeWork.getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink (outside.getFullPathName().toRawUTF8(), folder.getChildFile ("Linked").getFullPathName().toRawUTF8()), 0);
+    // A folder named like a work file is no work file.
+    const auto folderNamedLikeWork = folder.getChildFile (".Dir.00000000000000dd.tpwork");
+    ASSERT_TRUE (folderNamedLikeWork.createDirectory());
+
+    EXPECT_EQ (removeLeftoverWorkFiles (folder), 2);
+    for (const auto& f : leftovers)
+        EXPECT_FALSE (f.exists()) << f.getFullPathName();
+    for (const auto& name : kept)
+        EXPECT_TRUE (folder.getChildFile (name).existsAsFile()) << name;
+    EXPECT_TRUE (outsideWork.existsAsFile());
+    EXPECT_TRUE (linkNamedLikeWork.existsAsFile());
+    EXPECT_TRUE (folderNamedLikeWork.isDirectory());
+    EXPECT_EQ (removeLeftoverWorkFiles (folder.getChildFile ("missing")), 0);
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/controller/StartupSteps.h"
 #include "core/base/ControllerCommands.h"
 #include "core/base/ModelTables.h"
+#include "core/base/WholeFileWriter.h"
 #include "platform/FileSystem.h"
 
 #include <sys/stat.h>
@@ -414,6 +415,28 @@ INSTANTIATE_TEST_SUITE_P (Cases, LegacyFolders, ::testing::Values (
     LegacyCase { "plain_name_free", {}, true, "patchgroupR4Ko" },
     LegacyCase { "plain_and_2_taken_gives_3", { "patchgroupR4Ko", "patchgroupR4Ko(2)" }, true, "patchgroupR4Ko(3)" }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (Startup, WorkFilesLeftByAnEarlierRunAreRemovedAndLogged)
+{
+    makeUserTree();
+    // As a kill during writes leaves them: beside a library group, in Temporary, in the settings.
+    const auto library = AppPaths::getPatchGroupFolder (false);
+    const auto group = library.getChildFile ("Set.r9a");
+    ASSERT_TRUE (group.replaceWithText ("group"));
+    const juce::Array<juce::File> leftovers {
+        workFileBeside (group),
+        workFileBeside (AppPaths::getTemporaryFolder (true).getChildFile ("Preset Patch.r9a")),
+        workFileBeside (AppPaths::getSettingFile (false)) };
+    for (const auto& f : leftovers)
+        ASSERT_TRUE (f.replaceWithText ("cut"));
+
+    start();
+
+    for (const auto& f : leftovers)
+        EXPECT_FALSE (f.exists()) << f.getFullPathName();
+    EXPECT_EQ (group.loadFileAsString(), "group");
+    EXPECT_TRUE (errorLogFile().loadFileAsString().contains ("Removed 3 unfinished work files"));
+}
 
 TEST_F (Startup, WithoutLegacyFoldersTheR4FamilyIsNotChecked)
 {

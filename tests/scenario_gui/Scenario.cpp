@@ -1632,13 +1632,10 @@ juce::File Scenario::waitForNewGroup (const juce::Array<juce::File>& before) con
 
 juce::Array<juce::File> Scenario::libraryGroupsNow() const
 {
-    juce::Array<juce::File> files;
-    // A file being written whole lies beside its target under a temporary name for a moment.
-    for (const auto& f : documentsFolder().getChildFile ("patchgroup").findChildFiles (juce::File::findFiles, true,
-                                                                                         "*." + T913::groupExtensionOfModel (edited.modelFlags)))
-        if (! f.getFileNameWithoutExtension().contains ("_temp"))
-            files.add (f);
-    return files;
+    // A file being written whole lies beside its target under a work name of no model's
+    // extension, which this listing passes over as the library's scan does.
+    return documentsFolder().getChildFile ("patchgroup").findChildFiles (juce::File::findFiles, true,
+                                                                          "*." + T913::groupExtensionOfModel (edited.modelFlags));
 }
 
 const MapComponent* Scenario::buttonWithText (const ScreenMap& map, const juce::String& text)
