@@ -1,50 +1,111 @@
 #include "platform/RegularFiles.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace T913::platform
 {
-bool readRegularFile (const juce::File& file, std::size_t maxBytes, juce::MemoryBlock& bytes)
+std::unique_ptr<RegularFileInputStream> RegularFileInputStream::open (const juce::File& file, juce::String& whyNot)
 {
-    bytes.reset();
+    whyNot.clear();
     if (file == juce::File())
-        return false;
+    {
+        whyNot = "missing";
+        return nullptr;
+    }
 
     // Non-blocking, so that a pipe at the path cannot hold the caller before the check below.
     const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
-        return false;
+    {
+        whyNot = errno == ENOENT || errno == ENOTDIR ? "missing" : "cannot be read";
+        return nullptr;
+    }
 
     struct stat info;
-    bool ok = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode);
+    if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode))
+    {
+        ::close (fd);
+        whyNot = "not a regular file";
+        return nullptr;
+    }
+
+    // A regular file is read as usual from here on.
+    const int flags = ::fcntl (fd, F_GETFL);
+    if (flags == -1 || ::fcntl (fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
+    {
+        ::close (fd);
+        whyNot = "cannot be read";
+        return nullptr;
+    }
+    return std::unique_ptr<RegularFileInputStream> (new RegularFileInputStream (fd, (juce::int64) info.st_size));
+}
+
+RegularFileInputStream::~RegularFileInputStream()
+{
+    ::close (fd);
+}
+
+int RegularFileInputStream::read (void* dest, int maxBytes)
+{
+    auto* d = static_cast<char*> (dest);
+    int done = 0;
+    while (done < maxBytes)
+    {
+        const auto got = ::pread (fd, d + done, (size_t) (maxBytes - done), (off_t) position);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += (int) got;
+        position += got;
+    }
+    return done;
+}
+
+bool RegularFileInputStream::setPosition (juce::int64 newPosition)
+{
+    if (newPosition < 0)
+        return false;
+    position = newPosition;
+    return true;
+}
+
+juce::Result readRegularFile (const juce::File& file, std::size_t maxBytes, juce::MemoryBlock& bytes)
+{
+    bytes.reset();
+    juce::String whyNot;
+    auto in = RegularFileInputStream::open (file, whyNot);
+    if (in == nullptr)
+        return juce::Result::fail (whyNot);
 
     // The size the file claims is not trusted (the system's attribute files all claim a page):
     // reading stops one byte past the limit.
     juce::MemoryBlock content;
-    char buffer[4096];
+    char buffer[65536];
     std::size_t total = 0;
-    while (ok && total <= maxBytes)
+    while (total <= maxBytes)
     {
-        const auto wanted = juce::jmin (sizeof (buffer), maxBytes + 1 - total);
-        const auto got = ::read (fd, buffer, wanted);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            ok = false;
+        const auto wanted = (int) juce::jmin (sizeof (buffer), maxBytes + 1 - total);
+        errno = 0;
+        const auto got = in->read (buffer, wanted);
         if (got <= 0)
+        {
+            if (errno != 0)
+                return juce::Result::fail ("cannot be read");
             break;
+        }
         content.append (buffer, (std::size_t) got);
         total += (std::size_t) got;
     }
-    ::close (fd);
 
-    if (! ok || total > maxBytes)
-        return false;
+    if (total > maxBytes)
+        return juce::Result::fail ("larger than " + juce::File::descriptionOfSizeInBytes ((juce::int64) maxBytes));
     bytes.swapWith (content);
-    return true;
+    return juce::Result::ok();
 }
 
 bool isRegularExecutableFile (const juce::File& file)

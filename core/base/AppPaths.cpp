@@ -2,6 +2,8 @@
 
 #include "core/base/ModelTables.h"
 #include "platform/InstallLocation.h"
+#include "platform/RegularFiles.h"
+#include "core/base/AppSetting.h"
 #include "core/base/WholeFileWriter.h"
 
 namespace T913::AppPaths
@@ -168,7 +170,7 @@ bool copyDefaultSettingFile()
     if (! target.exists() && source.existsAsFile())
     {
         juce::MemoryBlock bytes;
-        if (source.loadFileAsData (bytes))
+        if (platform::readRegularFile (source, (size_t) AppSetting::kMaxFileBytes, bytes))
             writeFileWhole (target, bytes.getData(), bytes.getSize());
     }
 

@@ -1,5 +1,6 @@
 #include "core/base/ArchiveReader.h"
 #include "core/base/TextHelpers.h"
+#include "platform/RegularFiles.h"
 
 namespace T913
 {
@@ -171,12 +172,13 @@ juce::Result ArchiveReader::readMember (const juce::File& archiveFile, const juc
                                         juce::MemoryBlock& member)
 {
     member.reset();
-    juce::FileInputStream stream (archiveFile);
+    juce::String whyNot;
+    auto stream = platform::RegularFileInputStream::open (archiveFile, whyNot);
 
-    if (! stream.openedOk())
-        return fail ("cannot open " + archiveFile.getFullPathName());
+    if (stream == nullptr)
+        return fail ("cannot open " + archiveFile.getFullPathName() + ": " + whyNot);
 
-    return readMember (stream, steps, member);
+    return readMember (*stream, steps, member);
 }
 
 bool ArchiveReader::findArchiveOnPath (const juce::File& path, juce::File& archiveFile,
@@ -213,11 +215,8 @@ juce::Result readArchiveBytes (const juce::File& path, juce::MemoryBlock& block)
 
     if (path.existsAsFile())
     {
-        if (! path.loadFileAsData (block))
-        {
-            block.reset();
-            return juce::Result::fail ("cannot read " + path.getFullPathName());
-        }
+        if (const auto read = platform::readRegularFile (path, kMaxLooseFileBytes, block); read.failed())
+            return juce::Result::fail ("cannot read " + path.getFullPathName() + ": " + read.getErrorMessage());
         return juce::Result::ok();
     }
 

@@ -60,7 +60,12 @@ private:
 
 namespace AppPaths
 {
-/** Reads a plain file at `path`, or else the archive member that `path` names. On success `size`
+/** Largest plain file read in place of an archive member: far above any image or description the
+    install holds. */
+constexpr size_t kMaxLooseFileBytes = 64 * 1024 * 1024;
+
+/** Reads a plain file at `path` (a regular file only, never a pipe or a device), or else the
+    archive member that `path` names. On success `size`
     is the byte count and `block` holds exactly those bytes; on any failure it is false, `size`
     is 0 and `block` is empty. */
 bool readArchiveMember (const juce::File& path, juce::MemoryBlock& block, size_t& size);

@@ -1,6 +1,7 @@
 #include "core/base/WholeFileWriter.h"
 
 #include "platform/FileSystem.h"
+#include "platform/RegularFiles.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -20,17 +21,16 @@ constexpr int kMaxCleanDepth = 64;        // folders deeper than this are not wa
 /** True when the file holds exactly these bytes (read in blocks; false on any read failure). */
 bool holdsBytes (const juce::File& file, const void* data, size_t size)
 {
-    if (! file.existsAsFile() || file.getSize() != (juce::int64) size)
-        return false;
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
+    juce::String whyNot;
+    auto in = platform::RegularFileInputStream::open (file, whyNot);
+    if (in == nullptr || in->getTotalLength() != (juce::int64) size)
         return false;
     char block[65536];
     const auto* expected = static_cast<const char*> (data);
     for (size_t done = 0; done < size;)
     {
         const auto wanted = (int) juce::jmin (sizeof (block), size - done);
-        if (in.read (block, wanted) != wanted || std::memcmp (block, expected + done, (size_t) wanted) != 0)
+        if (in->read (block, wanted) != wanted || std::memcmp (block, expected + done, (size_t) wanted) != 0)
             return false;
         done += (size_t) wanted;
     }

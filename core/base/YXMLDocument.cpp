@@ -1,5 +1,7 @@
 #include "YXMLDocument.h"
 
+#include "platform/RegularFiles.h"
+
 #include "core/base/XmlTextGuard.h"
 #include "core/base/TextHelpers.h"
 
@@ -108,20 +110,20 @@ juce::XmlElement* YXMLDocument::getDocumentElement()
 juce::Result YXMLDocument::readFileText (const juce::File& source, juce::int64 maxBytes, juce::String& out)
 {
     out.clear();
-    if (! source.existsAsFile())
-        return juce::Result::fail ("missing");
+    // Only a regular file is opened, and never with a wait: a pipe or a device named like one of
+    // the program's files (in the library, on the command line, dropped) is refused.
+    juce::String whyNot;
+    auto in = platform::RegularFileInputStream::open (source, whyNot);
+    if (in == nullptr)
+        return juce::Result::fail (whyNot);
 
     const auto tooLarge = juce::Result::fail ("larger than " + juce::File::descriptionOfSizeInBytes (maxBytes));
-    if (source.getSize() > maxBytes)
+    if (in->getTotalLength() > maxBytes)
         return tooLarge;
-
-    juce::FileInputStream in (source);
-    if (! in.openedOk())
-        return juce::Result::fail ("cannot be read");
 
     // The size is checked again on what was read: the file may have grown since.
     juce::MemoryBlock data;
-    in.readIntoMemoryBlock (data, (ssize_t) maxBytes + 1);
+    in->readIntoMemoryBlock (data, (ssize_t) maxBytes + 1);
     if ((juce::int64) data.getSize() > maxBytes)
         return tooLarge;
 

@@ -35,6 +35,26 @@ TEST_F (GroupTest, RescanListsOnlyPatchGroupsThatLoad)
     EXPECT_EQ (PatchManager::loadPatchSetFile (rootFolder.getChildFile ("missing.r6a").getFullPathName()), nullptr);
 }
 
+TEST_F (GroupTest, RescanPassesOverPipesAndDevicesNamedLikeTheLibrarysFiles)
+{
+    writeGroup (rootFolder, "good.r6a", kModelR6, "Good");
+    const auto sub = makeFolder (rootFolder, "Sub");
+    writeGroup (sub, "deep.r9a", kModelR9, "Deep");
+    // Nothing ever writes to these: an open that waits for a writer would hold the scan.
+    tptest::ScopedFifo pipeGroup (rootFolder.getChildFile ("Pipe.r6a"));
+    tptest::ScopedFifo pipeOrder (sub.getChildFile ("OrderInf.xml"));
+    ASSERT_TRUE (pipeGroup.isMade() && pipeOrder.isMade());
+    ASSERT_EQ (::symlink ("/dev/zero", rootFolder.getChildFile ("Zero.r9a").getFullPathName().toRawUTF8()), 0);
+
+    root.rescan();
+
+    EXPECT_FALSE (pipeGroup.hadToRelease() || pipeOrder.hadToRelease()) << "the scan waited in an open";
+    EXPECT_EQ (groupFileNames (root), juce::String ("good.r6a"));
+    ASSERT_NE (child ("Sub"), nullptr);
+    EXPECT_EQ (groupFileNames (*child ("Sub")), juce::String ("deep.r9a"));
+    EXPECT_EQ (PatchManager::loadPatchSetFile (rootFolder.getChildFile ("Pipe.r6a").getFullPathName()), nullptr);
+}
+
 TEST_F (GroupTest, NewPatchGroupIsWrittenAndAppended)
 {
     writeGroup (rootFolder, "first.r6a");

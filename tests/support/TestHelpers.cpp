@@ -4,7 +4,10 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tptest
 {
@@ -77,5 +80,36 @@ ScopedFileSizeLimit::~ScopedFileSizeLimit()
         ::setrlimit (RLIMIT_FSIZE, &limit);
     }
     std::signal (SIGXFSZ, previousHandler);
+}
+
+ScopedFifo::ScopedFifo (const juce::File& fifoPath, int releaseAfterMs)
+    : path (fifoPath)
+{
+    made = ::mkfifo (path.getFullPathName().toRawUTF8(), 0644) == 0;
+    if (! made)
+        return;
+    watchdog = std::thread ([this, releaseAfterMs]
+    {
+        // Opening the write end without blocking succeeds only while a reader waits in its open;
+        // a faulty reader may open it again, so the release goes on until the end.
+        for (int wait = releaseAfterMs; ! done.wait (wait); wait = 100)
+        {
+            const int fd = ::open (path.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+            {
+                released = true;
+                ::close (fd);
+            }
+        }
+    });
+}
+
+ScopedFifo::~ScopedFifo()
+{
+    done.signal();
+    if (watchdog.joinable())
+        watchdog.join();
+    if (made)
+        ::unlink (path.getFullPathName().toRawUTF8());
 }
 } // namespace tptest

@@ -2,7 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace tptest
 {
@@ -48,5 +50,27 @@ private:
     bool active = false;
     unsigned long long savedCurrent = 0;
     JUCE_DECLARE_NON_COPYABLE (ScopedFileSizeLimit)
+};
+
+/** A FIFO made at a path for the lifetime of the object. A reader that blocks in its open
+    (nothing writes to it) is let go after `releaseAfterMs` by an open of its write end, so that
+    such a fault fails the test (the reader sees an empty file, late) instead of hanging it. */
+class ScopedFifo
+{
+public:
+    explicit ScopedFifo (const juce::File& path, int releaseAfterMs = 5000);
+    ~ScopedFifo();
+    /** False when the FIFO could not be made. */
+    bool isMade() const noexcept      { return made; }
+    /** True once a blocked reader had to be let go. */
+    bool hadToRelease() const noexcept { return released.load(); }
+
+private:
+    juce::File path;
+    bool made = false;
+    std::atomic<bool> released { false };
+    juce::WaitableEvent done;
+    std::thread watchdog;
+    JUCE_DECLARE_NON_COPYABLE (ScopedFifo)
 };
 } // namespace tptest
