@@ -10,6 +10,7 @@
 #include "library/AreaNames.h"
 #include "library/SectionPatchTree.h"
 #include "libraryfolders/PatchManager.h"
+#include "platform/FileSystem.h"
 
 namespace T913
 {
@@ -48,6 +49,14 @@ void clearTemporaryFolder (const juce::String& keptFile)
     const auto folder = AppPaths::getTemporaryFolder (true);
     if (! folder.isDirectory())
         return;
+    // Only the program's own folder is cleaned: a link put in its place (or a path that leads out
+    // of the user's data folder) would have the clean-up delete the loose files of another.
+    if (! platform::isRealFolderInside (folder, AppPaths::getUserDataFolder()))
+    {
+        juce::Logger::writeToLog ("The Temporary folder is not cleaned: it is a link or lies outside the user's data folder: "
+                                  + folder.getFullPathName());
+        return;
+    }
     const juce::File kept (juce::File::isAbsolutePath (keptFile) ? juce::File (keptFile) : juce::File());
     for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
         if (file != kept)

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,6 +43,29 @@ bool isRealFolder (const juce::File& file)
         return false;
     struct stat info;
     return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISDIR (info.st_mode);
+}
+
+namespace
+{
+/** The path with every link and "." or ".." resolved; empty when it cannot be resolved. */
+juce::File resolvedPath (const juce::File& file)
+{
+    char* resolved = ::realpath (file.getFullPathName().toRawUTF8(), nullptr);
+    if (resolved == nullptr)
+        return {};
+    const juce::File result (juce::String::fromUTF8 (resolved));
+    std::free (resolved);
+    return result;
+}
+} // namespace
+
+bool isRealFolderInside (const juce::File& folder, const juce::File& owner)
+{
+    if (! isRealFolder (folder))
+        return false;
+    const auto resolvedFolder = resolvedPath (folder);
+    const auto resolvedOwner = resolvedPath (owner);
+    return resolvedFolder != juce::File() && resolvedOwner != juce::File() && resolvedFolder.isAChildOf (resolvedOwner);
 }
 
 bool isRealFile (const juce::File& file)

@@ -23,6 +23,10 @@ bool entryExists (const juce::File& file);
 /** A folder that is a real folder, not a symbolic link to one. */
 bool isRealFolder (const juce::File& file);
 
+/** A real folder (not a symbolic link) whose path, every link on the way resolved, lies inside
+    `owner`'s resolved path: a folder that is the owner's own to clean. */
+bool isRealFolderInside (const juce::File& folder, const juce::File& owner);
+
 /** A regular file that is not a symbolic link to one. */
 bool isRealFile (const juce::File& file);
 

@@ -134,4 +134,48 @@ TEST_F (LibraryTreeTemporary, TheStartKeepsTheCommandLinesFileInTheTemporaryFold
     // The last run's loose file went; this run's own read took its name again.
     EXPECT_NE (loose.loadFileAsString(), "old");
 }
+
+class LibraryTreeStartPipe : public LibraryTreeTemporary, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P (LibraryTreeStartPipe, IsRefusedWithoutAWait)
+{
+    // Nothing ever writes to it: an open that waits for a writer would hold the start.
+    const auto path = outside().getChildFile (GetParam());
+    tptest::ScopedFifo fifo (path);
+    ASSERT_TRUE (fifo.isMade());
+    startCommandLine = "\"" + path.getFullPathName() + "\"";
+    startTree ({ "R6" });
+    EXPECT_FALSE (fifo.hadToRelease()) << "the start waited in an open";
+    EXPECT_EQ (tree().getTemporaryRoot(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P (Names, LibraryTreeStartPipe, ::testing::Values ("Pipe Set.r6a", "Pipe.r6p"),
+    [] (const auto& info) { return std::string (info.index == 0 ? "group_name" : "patch_name"); });
+
+struct LinkedTemporaryCase { const char* name; bool toTheLibrary; };
+void PrintTo (const LinkedTemporaryCase& c, std::ostream* os) { *os << c.name; }
+class LibraryTreeLinkedTemporary : public LibraryTreeTemporary,
+                                   public ::testing::WithParamInterface<LinkedTemporaryCase> {};
+
+TEST_P (LibraryTreeLinkedTemporary, IsNotCleanedAndTheStartSaysSo)
+{
+    // A link in the Temporary folder's place: its target's loose files are not the program's.
+    const auto target = GetParam().toTheLibrary ? library : outside().getChildFile ("Elsewhere");
+    ASSERT_TRUE (target.createDirectory().wasOk());
+    const auto loose = libtest::writeGroupFile (target, "Loose Set.r6a", kModelR6, "Loose Set");
+    const auto temporary = AppPaths::getTemporaryFolder (false);
+    temporary.deleteRecursively();
+    ASSERT_EQ (::symlink (target.getFullPathName().toRawUTF8(), temporary.getFullPathName().toRawUTF8()), 0);
+
+    startTree ({ "R6" });
+
+    EXPECT_TRUE (loose.existsAsFile());
+    EXPECT_TRUE (AppPaths::getSettingFolder (false).getChildFile ("ErrLog.log").loadFileAsString()
+                     .contains ("The Temporary folder is not cleaned: it is a link"));
+}
+
+INSTANTIATE_TEST_SUITE_P (Targets, LibraryTreeLinkedTemporary, ::testing::Values (
+    LinkedTemporaryCase { "outside_the_data_folder", false },
+    LinkedTemporaryCase { "the_library_folder",      true }),
+    [] (const auto& info) { return std::string (info.param.name); });
 } // namespace tptree
