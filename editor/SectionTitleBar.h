@@ -95,6 +95,9 @@ public:
     bool isTempoPopupShown() const                       { return tempoSlider.isOnDesktop(); }
     /** Where the patch label was last drawn. */
     juce::Rectangle<int> getNameArea() const noexcept    { return nameArea; }
+    /** The patch label as the bar draws it ("A3:Blues 04" and the modified mark), empty when it
+        draws none (no pedal, no group in the work area, the name being edited, disabled). */
+    juce::String getPatchLabel();
     /** Starts a name edit as a click on the name area does (when one may start). */
     void startNameEdit();
 
