@@ -255,7 +255,8 @@ void SectionTitleBar::paint (juce::Graphics& g)
         closeNameEditor();
     }
 
-    if (const auto text = getPatchLabel(); text.isNotEmpty())
+    drawnLabel = getPatchLabel();
+    if (const auto& text = drawnLabel; text.isNotEmpty())
     {
         const auto font = texts->getFont ("Editor/Top/PatchName");
         g.setFont (font);

@@ -5,9 +5,11 @@
 #include "LaderViewFixture.h"
 
 #include "core/controller/ChangeRecord.h"
+#include "core/FirmwareLimits.h"
 #include "editor/SectionEditorAndTotal.h"
 #include "editor/SectionTitleBar.h"
 #include "editor/SectionTotal.h"
+#include "guiservices/FileDialogs.h"
 #include "views/SP_PatchViewList.h"
 
 namespace tpviews
@@ -23,6 +25,8 @@ protected:
     void SetUp() override
     {
         LaderViewFixture::SetUp();
+        copyBuiltModelFiles ({ "MaxTypeNoPerVersion.xml" });   // the firmware check of imports
+        resetFirmwareLimitLists();
         realViews.list = SectionPatchView::defaultViewCreators().list;
         realEditors = true;
     }
@@ -31,6 +35,7 @@ protected:
     {
         YDialogWindow::setOpenedHook ({});
         LaderViewFixture::TearDown();
+        resetFirmwareLimitLists();
     }
 
     /** Slot i's name and patch level as the pedal holds them before the test. */
@@ -209,6 +214,7 @@ TEST_P (MovedPatch, StaysTheEditedPatchAtItsNewSlotAndIsStoredThere)
     settle();
 
     EXPECT_TRUE (bar().getPatchLabel().startsWith ("A8:Blues 04")) << bar().getPatchLabel().toStdString();
+    EXPECT_TRUE (bar().getDrawnPatchLabel().startsWith ("A8:Blues 04")) << "on the screen: " << bar().getDrawnPatchLabel().toStdString();
     EXPECT_EQ (pedal (0).getCurrentSlot(), 8);
     EXPECT_EQ (cmd (kGetLastProgram), 8);
     EXPECT_EQ (manager().getCurrent()->getPatchNumber(), 8);
@@ -232,5 +238,72 @@ INSTANTIATE_TEST_SUITE_P (Views, MovedPatch, ::testing::Values (
     MoveCase { "ladder", true }),
     [] (const auto& info) { return std::string (info.param.name); });
 
+//==============================================================================
+/** A change of the slot being edited, made in the list, and what the title then starts with. */
+struct TitleCase
+{
+    enum Change { rename, import, undoInitialise };
+    const char* name;
+    Change change;
+    int slot;
+    const char* labelBefore;
+    const char* labelAfter;
+};
+void PrintTo (const TitleCase& c, std::ostream* os) { *os << c.name; }
+
+class TitleAfter : public EditedPatch, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P (TitleAfter, AChangeOfTheEditedSlotShowsWhatTheSlotHolds)
+{
+    const auto& c = GetParam();
+    startOnUserArea (false);
+    pick (c.slot);
+    ASSERT_TRUE (bar().getPatchLabel().startsWith (c.labelBefore)) << bar().getPatchLabel().toStdString();
+    ScratchFolder scratch;
+
+    switch (c.change)
+    {
+        case TitleCase::rename:
+        {
+            auto& g = list().getGrid();
+            int row = 0, column = 0;
+            ASSERT_TRUE (g.getCellOrder().cellOfIndex (g, c.slot, row, column));
+            EXPECT_TRUE (list().nameCommitted (&g, "MyLead", column, row));
+            break;
+        }
+        case TitleCase::import:
+        {
+            // A patch the pedal can hold (its slot 5's), under another name.
+            PatchSet source ((juce::uint32) pedal (0).getModelFlags());
+            auto* patch = source.getPatch (0);
+            copyEditBufLocked (pedal (0).getPatch (5), patch->editBuf);
+            patch->editBuf.setNameLocked ("Imported");
+            const auto file = scratch.folder.getChildFile ("Imported." + patchExtensionOfModel (source.getModelFlags()));
+            ASSERT_TRUE (patch->saveSinglePatchFile (file).wasOk());
+            FileDialogs::setChooser ([&] (const FileDialogs::Request&, juce::File& result) { result = file; return true; });
+            list().runMenuResult (4);
+            FileDialogs::setChooser ({});
+            break;
+        }
+        case TitleCase::undoInitialise:
+            dialogs->dialogAnswer = 1;
+            list().runMenuResult (3);
+            settle();
+            ASSERT_TRUE (bar().getPatchLabel().startsWith ("A5:")) << bar().getPatchLabel().toStdString();
+            ASSERT_FALSE (bar().getPatchLabel().startsWith (c.labelBefore)) << "initialised";
+            cmd (kWorkAreaUndo);   // what Ctrl+Z sends
+            break;
+    }
+    settle();
+    EXPECT_TRUE (bar().getPatchLabel().startsWith (c.labelAfter)) << bar().getPatchLabel().toStdString();
+    EXPECT_TRUE (bar().getDrawnPatchLabel().startsWith (c.labelAfter)) << "on the screen: " << bar().getDrawnPatchLabel().toStdString();
+    EXPECT_EQ (manager().getCurrent()->copyEditBuf().name.trimEnd(), juce::String (c.labelAfter).fromFirstOccurrenceOf (":", false, false));
+}
+
+INSTANTIATE_TEST_SUITE_P (Changes, TitleAfter, ::testing::Values (
+    TitleCase { "rename", TitleCase::rename, 2, "A2:Lead 03", "A2:MyLead" },
+    TitleCase { "import", TitleCase::import, 16, "B6:Warm 17", "B6:Imported" },
+    TitleCase { "undo_initialise", TitleCase::undoInitialise, 5, "A5:Pat 5", "A5:Pat 5" }),
+    [] (const auto& info) { return std::string (info.param.name); });
 } // namespace
 } // namespace tpviews
