@@ -267,6 +267,13 @@ TEST_P (LibraryTreeNoCatalogue, TheBoxNamesTheCause)
     startOnline ({ "R9" });
     if (! c.withHost)
         serveR9Catalogue();   // there, but nobody is told where
+    // The box as it shows, in build/screenshots/online_<case>.png.
+    YDialog::setOpenedHook ([this, &c] (YDialog& box)
+    {
+        boxes.texts.add (box.getText());
+        expectWholeTextAndWriteShot (box, box.getText(), juce::String ("online_") + c.name);
+        YDialog::closeCurrent();
+    });
 
     auto* r9 = openFolder ("R9");
     const auto expected = LocalizeManager::getInstance()->getString (c.key);
