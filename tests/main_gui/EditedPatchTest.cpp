@@ -51,7 +51,7 @@ protected:
 
     /** An R6v2 whose User Area is shown as the tree shows it after reading it, in the list or
         the ladder view, the main component on the desktop. */
-    void startOnUserArea (bool inLadder)
+    void startOnUserArea (bool inLadder, int kind = PatchInfoFromTree::kPedalArea)
     {
         startArea ({ "R6v2" });
         auto& p = pedal (0);
@@ -72,7 +72,7 @@ protected:
             area().showListView();
         main->addToDesktop (0);
         main->setVisible (true);
-        showGroup (PatchInfoFromTree::kPedalArea, group.get());
+        showGroup (kind, group.get());
         area().getCurrentView()->setBounds (0, SP_PatchViewBase::kTopOffset, 760, 420);
         settle();
     }
@@ -242,9 +242,10 @@ INSTANTIATE_TEST_SUITE_P (Views, MovedPatch, ::testing::Values (
 /** A change of the slot being edited, made in the list, and what the title then starts with. */
 struct TitleCase
 {
-    enum Change { rename, import, undoInitialise };
+    enum Change { rename, import, undoInitialise, dropOnEditor, dropOnCell };
     const char* name;
     Change change;
+    int kind;
     int slot;
     const char* labelBefore;
     const char* labelAfter;
@@ -256,10 +257,21 @@ class TitleAfter : public EditedPatch, public ::testing::WithParamInterface<Titl
 TEST_P (TitleAfter, AChangeOfTheEditedSlotShowsWhatTheSlotHolds)
 {
     const auto& c = GetParam();
-    startOnUserArea (false);
+    startOnUserArea (false, c.kind);
     pick (c.slot);
     ASSERT_TRUE (bar().getPatchLabel().startsWith (c.labelBefore)) << bar().getPatchLabel().toStdString();
     ScratchFolder scratch;
+    // A patch the pedal can hold (its slot 5's), under another name, as a file.
+    const auto patchFileNamed = [&] (const juce::String& name)
+    {
+        PatchSet source ((juce::uint32) pedal (0).getModelFlags());
+        auto* patch = source.getPatch (0);
+        copyEditBufLocked (pedal (0).getPatch (5), patch->editBuf);
+        patch->editBuf.setNameLocked (name);
+        const auto file = scratch.folder.getChildFile (name + "." + patchExtensionOfModel (source.getModelFlags()));
+        EXPECT_TRUE (patch->saveSinglePatchFile (file).wasOk());
+        return file;
+    };
 
     switch (c.change)
     {
@@ -273,13 +285,7 @@ TEST_P (TitleAfter, AChangeOfTheEditedSlotShowsWhatTheSlotHolds)
         }
         case TitleCase::import:
         {
-            // A patch the pedal can hold (its slot 5's), under another name.
-            PatchSet source ((juce::uint32) pedal (0).getModelFlags());
-            auto* patch = source.getPatch (0);
-            copyEditBufLocked (pedal (0).getPatch (5), patch->editBuf);
-            patch->editBuf.setNameLocked ("Imported");
-            const auto file = scratch.folder.getChildFile ("Imported." + patchExtensionOfModel (source.getModelFlags()));
-            ASSERT_TRUE (patch->saveSinglePatchFile (file).wasOk());
+            const auto file = patchFileNamed ("Imported");
             FileDialogs::setChooser ([&] (const FileDialogs::Request&, juce::File& result) { result = file; return true; });
             list().runMenuResult (4);
             FileDialogs::setChooser ({});
@@ -293,6 +299,24 @@ TEST_P (TitleAfter, AChangeOfTheEditedSlotShowsWhatTheSlotHolds)
             ASSERT_FALSE (bar().getPatchLabel().startsWith (c.labelBefore)) << "initialised";
             cmd (kWorkAreaUndo);   // what Ctrl+Z sends
             break;
+        case TitleCase::dropOnEditor:
+        case TitleCase::dropOnCell:
+        {
+            // The file comes from the desktop while the editor has the focus (its knob was
+            // turned last); on a cell the store dialog asks, and its OK keeps the slot.
+            DropDialogAnswer answer (false, false);
+            cmd (kSetFocusSection, 2);
+            const auto file = patchFileNamed ("Dropped");
+            const bool onEditor = c.change == TitleCase::dropOnEditor;
+            int row = 0, column = 0;
+            auto& g = list().getGrid();
+            ASSERT_TRUE (g.getCellOrder().cellOfIndex (g, c.slot, row, column));
+            const auto at = g.getCellBounds (column, row).getCentre() + g.getPosition();
+            EXPECT_EQ (list().filesDropped ({ file.getFullPathName() }, at.x, at.y, onEditor), 0);
+            EXPECT_EQ (answer.shown, onEditor ? 0 : 1);
+            EXPECT_EQ (group->getPatch (c.slot)->editBuf.name, "Dropped");
+            break;
+        }
     }
     settle();
     EXPECT_TRUE (bar().getPatchLabel().startsWith (c.labelAfter)) << bar().getPatchLabel().toStdString();
@@ -301,9 +325,11 @@ TEST_P (TitleAfter, AChangeOfTheEditedSlotShowsWhatTheSlotHolds)
 }
 
 INSTANTIATE_TEST_SUITE_P (Changes, TitleAfter, ::testing::Values (
-    TitleCase { "rename", TitleCase::rename, 2, "A2:Lead 03", "A2:MyLead" },
-    TitleCase { "import", TitleCase::import, 16, "B6:Warm 17", "B6:Imported" },
-    TitleCase { "undo_initialise", TitleCase::undoInitialise, 5, "A5:Pat 5", "A5:Pat 5" }),
+    TitleCase { "rename", TitleCase::rename, PatchInfoFromTree::kPedalArea, 2, "A2:Lead 03", "A2:MyLead" },
+    TitleCase { "import", TitleCase::import, PatchInfoFromTree::kPedalArea, 16, "B6:Warm 17", "B6:Imported" },
+    TitleCase { "undo_initialise", TitleCase::undoInitialise, PatchInfoFromTree::kPedalArea, 5, "A5:Pat 5", "A5:Pat 5" },
+    TitleCase { "drop_on_editor", TitleCase::dropOnEditor, PatchInfoFromTree::kPedalArea, 16, "B6:Warm 17", "B6:Dropped" },
+    TitleCase { "drop_on_pc_group_cell", TitleCase::dropOnCell, PatchInfoFromTree::kPcGroupFile, 16, "B6:Warm 17", "B6:Dropped" }),
     [] (const auto& info) { return std::string (info.param.name); });
 } // namespace
 } // namespace tpviews
