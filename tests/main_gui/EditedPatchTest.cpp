@@ -215,6 +215,7 @@ TEST_P (MovedPatch, StaysTheEditedPatchAtItsNewSlotAndIsStoredThere)
 
     EXPECT_TRUE (bar().getPatchLabel().startsWith ("A8:Blues 04")) << bar().getPatchLabel().toStdString();
     EXPECT_TRUE (bar().getDrawnPatchLabel().startsWith ("A8:Blues 04")) << "on the screen: " << bar().getDrawnPatchLabel().toStdString();
+    writeShot (editor(), juce::String ("edited_patch_moved_") + GetParam().name);   // build/screenshots
     EXPECT_EQ (pedal (0).getCurrentSlot(), 8);
     EXPECT_EQ (cmd (kGetLastProgram), 8);
     EXPECT_EQ (manager().getCurrent()->getPatchNumber(), 8);
