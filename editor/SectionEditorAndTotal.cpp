@@ -208,7 +208,12 @@ int SectionEditorAndTotal::updateTooltip()
 void SectionEditorAndTotal::updateByFlags (int mask)
 {
     if ((mask & UiMask::kTitleBar) != 0 && titleBar != nullptr)
+    {
         titleBar->refreshBankFromWorkArea();
+        // The label is drawn from the current patch's number and name: what changed them asks
+        // for this update, and the bar shows them at once.
+        titleBar->repaint();
+    }
     if (titleBar == nullptr || titleBar->isMinimised())
         return;
     if ((mask & UiMask::kEditor) != 0)

@@ -219,6 +219,24 @@ void SectionTitleBar::refreshBankFromWorkArea()
 }
 
 //==============================================================================
+juce::String SectionTitleBar::getPatchLabel()
+{
+    PatchInfoFromTree* workArea = nullptr;
+    sendCommand (kGetPatchInfoFromTree, 0, 0, 0, &workArea);
+    CurrentData* current = nullptr;
+    sendCommand (kGetCurrentData, 0, 0, 0, &current);
+    if (current == nullptr || workArea == nullptr || workArea->getPatchSet() == nullptr
+        || nameEditor.isVisible() || disabled)
+        return {};
+
+    const bool digitBanks = workArea->getSourceKind() == PatchInfoFromTree::kPedalArea && bank.load() == 1;
+    const auto number = patchNumberLabel (digitBanks, workArea->getPatchSet(), current->getPatchNumber());
+    auto name = current->copyEditBuf().name;
+    while (name.length() < 8)
+        name << ' ';
+    return number + ":" + name + getModifiedMark (current);
+}
+
 void SectionTitleBar::paint (juce::Graphics& g)
 {
     const int w = getWidth();
@@ -231,27 +249,15 @@ void SectionTitleBar::paint (juce::Graphics& g)
     g.setFont (captionFont.boldened().withHeight (captionFont.getHeight()));
     g.drawText (texts->getString ("Editor/Top/Editor"), 12, 6, 64, 24, juce::Justification::centredLeft, true);
 
-    PatchInfoFromTree* workArea = nullptr;
-    sendCommand (kGetPatchInfoFromTree, 0, 0, 0, &workArea);
-    CurrentData* current = nullptr;
-    sendCommand (kGetCurrentData, 0, 0, 0, &current);
-
     if (closeRequest)
     {
         closeRequest = false;
         closeNameEditor();
     }
 
-    if (current != nullptr && workArea != nullptr && workArea->getPatchSet() != nullptr
-        && ! nameEditor.isVisible() && ! disabled)
+    drawnLabel = getPatchLabel();
+    if (const auto& text = drawnLabel; text.isNotEmpty())
     {
-        const bool digitBanks = workArea->getSourceKind() == PatchInfoFromTree::kPedalArea && bank.load() == 1;
-        const auto number = patchNumberLabel (digitBanks, workArea->getPatchSet(), current->getPatchNumber());
-        auto name = current->copyEditBuf().name;
-        while (name.length() < 8)
-            name << ' ';
-        const auto text = number + ":" + name + getModifiedMark (current);
-
         const auto font = texts->getFont ("Editor/Top/PatchName");
         g.setFont (font);
         const int textWidth = font.getStringWidth (text);

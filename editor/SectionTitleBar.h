@@ -95,6 +95,11 @@ public:
     bool isTempoPopupShown() const                       { return tempoSlider.isOnDesktop(); }
     /** Where the patch label was last drawn. */
     juce::Rectangle<int> getNameArea() const noexcept    { return nameArea; }
+    /** The patch label as the bar draws it ("A3:Blues 04" and the modified mark), empty when it
+        draws none (no pedal, no group in the work area, the name being edited, disabled). */
+    juce::String getPatchLabel();
+    /** The patch label as the last paint drew it (empty when it drew none). */
+    const juce::String& getDrawnPatchLabel() const noexcept  { return drawnLabel; }
     /** Starts a name edit as a click on the name area does (when one may start). */
     void startNameEdit();
 
@@ -168,6 +173,7 @@ private:
 
     juce::TextEditor nameEditor { "PatchNameEditor" };
     juce::Rectangle<int> nameArea;
+    juce::String drawnLabel;
     bool committed = false, escaped = false, closeRequest = false;
 
     CustomSlider tempoSlider { "BPM" };

@@ -90,6 +90,14 @@ bool SectionPatchTree::fillOnlineModelFolder (juce::TreeViewItem* folderItem)
     deleteOnlineItemsBelow (folder);
     const int flags = folder->getModelFlags();
 
+    // Without a server in the settings there is nothing to reach: the box says so, not that the
+    // network failed.
+    if (! online::isValidHost (onlineHost()))
+    {
+        showMessage (WebDirectoryManager::kNoAddressKey);
+        return false;
+    }
+
     // The wait processes no messages; every read of the fetch ends within its own deadline.
     onlineManager.start (flags);
     const auto state = onlineManager.waitForCatalogue (Timeouts::get().onlineCatalogueWaitMs.load());

@@ -96,6 +96,8 @@ public:
 
     /** The message box text of a catalogue or set download that failed. */
     static constexpr const char* kNotConnectKey = "Tree/Online/Notconnect";
+    /** The message box text when the settings name no server of the online library. */
+    static constexpr const char* kNoAddressKey = "Tree/Online/NoAddress";
 
     /** `hostSource` names the server (the settings' onlineHost), asked at each start on the
         message thread; none or an empty answer: nothing is requested and fetches fail. */

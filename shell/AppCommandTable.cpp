@@ -193,6 +193,10 @@ void AppCommandTable::getCommandInfo (juce::CommandID id, juce::ApplicationComma
             break;
         }
 
+        case deviceDisconnect:
+            if (! isAnyPedalConnected())
+                result.setActive (false);
+            break;
         case deviceEasyBoot:  result.setTicked (settings.easyBoot); break;
         case deviceSysVerup:  result.setTicked (settings.showSysVerupDialog); break;
         case deviceFirmVerup: result.setTicked (settings.showFirmVerupDialog); break;
@@ -257,6 +261,12 @@ bool AppCommandTable::isSelfUpdateBusy()
     return sendCommand (kIsSelfUpdateBusy) == 1;
 }
 
+bool AppCommandTable::isAnyPedalConnected()
+{
+    auto* manager = controller.getCurrentDataManager();
+    return manager != nullptr && manager->hasEnabledConnectionOfModel (~juce::uint32 (0));
+}
+
 bool AppCommandTable::isVersionInformationActive()
 {
     if (isFileChooserOpen() || isSelfUpdateBusy())
@@ -311,7 +321,8 @@ bool AppCommandTable::perform (juce::CommandID id)
         case editInitialise: main.initialiseSelectedPatches(); break;
 
         case deviceDisconnect:
-            controller.disconnectDevices();
+            if (isAnyPedalConnected())
+                controller.disconnectDevices();
             break;
         case deviceEasyBoot:   settings.easyBoot = ! settings.easyBoot; break;
         case deviceSysVerup:   settings.showSysVerupDialog = ! settings.showSysVerupDialog; break;

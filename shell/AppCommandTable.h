@@ -84,6 +84,8 @@ private:
     void openHelpDocument();
     bool isVersionInformationActive();
     bool isSelfUpdateBusy();
+    /** A pedal's connection is switched on: Disconnect has something to release. */
+    bool isAnyPedalConnected();
     int sendCommand (int cmd, int a = 0, int b = 0, int c = 0, void* out = nullptr);
 
     InstController& controller;

@@ -377,6 +377,32 @@ void SP_PatchViewBase::selectPatch (PatchData* patch, int index, bool noDeviceSe
     undoPointAfterSelect (index, previous);
 }
 
+void SP_PatchViewBase::followMovedPatch (int index)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    juce::CriticalSection* selection = nullptr;
+    sendCommand (kGetSecondLock, 0, 0, 0, &selection);
+    juce::CriticalSection fallback;
+    const juce::ScopedLock holdSelection (selection != nullptr ? *selection : fallback);
+
+    const auto shown = readShownArea();
+    CurrentData* current = nullptr;
+    sendCommand (kGetCurrentData, 0, 0, 0, &current);
+    if (shown.kind == PatchInfoFromTree::kPedalArea && devicePatchDiffers (current, index, shown.area))
+    {
+        sendCommand (kSelectPatch, index, shown.area);
+        // The program change loads what the slot stores: the edit goes to the pedal again.
+        sendCommand (kSendEditBuf, 0, 1, 0, current->getEditBuf());
+    }
+    sendCommand (kSetCurrentPatchNumber, index, 0);
+    sendCommand (kSetLastProgram, index);
+    if (controller != nullptr)
+    {
+        controller->postUpdate (UiMask::kTitleBar);
+        controller->postUpdate (UiMask::kTotalPanel);
+    }
+}
+
 bool SP_PatchViewBase::devicePatchDiffers (CurrentData* current, int index, int area) const
 {
     if (current == nullptr)

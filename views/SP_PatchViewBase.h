@@ -186,6 +186,10 @@ public:
     void initialisePatch (PatchData* patch);
     void reselectAfterInitialise (int index);
     void writeBackAfterMove();
+    /** The patch being edited was moved to `index` of the shown group: the pedal's program, the
+        editor's patch number and the slot a store goes to follow it there, and on the pedal's
+        area the pedal plays the editor's buffer again. The editor keeps what it shows. */
+    void followMovedPatch (int index);
     void exportPatchToFile (const juce::String& name, int index);
     int importPatchFileInto (int index);
     int importFileIntoSlot (const juce::String& path, int index);

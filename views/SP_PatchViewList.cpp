@@ -476,6 +476,7 @@ void SP_PatchViewList::movePatches (PatchViewListEditableTable* g, int targetCol
     undoPointIfEditorModified();
 
     const int count = set->getCount();
+    const int editedIndex = sendCommand (kGetLastProgram);
     juce::Array<int> moved;
     for (int i = 0; i < juce::jmin (columns.size(), rows.size()); ++i)
     {
@@ -502,7 +503,22 @@ void SP_PatchViewList::movePatches (PatchViewListEditableTable* g, int targetCol
     }
 
     writeChangedSlots (*set, shown.kind, juce::jmin (target, moved.getFirst()), juce::jmax (target, moved.getLast()));
+
     grid.selectSingleCell (targetColumn, targetRow);
+
+    // The target cell is the current one now and the editor follows it. When it holds the patch
+    // being edited (as it does when that patch was dragged alone), the edit stays and the pedal
+    // and the next store follow the patch to its new slot; another patch that landed there is
+    // picked as a click picks it.
+    if (! juce::isPositiveAndBelow (editedIndex, count))
+        return;
+    if (order[target] == editedIndex)
+    {
+        if (target != editedIndex)
+            followMovedPatch (target);
+    }
+    else
+        selectPatch (set->getPatch (target), target, false, false);
 }
 
 bool SP_PatchViewList::acceptsMove()

@@ -178,6 +178,32 @@ TEST_F (CommandTable, DeviceEntriesNameTheirPedalsAndSwitchThemOffAndOn)
     EXPECT_EQ (manager().getNumEntries(), 2);
 }
 
+// Disconnect asks, and releases, only while a pedal is connected: greyed without one, before
+// any pedal came and after the pedals were disconnected.
+TEST_F (CommandTable, DisconnectIsGreyedWhileNoPedalIsConnected)
+{
+    startGui ({ "R9" });
+    EXPECT_TRUE (isActive (0x2121));
+    dialogs->dialogAnswer = 1;
+    EXPECT_TRUE (perform (0x2121));
+    settleKeepingLogs();
+    EXPECT_EQ (dialogs->dialogTypes, std::vector<int> { 4 });
+    ASSERT_EQ (manager().getNumEntries(), 0);
+    EXPECT_FALSE (isActive (0x2121));
+    EXPECT_TRUE (perform (0x2121));
+    EXPECT_EQ (dialogs->dialogTypes, std::vector<int> { 4 }) << "nothing to disconnect: no question";
+
+    EXPECT_TRUE (perform (0x2021));   // the pedal switched on again in the Device menu
+    settleKeepingLogs();
+    EXPECT_TRUE (isActive (0x2121));
+}
+
+TEST_F (CommandTable, DisconnectIsGreyedWithoutAnyPedal)
+{
+    startGui ({});
+    EXPECT_FALSE (isActive (0x2121));
+}
+
 TEST_F (CommandTable, UndoInTheEditorWithExactlyTwoEntriesRestoresAndSendsTheOlderPatch)
 {
     startGui ({ "R9" });

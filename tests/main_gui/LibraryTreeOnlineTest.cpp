@@ -252,18 +252,48 @@ TEST_F (LibraryTreeOnline, AFolderWhoseFillFailedIsClosedAndAsksAgainAtItsNextOp
     EXPECT_EQ (boxes.texts.size(), 2);
 }
 
-TEST_F (LibraryTreeOnline, WithoutAHostNothingIsAskedAndTheTreeSaysItCannotConnect)
+/** What the box says when a catalogue cannot be had: without a server in the settings, that no
+    address is set; with a server that has no catalogue, that it could not be reached. */
+struct NoCatalogueCase { const char* name; const char* locale; bool withHost; const char* key; };
+void PrintTo (const NoCatalogueCase& c, std::ostream* os) { *os << c.name; }
+class LibraryTreeNoCatalogue : public LibraryTreeOnline, public ::testing::WithParamInterface<NoCatalogueCase> {};
+
+TEST_P (LibraryTreeNoCatalogue, TheBoxNamesTheCause)
 {
-    host = "";
+    const auto& c = GetParam();
+    useLanguage (c.locale);
+    if (! c.withHost)
+        host = "";
     startOnline ({ "R9" });
-    serveR9Catalogue();
+    if (! c.withHost)
+        serveR9Catalogue();   // there, but nobody is told where
+    // The box as it shows, in build/screenshots/online_<case>.png.
+    YDialog::setOpenedHook ([this, &c] (YDialog& box)
+    {
+        boxes.texts.add (box.getText());
+        expectWholeTextAndWriteShot (box, box.getText(), juce::String ("online_") + c.name);
+        YDialog::closeCurrent();
+    });
 
     auto* r9 = openFolder ("R9");
-    EXPECT_EQ (boxes.texts, juce::StringArray (notConnectText()));
-    EXPECT_EQ (server.getRequestCount(), 0);
+    const auto expected = LocalizeManager::getInstance()->getString (c.key);
+    EXPECT_TRUE (expected.isNotEmpty());
+    EXPECT_EQ (boxes.texts, juce::StringArray (expected));
+    EXPECT_EQ (server.getRequestCount(), c.withHost ? 1 : 0);
     EXPECT_FALSE (r9->isOpen());
     EXPECT_EQ (r9->getNumSubItems(), 0);
+    if (! c.withHost)
+    {
+        EXPECT_NE (expected, notConnectText());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P (Causes, LibraryTreeNoCatalogue, ::testing::Values (
+    NoCatalogueCase { "no_host_english", "C", false, WebDirectoryManager::kNoAddressKey },
+    NoCatalogueCase { "no_host_japanese", "ja_JP.UTF-8", false, WebDirectoryManager::kNoAddressKey },
+    NoCatalogueCase { "not_found_english", "C", true, WebDirectoryManager::kNotConnectKey },
+    NoCatalogueCase { "not_found_japanese", "ja_JP.UTF-8", true, WebDirectoryManager::kNotConnectKey }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (LibraryTreeOnline, AFolderOfAModelNotShownClosesAtOnceAndIsNeverFilled)
 {

@@ -4,6 +4,9 @@
 #include "LibraryTreeDropFixture.h"
 
 #include "core/base/ControllerCommands.h"
+#include "editor/SectionEditorAndTotal.h"
+#include "editor/SectionTitleBar.h"
+#include "views/SP_PatchViewList.h"
 
 namespace tptree
 {
@@ -147,4 +150,67 @@ TEST_P (LibraryTreeStorePicture, ShowsTheStoreDialogOfTwoPatches)
 
 INSTANTIATE_TEST_SUITE_P (Languages, LibraryTreeStorePicture, ::testing::Values ("C", "ja_JP.UTF-8"),
                           [] (const auto& info) { return juce::String (info.param) == "C" ? std::string ("en") : std::string ("ja"); });
+} // namespace tptree
+
+//==============================================================================
+// With the program's own list view and editor tab: a patch stored into the cell that the PC
+// group's list had selected is what the editor then shows.
+namespace tptree
+{
+namespace
+{
+class LibraryTreeStoreIntoSelected : public LibraryTreeStore
+{
+protected:
+    void SetUp() override
+    {
+        LibraryTreeStore::SetUp();
+        realViews.list = SectionPatchView::defaultViewCreators().list;
+        realEditors = true;
+    }
+
+    SP_PatchViewList& list()      { return *dynamic_cast<SP_PatchViewList*> (area().getCurrentView()); }
+    juce::String editorName()     { return manager().getCurrent()->copyEditBuf().name.trimEnd(); }
+
+    void pickInList (int index)
+    {
+        auto& g = list().getGrid();
+        int row = 0, column = 0;
+        ASSERT_TRUE (g.getCellOrder().cellOfIndex (g, index, row, column));
+        const auto at = g.getCellBounds (column, row).getCentre().toFloat();
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                  juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                  juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                                  &g, &g, now, at, now, 1, false);
+        g.mouseDown (e);
+        g.mouseUp (e);
+        cmd (kSetFocusSection, 4);
+        settle();
+    }
+};
+} // namespace
+
+TEST_F (LibraryTreeStoreIntoSelected, TheEditorShowsThePatchStoredIntoTheSelectedCell)
+{
+    startOnLibrary();
+    area().showListView();
+    press (item ("C/Keep.r6a"));
+    pickInList (2);
+    ASSERT_EQ (editorName(), "Keep02");
+    press (item ("A/Live.r6a"));
+    pickInList (2);
+    ASSERT_EQ (editorName(), "Live02");
+
+    StoreAnswer answer (false);
+    tree().storeDroppedPatches ({ 2 }, rowOf (item ("C/Keep.r6a")).y);
+    settle();
+    ASSERT_EQ (answer.shown, 1);
+    EXPECT_EQ (keep (2), "Live02");
+    ASSERT_EQ (shown().set, item ("C/Keep.r6a")->getPatchSet());
+    EXPECT_EQ (list().getGrid().currentIndex(), 2);
+    EXPECT_EQ (editorName(), "Live02") << "the editor shows what the selected cell holds";
+    auto* bar = tabs().getCurrentEditor()->getTitleBar();
+    EXPECT_TRUE (bar->getPatchLabel().endsWith ("Live02  ")) << bar->getPatchLabel().toStdString();
+}
 } // namespace tptree

@@ -237,12 +237,13 @@ protected:
         s.createMainComponent = [this] (InstController& c) -> std::unique_ptr<GuiMainInterface>
         {
             GuiMainServices g;
-            g.createEditorContainer = [this] (InstController& ic, juce::uint32 flags) -> std::unique_ptr<SectionEditorAndTotal>
-            {
-                if (editorContainerKindOf (flags) == EditorContainerKind::none)
-                    return {};
-                return std::make_unique<RecordingContainer> (ic, flags, log);
-            };
+            if (! realEditors)
+                g.createEditorContainer = [this] (InstController& ic, juce::uint32 flags) -> std::unique_ptr<SectionEditorAndTotal>
+                {
+                    if (editorContainerKindOf (flags) == EditorContainerKind::none)
+                        return {};
+                    return std::make_unique<RecordingContainer> (ic, flags, log);
+                };
             g.commandActions = actions;
             auto maker = [this] (const char* t) -> SectionPatchView::ViewCreator
             {
@@ -332,6 +333,8 @@ protected:
     ViewLog views;
     /** The program's own views where a test wants them instead of the test views. */
     SectionPatchView::ViewCreators realViews { nullptr, nullptr, nullptr };
+    /** The program's own editor tabs instead of recording ones. */
+    bool realEditors = false;
     PatchViewStrategies strategies;
 };
 } // namespace tpviews

@@ -1176,6 +1176,14 @@ std::unique_ptr<T913::PatchSet> Scenario::readUserAreaFile (const PedalSide& ped
     return {};
 }
 
+bool Scenario::isStoreInto (const Frame& f, int slot) const
+{
+    T913::StoreOrSwap store;
+    const auto view = T913::SysExView::ofFrame (f.bytes.data(), (int) f.bytes.size());
+    return f.pedal == edited.name && f.toPedal() && f.command() == T913::SysEx::kStoreOrSwap
+        && T913::parseStoreOrSwap (view, edited.buffer->getModelId(), store) && store.slot == slot;
+}
+
 void Scenario::renameCurrentPatch (int slot, const juce::String& newName)
 {
     const auto cell = waitForListCell (slot, "patch " + juce::String (slot + 1) + " the list's current cell",
@@ -1225,13 +1233,7 @@ void Scenario::renameCurrentPatch (int slot, const juce::String& newName)
     }
     const int mark = log.mark();
     ASSERT_TRUE (x::key ("Return"));
-    waitForFrame (kFrameMs, "the store of the renamed patch into slot " + juce::String (slot + 1), mark, [this, slot] (const Frame& f)
-    {
-        T913::StoreOrSwap store;
-        const auto view = T913::SysExView::ofFrame (f.bytes.data(), (int) f.bytes.size());
-        return f.pedal == edited.name && f.toPedal() && f.command() == T913::SysEx::kStoreOrSwap
-            && T913::parseStoreOrSwap (view, edited.buffer->getModelId(), store) && store.slot == slot;
-    });
+    waitForFrame (kFrameMs, "the store of the renamed patch into slot " + juce::String (slot + 1), mark, [this, slot] (const Frame& f) { return isStoreInto (f, slot); });
     waitForListCell (slot, "patch " + juce::String (slot + 1) + " named \"" + newName + "\" in the list",
                      [&] (const MapListCell& c) { return c.name.trim() == newName && c.current; });
 }
@@ -1289,13 +1291,7 @@ void Scenario::renameAndStore7()
     std::cout << "  \"" << kStoredName << "\" stored over " << m.storeDialog->number << " \"" << m.storeDialog->name << "\"" << std::endl;
     const int storeMark = log.mark();
     ASSERT_TRUE (clickAt (m.storeDialog->ok.getCentre(), "the store dialog's OK", true));
-    waitForFrame (kFrameMs, "the store into slot 7", storeMark, [this] (const Frame& f)
-    {
-        T913::StoreOrSwap store;
-        const auto view = T913::SysExView::ofFrame (f.bytes.data(), (int) f.bytes.size());
-        return f.pedal == edited.name && f.toPedal() && f.command() == T913::SysEx::kStoreOrSwap
-            && T913::parseStoreOrSwap (view, edited.buffer->getModelId(), store) && store.slot == target;
-    });
+    waitForFrame (kFrameMs, "the store into slot 7", storeMark, [this] (const Frame& f) { return isStoreInto (f, target); });
     waitForListCell (target, "patch 7 named \"" + juce::String (kStoredName) + "\" and current in the list",
                      [] (const MapListCell& c) { return c.name.trim() == kStoredName && c.current; });
     waitForMap (kScreenMs, "the main window alone (the store dialog gone)", [] (const ScreenMap& map) { return map.mainWindowAlone(); });
@@ -1326,6 +1322,16 @@ void Scenario::renameAndStore7()
         EXPECT_TRUE (diff.isEmpty()) << "the User Area file's slot " << slot + 1 << " does not hold the stored patch: " << diff;
     }
     expectOtherPedalQuiet (mark, "stored into");
+}
+
+std::optional<T913::EditBuf> Scenario::walkedPatch (int slot) const
+{
+    const auto changed = edited.changedSlots.find (slot);
+    if (changed != edited.changedSlots.end())
+        return changed->second;
+    if (juce::isPositiveAndBelow (slot, (int) edited.userArea.size()))
+        return edited.userArea[(size_t) slot];
+    return {};
 }
 
 juce::StringArray Scenario::differencesFromWalked (const T913::PatchSet& group) const
@@ -1504,6 +1510,69 @@ std::unique_ptr<T913::PatchSet> Scenario::storeCellIntoGroup (const MapListCell&
     return after;
 }
 
+void Scenario::moveCurrentAndStore()
+{
+    constexpr int from = 6, onto = 8;   // patch 7, the one being edited, dropped onto patch 9
+    for (const int slot : { from, 7, onto })
+        ASSERT_TRUE (walkedPatch (slot).has_value()) << "the walk knows no patch " << slot + 1 << " of the " << edited.name;
+    const auto editedPatch = *walkedPatch (from);
+
+    ASSERT_TRUE (clickUserAreaOf (edited));
+    auto cell = waitForListCell (from, "patch 7 in the list", [] (const MapListCell& c) { return c.holdsPatch; });
+    if (::testing::Test::HasFailure())
+        return;
+    if (! cell.current)
+        pickInList (cell);
+    cell = waitForListCell (from, "patch 7 the list's current cell", [] (const MapListCell& c) { return c.current && c.holdsPatch; });
+    const auto target = waitForListCell (onto, "patch 9 in the list", [] (const MapListCell& c) { return c.holdsPatch; });
+    if (::testing::Test::HasFailure())
+        return;
+    const auto name = cell.name.trim();
+    std::cout << "  \"" << name << "\" dragged from " << cell.number << " onto " << target.number << std::endl;
+
+    const int mark = log.mark();
+    const auto start = cell.bounds.getCentre(), end = target.bounds.getCentre();
+    juce::Array<juce::Point<int>> path;
+    for (int i = 1; i <= 10; ++i)
+        path.add (start + (end - start) * i / 10);
+    ASSERT_TRUE (dragHand (start, path, "patch 7 onto patch 9", true));
+    waitForListCell (onto, "patch 9 \"" + name + "\" the list's current cell",
+                     [&] (const MapListCell& c) { return c.current && c.name.trim() == name; });
+    waitForMap (kScreenMs, "the main window alone (the moved patches written)", [] (const ScreenMap& map) { return map.mainWindowAlone(); });
+    if (::testing::Test::HasFailure())
+        return;
+
+    // Store offers the slot the edited patch moved to, not the one it left.
+    ASSERT_TRUE (clickButton ("DrawableButton", "Store", "the editor's Store button"));
+    const auto m = waitForMap (kScreenMs, "the store dialog", [] (const ScreenMap& map) { return map.storeDialog.has_value(); });
+    ASSERT_TRUE (m.storeDialog.has_value());
+    ASSERT_EQ (m.storeDialog->index, onto) << "after the move the store dialog offers " << m.storeDialog->number << " \""
+                                           << m.storeDialog->name << "\", not the moved patch's new slot";
+    EXPECT_EQ (m.storeDialog->name.trim(), name);
+    EXPECT_EQ (m.storeDialog->source.trim(), name);
+    const int storeMark = log.mark();
+    ASSERT_TRUE (clickAt (m.storeDialog->ok.getCentre(), "the store dialog's OK", true));
+    waitForFrame (kFrameMs, "the store into slot 9", storeMark, [this] (const Frame& f) { return isStoreInto (f, onto); });
+    waitForMap (kScreenMs, "the main window alone (the store dialog gone)", [] (const ScreenMap& map) { return map.mainWindowAlone(); });
+    if (::testing::Test::HasFailure())
+        return;
+
+    const int fenceIndex = fence (edited);
+    std::map<int, T913::EditBuf> stored;
+    followStores (edited, framesBetween (edited, mark, fenceIndex), stored);
+    ASSERT_EQ (stored.count (onto), 1u);
+    EXPECT_EQ (stored.size(), 1u) << "the " << edited.name << " was told to store into other slots too";
+    const auto diff = patchDifferences (editedPatch, stored[onto]);
+    EXPECT_TRUE (diff.isEmpty()) << "the " << edited.name << " stored into slot 9 not the edited patch: " << diff;
+
+    // Patches 8 and 9 moved one up; the edited patch is patch 9 now.
+    const auto eighth = *walkedPatch (7), ninth = *walkedPatch (8);
+    edited.changedSlots[6] = eighth;
+    edited.changedSlots[7] = ninth;
+    edited.changedSlots[onto] = stored[onto];
+    expectOtherPedalQuiet (mark, "moved and stored");
+}
+
 void Scenario::dragOtherPatch7ToGroup()
 {
     constexpr int slot = 6;   // patch 7
@@ -1608,12 +1677,19 @@ void Scenario::keepUserArea()
 
     // Back to the pedal's User Area, where the walk goes on.
     ASSERT_TRUE (clickUserAreaOf (edited));
-    waitForMap (kScreenMs, "the list view showing the " + edited.name + "'s User Area", [this] (const ScreenMap& map)
+    waitForMap (kScreenMs, "the list view showing the " + edited.name + "'s User Area as the walk left it", [this] (const ScreenMap& map)
     {
+        int matching = 0;
         for (const auto& cell : map.listCells)
-            if (cell.index == 6)
-                return cell.name.trim() == kStoredName;
-        return false;
+        {
+            if (! cell.holdsPatch)
+                continue;
+            const auto walked = walkedPatch (cell.index);
+            if (! walked.has_value() || cell.name.trim() != walked->name.trim())
+                return false;
+            ++matching;
+        }
+        return matching > 0;
     });
 }
 

@@ -106,6 +106,10 @@ public:
         dragPatch7ToGroup made, of the edited pedal's model: the group file's slot 7 holds it
         converted to that model, its other slots as they were. */
     void dragOtherPatch7ToGroup();
+    /** Patch 7, the one being edited, dragged in the list onto patch 9, then Store: the dialog
+        offers patch 9, and the pedal stores the edited patch there and nowhere else (patches 8
+        and 9 moved one up). */
+    void moveCurrentAndStore();
     /** Keeping the pedal's memory, first half: the User Area's item dragged onto the PC
         library's root; a new group file holds every patch of the area as the pedal holds it now,
         and the tree shows it selected. */
@@ -185,6 +189,8 @@ private:
         dialog offers the cell's own slot and `name`); the group file read back once that slot
         holds the name, none (a failure added) otherwise. */
     std::unique_ptr<T913::PatchSet> storeCellIntoGroup (const MapListCell& cell, const juce::File& group, const juce::String& name);
+    /** The frame tells the edited pedal to store its edit buffer into the slot. */
+    bool isStoreInto (const Frame& f, int slot) const;
     /** Clicks the store dialog's up or down stepper until the dialog stores into the slot. */
     void stepStoreDialogTo (int slot);
     /** Follows the frames; each store into a User Area slot keeps the buffer stored there. */
@@ -198,6 +204,9 @@ private:
     /** The slots of the group that differ from the edited pedal's User Area as the walk left it
         (the read's patches, the slots the walk changed as it changed them). */
     juce::StringArray differencesFromWalked (const T913::PatchSet& group) const;
+    /** The edited pedal's User Area slot as the walk left it (as read, or as the walk changed
+        it); nothing for a slot the read did not get. */
+    std::optional<T913::EditBuf> walkedPatch (int slot) const;
     /** A button of the listing by its text, or null. */
     static const MapComponent* buttonWithText (const ScreenMap& map, const juce::String& text);
     /** A group file of the library that is not among `before`, once one appears; none in time. */

@@ -37,6 +37,7 @@ TEST_P (WholeProgram, WalksTheFamilysSteps)
     if (family.other[0] != '\0' && (family.otherFlags & family.modelFlags) == 0
         && T913::canPlacePatchesInto (family.otherFlags, family.modelFlags))
         walk.step ("to_group_converted", [&] { walk.dragOtherPatch7ToGroup(); });
+    walk.step ("move_store", [&] { walk.moveCurrentAndStore(); });
     walk.step ("keep", [&] { walk.keepUserArea(); });
     walk.step ("restore", [&] { walk.restoreKeptGroup(); });
     walk.step ("quit_key", [&] { walk.quitByKey(); });
