@@ -264,6 +264,24 @@ void SP_StoreAs::buttonClicked (juce::Button* button)
     }
 }
 
+bool SP_StoreAs::dialogKeyPressed (const juce::KeyPress& key)
+{
+    // The same road as a click on the button the key stands for.
+    juce::Button* pressed = nullptr;
+    if (isReturn (key))
+        pressed = &okButton;
+    else if (isEscape (key))
+        pressed = &cancelButton;
+    else if (key == juce::KeyPress (juce::KeyPress::upKey))
+        pressed = &upStepper;
+    else if (key == juce::KeyPress (juce::KeyPress::downKey))
+        pressed = &downStepper;
+    if (pressed == nullptr)
+        return false;
+    buttonClicked (pressed);
+    return true;
+}
+
 void SP_StoreAs::repeatPress (juce::Button* button)
 {
     buttonRepeated (button);

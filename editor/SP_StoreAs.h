@@ -1,6 +1,7 @@
 #pragma once
 
 #include "guiservices/ButtonRush.h"
+#include "guiservices/DialogKeys.h"
 #include "guiservices/QVDialogButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,9 +19,11 @@ class PatchSet;
     afterwards: the modal result (0 after OK, -1 after Cancel or cancel()), destinationIndex,
     isApplyAll, wasStored and isConfirmed. OK first copies the source patch over the destination
     slot (refused, with the copy-error box, for a PC patch that the pedal's firmware cannot hold
-    when the destination is the pedal's user area). Message thread only. */
+    when the destination is the pedal's user area). Keys: Return is OK, Escape is Cancel, the up
+    and down arrows step the slot as the steppers do. Message thread only. */
 class SP_StoreAs : public juce::Component,
-                   public ButtonRush
+                   public ButtonRush,
+                   public DialogKeys
 {
 public:
     /** Where a group lives, as the location text tells it. */
@@ -87,6 +90,7 @@ public:
     void repeatPress (juce::Button* button) override;
     /** The repeated step of a held stepper (ButtonRush's repeatPress). */
     void buttonRepeated (juce::Button* button);
+    bool dialogKeyPressed (const juce::KeyPress& key) override;
 
 protected:
     /** The shared set-up: size, controls (captions of confirmation type dialogType), font. */

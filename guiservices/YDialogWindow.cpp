@@ -1,5 +1,6 @@
 #include "guiservices/YDialogWindow.h"
 
+#include "guiservices/DialogKeys.h"
 #include "guiservices/DialogLookAndFeel.h"
 
 #include <atomic>
@@ -52,6 +53,15 @@ bool YDialogWindow::escapeKeyPressed()
         return false;
     closeButtonPressed();
     return true;
+}
+
+bool YDialogWindow::keyPressed (const juce::KeyPress& key)
+{
+    // Keys that come after the loop was ended (a second Return) press nothing more.
+    if (auto* keys = dynamic_cast<DialogKeys*> (getContentComponent()))
+        if (isCurrentlyModal() && keys->dialogKeyPressed (key))
+            return true;
+    return juce::DialogWindow::keyPressed (key);
 }
 
 void YDialogWindow::userTriedToCloseWindow()

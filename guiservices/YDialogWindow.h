@@ -49,6 +49,8 @@ public:
     int getDesktopWindowStyleFlags() const override;
     void closeButtonPressed() override;
     bool escapeKeyPressed() override;
+    /** While the modal loop runs, a content that is DialogKeys gets every key first. */
+    bool keyPressed (const juce::KeyPress& key) override;
     /** The window manager's close: like the close button, and ignored when not closeable. */
     void userTriedToCloseWindow() override;
 
