@@ -33,6 +33,9 @@ public:
     static constexpr int kHeight = 210;
     /** The widest a location text may be before it is cut and ends with "...". */
     static constexpr int kMaxLocationWidth = 380;
+    /** The steppers, side by side left of the destination's number: below the destination's
+        location text, which runs across the whole dialog, so that they never cover it. */
+    static constexpr int kStepperY = 128, kUpStepperX = 46, kDownStepperX = 72;
 
     /** The editor's form: Apply All hidden; sourceName is the name of the patch being edited and
         both location texts start with the one prefix (the connected pedal's name). */
@@ -94,8 +97,7 @@ public:
 
 protected:
     /** The shared set-up: size, controls (captions of confirmation type dialogType), font. */
-    SP_StoreAs (PatchSet* destination, int destinationIndex, bool hideApplyAll, int dialogType,
-                int stepperUpY, int stepperDownY);
+    SP_StoreAs (PatchSet* destination, int destinationIndex, bool hideApplyAll, int dialogType);
 
     /** The destination number label and name, taken again from the set. */
     void refreshDestinationTexts();
@@ -131,7 +133,7 @@ protected:
     juce::Image arrow;
 
 private:
-    void createControls (int dialogType, int stepperUpY, int stepperDownY);
+    void createControls (int dialogType);
     /** The source, its texts and the destination's location text (each prefix before its set's
         location). */
     void takeSource (PatchSet* source, int srcIndex, const juce::String& name, const juce::String& sourcePrefix,
