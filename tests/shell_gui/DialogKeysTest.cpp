@@ -119,7 +119,7 @@ private:
     {
         const auto library = AppPaths::getPatchGroupFolder (true);
         auto source = groupAt (kModelR6, library.getChildFile ("Live").getChildFile ("Blues Rig.r6g"));
-        auto target = groupAt (kModelR6, library.getChildFile ("Gig.r6g"));
+        auto target = groupAt (kModelR6, library.getChildFile ("Blues Rig").getChildFile ("Friday Night Club Set.r6g"));
         source->getPatch (4)->editBuf.name = "Warm Lead";
         source->getPatch (4)->editBuf.grid[1][2] = 77;
 
