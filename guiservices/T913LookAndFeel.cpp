@@ -1,6 +1,7 @@
 #include "guiservices/T913LookAndFeel.h"
 
 #include "guiservices/BalancedText.h"
+#include "guiservices/DialogOwner.h"
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/YDialogWindow.h"
 #include "resources/BuiltinImages.h"
@@ -624,6 +625,7 @@ int VersionUpDialogWindow::runModal (const juce::String& title, juce::Component&
         window.setContentNonOwned (&content, true);
         window.centreAroundComponent (YDialogWindow::findMainWindow(), window.getWidth(), window.getHeight());
         window.setResizable (false, false);
+        DialogOwner::keepAbove (window, DialogOwner::find (window));
         window.setVisible (true);
         result = window.runModalLoop();
         window.clearContentComponent();

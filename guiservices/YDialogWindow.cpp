@@ -1,6 +1,7 @@
 #include "guiservices/YDialogWindow.h"
 
 #include "guiservices/DialogKeys.h"
+#include "guiservices/DialogOwner.h"
 #include "guiservices/DialogLookAndFeel.h"
 
 #include <atomic>
@@ -73,6 +74,8 @@ void YDialogWindow::userTriedToCloseWindow()
 int YDialogWindow::runLoop()
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    // Above the window it belongs to, whichever window has the focus when it shows.
+    DialogOwner::keepAbove (*this, DialogOwner::find (*this));
     ++showingDepth;
     const int result = runModalLoop();
     --showingDepth;
