@@ -19,6 +19,15 @@ public:
     /** True when the dialog used the key. */
     virtual bool dialogKeyPressed (const juce::KeyPress& key) = 0;
 
+    /** What a dialog window does with a key that reached it: the content's keys while the
+        window's modal loop runs (keys after the loop was ended, a second Return, press nothing
+        more); true when used. */
+    static bool routeToContent (juce::ResizableWindow& window, const juce::KeyPress& key)
+    {
+        auto* keys = dynamic_cast<DialogKeys*> (window.getContentComponent());
+        return keys != nullptr && window.isCurrentlyModal() && keys->dialogKeyPressed (key);
+    }
+
     static bool isReturn (const juce::KeyPress& key)  { return key == juce::KeyPress (juce::KeyPress::returnKey); }
     static bool isEscape (const juce::KeyPress& key)  { return key == juce::KeyPress (juce::KeyPress::escapeKey); }
 };

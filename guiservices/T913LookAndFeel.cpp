@@ -1,6 +1,7 @@
 #include "guiservices/T913LookAndFeel.h"
 
 #include "guiservices/BalancedText.h"
+#include "guiservices/DialogKeys.h"
 #include "guiservices/DialogOwner.h"
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/YDialogWindow.h"
@@ -611,6 +612,11 @@ void VersionUpDialogWindow::closeButtonPressed()
 {
     setVisible (false);
     exitModalState (0);
+}
+
+bool VersionUpDialogWindow::keyPressed (const juce::KeyPress& key)
+{
+    return DialogKeys::routeToContent (*this, key) || juce::DialogWindow::keyPressed (key);
 }
 
 int VersionUpDialogWindow::runModal (const juce::String& title, juce::Component& content,

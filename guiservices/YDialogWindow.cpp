@@ -58,11 +58,7 @@ bool YDialogWindow::escapeKeyPressed()
 
 bool YDialogWindow::keyPressed (const juce::KeyPress& key)
 {
-    // Keys that come after the loop was ended (a second Return) press nothing more.
-    if (auto* keys = dynamic_cast<DialogKeys*> (getContentComponent()))
-        if (isCurrentlyModal() && keys->dialogKeyPressed (key))
-            return true;
-    return juce::DialogWindow::keyPressed (key);
+    return DialogKeys::routeToContent (*this, key) || juce::DialogWindow::keyPressed (key);
 }
 
 void YDialogWindow::userTriedToCloseWindow()

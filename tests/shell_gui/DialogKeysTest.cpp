@@ -10,11 +10,14 @@
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/MessageTexts.h"
 #include "guiservices/SP_Bpm.h"
+#include "guiservices/SelfUpGradeDialog.h"
+#include "guiservices/T913LookAndFeel.h"
 #include "guiservices/YDialog.h"
 #include "guiservices/YDialogWindow.h"
 #include "library/SP_CreatePatchDlg.h"
 #include "support/ScopedLanguage.h"
 #include "support/Screenshots.h"
+#include "support/WindowInput.h"
 
 #include <gtest/gtest.h>
 
@@ -27,24 +30,15 @@ using namespace T913;
 
 juce::String text (const char* key) { return LocalizeManager::getInstance()->getString (key); }
 
-/** A press and release of the first button at a point of the component, through its window. */
 void clickThroughWindow (juce::Component& target)
 {
-    auto* peer = target.getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto pos = peer->getComponent().getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
-    const auto now = juce::Time::currentTimeMillis();
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, juce::ModifierKeys::leftButtonModifier,
-                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now);
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, juce::ModifierKeys(),
-                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now + 10);
+    ASSERT_TRUE (tptest::clickThroughWindow (target));
 }
 
-/** A key through the window that shows the component, as the window system delivers it. */
 void pressKey (juce::Component& inWindow, int keyCode)
 {
     ASSERT_NE (inWindow.getPeer(), nullptr);
-    inWindow.getPeer()->handleKeyPress (juce::KeyPress (keyCode));
+    tptest::keyThroughWindow (inWindow, juce::KeyPress (keyCode));
 }
 
 /** A group of the model in the PC library, its patches named after their slots. */
@@ -61,15 +55,16 @@ std::unique_ptr<PatchSet> groupAt (juce::uint32 flags, const juce::File& file)
 /** What a user does in an open dialog: click a control of it, or press a key. */
 struct Act
 {
-    enum What { key, clickUp, clickDown, clickApplyAll } what;
+    enum What { key, clickUp, clickDown, clickApplyAll, clickTick } what;
     int keyCode = 0;
 };
 Act key (int code)          { return { Act::key, code }; }
 const Act clickUp { Act::clickUp };
 const Act clickDown { Act::clickDown };
 const Act clickApplyAll { Act::clickApplyAll };
+const Act clickTick { Act::clickTick };
 
-enum class Dialog { editorStore, dropStore, import, tempo, helpBox, deleteBox, newGroup };
+enum class Dialog { editorStore, dropStore, import, tempo, helpBox, deleteBox, newGroup, versionUp };
 
 /** Runs one dialog as the program does, does the acts from inside its modal loop, and tells
     what came of it. A dialog that the acts leave open is ended after a second ("open"). */
@@ -101,6 +96,8 @@ private:
         {
             if (a.what == Act::key)
                 pressKey (content, a.keyCode);
+            else if (auto* update = dynamic_cast<SelfUpGradeDialog*> (&content); update != nullptr && a.what == Act::clickTick)
+                clickThroughWindow (update->getTickBox());
             else if (store != nullptr)
                 clickThroughWindow (a.what == Act::clickUp ? store->getUpStepper()
                                     : a.what == Act::clickDown ? store->getDownStepper() : store->getApplyAllToggle());
@@ -170,6 +167,21 @@ private:
                 const int result = YDialogWindow::runModal (true, text ("AllMenu/File/m1"), &d);
                 return result == 0 && d.getModelFlags() != 0 ? "new group" : juce::String ("no group");
             }
+            case Dialog::versionUp:
+            {
+                bool quit = false;
+                SelfUpGradeDialog d (SelfUpGradeDialog::Kind::application, {}, {},
+                                     [] (const juce::String& k) { return LocalizeManager::getInstance()->getString (k); },
+                                     [] (const juce::String&) { return true; }, [&quit] { quit = true; });
+                // Its window has no opened hook: the acts come from a call posted before it opens.
+                juce::MessageManager::callAsync ([this, safe = juce::Component::SafePointer<juce::Component> (&d)]
+                {
+                    if (safe != nullptr && safe->isShowing())
+                        opened (*safe);
+                });
+                VersionUpDialogWindow::runModal ("Update", d, {});
+                return quit ? juce::String ("quit") : juce::String (d.isDontShowAgainTicked() ? "closed ticked" : "closed");
+            }
         }
         return {};
     }
@@ -224,7 +236,10 @@ INSTANTIATE_TEST_SUITE_P (Dialogs, DialogKeys, ::testing::Values (
     KeyCase { "delete_box_escape", Dialog::deleteBox, { key (K::escapeKey) }, "keep" },
     KeyCase { "delete_box_other_keys_do_nothing", Dialog::deleteBox, { key (K::upKey), key (K::deleteKey) }, "open" },
     KeyCase { "new_group_return", Dialog::newGroup, { key (K::returnKey) }, "new group" },
-    KeyCase { "new_group_escape", Dialog::newGroup, { key (K::escapeKey) }, "no group" }),
+    KeyCase { "new_group_escape", Dialog::newGroup, { key (K::escapeKey) }, "no group" },
+    // The version-up dialog: OK is its one button; Return never takes the link (which quits).
+    KeyCase { "version_up_return_after_tick", Dialog::versionUp, { clickTick, key (K::returnKey) }, "closed ticked" },
+    KeyCase { "version_up_escape", Dialog::versionUp, { key (K::escapeKey) }, "closed" }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================
@@ -239,6 +254,7 @@ TEST (DialogPictures, EachDialogInBothLanguagesWithItsKeysTried)
         { "help_box", Dialog::helpBox, {}, "closed" },
         { "delete_box", Dialog::deleteBox, {}, "delete" },
         { "new_group", Dialog::newGroup, {}, "new group" },
+        { "version_up", Dialog::versionUp, { clickTick }, "closed ticked" },
     };
     for (bool japanese : { false, true })
     {
@@ -259,12 +275,15 @@ TEST (DialogPictures, EachDialogInBothLanguagesWithItsKeysTried)
             {
                 snap (content, name + "_opened");
                 auto* store = dynamic_cast<SP_StoreAs*> (&content);
+                auto* update = dynamic_cast<SelfUpGradeDialog*> (&content);
                 for (auto& a : d.acts)
                 {
                     if (a.what == Act::key)
                         pressKey (content, a.keyCode);
                     else if (store != nullptr)
                         clickThroughWindow (store->getApplyAllToggle());
+                    else if (update != nullptr)
+                        clickThroughWindow (update->getTickBox());
                 }
                 snap (content, name + "_keys");
             });
