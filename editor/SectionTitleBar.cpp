@@ -1,5 +1,6 @@
 #include "editor/SectionTitleBar.h"
 
+#include "editor/EditorUndoBase.h"
 #include "editor/SectionEditorAndTotal.h"
 #include "core/controller/ChangeRecord.h"
 #include "core/controller/CurrentDataManager.h"
@@ -283,6 +284,7 @@ void SectionTitleBar::mouseExit (const juce::MouseEvent& e)
 
 void SectionTitleBar::mouseDown (const juce::MouseEvent& e)
 {
+    takeUndoBaseIfEmpty (&controller);
     const auto point = e.getEventRelativeTo (this).getPosition();
     PatchInfoFromTree* workArea = nullptr;
     sendCommand (kGetPatchInfoFromTree, 0, 0, 0, &workArea);
