@@ -39,11 +39,11 @@ juce::String folderPrefix (const juce::File& folder)
 } // namespace
 
 //==============================================================================
-SP_StoreAs::SP_StoreAs (PatchSet* destination, int destIndex, bool hideApplyAll, int dialogType, int upY, int downY)
+SP_StoreAs::SP_StoreAs (PatchSet* destination, int destIndex, bool hideApplyAll, int dialogType)
     : destinationIndex (destIndex), destinationSet (destination), applyAllHidden (hideApplyAll)
 {
     setSize (kWidth, kHeight);
-    createControls (dialogType, upY, downY);
+    createControls (dialogType);
     font = dialogFont();
     arrow = BuiltinImages::get ("StoreAs_Arrow");
     refreshDestinationTexts();
@@ -52,7 +52,7 @@ SP_StoreAs::SP_StoreAs (PatchSet* destination, int destIndex, bool hideApplyAll,
 SP_StoreAs::SP_StoreAs (PatchSet* destination, int destIndex, PatchSet* source, int srcIndex,
                         const juce::String& locationPrefix, const juce::String& editedName,
                         const juce::String& firmware, bool banks)
-    : SP_StoreAs (destination, destIndex, true, kStoreAsDialogType, 108, 147)
+    : SP_StoreAs (destination, destIndex, true, kStoreAsDialogType)
 {
     takeSource (source, srcIndex, editedName, locationPrefix, locationPrefix, firmware, banks);
 }
@@ -60,7 +60,7 @@ SP_StoreAs::SP_StoreAs (PatchSet* destination, int destIndex, PatchSet* source, 
 SP_StoreAs::SP_StoreAs (PatchSet* destination, int destIndex, PatchSet* source, int srcIndex,
                         const juce::String& destinationPrefix, const juce::String& sourcePrefix, int hideFlag,
                         const juce::String& firmware, bool banks)
-    : SP_StoreAs (destination, destIndex, hideFlag == 1, kStoreAsDialogType, 108, 147)
+    : SP_StoreAs (destination, destIndex, hideFlag == 1, kStoreAsDialogType)
 {
     takeSource (source, srcIndex, nameOf (source, srcIndex),
                 sourcePrefix, destinationPrefix, firmware, banks);
@@ -151,7 +151,7 @@ juce::String SP_StoreAs::locationText (const juce::String& setName, const juce::
 }
 
 //==============================================================================
-void SP_StoreAs::createControls (int dialogType, int upY, int downY)
+void SP_StoreAs::createControls (int dialogType)
 {
     const auto captions = MessageTexts::buttonsForDialog (dialogType);
     okButton.setButtonText (captions.size() >= 2 ? captions[0] : juce::String ("OK"));
@@ -178,9 +178,9 @@ void SP_StoreAs::createControls (int dialogType, int upY, int downY)
         addAndMakeVisible (applyAllToggle);
     }
 
-    const struct { juce::DrawableButton* button; const char* normal; const char* over; int y; } steppers[] = {
-        { &upStepper, "StoreAs_Up", "StoreAs_UpOver", upY },
-        { &downStepper, "StoreAs_Down", "StoreAs_DownOver", downY },
+    const struct { juce::DrawableButton* button; const char* normal; const char* over; int x; } steppers[] = {
+        { &upStepper, "StoreAs_Up", "StoreAs_UpOver", kUpStepperX },
+        { &downStepper, "StoreAs_Down", "StoreAs_DownOver", kDownStepperX },
     };
     for (auto& s : steppers)
     {
@@ -189,7 +189,7 @@ void SP_StoreAs::createControls (int dialogType, int upY, int downY)
         s.button->setColour (juce::DrawableButton::backgroundColourId, juce::Colours::transparentBlack);
         s.button->setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
         s.button->setWantsKeyboardFocus (false);
-        s.button->setBounds (98, s.y, 22, 25);
+        s.button->setBounds (s.x, kStepperY, 22, 25);
         addButton (s.button);
         addAndMakeVisible (*s.button);
     }
@@ -262,6 +262,24 @@ void SP_StoreAs::buttonClicked (juce::Button* button)
     {
         step (-1);
     }
+}
+
+bool SP_StoreAs::dialogKeyPressed (const juce::KeyPress& key)
+{
+    // The same road as a click on the button the key stands for.
+    juce::Button* pressed = nullptr;
+    if (isReturn (key))
+        pressed = &okButton;
+    else if (isEscape (key))
+        pressed = &cancelButton;
+    else if (key == juce::KeyPress (juce::KeyPress::upKey))
+        pressed = &upStepper;
+    else if (key == juce::KeyPress (juce::KeyPress::downKey))
+        pressed = &downStepper;
+    if (pressed == nullptr)
+        return false;
+    buttonClicked (pressed);
+    return true;
 }
 
 void SP_StoreAs::repeatPress (juce::Button* button)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "guiservices/ButtonRush.h"
+#include "guiservices/DialogKeys.h"
 #include "guiservices/QVDialogButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,9 +19,11 @@ class PatchSet;
     afterwards: the modal result (0 after OK, -1 after Cancel or cancel()), destinationIndex,
     isApplyAll, wasStored and isConfirmed. OK first copies the source patch over the destination
     slot (refused, with the copy-error box, for a PC patch that the pedal's firmware cannot hold
-    when the destination is the pedal's user area). Message thread only. */
+    when the destination is the pedal's user area). Keys: Return is OK, Escape is Cancel, the up
+    and down arrows step the slot as the steppers do. Message thread only. */
 class SP_StoreAs : public juce::Component,
-                   public ButtonRush
+                   public ButtonRush,
+                   public DialogKeys
 {
 public:
     /** Where a group lives, as the location text tells it. */
@@ -30,6 +33,9 @@ public:
     static constexpr int kHeight = 210;
     /** The widest a location text may be before it is cut and ends with "...". */
     static constexpr int kMaxLocationWidth = 380;
+    /** The steppers, side by side left of the destination's number: below the destination's
+        location text, which runs across the whole dialog, so that they never cover it. */
+    static constexpr int kStepperY = 128, kUpStepperX = 46, kDownStepperX = 72;
 
     /** The editor's form: Apply All hidden; sourceName is the name of the patch being edited and
         both location texts start with the one prefix (the connected pedal's name). */
@@ -87,11 +93,11 @@ public:
     void repeatPress (juce::Button* button) override;
     /** The repeated step of a held stepper (ButtonRush's repeatPress). */
     void buttonRepeated (juce::Button* button);
+    bool dialogKeyPressed (const juce::KeyPress& key) override;
 
 protected:
     /** The shared set-up: size, controls (captions of confirmation type dialogType), font. */
-    SP_StoreAs (PatchSet* destination, int destinationIndex, bool hideApplyAll, int dialogType,
-                int stepperUpY, int stepperDownY);
+    SP_StoreAs (PatchSet* destination, int destinationIndex, bool hideApplyAll, int dialogType);
 
     /** The destination number label and name, taken again from the set. */
     void refreshDestinationTexts();
@@ -127,7 +133,7 @@ protected:
     juce::Image arrow;
 
 private:
-    void createControls (int dialogType, int stepperUpY, int stepperDownY);
+    void createControls (int dialogType);
     /** The source, its texts and the destination's location text (each prefix before its set's
         location). */
     void takeSource (PatchSet* source, int srcIndex, const juce::String& name, const juce::String& sourcePrefix,

@@ -12,7 +12,7 @@ constexpr int kFromOutOfWindowDialogType = 10;
 SP_StoreAsFromOutOfWindow::SP_StoreAsFromOutOfWindow (const juce::String& device, const juce::String& title,
                                                       PatchSet* destination, int destIndex,
                                                       const juce::String& name, int hideFlag)
-    : SP_StoreAs (destination, destIndex, hideFlag == 1, kFromOutOfWindowDialogType, 110, 145),
+    : SP_StoreAs (destination, destIndex, hideFlag == 1, kFromOutOfWindowDialogType),
       deviceName (device)
 {
     sourceLocation = title;

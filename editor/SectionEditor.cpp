@@ -1,5 +1,6 @@
 #include "editor/SectionEditor.h"
 
+#include "editor/EditorUndoBase.h"
 #include "core/EditBuf.h"
 #include "core/MidiRecvEv.h"
 #include "core/base/ControllerCommands.h"
@@ -439,6 +440,7 @@ void SectionEditor::mouseDown (const juce::MouseEvent& e)
 {
     if (isBusy())
         return;
+    takeUndoBaseIfEmpty (controller);
     beforePress();
     lastPressEvent.emplace (e);
     if (e.mods.isRightButtonDown())

@@ -1,5 +1,6 @@
 #include "editor/SectionTitleBar.h"
 
+#include "editor/EditorUndoBase.h"
 #include "editor/SectionEditorAndTotal.h"
 #include "core/controller/ChangeRecord.h"
 #include "core/controller/CurrentDataManager.h"
@@ -35,14 +36,6 @@ std::unique_ptr<juce::Drawable> faceOf (const juce::String& name)
     drawable->setImage (image);
     return drawable;
 }
-
-/** Notes whether the tempo dialog ended by its own OK button (closing the window also ends the
-    loop with 0). */
-struct OkWatch : public juce::Button::Listener
-{
-    void buttonClicked (juce::Button*) override   { pressed = true; }
-    bool pressed = false;
-};
 } // namespace
 
 const char* const SectionTitleBar::kNameCharacters =
@@ -297,6 +290,7 @@ void SectionTitleBar::mouseExit (const juce::MouseEvent& e)
 
 void SectionTitleBar::mouseDown (const juce::MouseEvent& e)
 {
+    takeUndoBaseIfEmpty (&controller);
     const auto point = e.getEventRelativeTo (this).getPosition();
     PatchInfoFromTree* workArea = nullptr;
     sendCommand (kGetPatchInfoFromTree, 0, 0, 0, &workArea);
@@ -510,13 +504,10 @@ void SectionTitleBar::runTempoDialog()
 
     SP_Bpm dialog (tempo.load());
     dialog.setBounds (0, 0, 250, 110);
-    OkWatch ok;
-    dialog.getOkButton().addListener (&ok);
     const int result = YDialogWindow::runModal (false, "BPM", &dialog);
-    dialog.getOkButton().removeListener (&ok);
 
-    // Only the dialog's own button sets the tempo: closing the window also answers 0.
-    if (result == 0 && ok.pressed)
+    // Only the dialog's own button (or its keys) sets the tempo: closing the window also answers 0.
+    if (result == 0 && dialog.isConfirmed())
     {
         tempo = (int) (juce::int16) dialog.getTempo();
         sendTempo();

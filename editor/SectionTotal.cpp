@@ -1,5 +1,6 @@
 #include "editor/SectionTotal.h"
 
+#include "editor/EditorUndoBase.h"
 #include "core/base/ControllerCommands.h"
 #include "core/controller/ChangeRecord.h"
 #include "core/controller/InstController.h"
@@ -347,6 +348,7 @@ void SectionTotal::mouseDown (const juce::MouseEvent& e)
 {
     if (isUiBusy())
         return;
+    takeUndoBaseIfEmpty (controller);
     knobMouseDown (level, e);
 }
 

@@ -23,6 +23,9 @@ std::unique_ptr<juce::Drawable> drawableOf (const juce::String& name)
 QVDialogButton::QVDialogButton (const juce::String& name)
     : juce::DrawableButton (name, juce::DrawableButton::ImageRaw)
 {
+    // The dialog's keys are the dialog window's (DialogKeys): a clicked button keeps no focus
+    // that would take Return for itself.
+    setWantsKeyboardFocus (false);
 }
 
 QVDialogButton::~QVDialogButton() = default;

@@ -7,7 +7,8 @@ namespace T913
 /** The image button of the program's dialogs: the owner's images drawn as they are, with the
     button text drawn over them in black, in the font of "Dialog/Other", on one line and squeezed
     to no less than 0.7 of its width when it is too long. The owning dialog sets the images
-    (setImages) and the text (setButtonText). Message thread. */
+    (setImages) and the text (setButtonText). It takes no keyboard focus: Return and Escape are
+    the dialog's (DialogKeys). Message thread. */
 class QVDialogButton : public juce::DrawableButton
 {
 public:

@@ -47,8 +47,17 @@ void SP_Bpm::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (60, 60, 60));
 }
 
+bool SP_Bpm::dialogKeyPressed (const juce::KeyPress& key)
+{
+    if (! isReturn (key) && ! isEscape (key))
+        return false;
+    buttonClicked (&okButton);
+    return true;
+}
+
 void SP_Bpm::buttonClicked (juce::Button*)
 {
+    confirmed = true;
     if (auto* parent = getParentComponent())
         parent->exitModalState (0);
 }

@@ -84,6 +84,9 @@ SelfUpGradeDialog::SelfUpGradeDialog (Kind kind, const juce::String& displayName
     tickBox.setButtonText (text ("SelfUpGrade/All/DialogOnf"));
     tickBox.setColour (juce::ToggleButton::textColourId, juce::Colours::white);
     tickBox.setBounds (12, buttonY - 2, 250, 20);
+    // Return is the dialog's (OK), whatever was clicked last.
+    tickBox.setWantsKeyboardFocus (false);
+    link->setWantsKeyboardFocus (false);
     addAndMakeVisible (tickBox);
 
     setSize (kWidth, firmware ? 170 : 152);
@@ -109,6 +112,14 @@ void SelfUpGradeDialog::endDialog()
             c->exitModalState (0);
             return;
         }
+}
+
+bool SelfUpGradeDialog::dialogKeyPressed (const juce::KeyPress& key)
+{
+    if (! isReturn (key) && ! isEscape (key))
+        return false;
+    buttonClicked (okButton.get());
+    return true;
 }
 
 void SelfUpGradeDialog::buttonClicked (juce::Button* button)

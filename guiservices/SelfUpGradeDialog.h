@@ -1,5 +1,7 @@
 #pragma once
 
+#include "guiservices/DialogKeys.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -11,8 +13,10 @@ class QVDialogButton;
 
 /** The content of both version-up dialogs: two lines of text, the download link, an OK button
     and the "don't show again" tick box, on a dark panel. The link opens its address through the
-    program's opener and then quits the program; OK ends the dialog's modal loop. Message thread. */
+    program's opener and then quits the program; OK ends the dialog's modal loop. Return and
+    Escape press OK, its one button (never the link, which would quit). Message thread. */
 class SelfUpGradeDialog : public juce::Component,
+                          public DialogKeys,
                           private juce::Button::Listener
 {
 public:
@@ -37,6 +41,7 @@ public:
     juce::Label& getSecondLine()                             { return secondLine; }
 
     void paint (juce::Graphics&) override;
+    bool dialogKeyPressed (const juce::KeyPress& key) override;
 
 private:
     class Link;

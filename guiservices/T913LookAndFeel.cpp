@@ -1,6 +1,8 @@
 #include "guiservices/T913LookAndFeel.h"
 
 #include "guiservices/BalancedText.h"
+#include "guiservices/DialogKeys.h"
+#include "guiservices/DialogOwner.h"
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/YDialogWindow.h"
 #include "resources/BuiltinImages.h"
@@ -612,6 +614,11 @@ void VersionUpDialogWindow::closeButtonPressed()
     exitModalState (0);
 }
 
+bool VersionUpDialogWindow::keyPressed (const juce::KeyPress& key)
+{
+    return DialogKeys::routeToContent (*this, key) || juce::DialogWindow::keyPressed (key);
+}
+
 int VersionUpDialogWindow::runModal (const juce::String& title, juce::Component& content,
                                      const std::function<void (juce::Component*)>& removeFromMain)
 {
@@ -624,6 +631,7 @@ int VersionUpDialogWindow::runModal (const juce::String& title, juce::Component&
         window.setContentNonOwned (&content, true);
         window.centreAroundComponent (YDialogWindow::findMainWindow(), window.getWidth(), window.getHeight());
         window.setResizable (false, false);
+        DialogOwner::keepAbove (window, DialogOwner::find (window));
         window.setVisible (true);
         result = window.runModalLoop();
         window.clearContentComponent();

@@ -128,6 +128,8 @@ class VersionUpDialogWindow : public juce::DialogWindow
 public:
     explicit VersionUpDialogWindow (const juce::String& title);
     void closeButtonPressed() override;
+    /** The content's keys first (DialogKeys), then Escape closes. */
+    bool keyPressed (const juce::KeyPress& key) override;
 
     /** Shows the content in a window of this kind with a JVLookAndFeel, centred on the main
         window, not resizable, until it is closed; the content stays the caller's. Afterwards

@@ -92,6 +92,17 @@ void YDialog::buttonClicked (juce::Button* button)
     endBox (*this);
 }
 
+bool YDialog::dialogKeyPressed (const juce::KeyPress& key)
+{
+    if (isReturn (key))
+        buttonClicked (firstButton.get());
+    else if (isEscape (key))
+        endBox (*this);
+    else
+        return false;
+    return true;
+}
+
 bool YDialog::showDialog (const juce::String& text, int kind, const juce::StringArray& labels)
 {
     JUCE_ASSERT_MESSAGE_THREAD

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "guiservices/DialogKeys.h"
 #include "guiservices/QVDialogButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,9 +12,10 @@ namespace T913
 {
 /** The program's message box: a dark panel with an icon, the text in the font of "Dialog/Main"
     laid out at most 400 pixels wide, and one button (a message) or two (a confirmation, the
-    first on the right). Shown with showDialog and its short forms; message thread unless
-    stated. */
-class YDialog : public juce::Component, private juce::Button::Listener
+    first on the right). Shown with showDialog and its short forms. Return presses the first
+    button (OK of a message, the asked action of a confirmation); Escape closes the box as its
+    close key does (false). Message thread unless stated. */
+class YDialog : public juce::Component, public DialogKeys, private juce::Button::Listener
 {
 public:
     enum Kind { kConfirm = 1, kMessage = 2 };
@@ -52,6 +54,7 @@ public:
     juce::Rectangle<float> getTextArea() const;
 
     void paint (juce::Graphics& g) override;
+    bool dialogKeyPressed (const juce::KeyPress& key) override;
 
 private:
     void buttonClicked (juce::Button* button) override;

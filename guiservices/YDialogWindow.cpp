@@ -1,5 +1,7 @@
 #include "guiservices/YDialogWindow.h"
 
+#include "guiservices/DialogKeys.h"
+#include "guiservices/DialogOwner.h"
 #include "guiservices/DialogLookAndFeel.h"
 
 #include <atomic>
@@ -54,6 +56,11 @@ bool YDialogWindow::escapeKeyPressed()
     return true;
 }
 
+bool YDialogWindow::keyPressed (const juce::KeyPress& key)
+{
+    return DialogKeys::routeToContent (*this, key) || juce::DialogWindow::keyPressed (key);
+}
+
 void YDialogWindow::userTriedToCloseWindow()
 {
     if (closeable)
@@ -63,6 +70,8 @@ void YDialogWindow::userTriedToCloseWindow()
 int YDialogWindow::runLoop()
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    // Above the window it belongs to, whichever window has the focus when it shows.
+    DialogOwner::keepAbove (*this, DialogOwner::find (*this));
     ++showingDepth;
     const int result = runModalLoop();
     --showingDepth;

@@ -33,8 +33,9 @@ public:
     /** True while any dialog window's modal loop runs (message boxes included). Any thread. */
     static bool isAnyShowing() noexcept;
 
-    /** Runs the modal loop with the showing flag up; afterwards the other windows take input
-        again. The content is left in place. */
+    /** Runs the modal loop with the showing flag up, the window above the one it belongs to
+        (DialogOwner); afterwards the other windows take input again. The content is left in
+        place. */
     int runLoop();
     /** Gives the other windows their input back; later calls do nothing. */
     void releaseOtherWindows();
@@ -49,6 +50,8 @@ public:
     int getDesktopWindowStyleFlags() const override;
     void closeButtonPressed() override;
     bool escapeKeyPressed() override;
+    /** While the modal loop runs, a content that is DialogKeys gets every key first. */
+    bool keyPressed (const juce::KeyPress& key) override;
     /** The window manager's close: like the close button, and ignored when not closeable. */
     void userTriedToCloseWindow() override;
 

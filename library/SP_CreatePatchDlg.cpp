@@ -73,6 +73,17 @@ void SP_CreatePatchDlg::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (60, 60, 60));
 }
 
+bool SP_CreatePatchDlg::dialogKeyPressed (const juce::KeyPress& key)
+{
+    if (isReturn (key))
+        buttonClicked (&okButton);
+    else if (isEscape (key))
+        buttonClicked (&cancelButton);
+    else
+        return false;
+    return true;
+}
+
 void SP_CreatePatchDlg::buttonClicked (juce::Button* button)
 {
     const bool ok = button == &okButton;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "guiservices/DialogKeys.h"
 #include "guiservices/QVDialogButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -8,8 +9,10 @@ namespace T913
 {
 /** The New Patch Group dialog's panel (250 x 110): a list of the five model families and the
     Cancel and OK buttons, which end the modal loop of the window holding the panel with -1 and 0.
-    The owner runs it modally and reads getModelFlags afterwards. Message thread. */
+    The owner runs it modally and reads getModelFlags afterwards. Return is OK, Escape is Cancel.
+    Message thread. */
 class SP_CreatePatchDlg : public juce::Component,
+                          public DialogKeys,
                           private juce::Button::Listener
 {
 public:
@@ -29,6 +32,7 @@ public:
     QVDialogButton& getCancelButton() noexcept          { return cancelButton; }
 
     void paint (juce::Graphics& g) override;
+    bool dialogKeyPressed (const juce::KeyPress& key) override;
 
 private:
     void createControls();

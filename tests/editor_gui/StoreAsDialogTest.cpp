@@ -257,13 +257,40 @@ TEST_F (StoreAsDialogs, ADroppedNameShowsItsStarsAsBlanksAndOkStoresNothing)
     EXPECT_TRUE (dialog.getSourceNumber().isEmpty());
     EXPECT_EQ (dialog.getDestinationLocation(), "R6 > User Area");
     EXPECT_EQ (dialog.getDestinationName(), "Patch 0");
-    EXPECT_EQ (dialog.getUpStepper().getY(), 110);
-    EXPECT_EQ (dialog.getDownStepper().getY(), 145);
+    EXPECT_EQ (dialog.getUpStepper().getBounds(), juce::Rectangle<int> (SP_StoreAs::kUpStepperX, SP_StoreAs::kStepperY, 22, 25));
+    EXPECT_EQ (dialog.getDownStepper().getBounds(), juce::Rectangle<int> (SP_StoreAs::kDownStepperX, SP_StoreAs::kStepperY, 22, 25));
 
     dialog.buttonClicked (&dialog.getOkButton());
     EXPECT_TRUE (dialog.isConfirmed());
     EXPECT_FALSE (dialog.wasStored());
     EXPECT_TRUE (group->getPatch (0)->editBuf == before);
+}
+
+TEST_F (StoreAsDialogs, NoControlCoversTheDestinationsTexts)
+{
+    // A destination deep in the library: its location text is as wide as the dialog lets it be.
+    auto source = groupAt (kModelR6, library().getChildFile ("Gig.xml"), "Gig");
+    auto deep = groupAt (kModelR6, library().getChildFile ("Blues Rig").getChildFile ("Live Sets 2026 Spring Tour")
+                                       .getChildFile ("Club.xml"), "Friday Night Club Set With Guests");
+    SP_StoreAs library (deep.get(), 7, source.get(), 2, "R6", "R6", 0, "2.00", false);
+    SP_StoreAs editorForm (deep.get(), 7, source.get(), 2, "R6", "Edited", "2.00", false);
+    SP_StoreAsFromOutOfWindow dropped ("R6", "Lead.r6p", deep.get(), 7, "Lead", 0);
+
+    for (auto* dialog : { &library, &editorForm, static_cast<SP_StoreAs*> (&dropped) })
+    {
+        const auto& location = dialog->getDestinationLocation();
+        ASSERT_TRUE (location.startsWith ("PC > Blues Rig > ")) << location;
+        // Drawn centred in (5, 103, width - 5, 20); the number and the name in the row below.
+        const int textWidth = (int) std::ceil (SP_StoreAs::dialogFont().getStringWidthFloat (location));
+        ASSERT_GT (textWidth, 300);
+        const int rowWidth = dialog->getWidth() - 5;
+        const juce::Rectangle<int> texts[] = { { 5 + (rowWidth - textWidth) / 2, 103, textWidth, 20 },
+                                               { 100, 130, 35, 20 }, { 135, 130, 140, 20 } };
+        for (auto* child : dialog->getChildren())
+            for (auto& t : texts)
+                EXPECT_FALSE (child->isVisible() && child->getBounds().intersects (t))
+                    << child->getName() << " at " << child->getBounds().toString() << " covers " << t.toString();
+    }
 }
 
 TEST_F (StoreAsDialogs, EndTheirWindowWithZeroForOkAndMinusOneForCancel)

@@ -1364,6 +1364,11 @@ void Scenario::memoryAsWalked()
               << " changed by the walk, slot 7 \"" << memory.getPatch (6)->editBuf.name.trimEnd() << "\"" << std::endl;
 }
 
+void Scenario::clickUserAreaInTree()
+{
+    EXPECT_TRUE (clickUserAreaOf (edited));
+}
+
 bool Scenario::clickUserAreaOf (const PedalSide& pedal)
 {
     return clickTreeItem ([this, &pedal] (const ScreenMap& map) -> const MapTreeItem*

@@ -94,6 +94,9 @@ public:
     /** Patch 3 clicked in the list view: the pedal gets bank and program for slot 3, the tab
         shows slot 3's chain (its unit types and values equal the pedal's slot 3). */
     void pickPatch3();
+    /** A click on the edited pedal's User Area item in the tree (the keyboard focus goes to the
+        tree), and it is selected. */
+    void clickUserAreaInTree();
     /** The patch renamed in the list and stored into slot 7: the pedal's slot 7 (its memory
         file) holds the new name and the edited values, and so does the User Area file in the
         Temporary folder. */
