@@ -26,9 +26,10 @@ namespace
 {
 constexpr juce::uint32 kModelsRefreshingWithoutAsking = 0x3C4;   // R6, L6, R9, R6Q, R6v2
 constexpr juce::uint32 kModelsStoringChangedBuffer = 0x384;      // R6, R9, R6Q, R6v2
-/** Asking whether to store or drop a changed edit buffer ends after this many rounds without a
-    confirmation (without dialogs both questions answer 0 at once). */
-constexpr int kMaxAskRounds = 8;
+/** Where no box can be shown both questions of the store-or-drop choice answer 0 at once: the
+    asking ends after this many rounds there (and drops the buffer). Otherwise it goes on until
+    the user confirms one. */
+constexpr int kMaxRoundsWithoutDialogs = 8;
 
 SectionPatchTree_Machine* asNode (juce::TreeViewItem* item)
 {
@@ -859,7 +860,11 @@ bool SectionPatchTree::refreshCurrentDeviceUserArea (int deviceId, bool& stored)
     else
     {
         // Store (8) or drop (0) the pedal's edit buffer, asked until one is confirmed.
-        for (int round = 0; round < kMaxAskRounds; ++round)
+        // No box shows without dialogs, nor once the program quits (a modal loop then ends at
+        // once).
+        auto boxesShow = [this] { return controller.getDialogs() != nullptr
+                                         && ! juce::MessageManager::getInstance()->hasStopMessageBeenSent(); };
+        for (int round = 0; boxesShow() || round < kMaxRoundsWithoutDialogs; ++round)
         {
             if (sendCommand (kShowDialog, 8) == 1)
             {

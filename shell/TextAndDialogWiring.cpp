@@ -36,6 +36,8 @@ public:
     void showMidiCommunicationError() override           { UiMessages::showMidiCommunicationError(); }
     void showDeviceListUpdateError() override            { UiMessages::showDeviceListUpdateError(); }
     void showTransferError (const juce::String& text) override { YDialog::showMessage (text); }
+    juce::String getMidiCommunicationErrorText() const override { return MessageTexts::getMidiCommunicationError(); }
+    juce::String getIllegalPatchTypeErrorText() const override  { return MessageTexts::getIllegalPatchTypeError(); }
     bool isBoxOrChooserOpen() const override             { return YDialog::isShowing() || FileDialogs::isOpen(); }
     void showStartNote (const juce::String& text) override { YDialog::showMessage (text); }
 };

@@ -386,9 +386,13 @@ void BackupProgress::fail (const juce::String& logLine)
 
 juce::String BackupProgress::textOf (bool illegalPatchType) const
 {
-    auto* dialogs = controller.getDialogs();
-    if (dialogs == nullptr)
-        return {};
-    return illegalPatchType ? dialogs->getIllegalPatchTypeErrorText() : dialogs->getMidiCommunicationErrorText();
+    // The dialogs' cached text first; a box is never left without its sentence, so the key's own
+    // text is looked up when they give none.
+    juce::String text;
+    if (auto* dialogs = controller.getDialogs())
+        text = illegalPatchType ? dialogs->getIllegalPatchTypeErrorText() : dialogs->getMidiCommunicationErrorText();
+    if (text.isEmpty())
+        text = controller.localisedText (illegalPatchType ? kIllegalPatchTypeErrorKey : kMidiCommunicationErrorKey);
+    return text;
 }
 } // namespace T913

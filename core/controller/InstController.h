@@ -155,8 +155,12 @@ public:
 
     /** True while backup or restore runs its transfer. */
     bool isBackupRunning() const                               { return backup != nullptr && backup->isTransferRunning(); }
+    /** Backup and restore, or null. */
+    BackupService* getBackup() const noexcept                  { return backup.get(); }
     /** The message boxes of the services, or null. */
     ControllerDialogs* getDialogs() const noexcept             { return dialogs.get(); }
+    /** The text of a key through the services, or the key's last step without them. Any thread. */
+    juce::String localisedText (const juce::String& key) const;
     /** Shows the services' progress window until the job has finished (message thread); false,
         with nothing shown, when there is none. */
     bool runProgressWindow (const juce::String& title, ProgressWindowListener& job)
@@ -231,8 +235,6 @@ private:
 
     void loadCatalogues();
     void readSettingsFile (bool legacyFolderMoved);
-    /** The text of a key through the services, or the key's last step without them. */
-    juce::String localisedText (const juce::String& key) const;
     /** The PC library folder could not be made: logged, shown, and the program quits. */
     void stopStart();
     void createConnections();

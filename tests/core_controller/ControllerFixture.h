@@ -164,7 +164,14 @@ public:
         patchErrors.push_back (label.toStdString() + ":" + name.toStdString());
     }
     void showCopyPatchGroupError() override   { ++groupErrors; }
-    int showDialog (int type) override        { dialogTypes.push_back (type); return dialogAnswer; }
+    /** The scripted answers first, in order, then dialogAnswer. */
+    int showDialog (int type) override
+    {
+        dialogTypes.push_back (type);
+        if (nextAnswer < dialogAnswers.size())
+            return dialogAnswers[nextAnswer++];
+        return dialogAnswer;
+    }
     void showMidiCommunicationError() override { ++midiErrors; }
     void showDeviceListUpdateError() override { ++deviceListErrors; }
     void showTransferError (const juce::String& text) override
@@ -186,6 +193,8 @@ public:
     std::vector<std::string> typeErrors, patchErrors;
     juce::StringArray startNotes;
     std::vector<int> dialogTypes;
+    std::vector<int> dialogAnswers;
+    size_t nextAnswer = 0;
     int dialogAnswer = 1;
     int groupErrors = 0;
     int midiErrors = 0;
@@ -283,12 +292,13 @@ protected:
         ControllerServices s;
         s.ports = &ports;
         s.messageRecorder = &recorder;
-        s.createDialogs = [this]
-        {
-            auto d = std::make_unique<FakeDialogs>();
-            dialogs = d.get();
-            return std::unique_ptr<ControllerDialogs> (std::move (d));
-        };
+        if (withDialogs)
+            s.createDialogs = [this]
+            {
+                auto d = std::make_unique<FakeDialogs>();
+                dialogs = d.get();
+                return std::unique_ptr<ControllerDialogs> (std::move (d));
+            };
         s.runProgressWindow = progressWindow;
         if (withGui)
             s.createMainComponent = [this] (InstController&)
@@ -323,6 +333,8 @@ protected:
     UiMessageRecorder recorder;
     std::vector<std::string> trace;
     bool withGui = true;
+    /** False: the controller has no dialogs (no box is shown, confirmations answer 0). */
+    bool withDialogs = true;
     /** The progress window the controller runs; none unless a test gives one. */
     std::function<void (bool quiet, const juce::String& title, ProgressWindowListener& job)> progressWindow;
     FakeGuiMain* gui = nullptr;

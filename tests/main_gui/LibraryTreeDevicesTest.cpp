@@ -477,10 +477,25 @@ struct RefreshCase
     const char* name;
     const char* model;
     bool globalFlag;
-    int answer;
+    std::vector<int> answers;   ///< the user's answers in order; then every box is confirmed
     std::vector<int> dialogs;
     bool stores;
 };
+
+/** The boxes of a user who cancels both questions the given number of rounds. */
+std::vector<int> roundsOfBoth (int rounds)
+{
+    std::vector<int> types;
+    for (int i = 0; i < rounds; ++i)
+        types.insert (types.end(), { 8, 0 });
+    return types;
+}
+
+std::vector<int> with (std::vector<int> first, std::initializer_list<int> then)
+{
+    first.insert (first.end(), then);
+    return first;
+}
 void PrintTo (const RefreshCase& c, std::ostream* os) { *os << c.name; }
 
 class LibraryTreeRefresh : public LibraryTreeDevices,
@@ -494,7 +509,9 @@ TEST_P (LibraryTreeRefresh, APedalThatChangedWhileAwayIsStoredOrDroppedThenReadA
     ASSERT_NE (entry, nullptr);
     entry->setGlobalFlag (c.globalFlag);
     entry->setNeedsRefresh (true);
-    dialogs->dialogAnswer = c.answer;
+    dialogs->dialogAnswers = c.answers;
+    dialogs->nextAnswer = 0;
+    dialogs->dialogAnswer = 1;
     dialogs->dialogTypes.clear();
     pedal (0).getFrameLog().clear();
 
@@ -523,10 +540,33 @@ TEST_P (LibraryTreeRefresh, APedalThatChangedWhileAwayIsStoredOrDroppedThenReadA
 }
 
 INSTANTIATE_TEST_SUITE_P (Answers, LibraryTreeRefresh, ::testing::Values (
-    RefreshCase { "store_confirmed", "R4Ko", false, 1, { 8 }, true },
-    RefreshCase { "nothing_confirmed_ends", "R4Ko", false, 0, { 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0 }, false },
-    RefreshCase { "l6_with_global_flag_stores_unasked", "L6", true, 0, {}, true }),
+    RefreshCase { "store_confirmed", "R4Ko", false, {}, { 8 }, true },
+    // Asked until one is confirmed, however often both are cancelled.
+    RefreshCase { "drop_confirmed_after_ten_cancelled_rounds", "R4Ko", false, std::vector<int> (21, 0),
+                  roundsOfBoth (11), false },
+    RefreshCase { "store_confirmed_after_nine_cancelled_rounds", "R4Ko", false, std::vector<int> (18, 0),
+                  with (roundsOfBoth (9), { 8 }), true },
+    RefreshCase { "l6_with_global_flag_stores_unasked", "L6", true, {}, {}, true }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (LibraryTreeDevices, WithoutDialogsAChangedPedalIsReadAgainWithoutStoring)
+{
+    // No box can be shown: both questions answer at once, and the asking ends.
+    withDialogs = false;
+    startTree ({ "R4Ko" });
+    auto* entry = manager().getCurrent();
+    ASSERT_NE (entry, nullptr);
+    entry->setNeedsRefresh (true);
+    pedal (0).getFrameLog().clear();
+
+    bool stored = false;
+    EXPECT_TRUE (tree().refreshCurrentDeviceUserArea (entry->getId(), stored));
+    EXPECT_FALSE (stored);
+    EXPECT_FALSE (entry->needsRefresh());
+    EXPECT_FALSE (tree().isRefreshing());
+    for (auto& line : received (pedal (0)))
+        EXPECT_FALSE (line.contains (" 32 01")) << line;
+}
 
 //==============================================================================
 // Copies that go to a pedal.

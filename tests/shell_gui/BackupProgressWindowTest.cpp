@@ -4,7 +4,12 @@
 #include "core/controller/BackupProgress.h"
 #include "core/controller/BackupProgressInfo.h"
 #include "core/PatchSet.h"
+#include "core/SysExMessages.h"
+#include "guiservices/LocalizeManager.h"
 #include "guiservices/ProgressWindow.h"
+#include "guiservices/YDialog.h"
+#include "shell/TextAndDialogWiring.h"
+#include "support/LogCapture.h"
 #include "support/ScopedLanguage.h"
 
 namespace tpcontroller
@@ -60,4 +65,79 @@ TEST_F (BackupWindow, ShowsTheProgressWindowAndClosesItAtTheEnd)
     EXPECT_EQ (set.getPatch (0)->editBuf, pedal (0).getPatch (0, 0));
     EXPECT_EQ (set.getPatch (set.getNumSlots() - 1)->editBuf, pedal (0).getPatch (set.getNumSlots() - 1, 0));
 }
+
+//==============================================================================
+struct FailedTransferCase
+{
+    const char* name;
+    const char* locale;
+    bool restore;
+    EmulatorFault fault;
+};
+void PrintTo (const FailedTransferCase& c, std::ostream* os)   { *os << c.name; }
+
+class FailedTransferBox : public BackupWindow,
+                          public ::testing::WithParamInterface<FailedTransferCase> {};
+
+// A transfer that fails shows the program's own message box with the sentence of the
+// communication error, in the user's language, and logs that sentence.
+TEST_P (FailedTransferBox, ShowsAndLogsTheCommunicationErrorsSentence)
+{
+    const auto& c = GetParam();
+    tptest::ScopedLanguage language (c.locale);
+    const auto sentence = LocalizeManager::getInstance()->getString ("Dialog/MidiCommunicationError");
+    ASSERT_TRUE (sentence.isNotEmpty());
+    timeouts->transferIdentityMs = 300;
+    timeouts->transferPatchCountMs = 300;
+    timeouts->transferBeginWriteMs = 300;
+    timeouts->transferPatchMs = 60;
+    timeouts->transferEndWriteMs = 300;
+
+    addPedal ("R6");
+    auto s = makeServices();
+    installTextsAndDialogs (s);
+    controller = std::make_unique<InstController> (juce::String(), s);
+    settle();
+
+    juce::StringArray boxes;
+    YDialog::setOpenedHook ([&] (YDialog& box)
+    {
+        boxes.add (box.getText());
+        juce::MessageManager::callAsync ([] { YDialog::closeCurrent(); });
+    });
+    tptest::LogCapture log;
+    pedal (0).addFault (c.fault);
+
+    PatchSet set (pedal (0).getModelFlags());
+    if (c.restore)
+    {
+        EXPECT_EQ (cmd (kStartRestore, set.getCount(), 0, 0, &set), 0);
+    }
+    else
+    {
+        BackupProgressInfo request;
+        request.patchSet = &set;
+        request.reportErrors = 1;
+        EXPECT_EQ (cmd (kStartBackup, 0, 0, 1, &request), 0);
+    }
+    YDialog::setOpenedHook ({});
+    pedal (0).clearFaults();
+
+    EXPECT_EQ (boxes, juce::StringArray (sentence));
+    EXPECT_EQ (log.count (sentence), 1) << log.getLines().joinIntoString ("\n");
+    EXPECT_EQ (log.count ("Dialog/MidiCommunicationError"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Faults, FailedTransferBox, ::testing::Values (
+    FailedTransferCase { "backup_of_a_silent_pedal", "C", false,
+                         EmulatorFault::silence (EmulatorFault::anyRequest, EmulatorFault::always) },
+    FailedTransferCase { "backup_of_a_silent_pedal_japanese", "ja_JP.UTF-8", false,
+                         EmulatorFault::silence (EmulatorFault::anyRequest, EmulatorFault::always) },
+    FailedTransferCase { "restore_silent_on_begin", "C", true,
+                         EmulatorFault::silence (SysEx::kBeginWrite, EmulatorFault::always) },
+    FailedTransferCase { "restore_error_status_from_the_60th_write", "C", true,
+                         EmulatorFault::errorStatus (SysEx::kPatchDump, 1, EmulatorFault::always).fromNth (60) },
+    FailedTransferCase { "restore_unplugged_at_the_40th_write_japanese", "ja_JP.UTF-8", true,
+                         EmulatorFault::unplug (SysEx::kPatchDump).fromNth (40) }),
+    [] (const auto& info) { return std::string (info.param.name); });
 } // namespace tpcontroller

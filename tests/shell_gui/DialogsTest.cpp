@@ -471,6 +471,22 @@ TEST_F (Dialogs, ControllerBoxesAreTheProgramsMessageBoxes)
     EXPECT_EQ (script.texts, expected);
 }
 
+TEST_F (Dialogs, AFailedTransfersTextsAreTheSentencesOfTheirKeys)
+{
+    for (auto* locale : { "C", "ja_JP.UTF-8" })
+    {
+        SCOPED_TRACE (locale);
+        tptest::ScopedLanguage language (locale);
+        ControllerServices controller;
+        installTextsAndDialogs (controller);
+        auto dialogs = controller.createDialogs();
+        EXPECT_TRUE (text ("Dialog/MidiCommunicationError").isNotEmpty());
+        EXPECT_TRUE (text ("Dialog/IllegalPatchTypeError").isNotEmpty());
+        EXPECT_EQ (dialogs->getMidiCommunicationErrorText(), text ("Dialog/MidiCommunicationError"));
+        EXPECT_EQ (dialogs->getIllegalPatchTypeErrorText(), text ("Dialog/IllegalPatchTypeError"));
+    }
+}
+
 //==============================================================================
 /** Answers every chooser with the next scripted file (an empty File cancels), keeping the requests. */
 struct ChooserScript
