@@ -76,12 +76,14 @@ struct Descriptor
     JUCE_DECLARE_NON_COPYABLE (Descriptor)
 };
 
-/** A fresh work name beside `target`, in the form that isCopyWorkName knows. */
+/** A fresh work name beside `target`, in the form that isCopyWorkName knows: "." + the target's
+    name (cut to 48 characters, so that the work name stays well inside a file name's 255
+    bytes) + "." + 16 random hex digits + ".tpwork". */
 juce::File workNameBeside (const juce::File& target)
 {
     const auto hex = juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()).paddedLeft ('0', 16);
     return juce::File (juce::File::addTrailingSeparator (target.getParentDirectory().getFullPathName())
-                       + "." + target.getFileName() + "." + hex + ".tpwork");
+                       + "." + target.getFileName().substring (0, 48) + "." + hex + ".tpwork");
 }
 
 /** Reads the whole regular file (a link is followed; anything else is refused before a byte is
@@ -197,7 +199,10 @@ CopyResult renameInto (const juce::File& work, const juce::File& target, CopyTar
 //==============================================================================
 CopyResult copyTree (const juce::File& source, const juce::File& target);
 
-/** One entry of a folder being copied, judged on itself (a link is never followed). */
+/** One entry of a folder being copied, taken as the library's scan sees it: a real folder is
+    copied, a link to a folder is left out (never followed, so a link up the tree cannot make the
+    copy endless), and anything else must open as a regular file (a link to a group is copied as
+    the group; a FIFO, a device, a link to one or a dangling link refuses the copy). */
 CopyResult copyEntry (const juce::File& entry, const juce::File& target)
 {
     struct stat info {};
@@ -205,8 +210,8 @@ CopyResult copyEntry (const juce::File& entry, const juce::File& target)
         return failWithError (errno, "Cannot read", entry);
     if (S_ISDIR (info.st_mode))
         return copyTree (entry, target);
-    if (! S_ISREG (info.st_mode))
-        return CopyResult::fail (CopyFailure::notRegularFile, "Not a regular file or folder: " + entry.getFullPathName());
+    if (S_ISLNK (info.st_mode) && ::stat (pathOf (entry), &info) == 0 && S_ISDIR (info.st_mode))
+        return CopyResult::ok();
     return copyFileWhole (entry, target, CopyTarget::mustBeNew);
 }
 
@@ -263,15 +268,15 @@ const char* reasonKeyOf (CopyFailure failure) noexcept
 {
     switch (failure)
     {
-        case CopyFailure::none:           return "";
+        case CopyFailure::none:
+        case CopyFailure::other:          break;
         case CopyFailure::diskFull:       return "Dialog/CopyReason/DiskFull";
         case CopyFailure::refused:        return "Dialog/CopyReason/Refused";
         case CopyFailure::tooLarge:       return "Dialog/CopyReason/TooLarge";
         case CopyFailure::notRegularFile: return "Dialog/CopyReason/NotRegularFile";
         case CopyFailure::nameTaken:      return "Dialog/CopyReason/NameTaken";
-        case CopyFailure::other:          break;
     }
-    return "Dialog/CopyReason/Other";
+    return "";
 }
 
 juce::int64 maxCopiedFileBytes() noexcept
@@ -324,7 +329,8 @@ CopyResult copyFolderWhole (const juce::File& source, const juce::File& target, 
         return CopyResult::fail (CopyFailure::nameTaken, "Already there: " + target.getFullPathName());
 
     const auto work = staging != juce::File() ? staging : workNameBeside (target);
-    if (work == source || work.isAChildOf (source) || target == source || target.isAChildOf (source))
+    // Built inside the source, the copy would copy itself without end.
+    if (work == source || work.isAChildOf (source))
         return CopyResult::fail (CopyFailure::other, "A folder cannot be copied into itself: " + source.getFullPathName());
 
     removeEntry (work);   // left over from an interrupted copy

@@ -41,7 +41,7 @@ struct CopyResult
 };
 
 /** The localisation key of the sentence that tells the user the reason ("The disk is full.");
-    empty for CopyFailure::none. */
+    empty for CopyFailure::none and CopyFailure::other, whose box says no more than its text. */
 const char* reasonKeyOf (CopyFailure failure) noexcept;
 
 /** The largest file a copy takes: the readers' own cap, so that nothing is copied that the
@@ -60,12 +60,13 @@ enum class CopyTarget { mustBeNew, mayReplace };
     the target is ever replaced (CopyFailure::nameTaken). */
 CopyResult copyFileWhole (const juce::File& source, const juce::File& target, CopyTarget mode);
 
-/** Copies the real folder `source` with its regular files and real folders to `target`, which
-    must not exist. The copy is built under `staging` (made fresh, removed after; default: a work
-    name beside the target) and renamed to the target when whole. Links, FIFOs, devices and
-    sockets in the folder are never followed: they refuse the copy (CopyFailure::notRegularFile),
-    since a move would otherwise lose them with its source. On failure nothing is left at the
-    target nor in the staging folder. */
+/** Copies the real folder `source` to `target`, which must not exist, with what the library's
+    scan sees in it: its real folders, and its regular files (a link to one is copied as the
+    file), each of at most maxCopiedFileBytes. A link to a folder is left out, never followed.
+    A FIFO, a device, a socket, a link to one of them or a dangling link refuses the whole copy
+    (CopyFailure::notRegularFile): nothing is ever read from them. The copy is built under
+    `staging` (made fresh, removed after; default: a work name beside the target) and renamed to
+    the target when whole. On failure nothing is left at the target nor in the staging folder. */
 CopyResult copyFolderWhole (const juce::File& source, const juce::File& target, const juce::File& staging = {});
 
 /** Moves a file or a real folder to `target` (never replacing anything there): renamed where the

@@ -95,6 +95,11 @@ TEST_F (WholeFileCopy, CopiesFilesAndFoldersWholeAndLeavesNoWorkFile)
     EXPECT_EQ (target.getSize(), 5);
     ASSERT_TRUE (copyFileWhole (source, target, CopyTarget::mayReplace).wasOk());
     EXPECT_EQ (bytesOf (target), bytesOf (source));
+    // A name near the longest a file system takes still has room for its work name.
+    const auto longName = target.getSiblingFile (juce::String::repeatedString ("n", 240) + ".r9a");
+    ASSERT_TRUE (copyFileWhole (source, longName, CopyTarget::mustBeNew).wasOk());
+    EXPECT_EQ (bytesOf (longName), bytesOf (source));
+    longName.deleteFile();
 
     const auto copy = folder.getChildFile ("to/Bank");
     ASSERT_TRUE (copyFolderWhole (bank, copy).wasOk());
@@ -249,19 +254,23 @@ TEST_F (WholeFileCopy, TakesRegularFilesAndRealFoldersOnly)
     EXPECT_EQ (bytesOf (to.getChildFile ("x.r9a")), bytesOf (source));
     to.getChildFile ("x.r9a").deleteFile();
 
-    // In a folder, an entry that is neither refuses the whole copy: a move would lose it.
-    struct Entry { const char* name; std::function<bool (const juce::File& in)> make; CopyFailure expected; };
+    // In a folder: a link to a folder is left out, a link to a group copied as the group, and
+    // an entry that is neither a regular file nor a folder refuses the whole copy (nothing is
+    // read from it, and a move, which removes its source, would lose it).
+    struct Entry { const char* name; std::function<bool (const juce::File& in)> make; CopyFailure expected; const char* copied; };
     const Entry entries[] = {
         { "a link to /dev/zero", [] (const juce::File& in) { return juce::File ("/dev/zero").createSymbolicLink (in.getChildFile ("zero"), true); },
-          CopyFailure::notRegularFile },
+          CopyFailure::notRegularFile, nullptr },
         { "a FIFO", [] (const juce::File& in) { return ::mkfifo (in.getChildFile ("pipe.r6a").getFullPathName().toRawUTF8(), 0666) == 0; },
-          CopyFailure::notRegularFile },
-        { "a link to a folder", [this] (const juce::File& in) { return folder.getChildFile ("from").createSymbolicLink (in.getChildFile ("up"), true); },
-          CopyFailure::notRegularFile },
-        { "a link to a group", [this] (const juce::File& in) { return source.createSymbolicLink (in.getChildFile ("L.r9a"), true); },
-          CopyFailure::notRegularFile },
+          CopyFailure::notRegularFile, nullptr },
+        { "a dangling link", [] (const juce::File& in) { return juce::File ("/nonexistent/x").createSymbolicLink (in.getChildFile ("gone.r6a"), true); },
+          CopyFailure::other, nullptr },
         { "a file over the cap", [&makeBig] (const juce::File& in) { return writeBytes (in.getChildFile ("Big.r6a"), patternBytes (1)).existsAsFile() && makeBig (in.getChildFile ("Big.r6a")); },
-          CopyFailure::tooLarge },
+          CopyFailure::tooLarge, nullptr },
+        { "a link to a folder", [this] (const juce::File& in) { return folder.createSymbolicLink (in.getChildFile ("up"), true); },
+          CopyFailure::none, "Sub/, Sub/A.r6a 1000" },
+        { "a link to a group", [this] (const juce::File& in) { return source.createSymbolicLink (in.getChildFile ("L.r9a"), true); },
+          CopyFailure::none, "Sub/, Sub/A.r6a 1000, Sub/L.r9a 300000" },
     };
     for (auto& e : entries)
     {
@@ -270,9 +279,10 @@ TEST_F (WholeFileCopy, TakesRegularFilesAndRealFoldersOnly)
         writeBytes (odd.getChildFile ("Sub/A.r6a"), patternBytes (1000));
         ASSERT_TRUE (e.make (odd.getChildFile ("Sub"))) << e.name;
         const auto before = treeOf (odd);
-        EXPECT_EQ (copyFolderWhole (odd, to.getChildFile ("Odd")).failure, e.expected) << e.name;
-        EXPECT_EQ (moveWhole (odd, to.getChildFile ("Odd")).wasOk(), true) << e.name;   // a rename takes it whole
-        EXPECT_EQ (treeOf (to.getChildFile ("Odd")), before) << e.name;
+        const auto copy = copyFolderWhole (odd, to.getChildFile ("Odd"));
+        EXPECT_EQ (copy.failure, e.expected) << e.name << ": " << copy.detail;
+        EXPECT_EQ (treeOf (to.getChildFile ("Odd")), juce::String (e.copied != nullptr ? e.copied : "")) << e.name;
+        EXPECT_EQ (treeOf (odd), before) << e.name;
         to.getChildFile ("Odd").deleteRecursively (false);
         EXPECT_EQ (treeOf (to), juce::String()) << e.name;
     }
