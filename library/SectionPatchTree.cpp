@@ -70,6 +70,19 @@ void SectionPatchTree::showMessage (const char* key)
     YDialog::showMessage (LocalizeManager::getInstance()->getString (key));
 }
 
+void SectionPatchTree::showFailure (const char* key, const CopyResult& why)
+{
+    auto* texts = LocalizeManager::getInstance();
+    auto text = texts->getString (key);
+    if (why.failed())
+    {
+        if (const juce::String reason (reasonKeyOf (why.failure)); reason.isNotEmpty())
+            text << "\n" << texts->getString (reason);
+        juce::Logger::writeToLog ("Tree: " + why.detail);
+    }
+    YDialog::showMessage (text);
+}
+
 //==============================================================================
 void SectionPatchTree::createMenuButton()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/WholeFileCopy.h"
 #include "core/controller/AllMenu.h"
 #include "guiservices/FileDragAndDropListener.h"
 #include "library/SP_TreeItem.h"
@@ -463,6 +464,9 @@ private:
     int sendCommand (int cmd, int a = 0, int b = 0, int c = 0, void* out = nullptr) const;
     DirectoryManager* getLibraryRoot() const;
     void showMessage (const char* key);
+    /** The box of a refused copy, move, rename or delete: the text of `key`, then the reason in
+        the user's words ("The disk is full."); the details go to the log. One box per refusal. */
+    void showFailure (const char* key, const CopyResult& why);
 
     /** Runs the popup of an item and its command, the item looked up again after the menu. */
     void runItemPopup (SP_TreeItem* item);

@@ -184,6 +184,13 @@ void SectionPatchTree::deleteItem (SP_TreeItem* item, bool ask, bool now)
         LibraryChange change (*this);
         removed = root != nullptr && item->removeFromLibrary (root);
     }
+    // A refusal (a read-only place) is told, as is a folder deleted only in part, which stays
+    // and shows what is left of it.
+    if (! removed || libraryfiles::entryExists (libraryfiles::fileOfPath (path)))
+    {
+        juce::Logger::writeToLog ("Tree: could not be deleted: " + path);
+        showMessage (kind == SP_TreeItem::kFolder ? "Dialog/CannotDeleteDir" : "Dialog/CannotDeletePatches");
+    }
     if (! removed)
     {
         repaint();

@@ -507,8 +507,14 @@ bool SectionPatchTree::prepareDragOutFile (juce::String& outPath)
     // The group's name comes from a file or a pedal: made file-safe, and kept inside the folder.
     const auto target = SP_PatchViewBase::fileInFolder (AppPaths::getExtractTempFolder (true),
                                                         SP_PatchViewBase::fileSafeName (set->name), extension);
-    if (target == juce::File() || ! source.existsAsFile() || ! source.copyFileTo (target))
+    if (target == juce::File())
         return false;
+    // Handed out whole or not at all: a short copy would reach the desktop as a broken group.
+    if (const auto copied = copyFileWhole (source, target, CopyTarget::mayReplace); copied.failed())
+    {
+        juce::Logger::writeToLog ("Tree: the group could not be handed out: " + copied.detail);
+        return false;
+    }
     outPath = target.getFullPathName();
     return true;
 }

@@ -54,12 +54,13 @@ bool isSortTableListBox (juce::Component* source)
     return box != nullptr && dynamic_cast<SortTable*> (box->getModel()) != nullptr;
 }
 
-/** A copy of the file into the folder under its own name or the next free one, never
-    replacing anything; File() when it could not be made. */
-juce::File copyIntoFolder (const juce::File& file, const juce::File& folder)
+/** A whole copy of the file into the folder under `name` or the next free one, never replacing
+    anything; File() when it could not be made, the reason in `why`. */
+juce::File copyIntoFolder (const juce::File& file, const juce::File& folder, const juce::String& name, CopyResult& why)
 {
-    return libraryfiles::copyFileToFreeName (file, libraryfiles::childOf (folder, file.getFileName()),
-                                             [] (const juce::File& wanted) { return juce::File (uniqueFileName (wanted.getFullPathName())); });
+    return libraryfiles::copyFileToFreeName (file, libraryfiles::childOf (folder, name),
+                                             [] (const juce::File& wanted) { return juce::File (uniqueFileName (wanted.getFullPathName())); },
+                                             &why);
 }
 
 bool isDragImage (juce::Component* c)
@@ -422,60 +423,59 @@ bool SectionPatchTree::moveGroupBeside (SP_TreeItem* dragged, SP_TreeItem* refer
     if (! libraryfiles::isPlainName (copyName))
         return false;
 
-    // The group waits in TreeSortTemp while it leaves its folder; the work copy always goes.
-    const auto temporary = AppPaths::getTreeSortTempFolder().getChildFile (copyName);
-    if (! sourceFile.copyFileTo (temporary))
-        return false;
-    struct RemoveAtEnd { juce::File file; ~RemoveAtEnd() { file.deleteFile(); } } removeAtEnd { temporary };
-
     const bool movesLibraryFile = dragged->getKind() == SP_TreeItem::kGroupFile && ! isTemporaryFileItem (dragged);
     const auto draggedPath = dragged->getPath();
-    const auto originalFolder = sourceFile.getParentDirectory().getFullPathName();
 
     clearWorkAreaPatchSet();
     sendCommand (kLockFocus);
     auto* root = getLibraryRoot();
+    auto* folder = root != nullptr ? root->findFolder (targetFolder.getFullPathName()) : nullptr;
+    auto* referenceSet = reference->getPatchSet();
     auto fail = [this]
     {
         sendCommand (kUnlockFocus);
         return false;
     };
-    if (root == nullptr)
-        return fail();
-
-    int originalIndex = -1;
-    if (movesLibraryFile)
+    if (folder == nullptr || referenceSet == nullptr)
     {
-        if (auto* folder = root->findFolder (originalFolder))
-            originalIndex = folder->getPatchSets().indexOf (set);
-        forgetItem (dragged);
-        if (! dragged->removeFromLibrary (root, true))
-            return fail();
+        showMessage ("Dialog/CannotDropPatches");
+        return fail();
     }
 
-    auto* referenceSet = reference->getPatchSet();
-    const auto placed = copyIntoFolder (temporary, targetFolder);
-    auto* folder = root->findFolder (targetFolder.getFullPathName());
-    if (placed == juce::File() || folder == nullptr || referenceSet == nullptr
-        || ! folder->insertPatchSetFileBeside (referenceSet, placed.getFullPathName(), after))
+    if (movesLibraryFile && sourceFile.getParentDirectory() == targetFolder)
+    {
+        // Within its own folder the group only changes its place, under its own name: nothing
+        // is copied, nothing can be lost.
+        forgetItem (dragged);
+        folder->movePatchSetBeside (set, referenceSet, after);
+        showItemByPath (draggedPath, true);
+        sendCommand (kUnlockFocus);
+        return true;
+    }
+
+    // The copy is made whole and listed beside the reference first; a library group leaves its
+    // folder only after that, so that a failure leaves it where it was.
+    CopyResult why;
+    const auto placed = copyIntoFolder (sourceFile, targetFolder, copyName, why);
+    if (placed == juce::File() || ! folder->insertPatchSetFileBeside (referenceSet, placed.getFullPathName(), after))
     {
         if (placed != juce::File())
-            placed.deleteFile();
-        if (movesLibraryFile)
-        {
-            // The group left its folder already: it is put back where it was, never lost.
-            const auto back = copyIntoFolder (temporary, juce::File (originalFolder));
-            auto* home = root->findFolder (originalFolder);
-            if (back == juce::File() || home == nullptr || ! home->insertPatchSetFile (back.getFullPathName(), originalIndex))
-            {
-                // Not even that: the copy is kept where the user can find it, and said so.
-                temporary.copyFileTo (AppPaths::getTemporaryFolder (true).getChildFile (temporary.getFileName()));
-                juce::Logger::writeToLog ("Tree: the moved group was kept in the Temporary folder: " + temporary.getFileName());
-            }
-        }
-        showMessage ("Dialog/CannotDropPatches");
+            placed.deleteFile();   // a copy the folder cannot list would lie there unseen
+        showFailure ("Dialog/CannotDropPatches", why);
         showItemByPath (movesLibraryFile ? draggedPath : referencePath, true);
         return fail();
+    }
+
+    if (movesLibraryFile)
+    {
+        // No message loop ran since the drop, and no rebuild: the item is the dragged one still.
+        forgetItem (dragged);
+        if (! dragged->removeFromLibrary (root, true))
+        {
+            // Copied, but the original stays beside its copy: the user is told.
+            juce::Logger::writeToLog ("Tree: the moved group's original could not be deleted: " + draggedPath);
+            showMessage ("Dialog/CannotDeletePatches");
+        }
     }
 
     if (isArea)

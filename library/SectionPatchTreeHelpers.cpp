@@ -138,6 +138,17 @@ bool SectionPatchTree::textChangeRequested (ModalEditLabel*, const juce::String&
         }
     }
 
+    if (! accepted)
+    {
+        // A refused rename (a read-only place, a name taken) is told; the old name stays.
+        // The box waits until the label's own call is over: its loop must not run inside it.
+        juce::Logger::writeToLog ("Tree: could not be renamed to \"" + newName + "\"");
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SectionPatchTree> (this)]
+        {
+            if (safe != nullptr)
+                safe->showMessage ("Dialog/CannotRename");
+        });
+    }
     if (item != nullptr)
         itemClicked (item, 1);
     repaint();

@@ -158,9 +158,11 @@ bool SectionPatchTree::copyGroupFileInto (SP_TreeItem* targetFolder, SP_TreeItem
     // The name comes from a file on disk: it must name an entry of the target folder and nothing
     // else. The copy never replaces a file, also not one that appears after the free-name check.
     juce::File copied;
+    CopyResult why;
     if (folder.isDirectory() && libraryfiles::isPlainName (name))
         copied = libraryfiles::copyFileToFreeName (libraryfiles::fileOfPath (set->filePath), libraryfiles::childOf (folder, name),
-                                                   [] (const juce::File& wanted) { return juce::File (uniqueFileName (wanted.getFullPathName())); });
+                                                   [] (const juce::File& wanted) { return juce::File (uniqueFileName (wanted.getFullPathName())); },
+                                                   &why);
 
     auto* root = getLibraryRoot();
     if (copied == juce::File() || root == nullptr || ! targetFolder->importFile (root, copied.getFullPathName()))
@@ -168,7 +170,7 @@ bool SectionPatchTree::copyGroupFileInto (SP_TreeItem* targetFolder, SP_TreeItem
         // A copy that the folder cannot list would lie there unseen: it goes again.
         if (copied != juce::File())
             copied.deleteFile();
-        showMessage ("Dialog/CannotDropPatches");
+        showFailure ("Dialog/CannotDropPatches", why);
         return false;
     }
 
@@ -200,13 +202,14 @@ bool SectionPatchTree::copyFolderItemInto (SP_TreeItem* targetFolder, SP_TreeIte
         return false;
 
     bool copied = false;
+    CopyResult why;
     {
         // The copy rescans the target folder: every group below it is made anew.
         LibraryChange change (*this);
-        copied = folder->copyFolderInto (sourceFolder->getPath(), newPath);
+        copied = folder->copyFolderInto (sourceFolder->getPath(), newPath, &why);
     }
     if (! copied)
-        showMessage ("Dialog/CannotDropDir");
+        showFailure ("Dialog/CannotDropDir", why);
     return copied;
 }
 
@@ -242,12 +245,13 @@ int SectionPatchTree::moveFolderItemInto (SP_TreeItem* targetFolder, SP_TreeItem
 
     const auto sourcePath = sourceFolder->getPath();
     int result = 1;
+    CopyResult why;
     {
         LibraryChange change (*this);
-        result = folder->placeFolderAt (sourcePath, newPath, index);
+        result = folder->placeFolderAt (sourcePath, newPath, index, &why);
     }
     if (result == 1 || result == 3)
-        showMessage ("Dialog/CannotDropDir");
+        showFailure ("Dialog/CannotDropDir", why);
     return result;
 }
 

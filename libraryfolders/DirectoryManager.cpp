@@ -133,59 +133,59 @@ bool DirectoryManager::deleteChildFolder (DirectoryManager* child)
     return true;
 }
 
-bool DirectoryManager::copyIntoHere (const juce::File& source, juce::File& target)
+CopyResult DirectoryManager::copyIntoHere (const juce::File& source, juce::File& target)
 {
     const auto name = source.getFileName();
     const auto here = libraryfiles::fileOfPath (folderPath);
     const auto copyWork = copyWorkFolder();
     if (! libraryfiles::isPlainName (name) || here == juce::File() || copyWork == juce::File())
-        return false;
-
-    const auto work = libraryfiles::childOf (copyWork, name);
-    if (work == source || work.isAChildOf (source))
-        return false;   // the copy would copy itself without end
+        return CopyResult::fail (CopyFailure::other, "No folder to copy " + source.getFullPathName() + " into");
 
     target = libraryfiles::childOf (here, name);
     if (libraryfiles::entryExists (target))
         target = juce::File (uniqueTargetName (target.getFullPathName()));
-    if (libraryfiles::entryExists (target))
-        return false;   // even the time-stamp name is taken: never merge into a folder
 
-    work.deleteRecursively (false);   // left over from an interrupted copy
-    if (! libraryfiles::copyFolderTree (source, work))
-    {
-        deleteCopyWork();
-        return false;
-    }
-    if (! libraryfiles::copyFolderTree (work, target))
-    {
-        deleteCopyWork();
-        target.deleteRecursively (false);
-        return false;
-    }
-    return true;
+    // The copy is made whole in "CopyWork" (never inside the source, so a folder copied into its
+    // own subfolder does not copy itself without end) and then renamed into place; even the
+    // time-stamp name taken, nothing is merged into a folder there.
+    if (! copyWork.createDirectory().wasOk())
+        return CopyResult::fail (CopyFailure::refused, "Cannot make " + copyWork.getFullPathName());
+    auto copied = copyFolderWhole (source, target, libraryfiles::childOf (copyWork, name));
+    deleteCopyWork();
+    return copied;
 }
 
-bool DirectoryManager::copyFolderInto (const juce::String& sourcePath, juce::String& newPath)
+bool DirectoryManager::copyFolderInto (const juce::String& sourcePath, juce::String& newPath, CopyResult* why)
 {
     const auto source = libraryfiles::fileOfPath (sourcePath);
     juce::File target;
-    if (! source.isDirectory() || ! copyIntoHere (source, target))
+    const auto copied = source.isDirectory() ? copyIntoHere (source, target)
+                                             : CopyResult::fail (CopyFailure::other, "Not a folder: " + sourcePath);
+    if (why != nullptr)
+        *why = copied;
+    if (copied.failed())
         return false;
 
     addChild (target.getFullPathName(), -1);
     saveOrder();
     rescan();
     newPath = target.getFullPathName();
-    deleteCopyWork();
     return true;
 }
 
-int DirectoryManager::placeFolderAt (const juce::String& sourcePath, juce::String& newPath, int index)
+int DirectoryManager::placeFolderAt (const juce::String& sourcePath, juce::String& newPath, int index, CopyResult* why)
 {
+    auto tell = [why] (const CopyResult& r)
+    {
+        if (why != nullptr)
+            *why = r;
+    };
     const auto source = libraryfiles::fileOfPath (sourcePath);
     if (! source.isDirectory())
+    {
+        tell (CopyResult::fail (CopyFailure::other, "Not a folder: " + sourcePath));
         return 3;
+    }
 
     if (sourcePath.upToLastOccurrenceOf (separator(), false, false) == folderPath)
     {
@@ -193,6 +193,7 @@ int DirectoryManager::placeFolderAt (const juce::String& sourcePath, juce::Strin
         saveOrder();
         rescan();
         newPath = sourcePath;
+        tell (CopyResult::ok());
         return 2;
     }
 
@@ -200,17 +201,21 @@ int DirectoryManager::placeFolderAt (const juce::String& sourcePath, juce::Strin
     // the new copy with it.
     const auto here = libraryfiles::fileOfPath (folderPath);
     if (here == source || here.isAChildOf (source))
+    {
+        tell (CopyResult::fail (CopyFailure::other, "A folder cannot be moved into itself: " + sourcePath));
         return 1;
+    }
 
     juce::File target;
-    if (! copyIntoHere (source, target))
+    const auto copied = copyIntoHere (source, target);
+    tell (copied);
+    if (copied.failed())
         return 1;
 
     addChild (target.getFullPathName(), index);
     saveOrder();
     rescan();
     newPath = target.getFullPathName();
-    deleteCopyWork();
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/WholeFileCopy.h"
 #include "libraryfolders/PatchManager.h"
 
 #include <juce_core/juce_core.h>
@@ -42,14 +43,17 @@ public:
     bool deleteChildFolder (DirectoryManager* child);
 
     /** Copies a folder (through the Temporary area's "CopyWork") into this one under its own name,
-        or under a free "name(n)" when that is taken; writes the order file and rescans. */
-    bool copyFolderInto (const juce::String& sourcePath, juce::String& newPath);
+        or under a free "name(n)" when that is taken, whole or not at all (copyFolderWhole); writes
+        the order file and rescans. On failure nothing is left of the copy, and `why` (when given)
+        holds the reason. */
+    bool copyFolderInto (const juce::String& sourcePath, juce::String& newPath, CopyResult* why = nullptr);
 
     /** The copying half of moving a folder here, the new child placed at `index` (-1 appends):
         0 copied (the caller deletes the source), 1 failed (also when this folder lies inside the
         source, whose deletion would take the copy with it), 2 the source's parent is this folder
-        and it was only reordered, 3 the source is not a folder. */
-    int placeFolderAt (const juce::String& sourcePath, juce::String& newPath, int index);
+        and it was only reordered, 3 the source is not a folder. The copy is whole or not made at
+        all, as in copyFolderInto; `why` (when given) holds the reason of a failure. */
+    int placeFolderAt (const juce::String& sourcePath, juce::String& newPath, int index, CopyResult* why = nullptr);
 
     /** Moves the child whose path is `childPath` to `index` (beyond the end or -1: to the end).
         Neither saves nor rescans. */
@@ -76,7 +80,7 @@ private:
     DirectoryManager* addChild (const juce::String& path, int index);
     /** Deletes the folder with everything in it, the groups through removeAllPatchSets. */
     void deleteFromDisk();
-    bool copyIntoHere (const juce::File& source, juce::File& target);
+    CopyResult copyIntoHere (const juce::File& source, juce::File& target);
 
     /** The holder of this folder; null for a root. Not owned. */
     DirectoryManager* parent = nullptr;

@@ -1,7 +1,5 @@
 #include "libraryfolders/LibraryFileOps.h"
 
-#include "core/base/WholeFileWriter.h"
-
 namespace T913::libraryfiles
 {
 juce::File fileOfPath (const juce::String& path)
@@ -37,7 +35,7 @@ juce::Array<juce::File> listFolders (const juce::File& folder, bool realFoldersO
     if (! folder.isDirectory())
         return result;
     for (auto& f : platform::listFolderSorted (folder, juce::File::findDirectories))
-        if (! realFoldersOnly || isRealFolder (f))
+        if ((! realFoldersOnly || isRealFolder (f)) && ! isCopyWorkName (f.getFileName()))
             result.add (f);
     return result;
 }
@@ -49,60 +47,32 @@ juce::Array<juce::File> listFiles (const juce::File& folder, const juce::String&
     return platform::listFolderSorted (folder, juce::File::findFiles, wildcard);
 }
 
-bool copyFolderTree (const juce::File& source, const juce::File& target)
-{
-    if (! source.isDirectory() || ! target.createDirectory().wasOk())
-        return false;
-
-    for (auto& f : source.findChildFiles (juce::File::findFiles, false, "*"))
-        if (! f.copyFileTo (childOf (target, f.getFileName())))
-            return false;
-
-    for (auto& d : source.findChildFiles (juce::File::findDirectories, false, "*"))
-        if (isRealFolder (d) && ! copyFolderTree (d, childOf (target, d.getFileName())))
-            return false;
-
-    return true;
-}
-
 juce::File copyFileToFreeName (const juce::File& source, const juce::File& wanted,
-                               const std::function<juce::File (const juce::File&)>& nextFree)
+                               const std::function<juce::File (const juce::File&)>& nextFree, CopyResult* why)
 {
+    auto result = CopyResult::fail (CopyFailure::other, "No path to copy to");
     auto target = wanted;
-    if (! source.existsAsFile() || source.getSize() > kMaxCopiedFileBytes || wanted == juce::File())
-        return {};
-
-    juce::MemoryBlock bytes;
-    if (! source.loadFileAsData (bytes))
-        return {};
-
-    // The work name carries no group extension, so that a scan never lists a half-made copy.
-    const auto work = target.getParentDirectory().getNonexistentChildFile (".copying-" + target.getFileName(), ".part", false);
-    if (writeFileWhole (work, bytes.getData(), bytes.getSize()).failed())
-    {
-        work.deleteFile();
-        return {};
-    }
-
     constexpr int kAttempts = 8;
-    for (int attempt = 0; attempt < kAttempts; ++attempt)
+    for (int attempt = 0; attempt < kAttempts && target != juce::File(); ++attempt)
     {
-        if (entryExists (target))
-        {
-            if (! nextFree)
-                break;
-            target = nextFree (wanted);
-            if (target == juce::File())
-                break;
-            continue;   // checked again: the name may have been taken meanwhile
-        }
-        if (renameWithoutReplacing (work, target))
-            return target;
         if (! entryExists (target))
-            break;   // the rename failed for another reason than a new entry there
+        {
+            result = copyFileWhole (source, target, CopyTarget::mustBeNew);
+            if (result.wasOk())
+                return target;
+            if (result.failure != CopyFailure::nameTaken)
+                break;
+        }
+        else
+        {
+            result = CopyResult::fail (CopyFailure::nameTaken, "Already there: " + target.getFullPathName());
+        }
+        // Checked again on the next turn: the free name may have been taken meanwhile.
+        target = nextFree ? nextFree (wanted) : juce::File();
     }
 
-    work.deleteFile();
+    if (why != nullptr)
+        *why = result;
     return {};
 }
 } // namespace T913::libraryfiles

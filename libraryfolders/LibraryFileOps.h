@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/WholeFileCopy.h"
 #include "platform/FileSystem.h"
 
 #include <juce_core/juce_core.h>
@@ -38,25 +39,18 @@ using platform::isRealFolder;
 using platform::renameWithoutReplacing;
 
 /** The immediate entries of a folder (hidden ones included) in the platform's listing order;
-    with `realFoldersOnly` symbolic links to folders are left out. */
+    with `realFoldersOnly` symbolic links to folders are left out. A copy's work folder, while it
+    is made or left by a crash, is never listed. */
 juce::Array<juce::File> listFolders (const juce::File& folder, bool realFoldersOnly);
 juce::Array<juce::File> listFiles (const juce::File& folder, const juce::String& wildcard);
 
-/** Copies a folder with its files and subfolders into `target` (created with its parents when
-    missing; files already there are overwritten). Symbolic links to folders are not followed, so
-    a link that points back up the tree cannot make the copy endless. */
-bool copyFolderTree (const juce::File& source, const juce::File& target);
-
-/** A patch-group file of the library is never larger than this; a copy of a larger file is
-    refused rather than read into memory. */
-inline constexpr juce::int64 kMaxCopiedFileBytes = 64 * 1024 * 1024;
-
 /** Copies a file to `wanted`, or, when something is there, to the free name that `nextFree`
-    gives for `wanted`, and never replaces anything: the bytes are written whole to a work file
-    beside the target, which is then renamed without replacing. When the name was taken between
-    the check and the rename (another program, another copy), the entry there is left alone and
-    the free name is asked for again, a few times. Returns the file written, or File() with
-    nothing left behind. */
+    gives for `wanted`, and never replaces anything: the copy is made whole under a work name
+    beside the target and renamed without replacing (copyFileWhole). When the name was taken
+    between the check and the rename (another program, another copy), the entry there is left
+    alone and the free name is asked for again, a few times. Returns the file written, or File()
+    with nothing left behind and, in `why` when given, the reason. */
 juce::File copyFileToFreeName (const juce::File& source, const juce::File& wanted,
-                               const std::function<juce::File (const juce::File& wanted)>& nextFree);
+                               const std::function<juce::File (const juce::File& wanted)>& nextFree,
+                               CopyResult* why = nullptr);
 } // namespace T913::libraryfiles

@@ -124,6 +124,21 @@ bool PatchManager::insertPatchSetFileBeside (const PatchSet* reference, const ju
     return insertLoadedSet (path, patchSets.indexOf (beside) + (after ? 1 : 0));
 }
 
+bool PatchManager::movePatchSetBeside (const PatchSet* set, const PatchSet* reference, bool after)
+{
+    const int from = patchSets.indexOf (set);
+    const int beside = patchSets.indexOf (reference);
+    if (from < 0 || beside < 0)
+        return false;
+    if (from != beside)
+    {
+        const int to = beside + (after ? 1 : 0);
+        patchSets.move (from, from < to ? to - 1 : to);
+        saveOrder();
+    }
+    return true;
+}
+
 PatchSet* PatchManager::findPatchSet (const juce::String& path) const
 {
     for (auto* set : patchSets)

@@ -48,6 +48,10 @@ public:
     /** As addPatchSetFile, directly before (or with `after`, after) the set whose file path is
         the reference's; false, with nothing added, when no set has that path. */
     bool insertPatchSetFileBeside (const PatchSet* reference, const juce::String& path, bool after);
+    /** Moves a set of this list directly before (or with `after`, after) the reference set and
+        writes the order; nothing on disk but the order file changes. False, with nothing moved,
+        when either is not in the list. */
+    bool movePatchSetBeside (const PatchSet* set, const PatchSet* reference, bool after);
 
     /** The first set whose file path equals `path` exactly, or null. */
     PatchSet* findPatchSet (const juce::String& path) const;

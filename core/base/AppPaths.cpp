@@ -4,6 +4,7 @@
 #include "platform/InstallLocation.h"
 #include "platform/RegularFiles.h"
 #include "core/base/AppSetting.h"
+#include "core/base/WholeFileCopy.h"
 #include "core/base/WholeFileWriter.h"
 
 namespace T913::AppPaths
@@ -142,8 +143,10 @@ juce::File getSettingFolder (bool create)
     const auto folder = userFolder ("setting", false);
     if (create && ! folder.isDirectory())
     {
+        // The defaults arrive whole or not at all; without them the folder starts empty.
         const auto defaults = getInstallSettingFolder();
-        if (! (defaults.isDirectory() && defaults.copyDirectoryTo (folder)))
+        folder.getParentDirectory().createDirectory();
+        if (! (defaults.isDirectory() && copyFolderWhole (defaults, folder).wasOk()))
             folder.createDirectory();
     }
     return folder;

@@ -2,6 +2,7 @@
 
 #include "core/base/AppPaths.h"
 #include "core/base/WholeFileWriter.h"
+#include "core/base/WholeFileCopy.h"
 #include "platform/SystemInfo.h"
 
 namespace T913::StartupSteps
@@ -17,6 +18,15 @@ juce::File firstFreeNumberedChild (const juce::File& folder, const juce::String&
         candidate = folder.getChildFile (name + "(" + juce::String (n) + ")");
     return candidate.exists() ? juce::File() : candidate;
 }
+/** A legacy folder moved whole, never over anything but an empty folder; on failure it stays
+    where it was. */
+void moveLegacyFolder (const juce::File& legacy, const juce::File& target)
+{
+    if (target.isDirectory() && ! target.isSymbolicLink())
+        target.deleteFile();   // removes an empty folder only
+    if (const auto moved = moveWhole (legacy, target); moved.failed())
+        juce::Logger::writeToLog ("The legacy folder was not moved: " + moved.detail);
+}
 } // namespace
 
 bool migrateLegacyFolders()
@@ -31,18 +41,18 @@ bool migrateLegacyFolders()
         {
             const auto target = firstFreeNumberedChild (library, legacy.getFileName());
             if (target != juce::File())
-                legacy.moveFileTo (target);
+                moveLegacyFolder (legacy, target);
         }
         else
         {
-            legacy.moveFileTo (library);
+            moveLegacyFolder (legacy, library);
         }
         moved = true;   // reported even when the move failed, as the settings rule expects
     }
 
     const auto legacyTemporary = AppPaths::getLegacyTemporaryFolder();
     if (legacyTemporary.isDirectory())
-        legacyTemporary.moveFileTo (AppPaths::getTemporaryFolder (false));
+        moveLegacyFolder (legacyTemporary, AppPaths::getTemporaryFolder (false));
 
     return moved;
 }

@@ -5,6 +5,7 @@
 #include "libraryfolders/LibraryFileOps.h"
 #include "libraryfolders/OrderFile.h"
 
+#include <cerrno>
 #include <unistd.h>
 
 using namespace T913;
@@ -217,6 +218,43 @@ TEST_F (FolderTest, PlacingFromElsewhereCopiesToTheIndex)
     EXPECT_FALSE (copyWork().exists());
 
     EXPECT_EQ (b->placeFolderAt (rootFolder.getChildFile ("Missing").getFullPathName(), newPath, 0), 3);
+}
+
+TEST_F (FolderTest, ACopyOrMoveThatMeetsAFullDiskSaysSoAndLeavesBothSidesAsTheyWere)
+{
+    const auto source = makeFolder (rootFolder, "Bank");
+    writeGroup (source, "a.r6a");
+    writeGroup (makeFolder (source, "Sub"), "b.r6a");
+    const auto target = makeFolder (rootFolder, "Target");
+    root.rescan();
+    const auto before = listed (source) + " / " + listed (source.getChildFile ("Sub"));
+    setCopyFaultForTests ([] (CopyStep step, const juce::File&) { return step == CopyStep::write ? ENOSPC : 0; });
+
+    juce::String newPath;
+    CopyResult why;
+    auto* into = child ("Target");
+    ASSERT_NE (into, nullptr);
+    EXPECT_FALSE (into->copyFolderInto (source.getFullPathName(), newPath, &why));
+    EXPECT_EQ (why.failure, CopyFailure::diskFull);
+    why = {};
+    EXPECT_EQ (child ("Target")->placeFolderAt (source.getFullPathName(), newPath, 0, &why), 1);
+    EXPECT_EQ (why.failure, CopyFailure::diskFull);
+    setCopyFaultForTests (nullptr);
+
+    EXPECT_TRUE (newPath.isEmpty());
+    EXPECT_EQ (listed (source) + " / " + listed (source.getChildFile ("Sub")), before);
+    EXPECT_EQ (listed (target), juce::String());
+    EXPECT_TRUE (child ("Target")->getChildren().isEmpty());
+    EXPECT_FALSE (copyWork().exists());
+}
+
+TEST_F (FolderTest, AWorkFolderOfACopyIsNeverListed)
+{
+    // As an interrupted copy leaves it beside its target.
+    makeFolder (rootFolder, ".Bank.00ff00ff00ff00ff.tpwork");
+    makeFolder (rootFolder, "Bank");
+    root.rescan();
+    EXPECT_EQ (childNames (root), juce::String ("Bank"));
 }
 
 TEST_F (FolderTest, PlacingAFolderBelowItselfIsRefused)

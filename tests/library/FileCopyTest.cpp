@@ -3,6 +3,8 @@
 
 #include "libraryfolders/LibraryFileOps.h"
 
+#include <cerrno>
+
 using namespace T913;
 
 namespace
@@ -94,5 +96,14 @@ TEST_F (FileCopy, FailuresLeaveNothingBehind)
     EXPECT_EQ (libraryfiles::copyFileToFreeName (source, target.getChildFile ("Live.r6a"), nullptr), juce::File());
     EXPECT_EQ (target.getChildFile ("Live.r6a").loadFileAsString(), juce::String ("kept"));
     EXPECT_EQ (fileNamesIn (target), juce::String ("Live.r6a"));
+
+    // A full disk: the reason comes back, and nothing of the copy stays.
+    setCopyFaultForTests ([] (CopyStep step, const juce::File&) { return step == CopyStep::write ? ENOSPC : 0; });
+    CopyResult why;
+    EXPECT_EQ (libraryfiles::copyFileToFreeName (source, target.getChildFile ("Live.r6a"), next, &why), juce::File());
+    setCopyFaultForTests (nullptr);
+    EXPECT_EQ (why.failure, CopyFailure::diskFull);
+    EXPECT_EQ (target.getChildFile ("Live.r6a").loadFileAsString(), juce::String ("kept"));
+    EXPECT_EQ (libtest::entriesOf (target), juce::String ("Live.r6a"));
 }
 } // namespace

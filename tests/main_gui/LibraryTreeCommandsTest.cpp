@@ -153,10 +153,32 @@ TEST_F (LibraryTreeCommands, ACutWhoseCopyFailsKeepsItsSource)
         GTEST_SKIP() << "cannot mark a folder immutable here";
 
     tree().performCommand (item ("B"), 2003, 1);
-    EXPECT_EQ (boxes.texts, juce::StringArray (text ("Dialog/CannotDropPatches")));
+    EXPECT_EQ (boxes.texts, juce::StringArray (text ("Dialog/CannotDropPatches") + "\n" + text ("Dialog/CopyReason/Refused")));
     EXPECT_TRUE (library.getChildFile ("A/Live.r6a").existsAsFile());
     EXPECT_NE (item ("A/Live.r6a"), nullptr);
     EXPECT_FALSE (library.getChildFile ("B/Live.r6a").exists());
+}
+
+TEST_F (LibraryTreeCommands, ADeleteThatIsRefusedIsToldInABoxAndKeepsWhatIsLeft)
+{
+    startOnLibrary();
+    dialogs->dialogAnswer = 1;
+    struct Case { const char* item; const char* locked; const char* message; };
+    for (const auto& c : { Case { "A/Live.r6a", "A", "Dialog/CannotDeletePatches" },
+                           Case { "C", "C", "Dialog/CannotDeleteDir" } })
+    {
+        SCOPED_TRACE (c.item);
+        BoxRecorder boxes;
+        libtest::ScopedImmutable locked (library.getChildFile (c.locked));
+        if (! locked.isActive())
+            GTEST_SKIP() << "cannot mark a folder immutable here";
+
+        tree().performCommand (item (c.item), 2004, 1);
+        EXPECT_EQ (boxes.texts, juce::StringArray (text (c.message)));
+        EXPECT_TRUE (library.getChildFile (c.item).exists());
+        EXPECT_NE (item (c.item), nullptr);
+    }
+    EXPECT_NE (item ("C/Keep.r6a"), nullptr);
 }
 
 TEST_F (LibraryTreeCommands, DeleteAsksByKindAndDeletesOnlyOnAYes)

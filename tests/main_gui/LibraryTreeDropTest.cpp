@@ -124,7 +124,7 @@ TEST_F (LibraryTreeDrop, AGroupWhoseMoveCannotBeWrittenIsPutBackNeverLost)
     reference->setDropInsertIndex (1);
     EXPECT_FALSE (tree().moveGroupBeside (item ("A/Live.r6a"), reference));
 
-    EXPECT_EQ (boxes.texts, juce::StringArray (text ("Dialog/CannotDropPatches")));
+    EXPECT_EQ (boxes.texts, juce::StringArray (text ("Dialog/CannotDropPatches") + "\n" + text ("Dialog/CopyReason/Refused")));
     EXPECT_EQ (library.getChildFile ("A/Live.r6a").loadFileAsString(), before);
     EXPECT_EQ (labelsBelow (item ("A")), juce::String ("[R6]Live, [R6]Solo"));
     EXPECT_NE (libraryRoot().findPatchSetInTree (pathOf ("A/Live.r6a")), nullptr);

@@ -22,17 +22,22 @@ protected:
         libtest::writeGroupFile (libtest::makeFolderIn (library, "Other"), "o.r6a", kModelR6, "o");
     }
 
-    /** Renames the item as the label would: text, then the end of the edit. */
+    /** Renames the item as the label would: text, then the end of the edit. The boxes shown
+        meanwhile are kept in renameBoxes. */
     bool rename (SP_TreeItem* target, const juce::String& newName)
     {
+        BoxRecorder boxes;
         tree().beginRename (target);
         auto* label = tree().getRenameLabel();
         EXPECT_NE (label, nullptr);
         const bool accepted = tree().textChangeRequested (label, newName);
         tree().editFinished (label);
         drain();
+        renameBoxes = boxes.texts;
         return accepted;
     }
+
+    juce::StringArray renameBoxes;
 };
 } // namespace
 
@@ -160,6 +165,8 @@ TEST_P (LibraryTreeFolderRename, MovesTheClipboardOnlyWithItsOwnFolder)
         tree().copyItem (item (c.clipboard));
 
     EXPECT_EQ (rename (item ("Rock"), c.newName), c.renamed);
+    // A refused rename is told in a box, once.
+    EXPECT_EQ (renameBoxes, c.renamed ? juce::StringArray() : juce::StringArray (LocalizeManager::getInstance()->getString ("Dialog/CannotRename")));
 
     const auto folderNow = c.renamed ? juce::String (c.newName) : juce::String ("Rock");
     EXPECT_TRUE (library.getChildFile (folderNow).getChildFile ("a.r6a").existsAsFile());
@@ -251,6 +258,7 @@ TEST_F (LibraryTreeRebuild, AGroupThatCannotBeWrittenIsReportedAndKeepsItsName)
 
     // A rename whose write fails is refused: label, group and file keep the old name.
     EXPECT_FALSE (rename (x, "Lost"));
+    EXPECT_EQ (renameBoxes, juce::StringArray (LocalizeManager::getInstance()->getString ("Dialog/CannotRename")));
     x = item ("Bank/x.r6a");
     EXPECT_EQ (x->getLabel(), juce::String ("[R6]x"));
     EXPECT_EQ (x->getPatchSet()->name, juce::String ("x"));
