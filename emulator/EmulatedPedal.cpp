@@ -824,15 +824,18 @@ bool EmulatedPedal::waitBeforeSending (const std::vector<EmulatorFault>& spoil)
         if (f.kind == EmulatorFault::Kind::late)
             delay += juce::jmax (0, f.delayMs);
 
+    holdingLateAnswer = delay > 0;
     auto end = juce::Time::getMillisecondCounterHiRes() + delay;
-    while (! threadShouldExit())
+    bool due = false;
+    while (! threadShouldExit() && ! due)
     {
         auto left = end - juce::Time::getMillisecondCounterHiRes();
-        if (left <= 0)
-            return true;
-        juce::Thread::sleep (juce::jmin (10, (int) left + 1));
+        due = left <= 0;
+        if (! due)
+            juce::Thread::sleep (juce::jmin (10, (int) left + 1));
     }
-    return false;
+    holdingLateAnswer = false;
+    return due;
 }
 
 void EmulatedPedal::answer (int request, SysExFrame frame)

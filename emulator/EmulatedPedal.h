@@ -75,6 +75,8 @@ public:
     /** True once every message queued so far has been handled and answered (late answers
         included); false when the time runs out first. */
     bool waitUntilIdle (int timeoutMs) const;
+    /** True while the pedal's thread holds an answer back for a late fault. */
+    bool isHoldingALateAnswer() const noexcept    { return holdingLateAnswer.load(); }
 
     //==============================================================================
     // State. Any thread.
@@ -237,6 +239,7 @@ private:
     std::atomic<bool> writing { false };
     std::atomic<int> currentSlot { 0 };
     std::atomic<int> currentArea { userArea };
+    std::atomic<bool> holdingLateAnswer { false };
 
     juce::CriticalSection queueLock;
     std::deque<Job> queue;

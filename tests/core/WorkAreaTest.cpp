@@ -2,6 +2,7 @@
 
 #include "core/PatchSet.h"
 #include "core/base/ModelTables.h"
+#include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -143,8 +144,9 @@ TEST (WorkArea, SetSourceWaitsForAWriterHoldingTheLock)
 
     {
         const juce::ScopedLock sl (area.getLock());
-        writer = std::thread ([&] { area.setSource (PatchInfoFromTree::kNothingSelected, nullptr); done = true; });
-        juce::Thread::sleep (50);
+        tptest::LockArrival setting;
+        writer = std::thread ([&] { setting.arrive(); area.setSource (PatchInfoFromTree::kNothingSelected, nullptr); done = true; });
+        EXPECT_TRUE (setting.waitUntilBlockedOn (area.getLock()));
         EXPECT_FALSE (done.load());
         EXPECT_EQ (area.sourceKind, PatchInfoFromTree::kPedalArea);
     }

@@ -378,9 +378,11 @@ TEST_F (CommandsFixture, SetWorkAreaWaitsForAWriterThatHoldsTheLock)
     ASSERT_TRUE (held.wait (2000));
 
     std::atomic<bool> finished { false };
-    auto setter = std::async (std::launch::async, [&] { cmd (kSetPatchInfoFromTree, 2); finished = true; });
-    juce::Thread::sleep (80);
+    tptest::LockArrival setting;
+    auto setter = std::async (std::launch::async, [&] { setting.arrive(); cmd (kSetPatchInfoFromTree, 2); finished = true; });
+    ASSERT_TRUE (setting.waitUntilBlockedOn (controller->getWorkArea().getLock()));
     EXPECT_FALSE (finished.load());
+    EXPECT_NE (controller->getWorkArea().getSourceKind(), 2);
     release.signal();
     setter.wait();
     writer.wait();

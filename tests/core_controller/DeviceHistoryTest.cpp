@@ -152,9 +152,10 @@ TEST_F (DeviceHistory, ClearEmptiesBothListsUnderTheHistoryLock)
     ASSERT_TRUE (held.wait (2000));
 
     std::atomic<bool> finished { false };
-    auto clearer = std::async (std::launch::async, [&] { cmd (kClearHistory); finished = true; });
-    juce::Thread::sleep (80);
-    EXPECT_FALSE (finished.load());   // waits for the holder of the history
+    tptest::LockArrival clearing;
+    auto clearer = std::async (std::launch::async, [&] { clearing.arrive(); cmd (kClearHistory); finished = true; });
+    ASSERT_TRUE (clearing.waitUntilBlockedOn (history().getLock()));   // waits for the holder of the history
+    EXPECT_FALSE (finished.load());
     release.signal();
     clearer.wait();
     holder.wait();

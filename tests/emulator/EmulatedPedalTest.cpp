@@ -569,9 +569,9 @@ TEST (EmulatedPedal, GoesAwayPromptlyWhileBusy)
     rig.pedal->addFault (EmulatorFault::late (SysEx::kRequestEditBuf, 5000));
     for (int i = 0; i < 50; ++i)
         rig.probe->send (msg (makeCommandFrame (rig.id(), SysEx::kRequestEditBuf)));
-    juce::Thread::sleep (50);
 
     // the pedal sits in its late answer with 49 requests queued behind it
+    ASSERT_TRUE (tptest::dispatchUntil ([&] { return rig.pedal->isHoldingALateAnswer(); }));
     auto start = juce::Time::getMillisecondCounter();
     rig.pedal->detach();
     EXPECT_LT (juce::Time::getMillisecondCounter() - start, 1000u);

@@ -79,15 +79,18 @@ TEST (DocumentOpener, HandsTheTextOverAsOneArgumentWithoutAShell)
     auto script = folder.getChildFile ("opener.sh");
     auto out = folder.getChildFile ("args.txt");
     auto marker = folder.getChildFile ("injected");
-    script.replaceWithText ("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + out.getFullPathName() + "'\n", false, false, "\n");
+    // Written aside and moved into place: the file appears whole, once the program has ended its work.
+    script.replaceWithText ("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + out.getFullPathName() + ".part' && mv '"
+                                + out.getFullPathName() + ".part' '" + out.getFullPathName() + "'\n", false, false, "\n");
     ASSERT_TRUE (script.setExecutePermission (true));
 
-    const juce::String target = "https://example.invalid/?a=1&b=2;touch '" + marker.getFullPathName() + "'";
+    // A shell would run the substitution before the opener starts, so the marker would be there
+    // by the time the opener's file is.
+    const auto touch = "touch '" + marker.getFullPathName() + "'";
+    const juce::String target = "https://example.invalid/?a=1&b=2$(" + touch + ");" + touch;
     ASSERT_TRUE (T913::platform::runDetached (script.getFullPathName(), target));
 
-    for (int i = 0; i < 200 && ! out.existsAsFile(); ++i)
-        juce::Thread::sleep (10);
-    juce::Thread::sleep (50);
+    ASSERT_TRUE (tptest::dispatchUntil ([&] { return out.existsAsFile(); }));
     EXPECT_EQ (out.loadFileAsString(), "1|" + target + "|");
     EXPECT_FALSE (marker.exists());
 

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace tptest
@@ -38,6 +39,38 @@ bool dispatchUntil (const std::function<bool()>& condition, int timeoutMs)
         if (juce::Time::getMillisecondCounter() >= end)
             return condition();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+
+void LockArrival::arrive()
+{
+    threadId = (int) ::syscall (SYS_gettid);
+    arrived.signal();
+}
+
+bool LockArrival::isBlockedOn (const juce::CriticalSection& lock) const
+{
+    // "202 0x7f..." while the thread sits in futex(2) on that word; "running" or another call
+    // otherwise. A contended priority-inheritance mutex always ends in the kernel.
+    auto line = juce::File ("/proc/self/task/" + juce::String (threadId.load()) + "/syscall").loadFileAsString();
+    auto words = juce::StringArray::fromTokens (line.trim(), " ", {});
+    if (words.size() < 2 || words[0].getIntValue() != SYS_futex)
+        return false;
+    const auto address = (juce::pointer_sized_uint) words[1].fromFirstOccurrenceOf ("0x", false, true).getHexValue64();
+    return address == (juce::pointer_sized_uint) &lock;
+}
+
+bool LockArrival::waitUntilBlockedOn (const juce::CriticalSection& lock, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    if (! arrived.wait (timeoutMs))
+        return false;
+    while (! isBlockedOn (lock))
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        juce::Thread::sleep (1);
     }
     return true;
 }

@@ -21,6 +21,26 @@ juce::File testDataFolder();
     `timeoutMs` pass; whether it held. */
 bool dispatchUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
 
+/** For a test that a call waits for a lock another thread holds. The thread about to make the
+    call calls arrive() just before it; waitUntilBlockedOn then waits for that, and then until the
+    kernel shows the thread asleep on exactly that lock (JUCE's CriticalSection is one pthread
+    mutex, whose futex word is its first bytes). A fixed pause proves nothing: a call that takes
+    no lock also looks unfinished while its thread has not yet run. */
+class LockArrival
+{
+public:
+    /** On the thread that is about to block. */
+    void arrive();
+    /** False when the thread did not arrive, or did not go to sleep on `lock`, within the time. */
+    bool waitUntilBlockedOn (const juce::CriticalSection& lock, int timeoutMs = 5000);
+    /** Whether the thread is asleep on `lock` right now. */
+    bool isBlockedOn (const juce::CriticalSection& lock) const;
+
+private:
+    juce::WaitableEvent arrived;
+    std::atomic<int> threadId { 0 };
+};
+
 /** Sets an environment variable for the lifetime of the object, then restores the old value. */
 class ScopedEnv
 {
