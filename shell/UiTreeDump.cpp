@@ -10,6 +10,7 @@
 #include "editor/SectionEditor.h"
 #include "editor/SP_StoreAs.h"
 #include "editor/SectionEditorAndTotal.h"
+#include "editor/SectionTitleBar.h"
 #include "editor/TypeChgComponent.h"
 #include "editor/TypeUI.h"
 #include "editor/UnitDragSectionEditor.h"
@@ -61,6 +62,8 @@ juce::String detailsOf (const juce::Component& c)
         out << " text=" << quoted (button->getButtonText()) << " over=" << (button->isOver() ? 1 : 0);
     if (auto* text = dynamic_cast<const juce::TextEditor*> (&c))
         out << " text=" << quoted (text->getText()) << " focused=" << (text->hasKeyboardFocus (false) ? 1 : 0);
+    if (auto* bar = dynamic_cast<const SectionTitleBar*> (&c))
+        out << " text=" << quoted (bar->getDrawnPatchLabel());   // as the screen shows it
     if (auto* container = dynamic_cast<const SectionEditorAndTotal*> (&c))
         out << " model=" << hex (container->getModelFlags());
     if (auto* chooser = dynamic_cast<const TypeChgComponent*> (&c))

@@ -1236,6 +1236,15 @@ void Scenario::renameCurrentPatch (int slot, const juce::String& newName)
     waitForFrame (kFrameMs, "the store of the renamed patch into slot " + juce::String (slot + 1), mark, [this, slot] (const Frame& f) { return isStoreInto (f, slot); });
     waitForListCell (slot, "patch " + juce::String (slot + 1) + " named \"" + newName + "\" in the list",
                      [&] (const MapListCell& c) { return c.name.trim() == newName && c.current; });
+    waitForEditorTitle (cell.number.trim() + ":" + newName);
+}
+
+void Scenario::waitForEditorTitle (const juce::String& start)
+{
+    waitForMap (kScreenMs, "the editor's title starting \"" + start + "\"", [&] (const ScreenMap& map)
+    {
+        return map.editorTitle().startsWith (start);
+    });
 }
 
 void Scenario::stepStoreDialogTo (int slot)
@@ -1544,6 +1553,7 @@ void Scenario::moveCurrentAndStore()
     waitForListCell (onto, "patch 9 \"" + name + "\" the list's current cell",
                      [&] (const MapListCell& c) { return c.current && c.name.trim() == name; });
     waitForMap (kScreenMs, "the main window alone (the moved patches written)", [] (const ScreenMap& map) { return map.mainWindowAlone(); });
+    waitForEditorTitle (target.number.trim() + ":" + name);
     if (::testing::Test::HasFailure())
         return;
 

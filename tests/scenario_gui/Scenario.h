@@ -186,6 +186,8 @@ private:
     /** Renames the list's current patch (a double-click on its cell, the name typed, Enter) and
         waits until the pedal was told to store it into its own slot. */
     void renameCurrentPatch (int slot, const juce::String& newName);
+    /** Waits until the front editor's title, as drawn, starts with the text. */
+    void waitForEditorTitle (const juce::String& start);
     /** The list's cell of the patch once the condition holds for it. */
     MapListCell waitForListCell (int index, const juce::String& what, const std::function<bool (const MapListCell&)>& condition);
     /** Drags the list's cell onto the group's tree item and takes the store dialog's OK (the

@@ -252,6 +252,15 @@ const MapComponent* ScreenMap::findComponent (const juce::String& classSuffix, c
     return nullptr;
 }
 
+juce::String ScreenMap::editorTitle() const
+{
+    // Only the front tab's container is showing; its bar is the one listed with a size.
+    for (const auto& c : components)
+        if (c.className.contains ("SectionTitleBar") && ! c.bounds.isEmpty() && c.text.isNotEmpty())
+            return c.text;
+    return {};
+}
+
 juce::StringArray ScreenMap::unitTypes() const
 {
     juce::StringArray types;

@@ -153,6 +153,8 @@ struct ScreenMap
     const MapComponent* findComponent (const juce::String& classSuffix, const juce::String& name) const;
     /** The first tree item with the label that the tree shows, or null. */
     const MapTreeItem* treeItem (const juce::String& label) const;
+    /** The patch label the front editor's title bar drew last ("A3:Blues 04"), empty for none. */
+    juce::String editorTitle() const;
     /** The unit types in chain order. */
     juce::StringArray unitTypes() const;
     /** Something to read by a person: the tabs, the floor and its units. */
