@@ -115,6 +115,8 @@ public:
     //==============================================================================
     /** Selects the cell of the index on the message thread (posted); any thread. */
     void selectLater (int index);
+    /** A selection posted by selectLater has not run yet. */
+    bool isSelectionPending() const noexcept            { return selectionPending.load(); }
     /** The cell alone selected, current and the anchor (no selection sequence). */
     void selectSingleCell (int column, int row);
     const juce::Array<PatchViewListEditLabel*>& selectedLabels() const noexcept  { return labels; }

@@ -280,6 +280,14 @@ bool SP_PatchViewList::selectPatchByIndex (int program, int)
 {
     if (program < 0 || program >= grid.getPatchCount() || grid.getRowCount() <= 0 || firstRebuildPending.load())
         return false;
+    // The pedal answers the view's own pick with a report of the same patch: what was picked
+    // with it stays selected, and the keys need not wait for the redraw timer.
+    if (program == grid.currentIndex() && ! grid.isSelectionPending())
+    {
+        juce::MultiTimer::stopTimer (redrawTimer);
+        clearDevicePatchChanged();
+        return true;
+    }
     grid.selectLater (program);
     return true;
 }

@@ -16,9 +16,9 @@ namespace T913
     initialises, imports and exports single-patch files, drops desktop files on cells and drags
     patches out of the window; a library group shows a patch's tooltip when the pointer rests.
 
-    Message thread, except what the base calls on a device's behalf (selectPatchByIndex,
-    startRedrawTimer, patchStoredOnDevice, markParameterChanged): these only set the grid's
-    pending flags or start a timer. */
+    Message thread, except what the base calls on a device's behalf (startRedrawTimer,
+    patchStoredOnDevice, markParameterChanged): these only set the grid's pending flags or start
+    a timer. The base posts selectPatchByIndex to the message thread, as it reads the current cell. */
 class SP_PatchViewList : public SP_PatchViewBase,
                          public EditableTableListener,
                          public PatchViewListEditableTableListener,

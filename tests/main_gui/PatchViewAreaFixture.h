@@ -256,6 +256,8 @@ protected:
             main = made.get();
             return made;
         };
+        if (changeServices)
+            changeServices (s);
         controller = std::make_unique<InstController> (startCommandLine, std::move (s));
         showMainWithCommands();
         views.clear();
@@ -263,6 +265,8 @@ protected:
 
     /** The command line the program is started with. */
     juce::String startCommandLine;
+    /** Changes the controller's services before the start (the real message boxes, say). */
+    std::function<void (ControllerServices&)> changeServices;
 
     void stopArea()
     {

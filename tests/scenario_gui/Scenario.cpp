@@ -1378,6 +1378,25 @@ void Scenario::clickUserAreaInTree()
     EXPECT_TRUE (clickUserAreaOf (edited));
 }
 
+void Scenario::arrowDownInList()
+{
+    constexpr int picked = 2;   // patch 3, picked by pickPatch3
+    const int mark = log.mark();
+    ASSERT_TRUE (x::key ("Down"));
+    waitForFrame (kFrameMs, "a program change to the " + edited.name + " for the Down key", mark, [this] (const Frame& f)
+    {
+        return f.pedal == edited.name && f.toPedal() && f.channelStatus() == 0xC0;
+    });
+    waitForMap (kScreenMs, "another current cell in the list", [] (const ScreenMap& map)
+    {
+        for (const auto& cell : map.listCells)
+            if (cell.current && cell.index != picked)
+                return true;
+        return false;
+    });
+    waitForRequestedBuffer (edited, mark);
+}
+
 bool Scenario::clickUserAreaOf (const PedalSide& pedal)
 {
     return clickTreeItem ([this, &pedal] (const ScreenMap& map) -> const MapTreeItem*

@@ -97,6 +97,9 @@ public:
     /** A click on the edited pedal's User Area item in the tree (the keyboard focus goes to the
         tree), and it is selected. */
     void clickUserAreaInTree();
+    /** The Down key pressed in the list right after a pick (the pedal has reported the pick):
+        the list walks on, the pedal gets a program change and another cell is current. */
+    void arrowDownInList();
     /** The patch renamed in the list and stored into slot 7: the pedal's slot 7 (its memory
         file) holds the new name and the edited values, and so does the User Area file in the
         Temporary folder. */
