@@ -3,7 +3,6 @@
 #include "core/base/ModelTables.h"
 #include "platform/InstallLocation.h"
 #include "core/base/WholeFileCopy.h"
-#include "core/base/WholeFileWriter.h"
 
 namespace T913::AppPaths
 {
@@ -165,11 +164,7 @@ bool copyDefaultSettingFile()
 
     const auto target = folder.getChildFile (kSettingFileName);
     if (! target.exists() && source.existsAsFile())
-    {
-        juce::MemoryBlock bytes;
-        if (source.loadFileAsData (bytes))
-            writeFileWhole (target, bytes.getData(), bytes.getSize());
-    }
+        copyFileWhole (source, target, CopyTarget::mustBeNew);
 
     return target.existsAsFile();
 }
