@@ -5,7 +5,6 @@
 #include "platform/RegularFiles.h"
 #include "core/base/AppSetting.h"
 #include "core/base/WholeFileCopy.h"
-#include "core/base/WholeFileWriter.h"
 
 namespace T913::AppPaths
 {
@@ -171,11 +170,7 @@ bool copyDefaultSettingFile()
 
     const auto target = folder.getChildFile (kSettingFileName);
     if (! target.exists() && source.existsAsFile())
-    {
-        juce::MemoryBlock bytes;
-        if (platform::readRegularFile (source, (size_t) AppSetting::kMaxFileBytes, bytes))
-            writeFileWhole (target, bytes.getData(), bytes.getSize());
-    }
+        copyFileWhole (source, target, CopyTarget::mustBeNew);
 
     return target.existsAsFile();
 }

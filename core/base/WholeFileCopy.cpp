@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -81,7 +82,9 @@ struct Descriptor
     bytes) + "." + 16 random hex digits + ".tpwork". */
 juce::File workNameBeside (const juce::File& target)
 {
-    const auto hex = juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()).paddedLeft ('0', 16);
+    // One generator per thread: copies may run on the message thread and the first-run thread.
+    thread_local std::mt19937_64 random { std::random_device{}() ^ (std::uint64_t) juce::Time::getHighResolutionTicks() };
+    const auto hex = juce::String::toHexString ((juce::int64) random()).paddedLeft ('0', 16);
     return juce::File (juce::File::addTrailingSeparator (target.getParentDirectory().getFullPathName())
                        + "." + target.getFileName().substring (0, 48) + "." + hex + ".tpwork");
 }

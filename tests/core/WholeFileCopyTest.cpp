@@ -217,8 +217,15 @@ TEST_F (WholeFileCopy, OnARealFullVolumeNothingIsLostAndNothingHalfMadeStays)
     EXPECT_EQ (bytesOf (source), sourceBytes);
     EXPECT_EQ (treeOf (bank), bankTree);
 
-    // What fits is moved whole, the source gone after.
+    // What fits is copied whole, also through a staging folder on the other volume, and moved
+    // whole, the source gone after.
     const auto subBytes = bytesOf (bank.getChildFile ("Sub/B.r6a"));
+    const auto staging = folder.getChildFile ("CopyWork/Sub");
+    staging.getParentDirectory().createDirectory();
+    ASSERT_TRUE (copyFolderWhole (bank.getChildFile ("Sub"), small.getChildFile ("Staged"), staging).wasOk());
+    EXPECT_EQ (bytesOf (small.getChildFile ("Staged/B.r6a")), subBytes);
+    EXPECT_FALSE (staging.exists());
+    small.getChildFile ("Staged").deleteRecursively (false);
     ASSERT_TRUE (moveWhole (bank.getChildFile ("Sub"), small.getChildFile ("Sub")).wasOk());
     EXPECT_FALSE (bank.getChildFile ("Sub").exists());
     EXPECT_EQ (bytesOf (small.getChildFile ("Sub/B.r6a")), subBytes);

@@ -2,13 +2,17 @@
 // folder, a group dragged beside a group of another folder. Each refused move leaves its source
 // whole and in the tree, nothing of a copy at the target, and one box that says why. The full
 // disk is a real small volume on the target folder where the test may mount one, and the copy's
-// fault seam everywhere.
+// fault seam everywhere. A folder holding a link to a device or a FIFO is not copied at all, and
+// the box's picture is taken in both languages.
 #include "LibraryTreeDropFixture.h"
 
 #include "core/base/WholeFileCopy.h"
+#include "support/Screenshots.h"
 #include "support/SmallVolume.h"
+#include "support/TestHelpers.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace tptree
 {
@@ -139,4 +143,66 @@ INSTANTIATE_TEST_SUITE_P (Moves, LibraryTreeFullDisk, ::testing::Values (
     MoveCase { "group_dragged_beside_a_group_of_another_folder_small_volume", Disk::smallVolume, "A/Live.r6a", "Dialog/CannotDropPatches",
                &Moves::dragGroupBesideAGroupOfAnotherFolder }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (LibraryTreeFullDisk, AFolderHoldingALinkToADeviceOrAFifoIsNotCopied)
+{
+    makeLibrary();
+    const auto c = library.getChildFile ("C");
+    // Named like no group, so that the library's scan leaves them alone.
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (c.getChildFile ("zero.link"), true));
+    ASSERT_EQ (::mkfifo (c.getChildFile ("pipe.fifo").getFullPathName().toRawUTF8(), 0666), 0);
+    startTree ({ "R6" });
+    openAll();
+    const auto before = treeOf (c);
+
+    // Should the device be read after all, a bounded file keeps the test from filling the disk.
+    tptest::ScopedFileSizeLimit bounded (8 * 1024 * 1024);
+    BoxRecorder boxes;
+    for (auto* move : { &Moves::cutAndPasteFolder, &Moves::dragFolderOntoFolder })
+    {
+        boxes.texts.clear();
+        move (*this);
+        drain();
+        EXPECT_EQ (boxes.texts, juce::StringArray (text ("Dialog/CannotDropDir") + "\n" + text ("Dialog/CopyReason/NotRegularFile")));
+        EXPECT_EQ (treeOf (c), before);
+        EXPECT_EQ (treeOf (library.getChildFile ("B")), juce::String());
+        EXPECT_NE (item ("C/Keep.r6a"), nullptr);
+    }
+}
+
+/** The refusal's box in each language, as the user sees it. */
+class LibraryTreeRefusalPicture : public LibraryTreeFullDisk {};
+
+TEST_P (LibraryTreeRefusalPicture, TheBoxOfAFolderMoveOnAFullDisk)
+{
+    const juce::String language (GetParam().name);
+    useLanguage (language);
+    makeLibrary();
+    startTree ({ "R6" });
+    openAll();
+    setCopyFaultForTests ([] (CopyStep step, const juce::File&) { return step == CopyStep::write ? ENOSPC : 0; });
+
+    const auto name = "library_tree_move_refused_disk_full_" + juce::String (language == "C" ? "en" : "ja");
+    juce::StringArray texts;
+    bool saved = false;
+    YDialog::setOpenedHook ([&] (YDialog& box)
+    {
+        texts.add (box.getText());
+        if (auto* window = box.findParentComponentOfClass<juce::DialogWindow>())
+            saved = tptest::saveScreenshot (window->createComponentSnapshot (window->getLocalBounds()), name);
+        YDialog::closeCurrent();
+    });
+    Moves::dragFolderOntoFolder (*this);
+    drain();
+    YDialog::setOpenedHook ({});
+
+    EXPECT_TRUE (saved) << name;
+    EXPECT_EQ (texts, juce::StringArray (text ("Dialog/CannotDropDir") + "\n" + text ("Dialog/CopyReason/DiskFull")));
+    EXPECT_TRUE (library.getChildFile ("C/Keep.r6a").existsAsFile());
+}
+
+INSTANTIATE_TEST_SUITE_P (Languages, LibraryTreeRefusalPicture, ::testing::Values (
+    MoveCase { "C", Disk::faultSeam, "C", "Dialog/CannotDropDir", &Moves::dragFolderOntoFolder },
+    MoveCase { "ja_JP.UTF-8", Disk::faultSeam, "C", "Dialog/CannotDropDir", &Moves::dragFolderOntoFolder }),
+    [] (const auto& info) { return juce::String (info.param.name) == "C" ? std::string ("en") : std::string ("ja"); });
 } // namespace tptree
