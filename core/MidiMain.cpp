@@ -1,6 +1,7 @@
 #include "core/MidiMain.h"
 
 #include "core/base/ModelTables.h"
+#include "core/base/Timeouts.h"
 
 #include <juce_core/juce_core.h>
 
@@ -37,6 +38,7 @@ MidiMain::~MidiMain() = default;
 
 void MidiMain::setOutput (MidiOutputPort* newOutput, MidiSourceHandle pedalInput)
 {
+    bool changed = false;
     {
         const juce::ScopedLock hold (outputLock);
 
@@ -44,11 +46,15 @@ void MidiMain::setOutput (MidiOutputPort* newOutput, MidiSourceHandle pedalInput
         {
             output = newOutput;
             modeWord = 0;
+            changed = true;
 
             if (! pedalInput.isNull())
                 setBank (pedalInput, 0);
         }
     }
+
+    if (changed)
+        forgetOwedAnswers();   // the pedal behind another output owes nothing
 
     if (replyEvent != nullptr)
         replyEvent->reset();
@@ -257,7 +263,10 @@ void MidiMain::handleCurrentDeviceSysEx (MidiSourceHandle source, SysExView view
         {
             int status = 0;
             if (parseAck (view, status))
-                listener->handleMidiEvent (std::make_unique<MidiRecvRespondence> (source, status));
+            {
+                const bool store = takeOwedAnswer();
+                listener->handleMidiEvent (std::make_unique<MidiRecvRespondence> (source, status, store));
+            }
             break;
         }
 
@@ -449,7 +458,7 @@ void MidiMain::writePatch (const PatchDumpData& patch)
         const juce::ScopedLock hold (patch.editBuf.lock);
         frame = makePatchDumpFrame (modelId.load(), patch.slot, patch.editBuf);
     }
-    sendFrame (frame);
+    sendAcknowledgedFrame (frame, false);
 }
 
 void MidiMain::requestPatch (int slot, int areaByte)
@@ -461,13 +470,54 @@ void MidiMain::requestPatch (int slot, int areaByte)
 void MidiMain::storePatch (int slot)
 {
     ensureEditorMode();
-    sendFrame (makeStoreFrame (modelId.load(), slot));
+    sendAcknowledgedFrame (makeStoreFrame (modelId.load(), slot), true);
 }
 
 void MidiMain::swapPatches (int slotA, int slotB)
 {
     ensureEditorMode();
-    sendFrame (makeSwapFrame (modelId.load(), slotA, slotB));
+    sendAcknowledgedFrame (makeSwapFrame (modelId.load(), slotA, slotB), false);
+}
+
+void MidiMain::sendAcknowledgedFrame (const SysExFrame& frame, bool isStore)
+{
+    if (frame.isEmpty() || getOutput() == nullptr)
+        return;
+    {
+        // Noted before it goes out: the answer may come before the send returns.
+        const juce::SpinLock::ScopedLockType hold (owedLock);
+        if (owedCount == kOwedAnswers)
+        {
+            owedFirst = (owedFirst + 1) % kOwedAnswers;
+            --owedCount;
+        }
+        owed[(owedFirst + owedCount) % kOwedAnswers] = { isStore, juce::Time::getMillisecondCounter() };
+        ++owedCount;
+    }
+    sendFrame (frame);
+}
+
+bool MidiMain::takeOwedAnswer()
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    const auto givenUpAfter = (juce::uint32) juce::jmax (0, Timeouts::get().storeReplyMs.load());
+    const juce::SpinLock::ScopedLockType hold (owedLock);
+    while (owedCount > 0)
+    {
+        const auto entry = owed[owedFirst];
+        owedFirst = (owedFirst + 1) % kOwedAnswers;
+        --owedCount;
+        if (now - entry.sentMs <= givenUpAfter)
+            return entry.store;
+    }
+    return false;   // an answer nobody is owed
+}
+
+void MidiMain::forgetOwedAnswers() noexcept
+{
+    const juce::SpinLock::ScopedLockType hold (owedLock);
+    owedFirst = 0;
+    owedCount = 0;
 }
 
 void MidiMain::selectPatch (int program, int bank)
@@ -490,8 +540,17 @@ void MidiMain::sendCommand (juce::uint8 command)
     sendFrame (makeCommandFrame (modelId.load(), command));
 }
 
-void MidiMain::beginWrite()        { sendCommand (SysEx::kBeginWrite); }
-void MidiMain::endWrite()          { sendCommand (SysEx::kEndWrite); }
+void MidiMain::beginWrite()
+{
+    ensureEditorMode();
+    sendAcknowledgedFrame (makeCommandFrame (modelId.load(), SysEx::kBeginWrite), false);
+}
+
+void MidiMain::endWrite()
+{
+    ensureEditorMode();
+    sendAcknowledgedFrame (makeCommandFrame (modelId.load(), SysEx::kEndWrite), false);
+}
 void MidiMain::requestPatchInfo()  { sendCommand (SysEx::kRequestPatchCount); }
 void MidiMain::requestEditBuf()
 {

@@ -150,6 +150,11 @@ public:
     void sendCC75Off();
     void requestModeWord();
     void sendProgram127();
+    /** The pedal acknowledges a store, a swap, the begin and end of writing and each patch
+        written, one answer per request in the order of the requests, and the answer names no
+        request. So each of them is noted as an answer owed; an acknowledge is taken as the
+        oldest owed answer, and only the one owed to a store says it answers a store. An answer
+        owed longer than `Timeouts::storeReplyMs` (the longest wait for one) is given up. */
     void storePatch (int slot);
     void swapPatches (int slotA, int slotB);
     void selectPatch (int program, int bank);
@@ -173,6 +178,11 @@ private:
     void sendFrame (const SysExFrame& frame);
     void sendMessage (const juce::MidiMessage& message);
     void setBank (MidiSourceHandle source, int value) noexcept;
+    /** Sends a frame the pedal acknowledges, noting the answer owed first. */
+    void sendAcknowledgedFrame (const SysExFrame& frame, bool isStore);
+    /** Input thread: whether the acknowledge just received is the one owed to a store. */
+    bool takeOwedAnswer();
+    void forgetOwedAnswers() noexcept;
 
     MidiMainListener* listener;
     MidiOutputPort* output = nullptr;
@@ -194,6 +204,14 @@ private:
     BankEntry banks[kBankEntries];
     juce::uint32 bankClock = 0;
     mutable juce::SpinLock bankLock;
+
+    // The answers owed by the pedal behind the output, oldest first: a ring that drops its
+    // oldest entry when full, so that the input thread never allocates.
+    struct OwedAnswer { bool store = false; juce::uint32 sentMs = 0; };
+    static constexpr int kOwedAnswers = 32;
+    OwedAnswer owed[kOwedAnswers];
+    int owedFirst = 0, owedCount = 0;
+    juce::SpinLock owedLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiMain)
 };

@@ -94,12 +94,15 @@ public:
 };
 
 /** 0x00 acknowledge (0 = done, else the pedal's error number), or status 8 for a stored patch
-    whose checksum failed here. */
+    whose checksum failed here. The frame names no request: `answersStore` says whether it is
+    the answer the pedal owed a store (see MidiMain::storePatch). */
 class MidiRecvRespondence : public MidiRecvEv
 {
 public:
-    MidiRecvRespondence (MidiSourceHandle s, int st) noexcept : MidiRecvEv (s, kRespondence), status (st) {}
+    MidiRecvRespondence (MidiSourceHandle s, int st, bool store = false) noexcept
+        : MidiRecvEv (s, kRespondence), status (st), answersStore (store) {}
     int status;
+    bool answersStore;
 };
 
 /** 0x06: the pedal's patch count. */

@@ -688,6 +688,8 @@ void FxChainR6::sendTypeChange (int position, int effectNumber)
         return;
     ChangeRecord change { (juce::uint8) position, 1, (juce::uint16) juce::jlimit (0, 0xFFFF, effectNumber) };
     controller->command (kSendParam, 0, 0, 0, &change);
+    for (auto& cell : takeCellsBroughtIntoRange())
+        controller->command (kSendParam, 0, 0, 0, &cell);
     auto* buffer = currentEditBuf();
     if (buffer == nullptr)
         return;

@@ -14,6 +14,8 @@
 #include "editor/TypeUI.h"
 #include "typelib/TypeLib.h"
 
+#include <utility>
+
 namespace T913
 {
 FxChainT913::FxChainT913 (InstController* c) : controller (c)
@@ -193,13 +195,41 @@ bool FxChainT913::applyChoice (int position, int choice)
     auto* buffer = currentEditBuf();
     if (buffer == nullptr)
         return true;
+    cellsBroughtIntoRange.clear();
     if (isCurrentChoice (choice, position, buffer))
         return false;
+    EditBuf before;
+    {
+        const juce::ScopedLock hold (buffer->lock);
+        before = *buffer;
+    }
     storeChoice (choice, position, buffer);
     auto* library = reloadSlot (position);
     storeUnitDefaults (position, buffer, library);
     refreshDependents (position, buffer, choice);
+
+    // A value the pedal's patch holds beyond the new type's range would be shown clamped and go
+    // out clamped at the next press on its control, as if the user had changed it.
+    if (library != nullptr && EditBuf::isCellInGrid (position, 0))
+    {
+        const juce::ScopedLock hold (buffer->lock);
+        for (int p = 2; p < TypeLib::maxParams; ++p)
+        {
+            int m = 0, cp = 0;
+            mapCellAddress (position, p, &m, &cp);
+            if (library->getParamProps (p) == nullptr || ! EditBuf::isCellInGrid (m, cp))
+                continue;
+            const int was = before.getCell (m, cp), now = buffer->getCell (m, cp);
+            if (was > library->getParamMax (p) && now != was)
+                cellsBroughtIntoRange.push_back ({ (juce::uint8) position, (juce::uint8) p, (juce::uint16) juce::jlimit (0, 0xFFFF, now) });
+        }
+    }
     return true;
+}
+
+std::vector<ChangeRecord> FxChainT913::takeCellsBroughtIntoRange()
+{
+    return std::exchange (cellsBroughtIntoRange, {});
 }
 
 bool FxChainT913::runUnitMenu (bool flag, int unitNumber)

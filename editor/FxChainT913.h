@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <optional>
+#include <vector>
 
 namespace T913
 {
@@ -105,6 +106,11 @@ public:
     virtual void swapRecords (int a, int b, int words);
     virtual bool canChangeType (int entry)                 { (void) entry; return true; }
     virtual bool applyChoice (int position, int choice);
+    /** The cells of the unit the last choice replaced that held values beyond the new type's
+        range, with the values the choice brought them to (its defaults), as device addresses:
+        the models whose type change sends only the type send these after it, so that the
+        pedal holds them too. Emptied by each choice and by taking them. Message thread. */
+    std::vector<ChangeRecord> takeCellsBroughtIntoRange();
     virtual void refreshDependents (int, EditBuf*, int)    {}
     virtual void buildMenu (juce::PopupMenu&, int)         {}
     virtual int GetMenuTickItem (int)                      { return 0; }
@@ -178,6 +184,8 @@ protected:
     juce::Array<int> positionTable;
 
 private:
+    std::vector<ChangeRecord> cellsBroughtIntoRange;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FxChainT913)
 };
 } // namespace T913

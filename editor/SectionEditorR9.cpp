@@ -275,6 +275,9 @@ void SectionEditorR9::sendTypeChange (int position, int effectNumber)
         if (buffer != nullptr)
             buffer->setCellLocked (position, 0, 0);
     }
+    if (auto* chain = getChain())
+        for (auto& cell : chain->takeCellsBroughtIntoRange())
+            sendParam (controller, cell.module, cell.parameter, cell.value);
     if (buffer == nullptr)
         return;
     PatchData check;

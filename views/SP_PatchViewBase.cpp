@@ -138,10 +138,11 @@ void SP_PatchViewBase::handleMidiEvent (const MidiRecvEv& event)
         {
             if (! isFromCurrentPedal (event))
                 break;
-            const int status = static_cast<const MidiRecvRespondence&> (event).status;
-            if (status != 0)
-                juce::Logger::writeToLog (juce::String::formatted ("MIDI error no%d", status));
-            lastReplyStatus = status;
+            const auto& response = static_cast<const MidiRecvRespondence&> (event);
+            if (response.status != 0)
+                juce::Logger::writeToLog (juce::String::formatted ("MIDI error no%d", response.status));
+            if (response.answersStore)
+                lastReplyStatus = response.status;
             replyEvent.signal();
             break;
         }

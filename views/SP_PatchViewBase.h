@@ -311,7 +311,8 @@ private:
 
     juce::CriticalSection viewLock;
     juce::WaitableEvent replyEvent { true };
-    /** The status of the last response (set before the reply event); kNoReply until one comes. */
+    /** The status of the pedal's answer to the last store (set before the reply event, which
+        every response signals); kNoReply until it comes. */
     static constexpr int kNoReply = -1;
     std::atomic<int> lastReplyStatus { kNoReply };
     bool externalDragRunning = false;

@@ -201,10 +201,19 @@ int SP_PatchViewBase::storeToSlot (int index, const juce::String& name, bool noE
         replyEvent.reset();
         sendCommand (kStorePatch, index);
         // A store needs no answer on the wire: without one the store goes on as done. An answer
-        // with an error status says it was not.
-        if (! replyEvent.wait (Timeouts::get().storeReplyMs.load()))
+        // with an error status says it was not. The pedal's other answers (a swap's, a written
+        // patch's, still on their way) signal the event too: the wait goes on past them.
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, Timeouts::get().storeReplyMs.load());
+        while (lastReplyStatus.load() == kNoReply)
+        {
+            const auto now = juce::Time::getMillisecondCounter();
+            if (now >= deadline || ! replyEvent.wait ((int) (deadline - now)))
+                break;
+            replyEvent.reset();
+        }
+        if (const int status = lastReplyStatus.load(); status == kNoReply)
             juce::Logger::writeToLog ("The pedal did not answer the store into patch " + juce::String (index));
-        else if (const int status = lastReplyStatus.load(); status != 0)
+        else if (status != 0)
         {
             report ("Error/StorePatchFailed", "The pedal refused the store into patch " + juce::String (index)
                                                   + " (status " + juce::String (status) + ")");

@@ -3,6 +3,7 @@
 #include "core/EditBuf.h"
 #include "core/SysExMessages.h"
 #include "core/base/ModelTables.h"
+#include "core/base/Timeouts.h"
 #include "platform/MidiEmulatedPorts.h"
 #include "support/TestHelpers.h"
 
@@ -446,6 +447,46 @@ TEST_F (MidiLink, ShortRepliesBecomeEvents)
     pedal.send (juce::MidiMessage (huge.data(), (int) huge.size()));
     EXPECT_TRUE (listener.takeCalls().empty());
     EXPECT_EQ (listener.framesAsked.load(), 0);
+}
+
+TEST_F (MidiLink, AnAcknowledgeIsTheOldestAnswerOwedAndOnlyAStoresSaysSo)
+{
+    becomeModel (0x51, kModelR6);
+    const auto answers = [this] (int count)
+    {
+        std::vector<bool> store;
+        for (int i = 0; i < count; ++i)
+        {
+            pedal.send (makeAckFrame (0x51, 0));
+            auto ack = listener.takeLast<MidiRecvRespondence>();
+            store.push_back (ack != nullptr && ack->answersStore);
+        }
+        return store;
+    };
+
+    // The answers come in the order of the requests: the swap's first, then the store's.
+    link.swapPatches (1, 2);
+    link.storePatch (4);
+    link.beginWrite();
+    EXPECT_EQ (answers (3), std::vector<bool> ({ false, true, false }));
+    EXPECT_EQ (answers (1), std::vector<bool> ({ false })) << "an acknowledge nobody is owed";
+
+    // Another pedal owes nothing of what this one was asked.
+    link.storePatch (5);
+    link.setOutput (outputs[1].get(), source (1));
+    link.setOutput (outputs[0].get(), source (0));
+    EXPECT_EQ (answers (1), std::vector<bool> ({ false }));
+
+    // An answer owed longer than the longest wait for one is given up.
+    ScopedTimeouts shorter;
+    Timeouts::get().storeReplyMs = 50;
+    link.writePatch (PatchDumpData (kModelR6));
+    const auto given = juce::Time::getMillisecondCounter();
+    pedal.takeWire();
+    while (juce::Time::getMillisecondCounter() - given <= 60)
+        juce::Thread::sleep (1);
+    link.storePatch (6);
+    EXPECT_EQ (answers (1), std::vector<bool> ({ true }));
 }
 
 TEST_F (MidiLink, GlobalBlock)

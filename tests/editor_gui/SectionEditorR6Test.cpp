@@ -19,10 +19,12 @@
 #include "editor/SectionEditorR6.h"
 #include "editor/SectionTitleBar.h"
 #include "editor/TypeUI.h"
+#include "typelib/TypeLib.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace
@@ -289,6 +291,17 @@ protected:
         editor->mouseDown (down);
         editor->mouseUp (down);
         drain();
+    }
+
+    /** The parameter changes the pedal got since the log was cleared. */
+    juce::StringArray sentParamLines()
+    {
+        pedal (0).waitUntilIdle (2000);
+        juce::StringArray out;
+        for (auto& line : sentTo (pedal (0)))
+            if (line.contains (" 31 "))
+                out.add (line);
+        return out;
     }
 
     int countFrames (const juce::StringArray& lines, const char* opcode)
@@ -587,6 +600,101 @@ TEST_P (R6Editors, TypeChangeSendsTheTypeAndClearsTheMaskWord)
     EXPECT_EQ (cell (pm, 6), 0) << "the blocked-units word cleared";
     EXPECT_GE (countFrames (sentTo (pedal (0)), " 31 "), 1);
     waitForFrame();
+    expectBuffersAgree();
+}
+
+// A value of unit 0 that the pedal holds beyond the new type's range goes to the pedal brought
+// into range with the type change; a drag of its knob then sends one change per step of the
+// drag and nothing at the press.
+TEST_P (R6Editors, ACellBeyondTheNewTypesRangeGoesWithTheTypeChangeAndNotWithTheNextPress)
+{
+    const int original = cell (0, 1);
+    const int effect = GetParam().effects[1];
+    const auto rangesOfUnit0 = [this]
+    {
+        std::map<int, int> maxima;   // parameter, max step
+        const juce::ScopedLock hold (editor->getChain()->getUnitLock());
+        auto* unit = editor->getChain()->getItem (0);
+        auto* library = unit != nullptr ? unit->getLibrary() : nullptr;
+        for (int p = 2; library != nullptr && p <= 10; ++p)
+            if (library->getParamProps (p) != nullptr)
+                maxima[p] = library->getParamMax (p);
+        return maxima;
+    };
+    const auto changeType = [this] (int to)
+    {
+        editor->applyChosenType (0, to);
+        drain();
+        waitForFrame();
+        expectBuffersAgree();
+    };
+    changeType (effect);
+    auto newRanges = rangesOfUnit0();
+    changeType (original);
+    auto oldRanges = rangesOfUnit0();
+
+    // A parameter of both types whose range is shorter in the new one, in one direction or the
+    // other.
+    int param = -1, from = original, to = effect;
+    const auto shorterIn = [] (const std::map<int, int>& shorter, const std::map<int, int>& longer)
+    {
+        for (auto [p, max] : shorter)
+            if (longer.count (p) != 0 && longer.at (p) > max)
+                return p;
+        return -1;
+    };
+    if ((param = shorterIn (newRanges, oldRanges)) == -1 && (param = shorterIn (oldRanges, newRanges)) != -1)
+    {
+        std::swap (from, to);
+        std::swap (newRanges, oldRanges);
+        changeType (from);
+    }
+    ASSERT_NE (param, -1) << "no parameter of unit 0 with a shorter range in one of the two types";
+    const int beyond = oldRanges.at (param);
+    auto start = pedal (0).getEditBuf();
+    start.setCellLocked (0, param, beyond);
+    pedal (0).setEditBuf (start);
+    cmd (kRequestEditBuf);
+    ASSERT_TRUE (waitFor ([&] { return cell (0, param) == beyond; }));
+    waitForFrame();
+    clearLogs();
+
+    changeType (to);
+    const int brought = cell (0, param);
+    EXPECT_LE (brought, newRanges.at (param));
+    const auto typeChange = sentTo (pedal (0));
+    EXPECT_GE (countFrames (typeChange, tpcontroller::frameLine (makeParamChangeFrame (pedal (0).getModelId(), 0, param, brought)).toRawUTF8()), 1)
+        << "the cell brought into range goes with the type change:\n" << typeChange.joinIntoString ("\n");
+
+    // Its knob, dragged down.
+    std::optional<juce::Point<int>> knob;
+    for (int y = 2; y < editor->getHeight() - 32 && ! knob; y += 2)
+        for (int x = 30; x < editor->getWidth() - 30 && ! knob; x += 2)
+        {
+            HitRecord r;
+            editor->hitTestFloor (eventAt ({ x, y }), r, false);
+            if (r.kind == HitRecord::control && r.unitNumber == 1 && r.ctrl != nullptr
+                && r.ctrl->getKind() == CtrlBase::knob && r.ctrl->getParamIndex() == param)
+                knob = juce::Point<int> { x, y };
+        }
+    ASSERT_TRUE (knob.has_value()) << "no knob of parameter " << param << " on unit 0";
+    clearLogs();
+    mouse (*knob, false);
+    mouse (*knob, true);
+    drain();
+    EXPECT_TRUE (sentParamLines().isEmpty()) << "the press alone sent " << sentParamLines().joinIntoString ("\n");
+    for (int dy = 4; dy <= 20; dy += 4)
+        mouse (knob->translated (0, dy), true);
+    mouse (knob->translated (0, 20), false);
+    drain();
+    const auto sent = sentParamLines();
+    juce::StringArray distinct;
+    for (auto& line : sent)
+        distinct.addIfNotAlreadyThere (line);
+    EXPECT_GE (sent.size(), 1) << "the drag sent nothing";
+    EXPECT_EQ (distinct.size(), sent.size()) << "one change per step:\n" << sent.joinIntoString ("\n");
+    EXPECT_FALSE (sent.contains (tpcontroller::frameLine (makeParamChangeFrame (pedal (0).getModelId(), 0, param, newRanges.at (param)))))
+        << "the clamped value went out:\n" << sent.joinIntoString ("\n");
     expectBuffersAgree();
 }
 

@@ -146,6 +146,44 @@ TEST_F (PatchViewStore, AStoreWithoutAnAnswerGoesOnAndARefusedStoreIsReported)
     }
 }
 
+// The pedal's answer to a swap asked just before the store comes while the store waits: the
+// wait is for the store's own answer (a swap's says nothing of the store).
+TEST_F (PatchViewStore, TheStoreWaitsForItsOwnAnswerPastAnotherAnswerOfThePedal)
+{
+    startOn ("R6");
+    ScopedTimeouts shorter;
+    Timeouts::get().storeReplyMs = 1500;
+    struct Case { const char* name; EmulatorFault storeFault; int result; const char* key; const char* logLine; bool waitsItsTime; };
+    const Case cases[] = {
+        { "store_unanswered", EmulatorFault::storeUnanswered(), 0, nullptr, "The pedal did not answer the store into patch 4", true },
+        { "store_refused", EmulatorFault::errorStatus (SysEx::kStoreOrSwap, 3).fromNth (2), 1, "Error/StorePatchFailed",
+          "The pedal refused the store into patch 4 (status 3)", false },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        pedal (0).clearFaults();
+        settle();
+        pedal (0).addFault (EmulatorFault::late (SysEx::kStoreOrSwap, 300));   // the swap's answer
+        pedal (0).addFault (c.storeFault);
+        const auto logBefore = tpcontroller::errorLogFile().loadFileAsString().length();
+        BoxRecorder boxes;
+        cmd (kSwapPatches, 1, 2);
+        const auto start = juce::Time::getMillisecondCounter();
+        EXPECT_EQ (currentView().storeToSlot (4, "abc", false, false), c.result);
+        const auto waited = (int) (juce::Time::getMillisecondCounter() - start);
+        if (c.waitsItsTime)
+        {
+            EXPECT_GE (waited, 1500) << "the wait ended before the store's time-out";
+        }
+        EXPECT_EQ (boxes.texts, c.key != nullptr ? juce::StringArray (text (c.key)) : juce::StringArray());
+        EXPECT_TRUE (tpcontroller::errorLogFile().loadFileAsString().substring (logBefore).contains (c.logLine));
+        pedal (0).waitUntilIdle (2000);
+        drain();
+    }
+    pedal (0).clearFaults();
+}
+
 TEST_F (PatchViewStore, AfterAnImportTheSlotIsWhatIsStoredAndWithoutAPedalNoGridIsCopied)
 {
     startOn ("R6");

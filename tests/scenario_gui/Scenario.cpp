@@ -591,14 +591,14 @@ void Scenario::dragKnobOf (PedalSide& pedal, bool expectUnplug)
     auto m = waitForFloorOf (pedal);
     // A knob that turns (a range of a few steps at least) and sends, in full view; the changed
     // unit's first.
-    // One that stands inside its range first: at an end, a cell the pedal's patch holds beyond
-    // the new type's range may go out clamped at the first motion, a second change.
+    // One that stands at an end of its range first: after the type change, a value the pedal's
+    // patch held beyond the new type's range stands there, and the drag still sends one change.
     const MapControl* knob = nullptr;
     for (int pass = 0; pass < 4 && knob == nullptr; ++pass)
         for (const auto& c : m.controls)
             if (c.kind == MapControl::knob && c.active && c.maximum >= 4 && c.module >= 0
                 && m.floor->bounds.contains (c.bounds) && (pass % 2 == 1 || c.unit == family.typeUnit)
-                && (pass >= 2 || (c.value > 0 && c.value < c.maximum)))
+                && (pass >= 2 || c.value == 0 || c.value == c.maximum))
             {
                 knob = &c;
                 break;
