@@ -483,6 +483,11 @@ private:
     bool openDeviceNode (SP_TreeItem* node);
     /** A group onto a User Area: its pedal gets the patches (made current first). */
     bool copyOntoUserArea (SP_TreeItem* source, SP_TreeItem* target);
+    /** Writes the current User Area's group, which holds the new patches, into its pedal; true
+        when the restore succeeded. After a failed one the area shows what the pedal holds and
+        says so: it is read again, or, when the pedal does not answer that either, the slots the
+        pedal did not acknowledge get back their patches from before (`before`). */
+    bool restoreUserArea (PatchSet& set, const PatchSet& before);
     /** The part of a pedal event that runs on the message thread, with the event's values. */
     struct DeviceEvent
     {

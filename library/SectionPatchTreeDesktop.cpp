@@ -369,15 +369,20 @@ void SectionPatchTree::importGroupFileIntoUserArea (const juce::String& file, SP
         showMessage ("Error/ImportErrorPatchGroup");
         return;
     }
+    const PatchSet before (*set);
     copyAllPatches (controller, set, &trial);
     set->name = "User Patch";
     saveSet (set, false);
 
     const int program = juce::jlimit (0, juce::jmax (0, set->getCount() - 1), sendCommand (kGetLastProgram));
-    sendCommand (kStartRestore, set->getCount(), 0, 0, set);
+    restoreUserArea (*set, before);
+    // The restore's window ran the message loop: the group is looked up again.
+    set = getUserAreaPatchSet();
     sendCommand (kSetLastProgram, program);
     sendCommand (kClearHistory);
     sendCommand (kWorkAreaClearHistory);
+    if (set == nullptr)
+        return;
     if (auto* patch = set->getPatch (program))
         sendCommand (kSetCurrentEditBuf, 0, 0, 0, &patch->editBuf);
     controller.postUpdate (UiMask::kPatchView);

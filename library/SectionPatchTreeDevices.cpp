@@ -908,6 +908,9 @@ bool SectionPatchTree::copyOntoUserArea (SP_TreeItem* source, SP_TreeItem* targe
     if (target == nullptr)
         return false;
 
+    if (target->getPatchSet() == nullptr)
+        return false;
+    const PatchSet before (*target->getPatchSet());
     copyPatchesIntoArea (target, source);
 
     // The copy has succeeded only when the pedal reports the restore done: a cut's source is
@@ -916,7 +919,7 @@ bool SectionPatchTree::copyOntoUserArea (SP_TreeItem* source, SP_TreeItem* targe
     if (set == nullptr || set != target->getPatchSet())
         return false;
     const int program = juce::jlimit (0, juce::jmax (0, set->getCount() - 1), sendCommand (kGetLastProgram));
-    const bool restored = sendCommand (kStartRestore, set->getCount(), 0, 0, set) != 0;
+    const bool restored = restoreUserArea (*set, before);
     // The restore's window ran the message loop: the group is looked up again.
     set = getUserAreaPatchSet();
     if (set == nullptr)
@@ -926,5 +929,40 @@ bool SectionPatchTree::copyOntoUserArea (SP_TreeItem* source, SP_TreeItem* targe
         sendCommand (kSetCurrentEditBuf, 0, 0, 0, &patch->editBuf);
     controller.postUpdate (UiMask::kPatchView);
     return restored;
+}
+
+bool SectionPatchTree::restoreUserArea (PatchSet& set, const PatchSet& before)
+{
+    if (sendCommand (kStartRestore, set.getCount(), 0, 0, &set) != 0)
+        return true;
+    // What the pedal acknowledged, taken before the read below starts a transfer of its own.
+    const int written = controller.getBackup() != nullptr ? controller.getBackup()->getLastSlotWritten() : -1;
+
+    // The pedal stopped somewhere in the transfer (its failure has been shown): the area must not
+    // go on showing patches the pedal does not hold. Reading it again shows exactly what it holds.
+    juce::Logger::writeToLog ("Restore failed: the User Area is read again from the pedal");
+    const auto title = LocalizeManager::getInstance()->getString ("Dialog/ChangeMachine_BackupTitle");
+    if (machineManager.reloadCurrentUserArea (title, false))
+    {
+        showMessage ("Dialog/RestoreFailed_AreaReadAgain");
+        return false;
+    }
+
+    // Not even that answered: the slots the pedal acknowledged hold the new patches, the others
+    // what they held before. The restore's window ran the message loop: the group is looked up
+    // again.
+    auto* area = getUserAreaPatchSet();
+    if (area == nullptr)
+        return false;
+    const int count = juce::jmin (area->getCount(), before.getCount());
+    for (int slot = juce::jmax (0, written + 1); slot < count; ++slot)
+        if (auto* to = area->getPatch (slot))
+            if (auto* from = before.getPatch (slot))
+                copyPatchInto (controller, *to, *from);
+    saveSet (area, false);
+    juce::Logger::writeToLog (juce::String::formatted ("The User Area keeps the %d patches the pedal acknowledged",
+                                                       juce::jmax (0, juce::jmin (count, written + 1))));
+    showMessage ("Dialog/RestoreFailed_AreaAsWritten");
+    return false;
 }
 } // namespace T913

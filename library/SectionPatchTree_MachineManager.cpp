@@ -213,29 +213,30 @@ void SectionPatchTree_MachineManager::finishAreaRead (int deviceId, PatchSet* se
         owner->saveSet (set, false);
 }
 
-void SectionPatchTree_MachineManager::reloadCurrentUserArea (const juce::String& progressTitle)
+bool SectionPatchTree_MachineManager::reloadCurrentUserArea (const juce::String& progressTitle, bool showError)
 {
     auto* node = getCurrentNode();
     if (owner == nullptr || node == nullptr || node->getUserAreaItem() == nullptr)
-        return;
+        return false;
 
     const auto itemKey = node->getUserAreaItem()->getPath();
     PatchSet* read = nullptr;
-    if (! owner->readDeviceArea (read, progressTitle, 0, true))
-        return;
+    if (! owner->readDeviceArea (read, progressTitle, 0, showError))
+        return false;
     std::unique_ptr<PatchSet> fresh (read);
 
     // The item keeps its group, so that the views that show it stay attached.
     auto* item = SectionPatchTree::findItemByPath (owner->getRootItem(), itemKey);
     auto* target = item != nullptr ? item->getPatchSet() : nullptr;
     if (target == nullptr || fresh == nullptr)
-        return;
+        return false;
     const int count = juce::jmin (fresh->getCount(), target->getCount());
     for (int i = 0; i < count; ++i)
         if (auto* to = target->getPatch (i))
             if (auto* from = fresh->getPatch (i))
                 copyPatchInto (controller, *to, *from);
     owner->saveSet (target, false);
+    return true;
 }
 
 //==============================================================================

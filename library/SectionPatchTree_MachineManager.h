@@ -43,8 +43,9 @@ public:
     /** Reads the node's areas from its pedal (the current one) into new area items; false when a
         read failed (the areas read before it stay). */
     bool loadAreas (SP_TreeItem* item);
-    /** Reads the current User Area again into the group it holds (views stay attached). */
-    void reloadCurrentUserArea (const juce::String& progressTitle);
+    /** Reads the current User Area again into the group it holds (views stay attached); false
+        when the read failed (the group is left as it was). */
+    bool reloadCurrentUserArea (const juce::String& progressTitle, bool showError = true);
     /** Stamps the pedal's firmware on every patch and writes the group to its file. */
     void finishAreaRead (int deviceId, PatchSet* set);
 

@@ -79,6 +79,7 @@ bool BackupProgress::begin (PatchSet* set, bool restore, int totalToUse, int fir
     stopped = false;
     progress = 0;
     patchCount = 0;
+    lastSlotWritten = -1;
     state = kIdle;
 
     // The answers that count come on the input of the pedal whose output is selected.
@@ -326,6 +327,7 @@ bool BackupProgress::writeLoop()
 
         if (! exchange (kAwaitAck, kWritePatch, 0, 0, &dump, waitMs, kTriesPerPatch))
             return false;
+        lastSlotWritten = index;
     }
     return true;
 }

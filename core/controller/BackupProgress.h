@@ -65,6 +65,7 @@ public:
     /** MIDI input thread: every event the controller handles. The event stays the caller's. */
     void handleMidiEvent (const MidiRecvEv& event) override;
     bool isTransferRunning() const override             { return isThreadRunning(); }
+    int getLastSlotWritten() const override             { return lastSlotWritten.load(); }
 
     //==============================================================================
     // ProgressWindowListener: asked by the progress window on the message thread.
@@ -119,6 +120,7 @@ private:
     std::atomic<int> progress { 0 };
     std::atomic<int> patchCount { 0 };
     std::atomic<int> awaitedSlot { -1 };
+    std::atomic<int> lastSlotWritten { -1 };   // a restore's last acknowledged slot
 
     // Written by the MIDI input thread before it advances the state, read by the transfer
     // thread after it has seen the new state.

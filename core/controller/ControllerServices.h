@@ -188,6 +188,10 @@ public:
         (void) set; (void) count; (void) first; (void) last;
         return false;
     }
+    /** After a restore, until the next transfer starts: the last slot of the run that the pedal
+        acknowledged without a gap from the first, or -1 when it acknowledged none. Message
+        thread, once the restore returned. */
+    virtual int getLastSlotWritten() const                         { return -1; }
 };
 
 /** Keeps every update and repaint mask the controller is asked to post, in posting order.

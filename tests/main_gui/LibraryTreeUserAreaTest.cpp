@@ -111,9 +111,13 @@ TEST_F (LibraryTreeUserArea, AFailedRestoreKeepsTheCutFile)
     fault.count = EmulatorFault::always;
     pedal (0).addFault (fault);
 
+    BoxRecorder boxes;
     tree().performCommand (userArea(), 2003, 1);
     drain();
     pedal (0).clearFaults();
+    // The pedal answered nothing, not even the read that followed: the area says it keeps its
+    // patches.
+    EXPECT_EQ (boxes.texts, juce::StringArray (LocalizeManager::getInstance()->getString ("Dialog/RestoreFailed_AreaAsWritten")));
     EXPECT_TRUE (library.getChildFile ("A/Live.r6a").existsAsFile());
     EXPECT_NE (item ("A/Live.r6a"), nullptr);
 }
@@ -319,4 +323,120 @@ TEST_F (LibraryTreeUserArea, TheUserAreaDroppedBetweenTwoGroupsIsKeptAsUserArea0
     // The area stays the pedal's.
     EXPECT_NE (userArea(), nullptr);
 }
+} // namespace tptree
+
+// A group written into the User Area whose transfer stops part way: afterwards the area, its list
+// and its Temporary file hold what the pedal holds, and a box says so.
+namespace tptree
+{
+namespace
+{
+struct RestoreFailureCase
+{
+    const char* name;
+    EmulatorFault fault;
+    bool dropFromDesktop;    ///< the group comes as a file from the desktop, not pasted
+    const char* boxKey;      ///< the box the tree shows after the restore's own failure box
+};
+void PrintTo (const RestoreFailureCase& c, std::ostream* os)   { *os << c.name; }
+
+class LibraryTreeRestoreFailure : public LibraryTreeUserArea,
+                                  public ::testing::WithParamInterface<RestoreFailureCase>
+{
+protected:
+    /** The library and an R9's User Area read, with the transfer's waits short. */
+    void startWithR9()
+    {
+        startWithPedal ("R9");
+        timeouts->transferIdentityMs = 300;
+        timeouts->transferPatchCountMs = 300;
+        timeouts->transferBeginWriteMs = 300;
+        timeouts->transferPatchMs = 40;
+        timeouts->transferEndWriteMs = 300;
+    }
+
+    /** The slots whose grid or name differ between the group and the pedal's User Area, "3 4 5". */
+    juce::String slotsUnlikeThePedal (const PatchSet& set)
+    {
+        juce::StringArray unlike;
+        for (int slot = 0; slot < set.getCount(); ++slot)
+        {
+            const auto held = pedal (0).getPatch (slot);
+            const auto& shown = set.getPatch (slot)->editBuf;
+            bool same = shown.name.trimEnd() == held.name.trimEnd();
+            for (int m = 0; same && m < EditBuf::gridSize; ++m)
+                for (int p = 0; same && p < EditBuf::gridSize; ++p)
+                    same = shown.grid[m][p] == held.grid[m][p];
+            if (! same)
+                unlike.add (juce::String (slot));
+        }
+        return unlike.joinIntoString (" ");
+    }
+};
+} // namespace
+
+TEST_P (LibraryTreeRestoreFailure, TheAreaShowsWhatThePedalHolds)
+{
+    const auto& c = GetParam();
+    startWithR9();
+    auto* area = userArea();
+    ASSERT_NE (area, nullptr);
+    const auto areaKey = area->getPath();
+    const auto fileOfArea = juce::File (area->getPatchSet()->filePath);
+    ASSERT_TRUE (fileOfArea.existsAsFile());
+    const auto nineFile = library.getChildFile ("Nine.r9a");
+
+    BoxRecorder boxes;
+    pedal (0).addFault (c.fault);
+    if (c.dropFromDesktop)
+    {
+        dialogs->dialogAnswer = 1;   // the overwrite of the User Area is confirmed
+        tree().filesDropped (juce::StringArray (nineFile.getFullPathName()), 40, rowOf (userArea()).y);
+    }
+    else
+    {
+        tree().performCommand (item ("Nine.r9a"), 2002, 1);
+        tree().performCommand (userArea(), 2003, 1);
+    }
+    drain();
+    pedal (0).clearFaults();
+    pedal (0).waitUntilIdle (2000);
+
+    // The pedal took part of the group only.
+    PatchSet nine (kModelR9);
+    ASSERT_TRUE (nine.loadFile (nineFile.getFullPathName()));
+    ASSERT_TRUE (slotsUnlikeThePedal (nine).isNotEmpty());
+
+    area = SectionPatchTree::findItemByPath (tree().getRootItem(), areaKey);
+    ASSERT_NE (area, nullptr);
+    ASSERT_NE (area->getPatchSet(), nullptr);
+    EXPECT_EQ (slotsUnlikeThePedal (*area->getPatchSet()), juce::String());
+    PatchSet inFile (kModelR9);
+    ASSERT_TRUE (inFile.loadFile (fileOfArea.getFullPathName()));
+    EXPECT_EQ (slotsUnlikeThePedal (inFile), juce::String());
+
+    // The restore's failure was shown, then what the area shows now.
+    EXPECT_EQ (dialogs->getTransferErrors().size(), 1u);
+    ASSERT_FALSE (boxes.texts.isEmpty());
+    EXPECT_EQ (boxes.texts[boxes.texts.size() - 1], LocalizeManager::getInstance()->getString (c.boxKey));
+}
+
+INSTANTIATE_TEST_SUITE_P (Faults, LibraryTreeRestoreFailure, ::testing::Values (
+    RestoreFailureCase { "error_status_from_the_60th_write",
+                         EmulatorFault::errorStatus (SysEx::kPatchDump, 1, EmulatorFault::always).fromNth (60), false,
+                         "Dialog/RestoreFailed_AreaReadAgain" },
+    RestoreFailureCase { "silence_from_the_70th_write",
+                         EmulatorFault::silence (SysEx::kPatchDump, EmulatorFault::always).fromNth (70), false,
+                         "Dialog/RestoreFailed_AreaReadAgain" },
+    RestoreFailureCase { "silence_on_begin", EmulatorFault::silence (SysEx::kBeginWrite, EmulatorFault::always), false,
+                         "Dialog/RestoreFailed_AreaReadAgain" },
+    RestoreFailureCase { "unplugged_at_the_100th_write", EmulatorFault::unplug (SysEx::kPatchDump).fromNth (100), false,
+                         "Dialog/RestoreFailed_AreaAsWritten" },
+    RestoreFailureCase { "desktop_file_error_status_from_the_60th_write",
+                         EmulatorFault::errorStatus (SysEx::kPatchDump, 1, EmulatorFault::always).fromNth (60), true,
+                         "Dialog/RestoreFailed_AreaReadAgain" },
+    RestoreFailureCase { "desktop_file_unplugged_at_the_100th_write",
+                         EmulatorFault::unplug (SysEx::kPatchDump).fromNth (100), true,
+                         "Dialog/RestoreFailed_AreaAsWritten" }),
+    [] (const auto& info) { return std::string (info.param.name); });
 } // namespace tptree

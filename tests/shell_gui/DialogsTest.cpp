@@ -773,8 +773,24 @@ TEST_F (Dialogs, ScreenshotsOfMessageBoxesAndTheTempoDialog)
         BoxScript script (snap ("message_box_en_long"));
         UiMessages::showCopyPatchError ("02-3", "Loud Lead");
     }
+    // A failed restore: its error, then what the User Area shows.
+    auto restoreFailure = [&] (const juce::String& language)
+    {
+        MessageTexts::load();
+        {
+            BoxScript script (snap ("message_box_" + language + "_transfer_error"));
+            YDialog::showMessage (MessageTexts::getMidiCommunicationError());
+        }
+        for (auto* key : { "RestoreFailed_AreaReadAgain", "RestoreFailed_AreaAsWritten" })
+        {
+            BoxScript script (snap ("message_box_" + language + "_" + juce::String (key).fromFirstOccurrenceOf ("_", false, false)));
+            YDialog::showMessage (text ((juce::String ("Dialog/") + key).toRawUTF8()));
+        }
+    };
+    restoreFailure ("en");
     {
         tptest::ScopedLanguage japanese ("ja_JP.UTF-8");
+        restoreFailure ("jp");
         {
             BoxScript script (snap ("message_box_jp_confirm"));
             YDialog::showConfirm (MessageTexts::buttonsForDialog (5), MessageTexts::forDialog (5));
