@@ -444,6 +444,8 @@ void SectionPatchTree::keepBothCopies (SP_TreeItem* item)
         {
             LibraryChange change (*safe);
             safe->rebuildPCSubtree();
+            if (auto* current = safe->currentKey.findIn (safe->rootItem.get()))
+                safe->selectAlone (current);
         }
         YDialog::showMessage (message);
     });
