@@ -3,6 +3,7 @@
 #include "LibraryTreeFixture.h"
 
 #include "guiservices/UiMessages.h"
+#include "support/Screenshots.h"
 
 namespace tptree
 {
@@ -154,6 +155,12 @@ TEST_P (LibraryTreeLeavingAGroup, WritesBackOnlyTheProgramsChangesAndNeverOverAn
     startTree ({ "R6" });
     openAll();
     BoxRecorder boxes;
+    YDialog::setOpenedHook ([&boxes] (YDialog& box)
+    {
+        boxes.texts.add (box.getText());
+        tptest::saveScreenshot (box.createComponentSnapshot (box.getLocalBounds()), "library_tree_group_kept_beside");
+        YDialog::closeCurrent();
+    });
     press (item ("x.r6a"));
     if (c.changedHere)
     {
