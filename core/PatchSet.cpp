@@ -29,6 +29,7 @@ PatchSet& PatchSet::operator= (const PatchSet& other)
         name = other.name;
         filePath = other.filePath;
         presetArea = other.presetArea;
+        fileStamp = other.fileStamp;
         // The whole slot array, not only the count in use: reset() and the writer address every
         // slot of the model.
         patches = other.patches;
@@ -90,9 +91,16 @@ bool PatchSet::loadFile (const juce::String& path)
     if (! file.existsAsFile())
         return false;
 
+    // Stamped before the read: a change that lands during the read counts as one since.
+    const auto stamp = platform::stampOf (file);
     // Through the program's reader: it refuses documents that would hang the parser.
     YXMLDocument document (file);
-    return load (document.getDocumentElement());
+    if (! load (document.getDocumentElement()))
+        return false;
+    // A file read into a group that has a file of its own is an import: the own file's stamp stays.
+    if (filePath.isEmpty() || (juce::File::isAbsolutePath (filePath) && file == juce::File (filePath)))
+        fileStamp = stamp;
+    return true;
 }
 
 juce::Result PatchSet::saveFile (const juce::File& file)
@@ -108,7 +116,15 @@ juce::Result PatchSet::saveFile (const juce::File& file)
     writer.close();
 
     const auto& document = writer.getDocument();
-    return writeFileWhole (file, document.getData(), document.getDataSize());
+    const auto written = writeFileWhole (file, document.getData(), document.getDataSize());
+    if (written.wasOk() && juce::File::isAbsolutePath (filePath) && file == juce::File (filePath))
+        fileStamp = platform::stampOf (file);
+    return written;
+}
+
+bool PatchSet::isFileChangedOnDisk() const
+{
+    return fileStamp.size >= 0 && juce::File::isAbsolutePath (filePath) && platform::stampOf (juce::File (filePath)) != fileStamp;
 }
 
 bool PatchSet::loadPatchFile (const juce::String& path, int slotIndex)

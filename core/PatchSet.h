@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PatchData.h"
+#include "platform/FileSystem.h"
 
 #include <juce_core/juce_core.h>
 
@@ -47,6 +48,11 @@ public:
         rename): a failed save leaves any previous file as it was. */
     juce::Result saveFile (const juce::File& file);
 
+    /** True when the group's own file (filePath) is no longer what this set last read from it or
+        wrote to it: changed by another program, replaced or gone since (its size or modification
+        time differ). False for a set that has not read or written its file. */
+    bool isFileChangedOnDisk() const;
+
     /** Loads a single-patch file into slot `slotIndex`; false when the file is missing, does not
         load, or the slot is outside 0 below count. */
     bool loadPatchFile (const juce::String& path, int slotIndex);
@@ -88,6 +94,8 @@ public:
 
 private:
     std::vector<PatchData> patches;
+    /** The own file as the last read or write of it left it; size -1 before either. */
+    platform::FileStamp fileStamp;
     int count = 0;
     juce::uint32 modelFlags = 0;
     std::unique_ptr<PatchState> state;

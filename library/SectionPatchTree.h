@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PatchSet.h"
 #include "core/base/WholeFileCopy.h"
 #include "core/controller/AllMenu.h"
 #include "guiservices/FileDragAndDropListener.h"
@@ -475,6 +476,12 @@ private:
     /** Selects the item alone without the selection guard (the program's own choice). */
     void selectAlone (SP_TreeItem* item);
     void saveLeftGroup();
+    /** Whether the program changed the group since this panel showed it (a group not shown by it
+        counts as changed). */
+    bool changedSinceShown (PatchSet* set);
+    /** The left group's file changed on disk while the group was shown and changed here: the
+        program's copy goes to a new group beside it, the file stays, and the user is told. */
+    void keepBothCopies (SP_TreeItem* item);
     /** The group of a file item, published as a PC or Temporary group. */
     void publishFileItem (SP_TreeItem* file);
     void clickGroupFile (SP_TreeItem* file);
@@ -571,6 +578,10 @@ private:
     PatchSet* publishedSet = nullptr;
     juce::String publishedPath;
     bool workAreaReleased = false;
+    /** The last group put into the work area as it was then, and the group it is a copy of:
+        leaving a group writes it back only when it changed since (saveLeftGroup). */
+    std::unique_ptr<PatchSet> shownAsPublished;
+    juce::WeakReference<PatchSet> shownAsPublishedOf;
 
     bool dragInProgress = false;
     juce::WeakReference<SP_TreeItem> dropHighlightItem, insertTargetItem, fileDropHighlightItem;

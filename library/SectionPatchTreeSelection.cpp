@@ -6,7 +6,9 @@
 #include "core/controller/ModeWordRule.h"
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
+#include "guiservices/LocalizeManager.h"
 #include "guiservices/UiMessages.h"
+#include "guiservices/YDialog.h"
 #include "libraryfolders/DirectoryManager.h"
 
 // What a click or an opening of an item does: which group the work area shows and which pedal
@@ -79,6 +81,12 @@ void SectionPatchTree::publishWorkArea (const Publication& p)
         }
         if (p.set != nullptr || ! p.fromPedalEvent)
             workArea->modelFlags = p.set != nullptr ? (int) p.set->getModelFlags() : p.modelFlagsIfNoSet;
+
+        if (p.set != nullptr && p.set != shownAsPublishedOf.get())
+        {
+            shownAsPublished = std::make_unique<PatchSet> (*p.set);
+            shownAsPublishedOf = p.set;
+        }
     }
 
     publishedSet = p.set;
@@ -374,8 +382,73 @@ void SectionPatchTree::saveLeftGroup()
     const auto path = current->getPath();
     if (kind == SP_TreeItem::kUserArea && storeChangedEditBuffer())
         return;
-    if (auto* again = currentKey.findIn (rootItem.get()); again != nullptr && again->getPath() == path)
-        saveSet (again->getPatchSet(), false);
+    auto* again = currentKey.findIn (rootItem.get());
+    if (again == nullptr || again->getPath() != path || again->getPatchSet() == nullptr)
+        return;
+
+    // Only the program's own changes are written back. A group left as it was shown keeps its
+    // file as it is: one read from another model's file is not rewritten in this model's form,
+    // and a file that another program changed or removed meanwhile is left to it.
+    auto* set = again->getPatchSet();
+    if (! changedSinceShown (set))
+        return;
+    if (kind == SP_TreeItem::kGroupFile && set->isFileChangedOnDisk())
+    {
+        keepBothCopies (again);
+        return;
+    }
+    saveSet (set, false);
+}
+
+bool SectionPatchTree::changedSinceShown (PatchSet* set)
+{
+    if (set == nullptr || set != shownAsPublishedOf.get() || shownAsPublished == nullptr)
+        return true;
+    // The pedal's events change a shown area on the MIDI input thread under the work area's lock.
+    PatchInfoFromTree* workArea = nullptr;
+    sendCommand (kGetPatchInfoFromTree, 0, 0, 0, &workArea);
+    if (workArea == nullptr)
+        return *set != *shownAsPublished;
+    const juce::ScopedLock hold (workArea->getLock());
+    return *set != *shownAsPublished;
+}
+
+void SectionPatchTree::keepBothCopies (SP_TreeItem* item)
+{
+    auto* set = item->getPatchSet();
+    auto* folder = dynamic_cast<SP_TreeItem*> (item->getParentItem());
+    auto* root = getLibraryRoot();
+    const juce::File original (set->filePath);
+    const juce::File copyFile (uniqueFileName (original.getFullPathName()));
+
+    PatchSet copy (*set);
+    copy.filePath = copyFile.getFullPathName();
+    const auto written = copy.saveFile (copyFile);
+    if (written.failed())
+    {
+        juce::Logger::writeToLog ("Tree: the patch group " + original.getFullPathName()
+                                  + " changed on disk; its copy could not be written: " + written.getErrorMessage());
+        return;
+    }
+    juce::Logger::writeToLog ("Tree: the patch group " + original.getFullPathName()
+                              + " changed on disk while it was shown; the program's copy is kept as " + copyFile.getFullPathName());
+    if (folder == nullptr || root == nullptr || ! folder->importFile (root, copyFile.getFullPathName()))
+        juce::Logger::writeToLog ("Tree: the kept copy could not be listed: " + copyFile.getFullPathName());
+
+    // The click that left the group is still being handled: its items stay until it is done, then
+    // the folder shows the new group (the selection kept) and the user is told.
+    const auto message = LocalizeManager::getInstance()->getString ("Dialog/GroupChangedOnDisk") + "\n" + copyFile.getFileName();
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SectionPatchTree> (this), message]
+    {
+        if (safe != nullptr)
+        {
+            LibraryChange change (*safe);
+            safe->rebuildPCSubtree();
+            if (auto* current = safe->currentKey.findIn (safe->rootItem.get()))
+                safe->selectAlone (current);
+        }
+        YDialog::showMessage (message);
+    });
 }
 
 bool SectionPatchTree::itemOpened (SP_TreeItem* item)

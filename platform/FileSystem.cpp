@@ -68,6 +68,14 @@ bool isRealFolderInside (const juce::File& folder, const juce::File& owner)
     return resolvedFolder != juce::File() && resolvedOwner != juce::File() && resolvedFolder.isAChildOf (resolvedOwner);
 }
 
+FileStamp stampOf (const juce::File& file)
+{
+    struct stat info;
+    if (file == juce::File() || ::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return {};
+    return { (juce::int64) info.st_size, (juce::int64) info.st_mtim.tv_sec * 1000000000 + (juce::int64) info.st_mtim.tv_nsec };
+}
+
 bool isRealFile (const juce::File& file)
 {
     if (file == juce::File())

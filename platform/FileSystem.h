@@ -27,6 +27,19 @@ bool isRealFolder (const juce::File& file);
     `owner`'s resolved path: a folder that is the owner's own to clean. */
 bool isRealFolderInside (const juce::File& folder, const juce::File& owner);
 
+/** What a file on disk is at a moment, as far as a change by another program shows: its size
+    and its modification time (nanoseconds). A missing file has size -1. */
+struct FileStamp
+{
+    juce::int64 size = -1;
+    juce::int64 modifiedNs = 0;
+    bool operator== (const FileStamp& o) const noexcept  { return size == o.size && modifiedNs == o.modifiedNs; }
+    bool operator!= (const FileStamp& o) const noexcept  { return ! operator== (o); }
+};
+
+/** The stamp of the file at the path (through a link); size -1 when nothing is there. */
+FileStamp stampOf (const juce::File& file);
+
 /** A regular file that is not a symbolic link to one. */
 bool isRealFile (const juce::File& file);
 

@@ -260,6 +260,40 @@ TEST (PatchGroupReadTest, MissingAndMalformedFilesFail)
     EXPECT_FALSE (set.load (nullptr));
 }
 
+TEST (PatchGroupReadTest, KnowsWhetherItsFileChangedOnDiskSinceItReadOrWroteIt)
+{
+    const auto folder = tptest::makeScratchFolder ("group-stamp");
+    const auto file = folder.getChildFile ("g.r6a");
+    PatchSet written (kModelR6);
+    written.filePath = file.getFullPathName();
+    EXPECT_FALSE (written.isFileChangedOnDisk());   // nothing read or written yet
+    ASSERT_TRUE (written.saveFile (file).wasOk());
+    EXPECT_FALSE (written.isFileChangedOnDisk());
+
+    PatchSet read (kModelR6);
+    ASSERT_TRUE (read.loadFile (file.getFullPathName()));
+    read.filePath = file.getFullPathName();
+    EXPECT_FALSE (read.isFileChangedOnDisk());
+
+    // Another program rewrites it (same size, a later time), then removes it.
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+    ASSERT_TRUE (file.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (5)));
+    EXPECT_TRUE (read.isFileChangedOnDisk());
+    EXPECT_TRUE (written.isFileChangedOnDisk());
+    ASSERT_TRUE (read.saveFile (file).wasOk());     // written by the set itself: in step again
+    EXPECT_FALSE (read.isFileChangedOnDisk());
+    ASSERT_TRUE (file.deleteFile());
+    EXPECT_TRUE (read.isFileChangedOnDisk());
+
+    // A file read into a group that has a file of its own is an import: the own file's stamp stays.
+    const auto other = folder.getChildFile ("other.r6a");
+    ASSERT_TRUE (PatchSet (kModelR6).saveFile (other).wasOk());
+    ASSERT_TRUE (read.loadFile (other.getFullPathName()));
+    EXPECT_TRUE (read.isFileChangedOnDisk());
+}
+
 TEST (PatchGroupReadTest, FilesThatCouldHangOrExplodeTheParserAreRefused)
 {
     // Group and single-patch files come from outside (library folders, downloads, imports). A

@@ -3,6 +3,7 @@
 #include "LibraryTreeFixture.h"
 
 #include "guiservices/UiMessages.h"
+#include "support/Screenshots.h"
 
 namespace tptree
 {
@@ -133,6 +134,114 @@ TEST_F (LibraryTreeSelection, LeavingAGroupWritesItToItsFile)
     PatchSet onDisk (kModelR6);
     ASSERT_TRUE (onDisk.loadFile (pathOf ("x.r6a")));
     EXPECT_EQ (onDisk.getPatch (2)->editBuf.name.trim(), juce::String ("Changed"));
+}
+
+struct LeaveCase
+{
+    const char* name;
+    bool changedHere;           // the program changes a patch of the shown group
+    int onDisk;                 // meanwhile on disk: 0 nothing, 1 another program rewrites the file, 2 it is deleted
+    bool ownFileWrittenBack;    // the file holds the program's change afterwards
+    bool keptBeside;            // the program's copy is a new group beside it, and the user is told
+};
+void PrintTo (const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+class LibraryTreeLeavingAGroup : public LibraryTreeSelection, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P (LibraryTreeLeavingAGroup, WritesBackOnlyTheProgramsChangesAndNeverOverAnotherProgramsOnes)
+{
+    const auto& c = GetParam();
+    makeLibrary();
+    startTree ({ "R6" });
+    openAll();
+    BoxRecorder boxes;
+    YDialog::setOpenedHook ([&boxes] (YDialog& box)
+    {
+        boxes.texts.add (box.getText());
+        tptest::saveScreenshot (box.createComponentSnapshot (box.getLocalBounds()), "library_tree_group_kept_beside");
+        YDialog::closeCurrent();
+    });
+    press (item ("x.r6a"));
+    if (c.changedHere)
+    {
+        auto* patch = item ("x.r6a")->getPatchSet()->getPatch (2);
+        const juce::ScopedLock hold (patch->editBuf.lock);
+        patch->editBuf.name = "Mine";
+    }
+    const auto file = library.getChildFile ("x.r6a");
+    juce::MemoryBlock theirs;
+    if (c.onDisk == 1)
+    {
+        PatchSet other (kModelR6);
+        other.name = "x";
+        other.getPatch (5)->editBuf.name = "Theirs";
+        ASSERT_TRUE (other.saveFile (library.getChildFile ("theirs.tmp")).wasOk());
+        ASSERT_TRUE (library.getChildFile ("theirs.tmp").loadFileAsData (theirs));
+        ASSERT_TRUE (library.getChildFile ("theirs.tmp").moveFileTo (file));
+    }
+    if (c.onDisk == 2)
+        ASSERT_TRUE (file.deleteFile());
+    juce::MemoryBlock before;
+    file.loadFileAsData (before);
+
+    press (item ("Bank"));
+    settle();
+
+    EXPECT_EQ (file.existsAsFile(), c.onDisk != 2) << "a deleted file is not made again";
+    if (c.ownFileWrittenBack)
+    {
+        PatchSet onDisk (kModelR6);
+        ASSERT_TRUE (onDisk.loadFile (file.getFullPathName()));
+        EXPECT_EQ (onDisk.getPatch (2)->editBuf.name.trim(), juce::String ("Mine"));
+    }
+    else if (c.onDisk != 2)
+    {
+        juce::MemoryBlock after;
+        ASSERT_TRUE (file.loadFileAsData (after));
+        EXPECT_EQ (after, before) << "the file was written over";
+    }
+
+    const auto beside = library.getChildFile ("x(1).r6a");
+    EXPECT_EQ (beside.existsAsFile(), c.keptBeside);
+    EXPECT_EQ (boxes.texts.size(), c.keptBeside ? 1 : 0) << boxes.texts.joinIntoString ("|");
+    if (c.keptBeside)
+    {
+        PatchSet kept (kModelR6);
+        ASSERT_TRUE (kept.loadFile (beside.getFullPathName()));
+        EXPECT_EQ (kept.getPatch (2)->editBuf.name.trim(), juce::String ("Mine"));
+        EXPECT_NE (item ("x(1).r6a"), nullptr) << "the kept copy is listed in its folder";
+        ASSERT_NE (tree().getSelectedItem(), nullptr);
+        EXPECT_EQ (tree().getSelectedItem()->getPath(), pathOf ("Bank"));
+        EXPECT_TRUE (boxes.texts[0].endsWith ("x(1).r6a"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, LibraryTreeLeavingAGroup, ::testing::Values (
+    LeaveCase { "unchanged",                          false, 0, false, false },
+    LeaveCase { "unchanged_here_changed_on_disk",     false, 1, false, false },
+    LeaveCase { "unchanged_here_deleted_on_disk",     false, 2, false, false },
+    LeaveCase { "changed_here",                       true,  0, true,  false },
+    LeaveCase { "changed_here_and_on_disk",           true,  1, false, true },
+    LeaveCase { "changed_here_and_deleted_on_disk",   true,  2, false, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (LibraryTreeSelection, AGroupReadFromAFileOfAnotherModelIsNotRewrittenByLeavingIt)
+{
+    makeLibrary();
+    // An R6 group under the R9 extension: shown as an R9 group, converted on reading.
+    const auto foreign = libtest::writeGroupFile (library, "Foreign." + groupExtension (kModelR9), kModelR6, "Foreign");
+    juce::MemoryBlock before;
+    ASSERT_TRUE (foreign.loadFileAsData (before));
+    startTree ({ "R6" });
+    openAll();
+    ASSERT_NE (item (foreign.getFileName()), nullptr);
+
+    press (item (foreign.getFileName()));
+    press (item ("Bank"));
+
+    juce::MemoryBlock after;
+    ASSERT_TRUE (foreign.loadFileAsData (after));
+    EXPECT_EQ (after, before);
 }
 
 TEST_F (LibraryTreeSelection, AGroupOfAnotherModelMakesAPedalOfThatModelCurrent)
