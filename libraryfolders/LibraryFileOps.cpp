@@ -35,7 +35,7 @@ juce::Array<juce::File> listFolders (const juce::File& folder, bool realFoldersO
     if (! folder.isDirectory())
         return result;
     for (auto& f : platform::listFolderSorted (folder, juce::File::findDirectories))
-        if ((! realFoldersOnly || isRealFolder (f)) && ! isCopyWorkName (f.getFileName()))
+        if ((! realFoldersOnly || isRealFolder (f)) && ! isWorkFileName (f.getFileName()))
             result.add (f);
     return result;
 }

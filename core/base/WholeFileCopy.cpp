@@ -1,12 +1,12 @@
 #include "core/base/WholeFileCopy.h"
 
+#include "core/base/WholeFileWriter.h"
 #include "core/base/YXMLDocument.h"
 #include "platform/FileSystem.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <random>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -76,18 +76,6 @@ struct Descriptor
     int fd;
     JUCE_DECLARE_NON_COPYABLE (Descriptor)
 };
-
-/** A fresh work name beside `target`, in the form that isCopyWorkName knows: "." + the target's
-    name (cut to 48 characters, so that the work name stays well inside a file name's 255
-    bytes) + "." + 16 random hex digits + ".tpwork". */
-juce::File workNameBeside (const juce::File& target)
-{
-    // One generator per thread: copies may run on the message thread and the first-run thread.
-    thread_local std::mt19937_64 random { std::random_device{}() ^ (std::uint64_t) juce::Time::getHighResolutionTicks() };
-    const auto hex = juce::String::toHexString ((juce::int64) random()).paddedLeft ('0', 16);
-    return juce::File (juce::File::addTrailingSeparator (target.getParentDirectory().getFullPathName())
-                       + "." + target.getFileName().substring (0, 48) + "." + hex + ".tpwork");
-}
 
 /** Reads the whole regular file (a link is followed; anything else is refused before a byte is
     read, and a FIFO's open never blocks). */
@@ -249,7 +237,7 @@ CopyResult copyTree (const juce::File& source, const juce::File& target)
     for (auto& name : names)
     {
         // A work file of an interrupted copy is no part of the folder.
-        if (isCopyWorkName (name))
+        if (isWorkFileName (name))
             continue;
         if (auto copied = copyEntry (juce::File (from + name), juce::File (to + name)); copied.failed())
             return copied;
@@ -287,11 +275,6 @@ juce::int64 maxCopiedFileBytes() noexcept
     return YXMLDocument::kMaxFileBytes;
 }
 
-bool isCopyWorkName (const juce::String& fileName)
-{
-    return fileName.startsWithChar ('.') && fileName.endsWith (".tpwork");
-}
-
 void setCopyFaultForTests (std::function<int (CopyStep, const juce::File&)> fault)
 {
     const juce::SpinLock::ScopedLockType sl (faultLock);
@@ -310,7 +293,7 @@ CopyResult copyFileWhole (const juce::File& source, const juce::File& target, Co
     if (auto read = readRegularFile (source, bytes); read.failed())
         return read;
 
-    const auto work = workNameBeside (target);
+    const auto work = workFileBeside (target);
     auto result = writeNewFile (work, bytes);
     if (result.wasOk() && ! holdsExactly (work, bytes))
         result = CopyResult::fail (CopyFailure::other, "The copy did not read back whole: " + work.getFullPathName());
@@ -331,7 +314,7 @@ CopyResult copyFolderWhole (const juce::File& source, const juce::File& target, 
     if (platform::entryExists (target))
         return CopyResult::fail (CopyFailure::nameTaken, "Already there: " + target.getFullPathName());
 
-    const auto work = staging != juce::File() ? staging : workNameBeside (target);
+    const auto work = staging != juce::File() ? staging : workFileBeside (target);
     // Built inside the source, the copy would copy itself without end.
     if (work == source || work.isAChildOf (source))
         return CopyResult::fail (CopyFailure::other, "A folder cannot be copied into itself: " + source.getFullPathName());
@@ -344,7 +327,7 @@ CopyResult copyFolderWhole (const juce::File& source, const juce::File& target, 
         if (result.systemError == EXDEV && staging != juce::File())
         {
             // The staging folder lies on another volume: the copy is made again beside the target.
-            const auto beside = workNameBeside (target);
+            const auto beside = workFileBeside (target);
             result = copyTree (work, beside);
             if (result.wasOk())
                 result = renameInto (beside, target, CopyTarget::mustBeNew);

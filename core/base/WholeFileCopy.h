@@ -48,10 +48,6 @@ const char* reasonKeyOf (CopyFailure failure) noexcept;
     program would not read. */
 juce::int64 maxCopiedFileBytes() noexcept;
 
-/** True for a name of the form this copy gives its work files and folders while they are made
-    (".<name>.<hex>.tpwork"); the library's scans leave such names out. */
-bool isCopyWorkName (const juce::String& fileName);
-
 /** Whether a copy may replace what is at its target. */
 enum class CopyTarget { mustBeNew, mayReplace };
 

@@ -118,8 +118,16 @@ int removeLeftoverWorkFiles (const juce::File& folder)
         {
             if (platform::isRealFolder (entry))
             {
-                if (depth < kMaxCleanDepth)
+                // A folder of the work form is a folder copy that a crash cut short.
+                if (isWorkFileName (entry.getFileName()))
+                {
+                    if (entry.deleteRecursively (false))
+                        ++removed;
+                }
+                else if (depth < kMaxCleanDepth)
+                {
                     clean (entry, depth + 1);
+                }
             }
             else if (isWorkFileName (entry.getFileName()) && platform::isRealFile (entry) && entry.deleteFile())
             {

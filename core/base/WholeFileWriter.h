@@ -33,7 +33,8 @@ juce::File workFileBeside (const juce::File& target);
 bool isWorkFileName (const juce::String& fileName);
 
 /** Removes the work files that a crash left in `folder` and in its real subfolders (symbolic
-    links are neither followed nor removed): only regular files whose names have the work-file
-    form. The number removed. Run at start, before anything writes. */
+    links are neither followed nor removed): only regular files and real folders (a folder copy
+    cut short) whose names have the work-file form. The number removed. Run at start, before
+    anything writes. */
 int removeLeftoverWorkFiles (const juce::File& folder);
 } // namespace T913

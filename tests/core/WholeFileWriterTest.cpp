@@ -178,18 +178,18 @@ TEST_F (WholeFileWriter, LeftoverWorkFilesAreRemovedAndNothingElse)
     const auto linkNamedLikeWork = folder.getChildFile (".Link.r9a.00000000000000cc.tpwork");
     ASSERT_EQ (::symlink (outsideWork.getFullPathName().toRawUTF8(), linkNamedLikeWork.getFullPathName().toRawUTF8()), 0);
     ASSERT_EQ (::symlink (outside.getFullPathName().toRawUTF8(), folder.getChildFile ("Linked").getFullPathName().toRawUTF8()), 0);
-    // A folder named like a work file is no work file.
+    // A folder of the work form is a folder copy cut short: it goes with what it holds.
     const auto folderNamedLikeWork = folder.getChildFile (".Dir.00000000000000dd.tpwork");
-    ASSERT_TRUE (folderNamedLikeWork.createDirectory());
+    ASSERT_TRUE (folderNamedLikeWork.getChildFile ("Half.r9a").create());
 
-    EXPECT_EQ (removeLeftoverWorkFiles (folder), 2);
+    EXPECT_EQ (removeLeftoverWorkFiles (folder), 3);
     for (const auto& f : leftovers)
         EXPECT_FALSE (f.exists()) << f.getFullPathName();
     for (const auto& name : kept)
         EXPECT_TRUE (folder.getChildFile (name).existsAsFile()) << name;
     EXPECT_TRUE (outsideWork.existsAsFile());
     EXPECT_TRUE (linkNamedLikeWork.existsAsFile());
-    EXPECT_TRUE (folderNamedLikeWork.isDirectory());
+    EXPECT_FALSE (folderNamedLikeWork.exists());
     EXPECT_EQ (removeLeftoverWorkFiles (folder.getChildFile ("missing")), 0);
 }
 } // namespace
