@@ -8,9 +8,13 @@
 
 namespace T913::platform
 {
-std::unique_ptr<RegularFileInputStream> RegularFileInputStream::open (const juce::File& file, juce::String& whyNot)
+std::unique_ptr<RegularFileInputStream> RegularFileInputStream::open (const juce::File& file, juce::String& whyNot,
+                                                                       int* systemError)
 {
     whyNot.clear();
+    int ignored = 0;
+    int& error = systemError != nullptr ? *systemError : ignored;
+    error = 0;
     if (file == juce::File())
     {
         whyNot = "missing";
@@ -21,13 +25,16 @@ std::unique_ptr<RegularFileInputStream> RegularFileInputStream::open (const juce
     const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
     {
-        whyNot = errno == ENOENT || errno == ENOTDIR ? "missing" : "cannot be read";
+        error = errno;
+        whyNot = error == ENOENT || error == ENOTDIR ? "missing" : "cannot be read";
         return nullptr;
     }
 
-    struct stat info;
-    if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode))
+    struct stat info {};
+    const bool checked = ::fstat (fd, &info) == 0;
+    if (! checked || ! S_ISREG (info.st_mode))
     {
+        error = checked ? 0 : errno;
         ::close (fd);
         whyNot = "not a regular file";
         return nullptr;
@@ -37,6 +44,7 @@ std::unique_ptr<RegularFileInputStream> RegularFileInputStream::open (const juce
     const int flags = ::fcntl (fd, F_GETFL);
     if (flags == -1 || ::fcntl (fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
     {
+        error = errno;
         ::close (fd);
         whyNot = "cannot be read";
         return nullptr;

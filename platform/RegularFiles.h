@@ -18,8 +18,10 @@ class RegularFileInputStream : public juce::InputStream
 {
 public:
     /** Null, with the reason in `whyNot` ("missing", "not a regular file", "cannot be read"),
-        when the path holds no regular file or cannot be opened. */
-    static std::unique_ptr<RegularFileInputStream> open (const juce::File& file, juce::String& whyNot);
+        when the path holds no regular file or cannot be opened; `systemError`, when given,
+        receives the errno behind a failed open or check (0 when the entry is no regular file). */
+    static std::unique_ptr<RegularFileInputStream> open (const juce::File& file, juce::String& whyNot,
+                                                         int* systemError = nullptr);
     ~RegularFileInputStream() override;
 
     /** The size the file had when it was opened. */

@@ -3,6 +3,7 @@
 #include "core/base/WholeFileWriter.h"
 #include "core/base/YXMLDocument.h"
 #include "platform/FileSystem.h"
+#include "platform/RegularFiles.h"
 
 #include <atomic>
 #include <cerrno>
@@ -81,33 +82,20 @@ struct Descriptor
     read, and a FIFO's open never blocks). */
 CopyResult readRegularFile (const juce::File& source, juce::MemoryBlock& bytes)
 {
-    Descriptor in (::open (pathOf (source), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (in.fd < 0)
-        return failWithError (errno, "Cannot open", source);
-
-    struct stat info {};
-    if (::fstat (in.fd, &info) != 0)
-        return failWithError (errno, "Cannot read", source);
-    if (! S_ISREG (info.st_mode))
-        return CopyResult::fail (CopyFailure::notRegularFile, "Not a regular file: " + source.getFullPathName());
-    if ((juce::int64) info.st_size > maxCopiedFileBytes())
+    juce::String whyNot;
+    int error = 0;
+    auto in = platform::RegularFileInputStream::open (source, whyNot, &error);
+    if (in == nullptr)
+        return error != 0 ? failWithError (error, "Cannot open", source)
+                          : CopyResult::fail (CopyFailure::notRegularFile, "Not a regular file: " + source.getFullPathName());
+    if (in->getTotalLength() > maxCopiedFileBytes())
         return CopyResult::fail (CopyFailure::tooLarge, "Larger than " + juce::File::descriptionOfSizeInBytes (maxCopiedFileBytes())
                                                         + ": " + source.getFullPathName());
 
     // One byte more than the size, so that a file that grows meanwhile is noticed.
-    const auto expected = (size_t) info.st_size;
+    const auto expected = (size_t) in->getTotalLength();
     bytes.setSize (expected + 1);
-    size_t done = 0;
-    for (;;)
-    {
-        const auto got = ::read (in.fd, static_cast<char*> (bytes.getData()) + done, bytes.getSize() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return failWithError (errno, "Cannot read", source);
-        if (got == 0 || (done += (size_t) got) == bytes.getSize())
-            break;
-    }
+    const auto done = (size_t) in->read (bytes.getData(), (int) bytes.getSize());
     if (done != expected)
         return CopyResult::fail (CopyFailure::other, "Changed while it was copied: " + source.getFullPathName());
     bytes.setSize (expected);
