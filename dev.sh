@@ -18,6 +18,7 @@ PACKAGES=(
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxext-dev libxcomposite-dev libcurl4-openssl-dev libpng-dev libjpeg-dev libturbojpeg0-dev zlib1g-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
+    libpugixml-dev
     clang libclang-rt-14-dev
     fonts-dejavu-core fonts-ipafont-gothic
     xvfb xauth openbox wmctrl xdotool imagemagick x11-utils

@@ -4,6 +4,7 @@
 #include "core/PatchSet.h"
 #include "core/PatchState.h"
 #include "core/base/ModelTables.h"
+#include "core/base/RecordXmlReader.h"
 #include "core/base/TextHelpers.h"
 #include "core/base/YXMLDocument.h"
 #include "core/base/WholeFileWriter.h"
@@ -49,32 +50,71 @@ void PatchData::setOwner (PatchSet* newOwner, int newIndex)
     index = newIndex;
 }
 
+namespace
+{
+/** Reads the grid's "Module%d/Prm%d" cells below the element for the cells inside the buffer's
+    counts (a missing value reads 0); cells outside the counts keep their values. */
+template <typename Node>
+void loadCells (EditBuf& editBuf, const Node& element)
+{
+    const int modules = juce::jlimit (0, EditBuf::gridSize, editBuf.moduleCount);
+    const int params = juce::jlimit (0, EditBuf::gridSize, editBuf.paramCount);
+
+    for (int m = 0; m < modules; ++m)
+        for (int p = 0; p < params; ++p)
+            editBuf.setCell (m, p, 0);
+
+    // One pass over the children instead of a path look-up per cell; the first element of each
+    // tag wins, as a path look-up would take it.
+    bool moduleSeen[EditBuf::gridSize] {};
+
+    for (auto moduleElement = element.firstChildElement(); moduleElement; moduleElement = moduleElement.nextElement())
+    {
+        const int m = numberAfterPrefix (moduleElement.tagName(), "Module", 6);
+
+        if (! juce::isPositiveAndBelow (m, modules) || moduleSeen[m])
+            continue;
+
+        moduleSeen[m] = true;
+        bool paramSeen[EditBuf::gridSize] {};
+
+        for (auto paramElement = moduleElement.firstChildElement(); paramElement; paramElement = paramElement.nextElement())
+        {
+            const int p = numberAfterPrefix (paramElement.tagName(), "Prm", 3);
+
+            if (! juce::isPositiveAndBelow (p, params) || paramSeen[p])
+                continue;
+
+            paramSeen[p] = true;
+            editBuf.setCell (m, p, paramElement.leadingIntOfAllText());
+        }
+    }
+}
+} // namespace
+
 bool PatchData::load (const juce::XmlElement* element)
 {
-    if (element == nullptr)
+    return loadFrom (JuceRecordNode (element));
+}
+
+template <typename Node>
+bool PatchData::loadFrom (const Node& element)
+{
+    if (! element)
         return false;
 
     loaded = true;
-
-    juce::String text;
-    YXMLDocument::getTextByPath (text, element, "Name");
-    editBuf.name = text.replaceCharacter ('*', ' ');
-
-    tooltip.clear();
-    YXMLDocument::getTextByPath (tooltip, element, "Tooltip");
+    editBuf.name = element.childWithTag ("Name").allSubText().replaceCharacter ('*', ' ');
+    tooltip = element.childWithTag ("Tooltip").allSubText();
 
     keywords.clearQuick();
 
-    if (auto* keywordList = YXMLDocument::getChildByPath (element, "Keywords"))
+    if (const auto keywordList = element.childWithTag ("Keywords"))
     {
         // The first "Keyword" and every element after it, whatever its tag.
-        for (auto* keyword = YXMLDocument::getChildByPath (keywordList, "Keyword");
-             keyword != nullptr; keyword = keyword->getNextElement())
+        for (auto keyword = keywordList.childWithTag ("Keyword"); keyword; keyword = keyword.nextElement())
         {
-            if (keyword->isTextElement())
-                continue;
-
-            auto word = keyword->getAllSubText();
+            auto word = keyword.allSubText();
 
             if (word.isNotEmpty())
             {
@@ -84,16 +124,16 @@ bool PatchData::load (const juce::XmlElement* element)
         }
     }
 
-    version.clear();
-    YXMLDocument::getTextByPath (version, element, "Version");
-
-    if (! editBuf.load (element))
-        return false;
+    version = element.childWithTag ("Version").allSubText();
+    loadCells (editBuf, element);
 
     // A file may hold anything in a cell; nothing downstream sees more than the field holds.
     boundCellsToFields (editBuf.grid, modelIdOfFlags (modelFlags));
     return true;
 }
+
+template bool PatchData::loadFrom (const JuceRecordNode&);
+template bool PatchData::loadFrom (const FastRecordNode&);
 
 bool PatchData::save (juce::XmlElement* element)
 {
@@ -125,24 +165,33 @@ void PatchData::writeTo (RecordXmlWriter& writer) const
 
 bool PatchData::loadSinglePatchXml (const juce::XmlElement* root)
 {
+    return loadSinglePatchFrom (JuceRecordNode (root));
+}
+
+template <typename Node>
+bool PatchData::loadSinglePatchFrom (const Node& root)
+{
     fromPatchFile = false;
 
-    if (root == nullptr || ! YXMLDocument::tagMatches (*root, "PatchData"))
+    if (! root || ! root.tagMatches ("PatchData"))
         return false;
 
-    auto* product = YXMLDocument::getChildByPath (root, "Product");
+    const auto product = root.childWithTag ("Product");
 
-    if (product == nullptr)
+    if (! product)
         return false;
 
     // A patch whose group is gone is treated as a free patch: it takes any product.
     if (auto* set = getLiveOwner())
-        if (! set->acceptsProduct (product->getAllSubText()))
+        if (! set->acceptsProduct (product.allSubText()))
             return false;
 
     fromPatchFile = true;
-    return load (root);
+    return loadFrom (root);
 }
+
+template bool PatchData::loadSinglePatchFrom (const JuceRecordNode&);
+template bool PatchData::loadSinglePatchFrom (const FastRecordNode&);
 
 bool PatchData::saveSinglePatchXml (juce::XmlElement* root)
 {

@@ -32,6 +32,10 @@ public:
         when known, then the grid's "Module%d" elements. load sets `loaded` and answers true for
         any non-null element; the element's own tag is not checked. */
     bool load (const juce::XmlElement* element) override;
+    /** load over a read-only view of the element (core/base/RecordXmlReader.h), the one reading
+        of a patch for an element tree and for the patch-file reader alike; false for a null view. */
+    template <typename Node>
+    bool loadFrom (const Node& element);
     bool save (juce::XmlElement* element) override;
     /** The children that save appends, into any sink. */
     void writeTo (RecordXmlWriter& writer) const;
@@ -40,6 +44,9 @@ public:
         the owning group's strategy accepts (a patch without a live owner accepts any product).
         Sets fromPatchFile on success; never converts. */
     bool loadSinglePatchXml (const juce::XmlElement* root);
+    /** loadSinglePatchXml over a read-only view of the root. */
+    template <typename Node>
+    bool loadSinglePatchFrom (const Node& root);
 
     /** Fills a root element that the caller created (and names "PatchData") with a single-patch
         document. The "Product" comes from the owning group's strategy, or, for a patch without a

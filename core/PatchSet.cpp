@@ -2,7 +2,7 @@
 
 #include "core/PatchState.h"
 #include "core/base/ModelTables.h"
-#include "core/base/YXMLDocument.h"
+#include "core/base/RecordXmlReader.h"
 #include "core/base/WholeFileWriter.h"
 
 #include <juce_core/juce_core.h>
@@ -93,9 +93,13 @@ bool PatchSet::loadFile (const juce::String& path)
 
     // Stamped before the read: a change that lands during the read counts as one since.
     const auto stamp = platform::stampOf (file);
-    // Through the program's reader: it refuses documents that would hang the parser.
-    YXMLDocument document (file);
-    if (! load (document.getDocumentElement()))
+    // Through the record reader: the file's bytes are parsed once, without an element tree, and
+    // what would hang JUCE's parser is refused as YXMLDocument refuses it.
+    const bool loaded = state != nullptr && readRecordFile (file, [this] (const auto& root)
+    {
+        return state->loadSetFrom (*this, root);
+    });
+    if (! loaded)
         return false;
     // A file read into a group that has a file of its own is an import: the own file's stamp stays.
     if (filePath.isEmpty() || (juce::File::isAbsolutePath (filePath) && file == juce::File (filePath)))
@@ -138,9 +142,11 @@ bool PatchSet::loadPatchFile (const juce::String& path, int slotIndex)
     if (! file.existsAsFile())
         return false;
 
-    YXMLDocument document (file);
-    auto* root = document.getDocumentElement();
-    return root != nullptr && patches[(size_t) slotIndex].loadSinglePatchXml (root);
+    auto& patch = patches[(size_t) slotIndex];
+    return readRecordFile (file, [&patch] (const auto& root)
+    {
+        return patch.loadSinglePatchFrom (root);
+    });
 }
 
 juce::String PatchSet::getProductName() const

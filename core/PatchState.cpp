@@ -4,7 +4,7 @@
 #include "core/PatchConverter.h"
 #include "core/PatchSet.h"
 #include "core/base/ModelTables.h"
-#include "core/base/YXMLDocument.h"
+#include "core/base/RecordXmlReader.h"
 #include "core/InitialPatch.h"
 
 #include <juce_core/juce_core.h>
@@ -65,33 +65,40 @@ int PatchState::getPatchCount() const
 
 bool PatchState::loadSet (PatchSet& set, const juce::XmlElement* element) const
 {
-    if (element == nullptr)
+    return loadSetFrom (set, JuceRecordNode (element));
+}
+
+template <typename Node>
+bool PatchState::loadSetFrom (PatchSet& set, const Node& element) const
+{
+    if (! element)
         return false;
 
-    auto* productElement = YXMLDocument::getChildByPath (element, "Product");
+    const auto productElement = element.childWithTag ("Product");
 
-    if (productElement == nullptr)
+    if (! productElement)
         return false;
 
-    const auto sourceFlags = groupSourceFlagsOf (productElement->getAllSubText());
+    const auto sourceFlags = groupSourceFlagsOf (productElement.allSubText());
 
     if (sourceFlags == 0)
         return false;
 
     const bool converting = sourceFlags != getModelFlags();
 
-    if (requiresGroupVersion()
-        && YXMLDocument::getIntByPath ("Version", element, kMissingGroupVersion) > 1)
+    if (requiresGroupVersion())
+    {
+        const auto versionElement = element.childWithTag ("Version");
+        if ((versionElement ? versionElement.leadingIntOfAllText() : kMissingGroupVersion) > 1)
+            return false;
+    }
+
+    const auto first = element.childWithTag ("Patches").childWithTag ("PatchData");
+
+    if (! first)
         return false;
 
-    auto* first = YXMLDocument::getChildByPath (element, "Patches/PatchData");
-
-    if (first == nullptr)
-        return false;
-
-    juce::String name;
-    YXMLDocument::getTextByPath (name, element, "Name");
-    set.name = name;
+    set.name = element.childWithTag ("Name").allSubText();
 
     // A converted group holds the source model's memory; extra elements beyond the limit (or
     // beyond the set's slots) are ignored.
@@ -100,19 +107,15 @@ bool PatchState::loadSet (PatchSet& set, const juce::XmlElement* element) const
     int read = 0;
     const ConversionTableScope tablesTriedOnce;
 
-    for (auto* patchElement = first; patchElement != nullptr && read < limit;
-         patchElement = patchElement->getNextElement())
+    for (auto patchElement = first; patchElement && read < limit; patchElement = patchElement.nextElement())
     {
-        if (patchElement->isTextElement())
-            continue;
-
         auto& patch = *set.getPatch (read);
         patch.editBuf.setGridSize (getModuleCount(), getParamCount());
         {
             // The cells are bounded to the fields of the model that wrote the file.
             const auto ownFlags = patch.modelFlags;
             patch.modelFlags = converting ? sourceFlags : ownFlags;
-            patch.load (patchElement);
+            patch.loadFrom (patchElement);
             patch.modelFlags = ownFlags;
         }
         patch.setOwner (&set, read);
@@ -130,6 +133,9 @@ bool PatchState::loadSet (PatchSet& set, const juce::XmlElement* element) const
     set.setCount (converting ? getPatchCount() : read);
     return true;
 }
+
+template bool PatchState::loadSetFrom (PatchSet&, const JuceRecordNode&) const;
+template bool PatchState::loadSetFrom (PatchSet&, const FastRecordNode&) const;
 
 bool PatchState::saveSet (PatchSet& set, juce::XmlElement* element) const
 {

@@ -32,6 +32,10 @@ public:
     bool acceptsProduct (const juce::String& product) const;
     /** Reads a patch-group document into the set; see the file layout in PatchState.cpp. */
     virtual bool loadSet (PatchSet& set, const juce::XmlElement* element) const;
+    /** loadSet over a read-only view of the element (core/base/RecordXmlReader.h), the one
+        reading of a group for an element tree and for the patch-file reader alike. */
+    template <typename Node>
+    bool loadSetFrom (PatchSet& set, const Node& element) const;
     /** Appends "Product", "Version", "Name" and "Patches" with one "PatchData" per slot. */
     virtual bool saveSet (PatchSet& set, juce::XmlElement* element) const;
     /** The children that saveSet appends, into any sink. */

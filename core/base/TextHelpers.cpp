@@ -26,7 +26,11 @@ void splitString (juce::juce_wchar separator, const juce::String& text, juce::St
 
 int parseLeadingInt (const juce::String& text) noexcept
 {
-    auto p = text.getCharPointer();
+    return parseLeadingInt (text.getCharPointer());
+}
+
+int parseLeadingInt (juce::CharPointer_UTF8 p) noexcept
+{
     // A digit, the common first character, is never white space: no look-up for it.
     while (! (*p >= '0' && *p <= '9') && juce::CharacterFunctions::isWhitespace (*p))
         ++p;

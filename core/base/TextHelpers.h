@@ -17,6 +17,8 @@ void splitString (juce::juce_wchar separator, const juce::String& text, juce::St
     No digits gives 0; "12abc" gives 12. Values past the int range saturate. This is the rule for
     every integer text of the program's XML files and settings. */
 int parseLeadingInt (const juce::String& text) noexcept;
+/** parseLeadingInt over NUL-terminated UTF-8 text. */
+int parseLeadingInt (juce::CharPointer_UTF8 text) noexcept;
 
 /** The decimal number at the start of a text, as C reads one: leading blanks skipped, an optional
     sign, digits with an optional decimal point, an optional exponent ("e" or "E", a sign, digits).

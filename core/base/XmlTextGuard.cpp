@@ -199,7 +199,7 @@ TagEnd skipStartTag (const char*& p) noexcept
     in more than one way (a "<" inside a tag or a quoted value, a bare "&", an unquoted value, a
     "<!" that is neither a comment nor CDATA, a processing instruction) is refused; the program's
     files have none of it. */
-bool nestsWithinLimit (const char* p)
+bool nestsWithinLimit (const char* p, XmlTextTraits& traits)
 {
     int depth = 0;
     for (;;)
@@ -231,6 +231,7 @@ bool nestsWithinLimit (const char* p)
             // comment that runs on to the next "-->".
             if (startsWith (p, "<!--"))
             {
+                traits.hasComment = true;
                 p += 4;
                 if (! skipPast (p, "-->"))
                     return true;
@@ -263,8 +264,15 @@ bool nestsWithinLimit (const char* p)
 
 bool isSafeXmlText (const juce::String& text)
 {
+    XmlTextTraits traits;
+    return isSafeXmlText (text.toRawUTF8(), traits);
+}
+
+bool isSafeXmlText (const char* utf8, XmlTextTraits& traits)
+{
+    traits = {};
     // Only the XML declaration at the very start may be a processing instruction.
-    auto p = text.getCharPointer().findEndOfWhitespace();
+    auto p = juce::CharPointer_UTF8 (utf8).findEndOfWhitespace();
     if (p.compareUpTo (juce::CharPointer_ASCII ("<?"), 2) == 0)
     {
         // Its end is looked for past the "<?", as the parser looks: "<?>" is no whole one.
@@ -274,6 +282,6 @@ bool isSafeXmlText (const juce::String& text)
             return true;     // nothing after it: the parser stops at the end
         p += close + 2;
     }
-    return nestsWithinLimit (p.getAddress());
+    return nestsWithinLimit (p.getAddress(), traits);
 }
 } // namespace T913

@@ -15,4 +15,16 @@ namespace T913
     whose entities could expand without bound or name another local file).
     Any thread. */
 bool isSafeXmlText (const juce::String& text);
+
+/** What the guard met on its way through a text it passed, for a reader that parses the text
+    again with a parser of its own. */
+struct XmlTextTraits
+{
+    /** A comment anywhere in the markup (JUCE's parser joins the texts on either side of one). */
+    bool hasComment = false;
+};
+
+/** isSafeXmlText over NUL-terminated UTF-8 text, filling `traits` as it goes (their values are
+    only meaningful when the answer is true). Any thread. */
+bool isSafeXmlText (const char* utf8, XmlTextTraits& traits);
 } // namespace T913

@@ -110,6 +110,16 @@ juce::XmlElement* YXMLDocument::getDocumentElement()
 juce::Result YXMLDocument::readFileText (const juce::File& source, juce::int64 maxBytes, juce::String& out)
 {
     out.clear();
+    juce::MemoryBlock data;
+    const auto read = readFileBytes (source, maxBytes, data);
+    if (read.wasOk())
+        out = textFromBytes (data.getData(), data.getSize());
+    return read;
+}
+
+juce::Result YXMLDocument::readFileBytes (const juce::File& source, juce::int64 maxBytes, juce::MemoryBlock& data)
+{
+    data.reset();
     // Only a regular file is opened, and never with a wait: a pipe or a device named like one of
     // the program's files (in the library, on the command line, dropped) is refused.
     juce::String whyNot;
@@ -122,12 +132,12 @@ juce::Result YXMLDocument::readFileText (const juce::File& source, juce::int64 m
         return tooLarge;
 
     // The size is checked again on what was read: the file may have grown since.
-    juce::MemoryBlock data;
     in->readIntoMemoryBlock (data, (ssize_t) maxBytes + 1);
     if ((juce::int64) data.getSize() > maxBytes)
+    {
+        data.reset();
         return tooLarge;
-
-    out = textFromBytes (data.getData(), data.getSize());
+    }
     return juce::Result::ok();
 }
 
@@ -136,7 +146,7 @@ juce::XmlElement* YXMLDocument::getElementByPath (const juce::String& path)
     return getChildByPath (getDocumentElement(), path);
 }
 
-bool YXMLDocument::tagMatches (const juce::XmlElement& element, const juce::String& tag) noexcept
+bool YXMLDocument::tagMatches (const juce::XmlElement& element, juce::StringRef tag) noexcept
 {
     return tag.isNotEmpty() && ! element.isTextElement() && element.getTagName().equalsIgnoreCase (tag);
 }

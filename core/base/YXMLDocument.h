@@ -47,6 +47,10 @@ public:
         result says why (the words of getProblem). Any thread. */
     static juce::Result readFileText (const juce::File& file, juce::int64 maxBytes, juce::String& text);
 
+    /** The bytes of a file of at most `maxBytes`, unconverted, on the terms of readFileText (the
+        same refusals, in the same words). Any thread. */
+    static juce::Result readFileBytes (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes);
+
     /** getChildByPath from the document element. */
     juce::XmlElement* getElementByPath (const juce::String& path);
 
@@ -79,7 +83,7 @@ public:
 
     /** True when the element's tag equals `tag` ignoring case (JUCE's own test asserts on a
         difference of case, which the program's files are allowed to have). */
-    static bool tagMatches (const juce::XmlElement& element, const juce::String& tag) noexcept;
+    static bool tagMatches (const juce::XmlElement& element, juce::StringRef tag) noexcept;
 
 private:
     juce::String text;
