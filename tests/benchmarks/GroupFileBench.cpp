@@ -10,9 +10,18 @@
 //   bench_GroupFileBench --benchmark_filter=GroupLoadOverBareParse --benchmark_repetitions=15
 //       --benchmark_report_aggregates_only=true
 // Goal: GroupLoad within 1.3 x BareParse, GroupSave within 1.3 x BareWrite.
+//
+// Reading the group against a plain read of the file's bytes (into memory, nothing parsed):
+//   bench_GroupFileBench --benchmark_filter='PlainRead|GroupLoad$' --benchmark_repetitions=15
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+// or within one benchmark, whose counter "load_over_read" gives the ratio:
+//   bench_GroupFileBench --benchmark_filter=GroupLoadOverPlainRead --benchmark_repetitions=15
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+// Goal: GroupLoad within 5 x PlainRead.
 
 #include "core/PatchSet.h"
 #include "core/base/ModelTables.h"
+#include "core/base/RecordXmlReader.h"
 #include "core/base/XmlTextGuard.h"
 
 #include <juce_core/juce_core.h>
@@ -90,9 +99,27 @@ void GroupLoad (benchmark::State& state)
     }
 }
 
-// GroupLoad and BareParse in turn inside each iteration, so that a change in the machine's load
-// falls on both alike; the counter "load_over_parse" is the ratio of their summed times.
-void GroupLoadOverBareParse (benchmark::State& state)
+/** Reads the file's bytes into memory, nothing parsed. */
+void readBytes (benchmark::State& state, const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        state.SkipWithError ("read failed");
+    benchmark::DoNotOptimize (bytes.getData());
+}
+
+void PlainRead (benchmark::State& state)
+{
+    const auto file = fixture().groupFile;
+
+    for (auto _ : state)
+        readBytes (state, file);
+}
+
+// GroupLoad and a bare step in turn inside each iteration, so that a change in the machine's
+// load falls on both alike; the counter is the ratio of their summed times.
+template <typename BareStep>
+void groupLoadOver (benchmark::State& state, const char* counter, BareStep bare)
 {
     const auto file = fixture().groupFile;
     const auto path = file.getFullPathName();
@@ -102,10 +129,7 @@ void GroupLoadOverBareParse (benchmark::State& state)
     for (auto _ : state)
     {
         const auto t0 = juce::Time::getHighResolutionTicks();
-        {
-            auto root = juce::parseXML (file);
-            benchmark::DoNotOptimize (root.get());
-        }
+        bare (file);
         const auto t1 = juce::Time::getHighResolutionTicks();
         if (! set.loadFile (path))
             state.SkipWithError ("load failed");
@@ -115,7 +139,21 @@ void GroupLoadOverBareParse (benchmark::State& state)
         loadTicks += t2 - t1;
     }
 
-    state.counters["load_over_parse"] = bareTicks > 0 ? (double) loadTicks / (double) bareTicks : 0.0;
+    state.counters[counter] = bareTicks > 0 ? (double) loadTicks / (double) bareTicks : 0.0;
+}
+
+void GroupLoadOverBareParse (benchmark::State& state)
+{
+    groupLoadOver (state, "load_over_parse", [] (const juce::File& file)
+    {
+        auto root = juce::parseXML (file);
+        benchmark::DoNotOptimize (root.get());
+    });
+}
+
+void GroupLoadOverPlainRead (benchmark::State& state)
+{
+    groupLoadOver (state, "load_over_read", [&state] (const juce::File& file) { readBytes (state, file); });
 }
 
 // The two pieces GroupLoad adds to the bare parse, apart: the safe reader's scan of the text,
@@ -127,6 +165,20 @@ void GroupScan (benchmark::State& state)
     for (auto _ : state)
         if (! isSafeXmlText (text))
             state.SkipWithError ("scan refused the file");
+}
+
+// The fast reader's parse of the file's bytes (the guard's scan included), without the set.
+void GroupFastParse (benchmark::State& state)
+{
+    juce::MemoryBlock bytes;
+    fixture().groupFile.loadFileAsData (bytes);
+
+    for (auto _ : state)
+    {
+        FastRecordDocument document;
+        if (document.parse (bytes.getData(), bytes.getSize()) != FastRecordDocument::Outcome::read)
+            state.SkipWithError ("the fast reader left the file to JUCE");
+    }
 }
 
 void GroupFill (benchmark::State& state)
@@ -167,7 +219,10 @@ void GroupSave (benchmark::State& state)
 BENCHMARK (BareParse)->Unit (benchmark::kMillisecond);
 BENCHMARK (GroupLoad)->Unit (benchmark::kMillisecond);
 BENCHMARK (GroupLoadOverBareParse)->Unit (benchmark::kMillisecond);
+BENCHMARK (PlainRead)->Unit (benchmark::kMillisecond);
+BENCHMARK (GroupLoadOverPlainRead)->Unit (benchmark::kMillisecond);
 BENCHMARK (GroupScan)->Unit (benchmark::kMillisecond);
+BENCHMARK (GroupFastParse)->Unit (benchmark::kMillisecond);
 BENCHMARK (GroupFill)->Unit (benchmark::kMillisecond);
 BENCHMARK (BareWrite)->Unit (benchmark::kMillisecond);
 BENCHMARK (GroupSave)->Unit (benchmark::kMillisecond);

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the fuzzers into BUILD_DIR with clang and runs each one for SECONDS (default 5) on its
 # corpus: the seeds of tests/data or of its seed maker, plus whatever earlier runs in the same
-# build folder found. Exits non-zero when a fuzzer finds a crash, a hang, a leak or a huge
+# build folder found (and, for a fuzzer that asks, another fuzzer's corpus, read only). Exits non-zero when a fuzzer finds a crash, a hang, a leak or a huge
 # allocation; the input that did it is kept in BUILD_DIR/artifacts.
 #   usage: tests/fuzz/run-fuzzers.sh BUILD_DIR [SECONDS]
 set -eu
@@ -18,7 +18,7 @@ cmake --build "$build" -- -j"${FUZZ_JOBS:-2}" >"$build/build.log" 2>&1 || { tail
 
 mkdir -p "$build/artifacts"
 status=0
-while IFS='|' read -r name seeds maker; do
+while IFS='|' read -r name seeds maker also; do
     [ -n "$name" ] || continue
     corpus="$build/corpus/$name"
     mkdir -p "$corpus"
@@ -30,6 +30,9 @@ while IFS='|' read -r name seeds maker; do
     set -- "$corpus"
     if [ -n "$seeds" ] && [ -d "$seeds" ]; then
         set -- "$@" "$seeds"
+    fi
+    if [ -n "$also" ] && [ -d "$build/corpus/$also" ]; then
+        set -- "$@" "$build/corpus/$also"
     fi
     log="$build/$name.log"
     if "$build/$name" -max_total_time="$seconds" -timeout=10 -malloc_limit_mb=256 \
