@@ -4,8 +4,10 @@
 #include "core/base/XmlTextGuard.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace T913
 {
@@ -138,17 +140,29 @@ void appendCharacterData (juce::MemoryOutputStream& out, bool& used, const char*
     }
 }
 
+/** The element's text when it is one piece of plain character data (no reference, no "\r";
+    empty for an element without text), or null when it is more than that. */
+const char* plainOnlyText (pugi::xml_node element) noexcept
+{
+    if (element.first_child())
+        return nullptr;
+    // Most are a cell's few digits: no library call for them.
+    const char* value = element.value();
+    for (const char* p = value; *p != 0; ++p)
+        if (*p == '&' || *p == '\r')
+            return nullptr;
+    return value;
+}
+
 //==============================================================================
 /** True when no byte is a NUL; `ascii` tells whether every byte is below 0x80. */
 bool hasNoNul (const unsigned char* p, size_t size, bool& ascii) noexcept
 {
+    if (std::memchr (p, 0, size) != nullptr)
+        return false;
     unsigned char high = 0;
-    for (size_t i = 0; i < size; ++i)
-    {
-        if (p[i] == 0)
-            return false;
+    for (size_t i = 0; i < size; ++i)   // no early exit: the compiler vectorises it
         high |= p[i];
-    }
     ascii = (high & 0x80) == 0;
     return true;
 }
@@ -247,7 +261,91 @@ bool skipToDocumentElement (CharPointer_UTF8& p) noexcept
     // JUCE also takes a gap after the "<"; pugixml does not.
     return isIdentifierChar (p[1]);
 }
+//==============================================================================
+/** pugixml's memory, kept by each thread for its next document instead of going back to the
+    system between files: a page fresh from the system costs a fault per 4 KB, which is most of
+    the time of a parse. A thread keeps at most kMaxKeptBytes; the rest is freed. Each block
+    carries its size in front of it. */
+class ThreadPagePool
+{
+public:
+    static constexpr size_t kMaxKeptBytes = 8 * 1024 * 1024;
+    static constexpr size_t kHeader = alignof (std::max_align_t);
+
+    ~ThreadPagePool()
+    {
+        for (auto* block : kept)
+            std::free (block);
+    }
+
+    void* allocate (size_t size)
+    {
+        for (size_t i = kept.size(); i > 0; --i)
+        {
+            auto* block = kept[i - 1];
+            if (sizeOf (block) == size)
+            {
+                kept.erase (kept.begin() + (std::ptrdiff_t) (i - 1));
+                keptBytes -= size;
+                return static_cast<char*> (block) + kHeader;
+            }
+        }
+        auto* block = static_cast<char*> (std::malloc (size + kHeader));
+        if (block == nullptr)
+            return nullptr;
+        std::memcpy (block, &size, sizeof (size));
+        return block + kHeader;
+    }
+
+    void deallocate (void* data)
+    {
+        if (data == nullptr)
+            return;
+        auto* block = static_cast<char*> (data) - kHeader;
+        const auto size = sizeOf (block);
+        if (keptBytes + size <= kMaxKeptBytes)
+        {
+            kept.push_back (block);
+            keptBytes += size;
+            return;
+        }
+        std::free (block);
+    }
+
+private:
+    static size_t sizeOf (const void* block) noexcept
+    {
+        size_t size;
+        std::memcpy (&size, block, sizeof (size));
+        return size;
+    }
+
+    std::vector<void*> kept;
+    size_t keptBytes = 0;
+};
+
+ThreadPagePool& threadPagePool()
+{
+    thread_local ThreadPagePool pool;
+    return pool;
+}
+
+void* allocatePage (size_t size)   { return threadPagePool().allocate (size); }
+void deallocatePage (void* data)   { threadPagePool().deallocate (data); }
+
+/** Hands pugixml the pools, once per process, before its first document allocates anything:
+    the reader is pugixml's only user in the program. */
+void usePagePools()
+{
+    static const bool installed = []
+    {
+        pugi::set_memory_management_functions (allocatePage, deallocatePage);
+        return true;
+    }();
+    (void) installed;
+}
 } // namespace
+
 
 //==============================================================================
 int numberAfterPrefix (CharPointer_UTF8 p, const char* prefix, int prefixLength) noexcept
@@ -345,39 +443,41 @@ FastRecordNode FastRecordNode::childWithTag (const char* tag) const noexcept
     return {};
 }
 
+// The document is parsed with the character data that comes first in an element kept as the
+// element's value (pugixml's parse_embed_pcdata), ahead of its children: half as many nodes.
 void FastRecordNode::appendAllSubText (juce::MemoryOutputStream& out) const
 {
-    for (auto child = node.first_child(); child;)
+    // A run: pieces of character data that only comments parted.
+    juce::MemoryOutputStream run;
+    bool inRun = false, used = false;
+
+    auto addPiece = [&] (const char* piece)
+    {
+        inRun = true;
+        appendCharacterData (run, used, piece);
+    };
+    auto endRun = [&]
+    {
+        if (inRun && used)
+            out.write (run.getData(), run.getDataSize());
+        run.reset();
+        inRun = used = false;
+    };
+
+    if (*node.value() != 0)
+        addPiece (node.value());
+
+    for (auto child = node.first_child(); child; child = child.next_sibling())
     {
         switch (child.type())
         {
-            case pugi::node_element:
-                FastRecordNode (child).appendAllSubText (out);
-                child = child.next_sibling();
-                break;
-
-            case pugi::node_cdata:
-                out << child.value();
-                child = child.next_sibling();
-                break;
-
-            case pugi::node_pcdata:
-            {
-                // A run: this piece and the ones after it that only comments parted.
-                juce::MemoryOutputStream run;
-                bool used = false;
-                for (; child && child.type() == pugi::node_pcdata; child = child.next_sibling())
-                    appendCharacterData (run, used, child.value());
-                if (used)
-                    out.write (run.getData(), run.getDataSize());
-                break;
-            }
-
-            default:
-                child = child.next_sibling();
-                break;
+            case pugi::node_pcdata:   addPiece (child.value()); break;
+            case pugi::node_cdata:    endRun(); out << child.value(); break;
+            case pugi::node_element:  endRun(); FastRecordNode (child).appendAllSubText (out); break;
+            default:                  break;   // the parse makes no other nodes
         }
     }
+    endRun();
 }
 
 juce::String FastRecordNode::allSubText() const
@@ -385,18 +485,12 @@ juce::String FastRecordNode::allSubText() const
     if (! node)
         return {};
 
-    // The common case, one piece of plain character data, without a stream.
-    const auto only = node.first_child();
-    if (only && only.type() == pugi::node_pcdata && ! only.next_sibling())
+    if (const char* value = plainOnlyText (node))
     {
-        const char* value = only.value();
-        if (std::strpbrk (value, "&\r") == nullptr)
-        {
-            for (CharPointer_UTF8 p (value); *p != 0; ++p)
-                if (! juce::CharacterFunctions::isWhitespace (*p))
-                    return juce::String (CharPointer_UTF8 (value));
-            return {};
-        }
+        for (CharPointer_UTF8 p (value); *p != 0; ++p)
+            if (! juce::CharacterFunctions::isWhitespace (*p))
+                return juce::String (CharPointer_UTF8 (value));
+        return {};
     }
 
     juce::MemoryOutputStream out;
@@ -406,16 +500,24 @@ juce::String FastRecordNode::allSubText() const
 
 int FastRecordNode::leadingIntOfAllText() const
 {
-    // One piece of character data without references reads as its own bytes: white space that
-    // JUCE would drop, or turn from "\r" into "\n", reads as no number either way.
-    const auto only = node.first_child();
-    if (only && only.type() == pugi::node_pcdata && ! only.next_sibling()
-        && std::strchr (only.value(), '&') == nullptr)
-        return parseLeadingInt (CharPointer_UTF8 (only.value()));
+    // White space that JUCE would drop reads as no number either way.
+    if (const char* value = plainOnlyText (node))
+        return parseLeadingInt (CharPointer_UTF8 (value));
     return parseLeadingInt (allSubText());
 }
 
 //==============================================================================
+FastRecordDocument::FastRecordDocument()
+{
+    usePagePools();
+}
+
+FastRecordDocument::~FastRecordDocument()
+{
+    document.reset();
+    deallocatePage (text);
+}
+
 FastRecordDocument::Outcome FastRecordDocument::parse (const void* data, size_t size)
 {
     root = {};
@@ -423,7 +525,7 @@ FastRecordDocument::Outcome FastRecordDocument::parse (const void* data, size_t 
 
     // Text that textFromBytes would decode rather than take as it is goes to JUCE.
     auto* bytes = static_cast<const unsigned char*> (data);
-    if (bytes == nullptr || size < 2 || size > (size_t) std::numeric_limits<int>::max()
+    if (bytes == nullptr || size < 2 || size >= ((size_t) 1 << 30)
         || (bytes[0] == 0xFE && bytes[1] == 0xFF) || (bytes[0] == 0xFF && bytes[1] == 0xFE))
         return Outcome::undecided;
     if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
@@ -436,24 +538,30 @@ FastRecordDocument::Outcome FastRecordDocument::parse (const void* data, size_t 
     if (size == 0 || ! hasNoNul (bytes, size, ascii) || (! ascii && ! isStrictUtf8 (bytes, size)))
         return Outcome::undecided;
 
-    text.malloc (size + 1);
-    std::memcpy (text.get(), bytes, size);
+    // The text's room comes from the thread's pool too, in sizes of powers of two so that the
+    // next file of about the size finds it.
+    deallocatePage (text);
+    text = static_cast<char*> (allocatePage (juce::nextPowerOfTwo ((int) size + 1)));
+    if (text == nullptr)
+        return Outcome::undecided;
+    std::memcpy (text, bytes, size);
     text[size] = 0;
 
     // The guard's answer is JUCE's: the reference reader refuses what it refuses.
     XmlTextTraits traits;
-    if (! isSafeXmlText (text.get(), traits))
+    if (! isSafeXmlText (text, traits))
         return Outcome::refused;
 
-    CharPointer_UTF8 start (text.get());
+    CharPointer_UTF8 start (text);
     if (! skipToDocumentElement (start))
         return Outcome::undecided;
 
     // The character data is read as JUCE reads it (appendCharacterData), so pugixml leaves it as
     // it is. White space alone is left out, as JUCE drops it, unless a comment may join it to
     // the text beside it.
-    const unsigned options = pugi::parse_cdata | (traits.hasComment ? pugi::parse_ws_pcdata : 0u);
-    if (! document.load_buffer_inplace (text.get(), size, options, pugi::encoding_utf8))
+    const unsigned options = pugi::parse_cdata | pugi::parse_embed_pcdata
+                           | (traits.hasComment ? pugi::parse_ws_pcdata : 0u);
+    if (! document.load_buffer_inplace (text, size, options, pugi::encoding_utf8))
         return Outcome::undecided;
 
     // JUCE's document element is the first element: pugixml stepped over the same prefix.

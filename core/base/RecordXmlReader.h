@@ -82,7 +82,9 @@ private:
     that is not plain UTF-8, markup JUCE's parser reads loosely, anything pugixml refuses) is
     left to YXMLDocument, which stays the reference.
 
-    Keeps no state outside the object: any thread, one thread per document.
+    Any thread, one thread per document. The only state outside the object is pugixml's memory,
+    which each thread keeps for itself (up to 8 MB, for its next document); pugixml is told so
+    once, before the first document, and the program has no other user of pugixml.
 */
 class FastRecordDocument
 {
@@ -94,7 +96,8 @@ public:
         undecided   // ask YXMLDocument
     };
 
-    FastRecordDocument() = default;
+    FastRecordDocument();
+    ~FastRecordDocument();
 
     /** Parses a file's bytes (copied; `data` may go once this returns). */
     Outcome parse (const void* data, size_t size);
@@ -103,7 +106,7 @@ public:
     FastRecordNode getDocumentElement() const noexcept   { return root; }
 
 private:
-    juce::HeapBlock<char> text;
+    char* text = nullptr;     // parsed in place; from the thread's pool
     pugi::xml_document document;
     FastRecordNode root;
 

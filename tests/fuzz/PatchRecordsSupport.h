@@ -8,6 +8,7 @@
 #include "core/PatchBitLayout.h"
 #include "core/PatchSet.h"
 #include "core/PatchState.h"
+#include "core/base/ModelTables.h"
 #include "core/base/RecordXmlReader.h"
 #include "core/base/TextHelpers.h"
 
