@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace T913;
 using Outcome = FastRecordDocument::Outcome;
@@ -155,3 +158,30 @@ TEST (RecordReaderFiles, AGroupFileReadsAsJuceReadsItAndTheProgramWritesIt)
     folder.deleteRecursively();
 }
 } // namespace
+
+// The library reads its groups on worker threads: readers on several threads at once, each with
+// its own documents and pugixml's memory kept per thread, read what one thread reads.
+TEST (RecordReaderFiles, ThreadsReadingAtOnceReadAlike)
+{
+    const auto document = groupWith ("Shared &amp; read", "&#55;", "<Keyword>A</Keyword><!-- c --><Keyword>B</Keyword>");
+    PatchSet expected (kModelR9);
+    ASSERT_TRUE (tpfuzz::readDocument (expected, document.data(), document.size(), true).group);
+
+    constexpr int threadCount = 4;
+    std::atomic<int> mismatches { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t)
+        threads.emplace_back ([&]
+        {
+            for (int round = 0; round < 20; ++round)
+            {
+                PatchSet set (kModelR9);
+                if (! tpfuzz::readDocument (set, document.data(), document.size(), false).group
+                    || ! tpfuzz::sameGroupRecords (set, expected))
+                    ++mismatches;
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ (mismatches.load(), 0);
+}

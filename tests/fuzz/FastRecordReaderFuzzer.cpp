@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         return 0;
 
     T913::FastRecordDocument document;
-    if (document.parse (data + 1, size - 1) != T913::FastRecordDocument::Outcome::read)
+    const auto bytes = tpfuzz::bytesOf (data + 1, size - 1);
+    if (document.parse (bytes.getData(), bytes.getSize()) != T913::FastRecordDocument::Outcome::read)
     {
         tpfuzz::check (! document.getDocumentElement());
         return 0;

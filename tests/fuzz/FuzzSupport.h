@@ -37,10 +37,19 @@ inline juce::File useScratchInstall (const char* installBelowData)
     return folder;
 }
 
+/** The input's bytes where a file's bytes are read to: in a block of their own, aligned as an
+    allocation is (JUCE reads UTF-16 text in place, two bytes at a time; a fuzzer's input past
+    its first byte is not aligned so). */
+inline juce::MemoryBlock bytesOf (const std::uint8_t* data, std::size_t size)
+{
+    return juce::MemoryBlock (data, size);
+}
+
 /** The input as a file's text reads (JUCE's reading of a file's bytes). */
 inline juce::String textOf (const std::uint8_t* data, std::size_t size)
 {
-    return T913::textFromBytes (data, size);
+    const auto bytes = bytesOf (data, size);
+    return T913::textFromBytes (bytes.getData(), bytes.getSize());
 }
 /** The input cut into messages as a port delivers them: a system-exclusive message runs from F0
     to the next F7 (or the end, where an F7 is added); other status bytes start a short message of

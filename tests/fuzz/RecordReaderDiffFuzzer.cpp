@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     auto& fast = tpfuzz::setOfModel (data[0], 0);
     auto& reference = tpfuzz::setOfModel (data[0], 1);
 
-    const auto fastAnswers = tpfuzz::readDocument (fast, data + 1, size - 1, false);
-    const auto referenceAnswers = tpfuzz::readDocument (reference, data + 1, size - 1, true);
+    const auto bytes = tpfuzz::bytesOf (data + 1, size - 1);
+    const auto fastAnswers = tpfuzz::readDocument (fast, bytes.getData(), bytes.getSize(), false);
+    const auto referenceAnswers = tpfuzz::readDocument (reference, bytes.getData(), bytes.getSize(), true);
 
     tpfuzz::check (fastAnswers.group == referenceAnswers.group);
     tpfuzz::check (fastAnswers.single == referenceAnswers.single);

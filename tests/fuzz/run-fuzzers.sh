@@ -18,7 +18,7 @@ cmake --build "$build" -- -j"${FUZZ_JOBS:-2}" >"$build/build.log" 2>&1 || { tail
 
 mkdir -p "$build/artifacts"
 status=0
-while IFS='|' read -r name seeds maker also; do
+while IFS='|' read -r name seeds maker also dict; do
     [ -n "$name" ] || continue
     corpus="$build/corpus/$name"
     mkdir -p "$corpus"
@@ -33,6 +33,9 @@ while IFS='|' read -r name seeds maker also; do
     fi
     if [ -n "$also" ] && [ -d "$build/corpus/$also" ]; then
         set -- "$@" "$build/corpus/$also"
+    fi
+    if [ -n "$dict" ]; then
+        set -- -dict="$dict" "$@"
     fi
     log="$build/$name.log"
     if "$build/$name" -max_total_time="$seconds" -timeout=10 -malloc_limit_mb=256 \
