@@ -9,6 +9,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 // The patch-group document, as written and read by every model:
 //
 //   <PatchSet>                      the reader does not test the root's tag
@@ -105,7 +107,12 @@ bool PatchState::loadSetFrom (PatchSet& set, const Node& element) const
     const int limit = juce::jmin (set.getNumSlots(),
                                   converting ? patchCountOfModel (sourceFlags) : getPatchCount());
     int read = 0;
-    const ConversionTableScope tablesTriedOnce;
+    // Only a converting load reads the conversion tables, which are shared and kept for the
+    // message thread: a group of the set's own model touches nothing outside the set, so it may
+    // be read on any thread.
+    std::optional<ConversionTableScope> tablesTriedOnce;
+    if (converting)
+        tablesTriedOnce.emplace();
 
     for (auto patchElement = first; patchElement && read < limit; patchElement = patchElement.nextElement())
     {

@@ -30,7 +30,9 @@ public:
     /** The products whose single patches and groups a group of this model loads (compared
         exactly), from the model table. */
     bool acceptsProduct (const juce::String& product) const;
-    /** Reads a patch-group document into the set; see the file layout in PatchState.cpp. */
+    /** Reads a patch-group document into the set; see the file layout in PatchState.cpp. A group
+        of the set's own model may be read on any thread (one thread per set); converting one of
+        an older model reads the shared conversion tables: message thread. */
     virtual bool loadSet (PatchSet& set, const juce::XmlElement* element) const;
     /** loadSet over a read-only view of the element (core/base/RecordXmlReader.h), the one
         reading of a group for an element tree and for the patch-file reader alike. */
