@@ -205,13 +205,14 @@ int gridParamsOfModelId (int modelId) noexcept
     return row != nullptr ? row->gridParams : EditBuf::gridSize;
 }
 
-void boundCellsToFields (int (&grid)[EditBuf::gridSize][EditBuf::gridSize], int modelId) noexcept
+void boundCellsToFields (EditGrid& grid, int modelId) noexcept
 {
     const int perModule = layoutOfId (modelId) != nullptr ? fieldsPerModuleOfId (modelId) : 0;
 
-    for (int m = 0; m < EditBuf::gridSize; ++m)
+    // A cell the grid does not store is 0, which every bound keeps.
+    for (int m = 0; m < grid.getStoredModules(); ++m)
     {
-        for (int p = 0; p < EditBuf::gridSize; ++p)
+        for (int p = 0; p < grid.getStoredParams(); ++p)
         {
             const int width = p < perModule ? patchFieldWidth (modelId, m * perModule + p) : 0;
             grid[m][p] = width > 0 ? juce::jlimit (0, (1 << width) - 1, grid[m][p])

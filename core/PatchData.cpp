@@ -49,6 +49,13 @@ void PatchData::setOwner (PatchSet* newOwner, int newIndex)
     index = newIndex;
 }
 
+void PatchData::setOwner (PatchSet* newOwner, const juce::WeakReference<PatchSet>& newLiveOwner, int newIndex)
+{
+    owner = newOwner;
+    liveOwner = newLiveOwner;
+    index = newIndex;
+}
+
 bool PatchData::load (const juce::XmlElement* element)
 {
     if (element == nullptr)
@@ -180,7 +187,7 @@ void copyEditBufLocked (const EditBuf& source, EditBuf& target)
     // locked in one order.
     const ScopedEditBufPairLock hold (source, target);
 
-    std::memcpy (target.grid, source.grid, sizeof (target.grid));
+    target.grid.copyCellsFrom (source.grid);
     target.name = source.name;
 }
 
