@@ -269,33 +269,52 @@ EditGrid::EditGrid (const EditGrid& other)
 
 EditGrid& EditGrid::operator= (const EditGrid& other)
 {
-    if (this == &other)
-        return *this;
+    if (this != &other)
+    {
+        shapeModules = other.shapeModules;
+        shapeParams = other.shapeParams;
+        assignCells (other);
+    }
 
-    shapeModules = other.shapeModules;
-    shapeParams = other.shapeParams;
+    return *this;
+}
+
+void EditGrid::assignCells (const EditGrid& other)
+{
+    // Into the storage there is whenever it holds other's cells: a shared buffer's storage is
+    // replaced only when it has to grow.
+    if (cells != nullptr && storedModules >= other.getStoredModules() && storedParams >= other.getStoredParams())
+    {
+        if (storedModules == other.getStoredModules() && storedParams == other.getStoredParams())
+        {
+            std::memcpy (cells.get(), other.cells.get(), (size_t) storedModules * storedParams * sizeof (int));
+            return;
+        }
+
+        std::fill (cells.get(), cells.get() + storedModules * storedParams, 0);
+
+        for (int m = 0; m < other.getStoredModules(); ++m)
+            std::copy (other.cells.get() + m * other.storedParams, other.cells.get() + (m + 1) * other.storedParams,
+                       cells.get() + m * storedParams);
+        return;
+    }
 
     if (other.cells == nullptr)
     {
-        // A buffer that is written again and again (the current edit buffer) keeps its storage.
-        if (cells != nullptr && storedModules >= shapeModules && storedParams >= shapeParams)
-            std::fill (cells.get(), cells.get() + storedModules * storedParams, 0);
-        else
-        {
-            cells.reset();
-            storedModules = shapeModules;
-            storedParams = shapeParams;
-        }
-        return *this;
+        cells.reset();
+        storedModules = shapeModules;
+        storedParams = shapeParams;
+        return;
     }
 
-    if (cells == nullptr || storedModules != other.storedModules || storedParams != other.storedParams)
-        cells.reset (new int[(size_t) other.storedModules * other.storedParams]);
-
+    cells.reset (new int[(size_t) other.storedModules * other.storedParams]);
     storedModules = other.storedModules;
     storedParams = other.storedParams;
     std::memcpy (cells.get(), other.cells.get(), (size_t) storedModules * storedParams * sizeof (int));
-    return *this;
+
+    // The storage covers the shape (other's shape may be larger than what it stores).
+    if (storedModules < shapeModules || storedParams < shapeParams)
+        restore (juce::jmax (storedModules, shapeModules), juce::jmax (storedParams, shapeParams));
 }
 
 bool EditGrid::operator== (const EditGrid& other) const noexcept
@@ -372,32 +391,8 @@ bool EditGrid::setCell (int module, int param, int value)
 
 void EditGrid::copyCellsFrom (const EditGrid& other)
 {
-    if (this == &other)
-        return;
-
-    if (other.cells == nullptr)
-    {
-        if (cells != nullptr)
-            std::fill (cells.get(), cells.get() + storedModules * storedParams, 0);
-        return;
-    }
-
-    // Only what other stores can differ from 0; the storage covers this grid's shape as well.
-    const int modules = juce::jmax ((int) shapeModules, (int) other.storedModules);
-    const int params = juce::jmax ((int) shapeParams, (int) other.storedParams);
-
-    if (cells == nullptr || storedModules != modules || storedParams != params)
-        cells.reset (new int[(size_t) modules * params]);
-
-    storedModules = (juce::uint8) modules;
-    storedParams = (juce::uint8) params;
-
-    if (other.storedModules == modules && other.storedParams == params)
-        std::memcpy (cells.get(), other.cells.get(), (size_t) modules * params * sizeof (int));
-    else
-        for (int m = 0; m < modules; ++m)
-            for (int p = 0; p < params; ++p)
-                cells[(size_t) (m * params + p)] = other.getCell (m, p);
+    if (this != &other)
+        assignCells (other);
 }
 
 void EditGrid::setShape (int modules, int params)

@@ -158,6 +158,8 @@ public:
     int getStoredParams() const noexcept    { return cells != nullptr ? storedParams : 0; }
 
 private:
+    /** Every cell of other, this grid's shape kept. */
+    void assignCells (const EditGrid& other);
     /** Storage of the shape, every cell 0. */
     void allocate();
     /** Storage of modules x params holding the cells that fit into it. */

@@ -44,12 +44,11 @@ PatchSet& PatchSet::operator= (const PatchSet& other)
         for (size_t i = 0; i < patches.size(); ++i)
         {
             auto& mine = patches[i];
-            const auto& theirs = other.patches[i < other.patches.size() ? i : 0];
-            const bool theirsMade = i < other.patches.size() && theirs != nullptr;
+            const auto* theirs = i < other.patches.size() ? other.patches[i].get() : nullptr;
 
-            if (theirsMade && mine != nullptr)
+            if (theirs != nullptr && mine != nullptr)
                 *mine = *theirs;
-            else if (theirsMade)
+            else if (theirs != nullptr)
                 mine = std::make_unique<PatchData> (*theirs);
             else if (mine != nullptr)
                 *mine = other.initialPatchAt ((int) i);
@@ -125,12 +124,16 @@ bool PatchSet::isSlotMade (int slotIndex) const noexcept
 PatchData PatchSet::initialPatchAt (int slotIndex) const
 {
     PatchData patch;
+    makeInitialPatch (patch, slotIndex);
+    return patch;
+}
 
+void PatchSet::makeInitialPatch (PatchData& patch, int slotIndex) const
+{
     if (state != nullptr)
         state->initPatch (patch);
 
     patch.setOwner (slotOwner, liveSlotOwner, slotIndex);
-    return patch;
 }
 
 PatchData& PatchSet::slot (int slotIndex) const
@@ -143,7 +146,10 @@ PatchData& PatchSet::slot (int slotIndex) const
     auto& patch = patches[(size_t) slotIndex];
 
     if (patch == nullptr)
-        patch = std::make_unique<PatchData> (initialPatchAt (slotIndex));
+    {
+        patch = std::make_unique<PatchData>();
+        makeInitialPatch (*patch, slotIndex);
+    }
 
     return *patch;
 }

@@ -102,6 +102,8 @@ private:
     PatchData& slot (int slotIndex) const;
     /** The patch an unmade slot stands for. */
     PatchData initialPatchAt (int slotIndex) const;
+    /** Makes `patch` the patch an unmade slot stands for. */
+    void makeInitialPatch (PatchData& patch, int slotIndex) const;
     /** Whether a slot's patch exists. */
     bool isSlotMade (int slotIndex) const noexcept;
 
