@@ -609,6 +609,13 @@ TEST (PatchSetSlotsTest, AGroupCostsTheSlotsItHasReached)
                     set.getPatch (i)->editBuf.grid[m][p] = i + m + p;
     }) / set.getNumSlots();
     EXPECT_LT (perPatch, 1024) << "an R9 patch with its 12 x 11 cells";
+
+    // Patches held by value elsewhere (clipboards, searches, undo records) cost the same.
+    const auto& patch = *set.getPatch (7);
+    std::vector<PatchData> copies;
+    const auto perCopy = heapGrowthOf ([&] { copies.assign (297, patch); }) / 297;
+    EXPECT_LT (perCopy, 1024) << "a copy of an R9 patch";
+    EXPECT_EQ (copies.back(), patch);
 }
 
 TEST (PatchSetTest, FlagsOfNoModelGiveAnEmptyGroupWithoutStrategy)
