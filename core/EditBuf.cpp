@@ -245,7 +245,6 @@ void XmlStreamRecordWriter::writeEscaped (const juce::String& value)
 }
 
 //==============================================================================
-const int EditGrid::zeroCell = 0;
 
 int& EditGrid::spareCell() noexcept
 {
@@ -338,9 +337,19 @@ void EditGrid::allocate()
 {
     storedModules = shapeModules;
     storedParams = shapeParams;
+    const auto n = (size_t) shapeModules * shapeParams;
 
-    if (shapeModules > 0 && shapeParams > 0)
-        cells.reset (new int[(size_t) shapeModules * shapeParams] {});
+    if (n > 0 && released != nullptr && releasedCells == n)
+    {
+        cells = std::move (released);
+        std::fill (cells.get(), cells.get() + n, 0);
+    }
+    else if (n > 0)
+    {
+        cells.reset (new int[n] {});
+    }
+
+    released.reset();
 }
 
 void EditGrid::restore (int modules, int params)
@@ -422,6 +431,14 @@ void EditGrid::setShape (int modules, int params)
 
 void EditGrid::clear() noexcept
 {
+    // A buffer cleared to be filled again (a received dump) takes its storage back on the first
+    // write instead of a new allocation.
+    if (cells != nullptr)
+    {
+        releasedCells = (juce::uint16) (storedModules * storedParams);
+        released = std::move (cells);
+    }
+
     cells.reset();
     storedModules = storedParams = shapeModules = shapeParams = maxSize;
 }

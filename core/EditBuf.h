@@ -167,12 +167,15 @@ private:
     bool isZeroOutside (int modules, int params) const noexcept;
 
     static int& spareCell() noexcept;
-    static const int zeroCell;
+    static constexpr int zeroCell = 0;
 
     std::unique_ptr<int[]> cells;
+    /** The storage clear() gave up, kept for the next allocation of as many cells. */
+    std::unique_ptr<int[]> released;
     // With cells: the storage's size; without: the shape the first write allocates.
     juce::uint8 storedModules = maxSize, storedParams = maxSize;
     juce::uint8 shapeModules = maxSize, shapeParams = maxSize;
+    juce::uint16 releasedCells = 0;
 };
 
 /** One patch's parameter grid and its name: grid[m][p] is parameter p of module m; grid[m][0] is

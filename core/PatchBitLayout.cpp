@@ -234,11 +234,18 @@ void rawToEditBuf (const RawPatchBlock& raw, EditBuf& editBuf, int modelId)
     const int size = l->rawPatch;
     const int perModule = fieldsPerModuleOfId (modelId);
 
-    for (int i = 0, pos = 0; i < l->patchFields; ++i)
+    // Field i is cell [i / perModule][i % perModule], walked without a division per field.
+    for (int i = 0, pos = 0, m = 0, p = 0; i < l->patchFields; ++i)
     {
         const int w = l->patchWidths[i];
-        editBuf.grid[i / perModule][i % perModule] = (int) readBits (raw.data(), size, pos, w);
+        editBuf.grid[m][p] = (int) readBits (raw.data(), size, pos, w);
         pos += w;
+
+        if (++p == perModule)
+        {
+            p = 0;
+            ++m;
+        }
     }
 
     juce::juce_wchar chars[kMaxNameLength] {};
@@ -264,12 +271,17 @@ void editBufToRaw (const EditBuf& editBuf, int modelId, RawPatchBlock& raw)
 
     const int perModule = fieldsPerModuleOfId (modelId);
 
-    for (int i = 0, pos = 0; i < l->patchFields; ++i)
+    for (int i = 0, pos = 0, m = 0, p = 0; i < l->patchFields; ++i)
     {
         const int w = l->patchWidths[i];
-        writeBits (raw.data(), l->rawPatch, pos, w,
-                   (juce::uint32) editBuf.grid[i / perModule][i % perModule]);
+        writeBits (raw.data(), l->rawPatch, pos, w, (juce::uint32) editBuf.grid[m][p]);
         pos += w;
+
+        if (++p == perModule)
+        {
+            p = 0;
+            ++m;
+        }
     }
 
     auto p = editBuf.name.getCharPointer();
