@@ -1,5 +1,6 @@
 #include "core/CatalogueAccessors.h"
 
+#include "core/EditBuf.h"
 #include "core/ModuleNameLoader.h"
 #include "core/base/ModelTables.h"
 
@@ -62,12 +63,11 @@ int typeIndexOfEffectR9 (int effectNumber)   { return typeIndexOfEffect (kModelR
 int effectNumberOfTypeR6v2 (int typeIndex)   { return effectNumberOfType (kModelR6Q, typeIndex); }
 int typeIndexOfEffectR6v2 (int effectNumber) { return typeIndexOfEffect (kModelR6Q, effectNumber); }
 
-int typeIndexOfModule (const int* grid, int module, juce::uint32 modelFlags)
+namespace
 {
-    if (grid == nullptr || ! juce::isPositiveAndBelow (module, 32))
-        return -1;
-
-    const int effectNumber = grid[module * 32 + 1];
+/** The catalogue type index of a module's effect-number cell, by model. */
+int typeIndexOfEffectCell (int effectNumber, juce::uint32 modelFlags)
+{
     if ((modelFlags & kModelsR4) != 0)
         return effectNumber;                     // the R4 family stores catalogue indexes
     if ((modelFlags & kModelR6) != 0)
@@ -81,9 +81,27 @@ int typeIndexOfModule (const int* grid, int module, juce::uint32 modelFlags)
     return -1;
 }
 
+} // namespace
+
+int typeIndexOfModule (const int* grid, int module, juce::uint32 modelFlags)
+{
+    if (grid == nullptr || ! juce::isPositiveAndBelow (module, 32))
+        return -1;
+
+    return typeIndexOfEffectCell (grid[module * 32 + 1], modelFlags);
+}
+
 int typeIndexOfModule (const int (&grid)[32][32], int module, juce::uint32 modelFlags)
 {
     return typeIndexOfModule (&grid[0][0], module, modelFlags);
+}
+
+int typeIndexOfModule (const EditGrid& grid, int module, juce::uint32 modelFlags)
+{
+    if (! juce::isPositiveAndBelow (module, EditGrid::maxSize))
+        return -1;
+
+    return typeIndexOfEffectCell (grid[module][1], modelFlags);
 }
 
 int thruEffectNumberOfModel (juce::uint32 modelFlags)

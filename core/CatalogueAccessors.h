@@ -8,6 +8,7 @@
 // once the catalogues are loaded (they are only read after start-up).
 namespace T913
 {
+class EditGrid;
 class ModuleNameLoader;
 
 /** The catalogue of a model family; first match: 0x001 or 0x002 R4, 0x004 R6, 0x038 R4,
@@ -40,6 +41,9 @@ int typeIndexOfModule (const int (&grid)[32][32], int module, juce::uint32 model
 
 /** As above over a row-major 32 x 32 grid; a null grid gives -1. */
 int typeIndexOfModule (const int* grid, int module, juce::uint32 modelFlags);
+
+/** As above over a patch's grid. */
+int typeIndexOfModule (const EditGrid& grid, int module, juce::uint32 modelFlags);
 
 /** Effect number of the type flagged "IsTHRU" in the R9 catalogue (bit 0x080) or the R6v2-family
     catalogue (mask 0x300); 0 for other models. -1 when that catalogue flags no type. */

@@ -245,22 +245,220 @@ void XmlStreamRecordWriter::writeEscaped (const juce::String& value)
 }
 
 //==============================================================================
+
+int& EditGrid::spareCell() noexcept
+{
+    // One per thread: grids are written on the MIDI input threads and the message thread alike.
+    static thread_local int spare = 0;
+    spare = 0;
+    return spare;
+}
+
+EditGrid::EditGrid (const EditGrid& other)
+    : storedModules (other.storedModules), storedParams (other.storedParams),
+      shapeModules (other.shapeModules), shapeParams (other.shapeParams)
+{
+    if (other.cells != nullptr)
+    {
+        const auto n = (size_t) storedModules * storedParams;
+        cells.reset (new int[n]);
+        std::memcpy (cells.get(), other.cells.get(), n * sizeof (int));
+    }
+}
+
+EditGrid& EditGrid::operator= (const EditGrid& other)
+{
+    if (this != &other)
+    {
+        shapeModules = other.shapeModules;
+        shapeParams = other.shapeParams;
+        assignCells (other);
+    }
+
+    return *this;
+}
+
+void EditGrid::assignCells (const EditGrid& other)
+{
+    // Into the storage there is whenever it holds other's cells: a shared buffer's storage is
+    // replaced only when it has to grow.
+    if (cells != nullptr && storedModules >= other.getStoredModules() && storedParams >= other.getStoredParams())
+    {
+        if (storedModules == other.getStoredModules() && storedParams == other.getStoredParams())
+        {
+            std::memcpy (cells.get(), other.cells.get(), (size_t) storedModules * storedParams * sizeof (int));
+            return;
+        }
+
+        std::fill (cells.get(), cells.get() + storedModules * storedParams, 0);
+
+        for (int m = 0; m < other.getStoredModules(); ++m)
+            std::copy (other.cells.get() + m * other.storedParams, other.cells.get() + (m + 1) * other.storedParams,
+                       cells.get() + m * storedParams);
+        return;
+    }
+
+    if (other.cells == nullptr)
+    {
+        cells.reset();
+        storedModules = shapeModules;
+        storedParams = shapeParams;
+        return;
+    }
+
+    cells.reset (new int[(size_t) other.storedModules * other.storedParams]);
+    storedModules = other.storedModules;
+    storedParams = other.storedParams;
+    std::memcpy (cells.get(), other.cells.get(), (size_t) storedModules * storedParams * sizeof (int));
+
+    // The storage covers the shape (other's shape may be larger than what it stores).
+    if (storedModules < shapeModules || storedParams < shapeParams)
+        restore (juce::jmax (storedModules, shapeModules), juce::jmax (storedParams, shapeParams));
+}
+
+bool EditGrid::operator== (const EditGrid& other) const noexcept
+{
+    const int modules = juce::jmax (getStoredModules(), other.getStoredModules());
+    const int params = juce::jmax (getStoredParams(), other.getStoredParams());
+
+    if (getStoredModules() == other.getStoredModules() && getStoredParams() == other.getStoredParams())
+        return modules * params == 0
+            || std::memcmp (cells.get(), other.cells.get(), (size_t) modules * params * sizeof (int)) == 0;
+
+    for (int m = 0; m < modules; ++m)
+        for (int p = 0; p < params; ++p)
+            if (getCell (m, p) != other.getCell (m, p))
+                return false;
+
+    return true;
+}
+
+void EditGrid::allocate()
+{
+    storedModules = shapeModules;
+    storedParams = shapeParams;
+    const auto n = (size_t) shapeModules * shapeParams;
+
+    if (n > 0 && released != nullptr && releasedCells == n)
+    {
+        cells = std::move (released);
+        std::fill (cells.get(), cells.get() + n, 0);
+    }
+    else if (n > 0)
+    {
+        cells.reset (new int[n] {});
+    }
+
+    released.reset();
+}
+
+void EditGrid::restore (int modules, int params)
+{
+    std::unique_ptr<int[]> next;
+
+    if (modules > 0 && params > 0)
+    {
+        next.reset (new int[(size_t) modules * params] {});
+
+        const int keptModules = juce::jmin (modules, getStoredModules());
+        const int keptParams = juce::jmin (params, getStoredParams());
+
+        for (int m = 0; m < keptModules; ++m)
+            std::copy (cells.get() + m * storedParams, cells.get() + m * storedParams + keptParams, next.get() + m * params);
+    }
+
+    cells = std::move (next);
+    storedModules = (juce::uint8) modules;
+    storedParams = (juce::uint8) params;
+}
+
+bool EditGrid::isZeroOutside (int modules, int params) const noexcept
+{
+    for (int m = 0; m < getStoredModules(); ++m)
+        for (int p = (m < modules ? params : 0); p < storedParams; ++p)
+            if (cells[(size_t) (m * storedParams + p)] != 0)
+                return false;
+
+    return true;
+}
+
+bool EditGrid::setCell (int module, int param, int value)
+{
+    if (! juce::isPositiveAndBelow (module, maxSize) || ! juce::isPositiveAndBelow (param, maxSize))
+        return false;
+
+    if (cells == nullptr)
+        allocate();
+
+    if (module >= getStoredModules() || param >= getStoredParams())
+        restore (juce::jmax (module + 1, getStoredModules(), (int) shapeModules),
+                 juce::jmax (param + 1, getStoredParams(), (int) shapeParams));
+
+    cells[(size_t) (module * storedParams + param)] = value;
+    return true;
+}
+
+void EditGrid::copyCellsFrom (const EditGrid& other)
+{
+    if (this != &other)
+        assignCells (other);
+}
+
+void EditGrid::setShape (int modules, int params)
+{
+    modules = juce::jlimit (0, maxSize, modules);
+    params = juce::jlimit (0, maxSize, params);
+
+    if (modules == shapeModules && params == shapeParams)
+        return;
+
+    shapeModules = (juce::uint8) modules;
+    shapeParams = (juce::uint8) params;
+
+    if (cells == nullptr)
+    {
+        storedModules = shapeModules;
+        storedParams = shapeParams;
+        return;
+    }
+
+    // Grown to cover the shape; shrunk to it only when nothing outside it would be lost.
+    if (isZeroOutside (modules, params))
+        restore (modules, params);
+    else if (storedModules < modules || storedParams < params)
+        restore (juce::jmax (modules, (int) storedModules), juce::jmax (params, (int) storedParams));
+}
+
+void EditGrid::clear() noexcept
+{
+    // A buffer cleared to be filled again (a received dump) takes its storage back on the first
+    // write instead of a new allocation.
+    if (cells != nullptr)
+    {
+        releasedCells = (juce::uint16) (storedModules * storedParams);
+        released = std::move (cells);
+    }
+
+    cells.reset();
+    storedModules = storedParams = shapeModules = shapeParams = maxSize;
+}
+
+//==============================================================================
 EditBuf::EditBuf()
 {
     clear();
 }
 
 EditBuf::EditBuf (const EditBuf& other)
-    : name (other.name), moduleCount (other.moduleCount), paramCount (other.paramCount)
+    : grid (other.grid), name (other.name), moduleCount (other.moduleCount), paramCount (other.paramCount)
 {
-    std::memcpy (grid, other.grid, sizeof (grid));
 }
 
 EditBuf& EditBuf::operator= (const EditBuf& other)
 {
     if (this != &other)
     {
-        std::memcpy (grid, other.grid, sizeof (grid));
+        grid = other.grid;
         name = other.name;
         moduleCount = other.moduleCount;
         paramCount = other.paramCount;
@@ -274,7 +472,7 @@ bool EditBuf::operator== (const EditBuf& other) const noexcept
     return name == other.name
         && moduleCount == other.moduleCount
         && paramCount == other.paramCount
-        && std::memcmp (grid, other.grid, sizeof (grid)) == 0;
+        && grid == other.grid;
 }
 
 void EditBuf::clear()
@@ -282,7 +480,7 @@ void EditBuf::clear()
     moduleCount = gridSize;
     paramCount = gridSize;
     name.clear();
-    std::memset (grid, 0, sizeof (grid));
+    grid.clear();
 }
 
 bool EditBuf::load (const juce::XmlElement* element)
@@ -298,7 +496,8 @@ bool EditBuf::load (const juce::XmlElement* element)
     bool moduleSeen[gridSize] {};
 
     for (int m = 0; m < modules; ++m)
-        std::fill (grid[m], grid[m] + params, 0);
+        for (int p = 0; p < params; ++p)
+            grid[m][p] = 0;
 
     for (auto* moduleElement : element->getChildIterator())
     {
@@ -352,18 +551,14 @@ void EditBuf::writeTo (RecordXmlWriter& writer) const
     }
 }
 
-bool EditBuf::setCell (int module, int param, int value) noexcept
+bool EditBuf::setCell (int module, int param, int value)
 {
-    if (! isCellInGrid (module, param))
-        return false;
-
-    grid[module][param] = value;
-    return true;
+    return grid.setCell (module, param, value);
 }
 
 int EditBuf::getCell (int module, int param) const noexcept
 {
-    return isCellInGrid (module, param) ? grid[module][param] : 0;
+    return grid.getCell (module, param);
 }
 
 bool EditBuf::setCellLocked (int module, int param, int value)
@@ -378,9 +573,10 @@ void EditBuf::setNameLocked (const juce::String& newName)
     name = newName;
 }
 
-void EditBuf::setGridSize (int modules, int params) noexcept
+void EditBuf::setGridSize (int modules, int params)
 {
     moduleCount = juce::jlimit (0, gridSize, modules);
     paramCount = juce::jlimit (0, gridSize, params);
+    grid.setShape (moduleCount, paramCount);
 }
 } // namespace T913

@@ -205,13 +205,14 @@ int gridParamsOfModelId (int modelId) noexcept
     return row != nullptr ? row->gridParams : EditBuf::gridSize;
 }
 
-void boundCellsToFields (int (&grid)[EditBuf::gridSize][EditBuf::gridSize], int modelId) noexcept
+void boundCellsToFields (EditGrid& grid, int modelId) noexcept
 {
     const int perModule = layoutOfId (modelId) != nullptr ? fieldsPerModuleOfId (modelId) : 0;
 
-    for (int m = 0; m < EditBuf::gridSize; ++m)
+    // A cell the grid does not store is 0, which every bound keeps.
+    for (int m = 0; m < grid.getStoredModules(); ++m)
     {
-        for (int p = 0; p < EditBuf::gridSize; ++p)
+        for (int p = 0; p < grid.getStoredParams(); ++p)
         {
             const int width = p < perModule ? patchFieldWidth (modelId, m * perModule + p) : 0;
             grid[m][p] = width > 0 ? juce::jlimit (0, (1 << width) - 1, grid[m][p])
@@ -233,11 +234,18 @@ void rawToEditBuf (const RawPatchBlock& raw, EditBuf& editBuf, int modelId)
     const int size = l->rawPatch;
     const int perModule = fieldsPerModuleOfId (modelId);
 
-    for (int i = 0, pos = 0; i < l->patchFields; ++i)
+    // Field i is cell [i / perModule][i % perModule], walked without a division per field.
+    for (int i = 0, pos = 0, m = 0, p = 0; i < l->patchFields; ++i)
     {
         const int w = l->patchWidths[i];
-        editBuf.grid[i / perModule][i % perModule] = (int) readBits (raw.data(), size, pos, w);
+        editBuf.grid[m][p] = (int) readBits (raw.data(), size, pos, w);
         pos += w;
+
+        if (++p == perModule)
+        {
+            p = 0;
+            ++m;
+        }
     }
 
     juce::juce_wchar chars[kMaxNameLength] {};
@@ -263,12 +271,17 @@ void editBufToRaw (const EditBuf& editBuf, int modelId, RawPatchBlock& raw)
 
     const int perModule = fieldsPerModuleOfId (modelId);
 
-    for (int i = 0, pos = 0; i < l->patchFields; ++i)
+    for (int i = 0, pos = 0, m = 0, p = 0; i < l->patchFields; ++i)
     {
         const int w = l->patchWidths[i];
-        writeBits (raw.data(), l->rawPatch, pos, w,
-                   (juce::uint32) editBuf.grid[i / perModule][i % perModule]);
+        writeBits (raw.data(), l->rawPatch, pos, w, (juce::uint32) editBuf.grid[m][p]);
         pos += w;
+
+        if (++p == perModule)
+        {
+            p = 0;
+            ++m;
+        }
     }
 
     auto p = editBuf.name.getCharPointer();

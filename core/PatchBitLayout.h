@@ -70,7 +70,7 @@ constexpr int kWidestCellValue = 0xFFFF;
 /** Bounds every cell of the grid to what the model's patch layout can hold: a cell with a field
     of w bits to 0 .. 2^w - 1, every other cell (an unknown identifier's included) to
     +- kWidestCellValue. For cells read from files, before any conversion or mapping uses them. */
-void boundCellsToFields (int (&grid)[EditBuf::gridSize][EditBuf::gridSize], int modelId) noexcept;
+void boundCellsToFields (EditGrid& grid, int modelId) noexcept;
 
 /** Clears the buffer, gives it the model's grid counts, then reads the model's bit fields and
     the name from the raw block (one character per byte up to the first zero). */

@@ -84,7 +84,7 @@ int clampTime (int value, int keep, int gapEnd, int gapValue, int shift, int cap
     return juce::jmin (cap, value - shift);
 }
 
-void clampTimesR6ToR6v2 (int (&row)[EditBuf::gridSize])
+void clampTimesR6ToR6v2 (EditGrid::Row row)
 {
     int& p2 = row[2];
     int& p3 = row[3];
@@ -118,7 +118,7 @@ void clampTimesR6ToR6v2 (int (&row)[EditBuf::gridSize])
 /** The R6's pedal target (a module code only) for the newer models. For an effect module the
     parameter is matched by the name of the R6 type's first pedal-assignable parameter; `pedalMin`
     and `pedalMax` change when the R6 type has none. */
-int mapPedalTargetR6 (int code, juce::uint32 targetFlags, const Grid& source, const Grid& destination,
+int mapPedalTargetR6 (int code, juce::uint32 targetFlags, const Grid& source, const EditGrid& destination,
                       int& pedalMin, int& pedalMax)
 {
     const bool toR9 = (targetFlags & kModelR9) != 0;
@@ -174,7 +174,7 @@ int mapPedalTargetR6 (int code, juce::uint32 targetFlags, const Grid& source, co
     return ((code * 16) & 0xFF) | (param & 0x0F);
 }
 
-void setFurtherR9Cells (Grid& d)
+void setFurtherR9Cells (EditGrid& d)
 {
     for (int p = 2; p <= 7; ++p)
         d[10][p] = 0;

@@ -50,6 +50,13 @@ void PatchData::setOwner (PatchSet* newOwner, int newIndex)
     index = newIndex;
 }
 
+void PatchData::setOwner (PatchSet* newOwner, const juce::WeakReference<PatchSet>& newLiveOwner, int newIndex)
+{
+    owner = newOwner;
+    liveOwner = newLiveOwner;
+    index = newIndex;
+}
+
 namespace
 {
 /** Reads the grid's "Module%d/Prm%d" cells below the element for the cells inside the buffer's
@@ -229,7 +236,7 @@ void copyEditBufLocked (const EditBuf& source, EditBuf& target)
     // locked in one order.
     const ScopedEditBufPairLock hold (source, target);
 
-    std::memcpy (target.grid, source.grid, sizeof (target.grid));
+    target.grid.copyCellsFrom (source.grid);
     target.name = source.name;
 }
 

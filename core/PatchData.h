@@ -62,6 +62,8 @@ public:
     PatchSet* getLiveOwner() const noexcept;
     /** Owner and index in one step (the group does this for every slot it creates or loads). */
     void setOwner (PatchSet* newOwner, int newIndex);
+    /** As above with the owner's weak reference given (the owner may be gone already). */
+    void setOwner (PatchSet* newOwner, const juce::WeakReference<PatchSet>& newLiveOwner, int newIndex);
 
     EditBuf editBuf;
     bool fromPatchFile = false;

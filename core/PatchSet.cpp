@@ -10,7 +10,7 @@
 namespace T913
 {
 PatchSet::PatchSet (juce::uint32 flags)
-    : patches ((size_t) juce::jmax (0, patchCountOfModel (flags))),
+    : numSlots (juce::jmax (0, patchCountOfModel (flags))),
       count (patchCountOfModel (flags)),
       modelFlags (flags)
 {
@@ -30,12 +30,32 @@ PatchSet& PatchSet::operator= (const PatchSet& other)
         filePath = other.filePath;
         presetArea = other.presetArea;
         fileStamp = other.fileStamp;
-        // The whole slot array, not only the count in use: reset() and the writer address every
-        // slot of the model.
-        patches = other.patches;
         count = other.count;
         modelFlags = other.modelFlags;
         state = createPatchStateOfModel (other.modelFlags);
+
+        // The whole slot array, not only the count in use: reset() and the writer address every
+        // slot of the model. A made slot keeps its address; one the source has not made stays
+        // unmade unless this set had made it.
+        numSlots = other.numSlots;
+        const auto made = juce::jmin (patches.size(), (size_t) numSlots);
+        patches.resize (juce::jmax (made, other.patches.size()));
+
+        for (size_t i = 0; i < patches.size(); ++i)
+        {
+            auto& mine = patches[i];
+            const auto* theirs = i < other.patches.size() ? other.patches[i].get() : nullptr;
+
+            if (theirs != nullptr && mine != nullptr)
+                *mine = *theirs;
+            else if (theirs != nullptr)
+                mine = std::make_unique<PatchData> (*theirs);
+            else if (mine != nullptr)
+                *mine = other.initialPatchAt ((int) i);
+        }
+
+        slotOwner = other.slotOwner;
+        liveSlotOwner = other.liveSlotOwner;
     }
 
     return *this;
@@ -50,8 +70,26 @@ bool PatchSet::operator== (const PatchSet& other) const
         return false;
 
     for (int i = 0; i < count; ++i)
-        if (patches[(size_t) i] != other.patches[(size_t) i])
+    {
+        const bool mineMade = isSlotMade (i), theirsMade = other.isSlotMade (i);
+
+        if (mineMade && theirsMade)
+        {
+            if (*patches[(size_t) i] != *other.patches[(size_t) i])
+                return false;
+        }
+        else if (mineMade || theirsMade)
+        {
+            if ((mineMade ? *patches[(size_t) i] : initialPatchAt (i))
+                != (theirsMade ? *other.patches[(size_t) i] : other.initialPatchAt (i)))
+                return false;
+        }
+        else if (slotOwner != other.slotOwner)
+        {
+            // Two initial patches of one model differ by their owner alone.
             return false;
+        }
+    }
 
     return true;
 }
@@ -60,18 +98,60 @@ void PatchSet::reset()
 {
     createPatchStateFor (modelFlags, *this);
     name.clear();
+    slotOwner = this;
+    liveSlotOwner = this;
 
-    for (int i = 0; i < getNumSlots(); ++i)
+    // The slots made keep their addresses; the others are made as the initial patch when reached.
+    for (size_t i = 0; i < patches.size(); ++i)
     {
-        auto& patch = patches[(size_t) i];
+        if (auto& patch = patches[i])
+        {
+            if (state != nullptr)
+                state->initPatch (*patch);
 
-        if (state != nullptr)
-            state->initPatch (patch);
-
-        patch.setOwner (this, i);
+            patch->setOwner (this, (int) i);
+        }
     }
 
     filePath.clear();
+}
+
+bool PatchSet::isSlotMade (int slotIndex) const noexcept
+{
+    return juce::isPositiveAndBelow (slotIndex, (int) patches.size()) && patches[(size_t) slotIndex] != nullptr;
+}
+
+PatchData PatchSet::initialPatchAt (int slotIndex) const
+{
+    PatchData patch;
+    makeInitialPatch (patch, slotIndex);
+    return patch;
+}
+
+void PatchSet::makeInitialPatch (PatchData& patch, int slotIndex) const
+{
+    if (state != nullptr)
+        state->initPatch (patch);
+
+    patch.setOwner (slotOwner, liveSlotOwner, slotIndex);
+}
+
+PatchData& PatchSet::slot (int slotIndex) const
+{
+    jassert (juce::isPositiveAndBelow (slotIndex, numSlots));
+
+    if ((size_t) slotIndex >= patches.size())
+        patches.resize ((size_t) slotIndex + 1);
+
+    auto& patch = patches[(size_t) slotIndex];
+
+    if (patch == nullptr)
+    {
+        patch = std::make_unique<PatchData>();
+        makeInitialPatch (*patch, slotIndex);
+    }
+
+    return *patch;
 }
 
 bool PatchSet::load (const juce::XmlElement* element)
@@ -142,7 +222,7 @@ bool PatchSet::loadPatchFile (const juce::String& path, int slotIndex)
     if (! file.existsAsFile())
         return false;
 
-    auto& patch = patches[(size_t) slotIndex];
+    auto& patch = slot (slotIndex);
     return readRecordFile (file, [&patch] (const auto& root)
     {
         return patch.loadSinglePatchFrom (root);
@@ -174,7 +254,7 @@ void PatchSet::collectPatchesUsingType (juce::Array<PatchData>& out, int module,
 void PatchSet::setVersionOfAllPatches (const juce::String& version)
 {
     for (int i = 0; i < count; ++i)
-        patches[(size_t) i].version = version;
+        slot (i).version = version;
 }
 
 void PatchSet::createPatchStateFor (juce::uint32 flags, PatchSet& set)
@@ -190,12 +270,12 @@ void PatchSet::setCount (int newCount) noexcept
 
 PatchData* PatchSet::getPatch (int slotIndex) noexcept
 {
-    return juce::isPositiveAndBelow (slotIndex, getNumSlots()) ? &patches[(size_t) slotIndex] : nullptr;
+    return juce::isPositiveAndBelow (slotIndex, getNumSlots()) ? &slot (slotIndex) : nullptr;
 }
 
 const PatchData* PatchSet::getPatch (int slotIndex) const noexcept
 {
-    return juce::isPositiveAndBelow (slotIndex, getNumSlots()) ? &patches[(size_t) slotIndex] : nullptr;
+    return juce::isPositiveAndBelow (slotIndex, getNumSlots()) ? &slot (slotIndex) : nullptr;
 }
 
 juce::String patchNumberLabel (bool presetForm, const PatchSet* set, int index)

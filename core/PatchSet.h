@@ -16,8 +16,13 @@ class PatchState;
     (100, or 297 for the R9). Everything model-specific is delegated to the group's own
     PatchState strategy (null for flags of no model).
 
+    A slot costs nothing until it is first reached: getPatch (also the const one) makes it then,
+    the model's initial patch at its index, as reset() would have made it. A slot's patch keeps
+    its address for the set's life.
+
     A value type (deep copy, equality by value); the copy's patches keep their source's owner and
-    index. Not thread-safe; message thread.
+    index. Not thread-safe: one thread at a time (a group may be built on a worker thread and then
+    handed to the message thread), message thread once it is shown.
 */
 class PatchSet : public UserData
 {
@@ -76,10 +81,10 @@ public:
     /** Patches in use (at most getNumSlots()). */
     int getCount() const noexcept                   { return count; }
     void setCount (int newCount) noexcept;
-    /** Slots allocated: the model's patch count. */
-    int getNumSlots() const noexcept                { return (int) patches.size(); }
+    /** Slots of the group: the model's patch count. */
+    int getNumSlots() const noexcept                { return numSlots; }
 
-    /** The patch in a slot, or null outside 0 below getNumSlots(). */
+    /** The patch in a slot (made on first use), or null outside 0 below getNumSlots(). */
     PatchData* getPatch (int slotIndex) noexcept;
     const PatchData* getPatch (int slotIndex) const noexcept;
 
@@ -93,7 +98,23 @@ public:
     int presetArea = 0;
 
 private:
-    std::vector<PatchData> patches;
+    /** The slot's patch, made when it does not exist yet; index within 0 below numSlots. */
+    PatchData& slot (int slotIndex) const;
+    /** The patch an unmade slot stands for. */
+    PatchData initialPatchAt (int slotIndex) const;
+    /** Makes `patch` the patch an unmade slot stands for. */
+    void makeInitialPatch (PatchData& patch, int slotIndex) const;
+    /** Whether a slot's patch exists. */
+    bool isSlotMade (int slotIndex) const noexcept;
+
+    /** The slots made so far, up to the highest one reached; an empty pointer is a slot not
+        reached yet. Made from const getPatch too, hence mutable. */
+    mutable std::vector<std::unique_ptr<PatchData>> patches;
+    int numSlots = 0;
+    /** The owner a slot gets when it is made: this set, or, in a copy, the owner its source's
+        slots had (as a copy of the made slot would have). */
+    PatchSet* slotOwner = nullptr;
+    juce::WeakReference<PatchSet> liveSlotOwner;
     /** The own file as the last read or write of it left it; size -1 before either. */
     platform::FileStamp fileStamp;
     int count = 0;

@@ -42,7 +42,8 @@ void PatchStateR6::collectPatchesUsingType (const PatchSet& set, juce::Array<Pat
             if (buf.grid[m][0] == 1 && buf.grid[m][1] == effectNumber)
             {
                 auto copy = patch;
-                std::copy (buf.grid[m], buf.grid[m] + EditBuf::gridSize, copy.editBuf.grid[0]);
+                for (int p = 0; p < EditBuf::gridSize; ++p)
+                    copy.editBuf.grid[0][p] = buf.grid[m][p];
                 out.add (copy);
             }
             else if (edited)

@@ -329,11 +329,13 @@ void FxChainT913::swapRecords (int a, int b, int words)
         || ! juce::isPositiveAndBelow (b, EditBuf::gridSize))
         return;
     const int n = juce::jlimit (0, EditBuf::gridSize, words);
-    int temp[EditBuf::gridSize] {};
     const juce::ScopedLock hold (buffer->lock);
-    std::copy (buffer->grid[a], buffer->grid[a] + n, temp);
-    std::copy (buffer->grid[b], buffer->grid[b] + n, buffer->grid[a]);
-    std::copy (temp, temp + n, buffer->grid[b]);
+    for (int i = 0; i < n; ++i)
+    {
+        const int kept = buffer->grid[a][i];
+        buffer->grid[a][i] = buffer->grid[b][i];
+        buffer->grid[b][i] = kept;
+    }
 }
 
 void FxChainT913::addAssignTarget (const juce::String& text, int module, int param)

@@ -24,9 +24,9 @@ EditBuf initialPatchOf (juce::uint32 flags, int modelId)
     else
         patch.editBuf.setGridSize (gridModulesOfModelId (modelId), gridParamsOfModelId (modelId));
 
-    for (auto& row : patch.editBuf.grid)
-        for (auto& cell : row)
-            cell = juce::jmax (0, cell);
+    for (int m = 0; m < EditBuf::gridSize; ++m)
+        for (int p = 0; p < EditBuf::gridSize; ++p)
+            patch.editBuf.grid[m][p] = juce::jmax (0, patch.editBuf.grid[m][p]);
     return patch.editBuf;
 }
 

@@ -59,7 +59,7 @@ void copyGridLocked (const EditBuf& source, EditBuf& target)
     if (&source == &target)
         return;
     const ScopedEditBufPairLock hold (source, target);
-    std::memcpy (target.grid, source.grid, sizeof (target.grid));
+    target.grid.copyCellsFrom (source.grid);
 }
 
 void report (const char* key, const juce::String& logLine)

@@ -104,10 +104,10 @@ TEST_F (ConversionTest, AConvertedPatchKeepsItsNameAndNothingStale)
 {
     auto destination = patchOf (kModelR9);
     destination.editBuf.name = "Keep Me";
-    for (auto& row : destination.editBuf.grid)
-        for (auto& cell : row)
-            cell = 999;
     destination.editBuf.setGridSize (32, 32);
+    for (int m = 0; m < EditBuf::gridSize; ++m)
+        for (int p = 0; p < EditBuf::gridSize; ++p)
+            destination.editBuf.grid[m][p] = 999;
 
     auto source = patchOf (kModelR6);
     source.editBuf.name = "Source";

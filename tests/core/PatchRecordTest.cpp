@@ -10,9 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace T913;
 
@@ -28,6 +33,14 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
 juce::String documentOf (juce::XmlElement& element)
 {
     return element.toString (juce::XmlElement::TextFormat().withoutHeader().singleLine());
+}
+
+/** Heap bytes in use after `make` minus before (what it made and kept). */
+double heapGrowthOf (const std::function<void()>& make)
+{
+    const auto before = (double) ::mallinfo2().uordblks;
+    make();
+    return (double) ::mallinfo2().uordblks - before;
 }
 } // namespace
 
@@ -96,6 +109,114 @@ TEST (EditBufTest, CellSettersAreBoundedAndCopiesAreDeep)
     EXPECT_NE (copy, buf);
     buf = copy;
     EXPECT_EQ (buf.grid[31][31], 6);
+}
+
+struct GridSizeCase
+{
+    const char* name;
+    juce::uint32 flags;
+    int modules, params;
+};
+
+void PrintTo (const GridSizeCase& c, std::ostream* os)   { *os << c.name; }
+
+class PatchGridStorage : public ::testing::TestWithParam<GridSizeCase> {};
+
+TEST_P (PatchGridStorage, HoldsTheCellsOfItsModelOnly)
+{
+    const auto& c = GetParam();
+    PatchData patch;
+    EXPECT_EQ (patch.editBuf.grid.getStoredModules(), 0) << "a grid of zeros holds nothing";
+    createPatchStateOfModel (c.flags)->initPatch (patch);
+    EXPECT_EQ (patch.editBuf.moduleCount, c.modules);
+    EXPECT_EQ (patch.editBuf.grid.getStoredModules(), c.modules);
+    EXPECT_EQ (patch.editBuf.grid.getStoredParams(), c.params);
+
+    // Outside the model's grid a cell reads 0 and a write through grid[m][p] changes nothing.
+    const auto before = patch;
+    patch.editBuf.grid[c.modules][0] = 7;
+    patch.editBuf.grid[0][c.params] = 7;
+    patch.editBuf.grid[-1][0] = 7;
+    patch.editBuf.grid[0][32] = 7;
+    EXPECT_EQ (patch, before);
+    EXPECT_EQ (patch.editBuf.grid[c.modules][0], 0);
+    EXPECT_EQ (std::as_const (patch.editBuf.grid)[40][0], 0);
+
+    // setCell keeps its meaning: any cell of 32 x 32, which the grid then stores.
+    EXPECT_TRUE (patch.editBuf.setCell (31, 31, 9));
+    EXPECT_EQ (patch.editBuf.grid[31][31], 9);
+    EXPECT_EQ (patch.editBuf.grid[c.modules - 1][1], before.editBuf.grid[c.modules - 1][1]);
+    EXPECT_NE (patch, before);
+}
+
+INSTANTIATE_TEST_SUITE_P (Models, PatchGridStorage, ::testing::Values (
+    GridSizeCase { "R4Ko", kModelR4Ko, 13, 8 },
+    GridSizeCase { "R6", kModelR6, 5, 11 },
+    GridSizeCase { "L6", kModelL6, 5, 11 },
+    GridSizeCase { "R9", kModelR9, 12, 11 },
+    GridSizeCase { "R6v2", kModelR6v2, 8, 11 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (EditBufTest, ChangingTheCountsKeepsEveryCellAsAFullGridWould)
+{
+    EditBuf buf;
+    buf.setGridSize (12, 11);
+    buf.grid[11][10] = 3;
+    buf.grid[2][2] = 4;
+
+    // Smaller counts: the cells outside stay (EditBuf::load keeps them) and come back.
+    buf.setGridSize (5, 11);
+    EXPECT_EQ (buf.grid[11][10], 3);
+    buf.setGridSize (13, 8);
+    EXPECT_EQ (buf.grid[11][10], 3);
+    EXPECT_EQ (buf.grid[12][7], 0);
+    buf.grid[12][7] = 5;
+    EXPECT_EQ (buf.grid[12][7], 5) << "the storage grows to the counts";
+
+    // Nothing but zeros outside the counts: the storage shrinks to them.
+    buf.grid[11][10] = 0;
+    buf.grid[12][7] = 0;
+    buf.setGridSize (5, 3);
+    EXPECT_EQ (buf.grid.getStoredModules(), 5);
+    EXPECT_EQ (buf.grid.getStoredParams(), 3);
+    EXPECT_EQ (buf.grid[2][2], 4);
+
+    buf.clear();
+    EXPECT_EQ (buf.grid.getStoredModules(), 0);
+    EXPECT_EQ (buf.grid[2][2], 0);
+}
+
+TEST (EditBufTest, GridsOfOtherStorageCompareAndCopyByTheirCells)
+{
+    EditBuf small, full;
+    small.setGridSize (5, 11);
+    full.setGridSize (5, 11);
+    full.setCell (20, 20, 0);   // full's storage now reaches 21 x 21
+    small.grid[4][10] = 8;
+    full.grid[4][10] = 8;
+    EXPECT_EQ (small, full);
+    full.grid[20][20] = 1;
+    EXPECT_NE (small, full);
+    EXPECT_NE (full, small);
+
+    // The whole-buffer copy: every cell of the source, the target's counts and storage for them.
+    EditBuf target;
+    target.setGridSize (12, 11);
+    target.grid[9][3] = 6;
+    copyEditBufLocked (small, target);
+    EXPECT_EQ (target.moduleCount, 12);
+    EXPECT_EQ (target.grid[9][3], 0);
+    EXPECT_EQ (target.grid[4][10], 8);
+    target.grid[9][3] = 2;
+    EXPECT_EQ (target.grid[9][3], 2) << "a cell inside the target's counts stays writable";
+    copyEditBufLocked (full, target);
+    EXPECT_EQ (target.grid[20][20], 1);
+    EXPECT_EQ (target.grid[9][3], 0);
+
+    EditBuf empty;
+    copyEditBufLocked (empty, target);
+    EXPECT_EQ (target.grid[20][20], 0);
+    EXPECT_EQ (target.grid[4][10], 0);
 }
 
 //==============================================================================
@@ -407,6 +528,94 @@ TEST (PatchSetCopyTest, ACopyIsDeepKeepsOwnersAndNeverOverrunsItsSlots)
     EXPECT_EQ (assigned, copy);
     EXPECT_EQ (assigned.getNumSlots(), 100);
     EXPECT_EQ (assigned.getModelFlags(), kModelR6);
+}
+
+TEST (PatchSetSlotsTest, ASlotIsTheInitialPatchOwnedByTheSetWhenFirstReached)
+{
+    PatchSet set (kModelR9);
+    const PatchSet& constSet = set;
+    PatchData initial;
+    set.getState()->initPatch (initial);
+    initial.setOwner (&set, 200);
+
+    EXPECT_EQ (*constSet.getPatch (200), initial);
+    auto* slot = set.getPatch (5);
+    EXPECT_EQ (slot->getLiveOwner(), &set);
+    EXPECT_EQ (slot->index, 5);
+    EXPECT_EQ (constSet.getPatch (5), slot);
+    EXPECT_EQ (set.getNumSlots(), 297);
+    EXPECT_EQ (set.getPatch (297), nullptr);
+
+    // A slot keeps its address through later slots, reset and assignment.
+    slot->editBuf.name = "Five";
+    set.getPatch (296);
+    EXPECT_EQ (set.getPatch (5), slot);
+    set.reset();
+    EXPECT_EQ (set.getPatch (5), slot);
+    EXPECT_TRUE (slot->editBuf.name.isEmpty());
+    PatchSet other (kModelR9);
+    other.getPatch (5)->editBuf.name = "Other";
+    set = other;
+    EXPECT_EQ (set.getPatch (5), slot);
+    EXPECT_EQ (slot->editBuf.name, "Other");
+    EXPECT_EQ (slot->getOwner(), &other);
+}
+
+TEST (PatchSetSlotsTest, EqualityAndCopiesTreatSlotsNotReachedAsInitialPatches)
+{
+    auto source = std::make_unique<PatchSet> (kModelR6);
+    PatchSet untouchedCopy (*source);
+    EXPECT_EQ (untouchedCopy, *source);
+    EXPECT_NE (PatchSet (kModelR6), *source) << "their patches have other owners";
+
+    // Made on one side only: compared with the initial patch the other stands for.
+    source->getPatch (3);
+    EXPECT_EQ (untouchedCopy, *source);
+    EXPECT_EQ (*source, untouchedCopy);
+    source->getPatch (3)->editBuf.grid[0][0] = 1;
+    EXPECT_NE (untouchedCopy, *source);
+    EXPECT_NE (*source, untouchedCopy);
+
+    // A copy's slot first reached after the copy belongs to the copy's source, as it would
+    // had it been copied; the source may be gone by then.
+    PatchSet copy (*source);
+    const auto* gone = source.get();
+    source.reset();
+    EXPECT_EQ (copy.getPatch (50)->getOwner(), gone);
+    EXPECT_EQ (copy.getPatch (50)->getLiveOwner(), nullptr);
+    EXPECT_EQ (copy.getPatch (50)->index, 50);
+    EXPECT_EQ (copy.getPatch (3)->editBuf.grid[0][0], 1);
+    copy.reset();
+    EXPECT_EQ (copy.getPatch (60)->getLiveOwner(), &copy);
+}
+
+TEST (PatchSetSlotsTest, AGroupCostsTheSlotsItHasReached)
+{
+    constexpr int groups = 20;
+    std::vector<std::unique_ptr<PatchSet>> kept;
+    const auto perEmptyGroup = heapGrowthOf ([&]
+    {
+        for (int i = 0; i < groups; ++i)
+            kept.push_back (std::make_unique<PatchSet> (kModelR9));
+    }) / groups;
+    EXPECT_LT (perEmptyGroup, 8 * 1024) << "an R9 group before any slot is reached";
+
+    auto& set = *kept.front();
+    const auto perPatch = heapGrowthOf ([&]
+    {
+        for (int i = 0; i < set.getNumSlots(); ++i)
+            for (int m = 0; m < 12; ++m)
+                for (int p = 0; p < 11; ++p)
+                    set.getPatch (i)->editBuf.grid[m][p] = i + m + p;
+    }) / set.getNumSlots();
+    EXPECT_LT (perPatch, 1024) << "an R9 patch with its 12 x 11 cells";
+
+    // Patches held by value elsewhere (clipboards, searches, undo records) cost the same.
+    const auto& patch = *set.getPatch (7);
+    std::vector<PatchData> copies;
+    const auto perCopy = heapGrowthOf ([&] { copies.assign (297, patch); }) / 297;
+    EXPECT_LT (perCopy, 1024) << "a copy of an R9 patch";
+    EXPECT_EQ (copies.back(), patch);
 }
 
 TEST (PatchSetTest, FlagsOfNoModelGiveAnEmptyGroupWithoutStrategy)

@@ -181,9 +181,9 @@ TEST_F (DeviceHistory, SnapshotsAreNeverTornByAWriterOnAnotherThread)
         {
             auto& target = *current->getEditBuf();
             const juce::ScopedLock hold (target.lock);
-            for (auto& row : target.grid)
-                for (auto& cellValue : row)
-                    cellValue = v;
+            for (int m = 0; m < target.moduleCount; ++m)
+                for (int p = 0; p < target.paramCount; ++p)
+                    target.grid[m][p] = v;
         }
     });
 
@@ -193,9 +193,9 @@ TEST_F (DeviceHistory, SnapshotsAreNeverTornByAWriterOnAnotherThread)
         auto snapshot = controller->createMemento();
         ASSERT_NE (snapshot, nullptr);
         const auto buffer = snapshot->getCurrent()->copyEditBuf();
-        for (auto& row : buffer.grid)
-            for (auto cellValue : row)
-                if (cellValue != buffer.grid[0][0])
+        for (int m = 0; m < buffer.moduleCount; ++m)
+            for (int p = 0; p < buffer.paramCount; ++p)
+                if (buffer.grid[m][p] != buffer.grid[0][0])
                 {
                     ++torn;
                     break;

@@ -180,7 +180,7 @@ protected:
         const auto carried = pedal (0).getEditBuf();
         {
             const juce::ScopedLock hold (buffer->lock);
-            std::copy (&carried.grid[0][0], &carried.grid[0][0] + EditBuf::gridSize * EditBuf::gridSize, &buffer->grid[0][0]);
+            buffer->grid.copyCellsFrom (carried.grid);
         }
         chain->rebuild();
         settle();

@@ -203,8 +203,7 @@ TEST_P (InstalledMemory, WritesEachAreaAsThePatchGroupFileOfItsModel)
             const auto kept = pedal->getPatch (slot, area);
             const auto& read = group.getPatch (slot)->editBuf;
             EXPECT_EQ (read.name, kept.name) << "slot " << slot;
-            EXPECT_TRUE (std::equal (&read.grid[0][0], &read.grid[0][0] + EditBuf::gridSize * EditBuf::gridSize,
-                                     &kept.grid[0][0])) << "slot " << slot;
+            EXPECT_TRUE (read.grid == kept.grid) << "slot " << slot;
             EXPECT_EQ (group.getPatch (slot)->version, model.firmware);
         }
     }

@@ -298,7 +298,7 @@ TEST_F (LaderPatches, R6PatchesPastedIntoAnR9GroupAreConvertedForTheGroup)
     auto* pasted = set->getPatch (4);
     EXPECT_EQ (pasted->modelFlags, kModelR9);
     EXPECT_EQ (pasted->editBuf.name, "FromR6");
-    EXPECT_EQ (std::memcmp (pasted->editBuf.grid, expected.editBuf.grid, sizeof (expected.editBuf.grid)), 0);
+    EXPECT_TRUE (pasted->editBuf.grid == expected.editBuf.grid);
     EXPECT_EQ (pasted->getOwner(), set.get());
     EXPECT_EQ (onDisk (5), "AlsoR6");
 }

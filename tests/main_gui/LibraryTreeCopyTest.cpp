@@ -209,7 +209,7 @@ TEST_F (LibraryTreeCopy, PatchesCopiedIntoAnAreaAreConvertedToItsModelAndKeepIts
             PatchData expected (*from->getPatch (i));
             cmd (kConvertPatch, (int) kModelR6, (int) kModelR9, 0, &expected);
             EXPECT_EQ (p->editBuf.name, juce::String ("R6 ") + juce::String (i));
-            EXPECT_EQ (std::memcmp (p->editBuf.grid, expected.editBuf.grid, sizeof (p->editBuf.grid)), 0) << i;
+            EXPECT_TRUE (p->editBuf.grid == expected.editBuf.grid) << i;
         }
         else
         {

@@ -174,7 +174,7 @@ TEST_F (ListPatches, R6PatchesPastedIntoAnR9GroupAreConvertedForTheGroupNotForTh
     auto* pasted = set->getPatch (4);
     EXPECT_EQ (pasted->modelFlags, kModelR9);
     EXPECT_EQ (pasted->editBuf.name, "FromR6");
-    EXPECT_EQ (std::memcmp (pasted->editBuf.grid, expected.editBuf.grid, sizeof (expected.editBuf.grid)), 0);
+    EXPECT_TRUE (pasted->editBuf.grid == expected.editBuf.grid);
     EXPECT_EQ (pasted->getOwner(), set.get());
     EXPECT_EQ (pasted->index, 4);
     EXPECT_EQ (set->getPatch (5)->editBuf.name, "AlsoR6");

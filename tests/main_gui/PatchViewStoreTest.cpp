@@ -100,7 +100,7 @@ TEST_P (StoreSequence, SendsTheBufferTheNamePaddedWithBlanksAndTheStoreThenWaits
     EXPECT_EQ (sentTo (p).joinIntoString ("\n"), expected.joinIntoString ("\n"));
 
     // The slot holds the pedal's grid.
-    EXPECT_EQ (std::memcmp (set->getPatch (4)->editBuf.grid, buffer.grid, sizeof (buffer.grid)), 0);
+    EXPECT_TRUE (set->getPatch (4)->editBuf.grid == buffer.grid);
 }
 
 const StoreCase storeCases[] = {
@@ -562,7 +562,7 @@ TEST_P (UndoIntoThePedal, LoadsTheRestoredPatchOnlyForThePedalsModel)
     if (c.loaded)
     {
         EXPECT_EQ (after.name, "Restored");
-        EXPECT_EQ (std::memcmp (after.grid, group.getPatch (2)->editBuf.grid, sizeof (after.grid)), 0);
+        EXPECT_TRUE (after.grid == group.getPatch (2)->editBuf.grid);
     }
     else
     {
