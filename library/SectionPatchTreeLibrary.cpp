@@ -25,6 +25,34 @@ void SectionPatchTree::fillPCRoot (SP_TreeItem* root)
     addGroupItems (root, library);
 }
 
+bool SectionPatchTree::buildPCRootWhenRead (SP_TreeItem* root)
+{
+    if (root == nullptr || root->areChildrenBuilt())
+        return root != nullptr;
+    auto* library = getLibraryRoot();
+    if (library != nullptr && ! library->isSubtreeRead())
+    {
+        startTimer (kLibraryReadTimer, kLibraryReadPollMs);
+        return false;
+    }
+    stopTimer (kLibraryReadTimer);
+    fillPCRoot (root);
+    root->setChildrenBuilt (true);
+    root->setOpen (true);
+    return true;
+}
+
+void SectionPatchTree::libraryReadTimerFired()
+{
+    auto* library = getLibraryRoot();
+    if (library != nullptr && ! library->isSubtreeRead())
+        return;
+    stopTimer (kLibraryReadTimer);
+    // Built meanwhile by a rebuild, or the roots made anew: nothing is waiting any more.
+    if (pcRoot != nullptr && ! pcRoot->areChildrenBuilt())
+        buildPCRootWhenRead (pcRoot);
+}
+
 void SectionPatchTree::addFolderItem (juce::TreeViewItem* parent, DirectoryManager* folder)
 {
     auto* item = new SP_TreeItemDirectory (this, DirectoryManager::getFolderName (folder), folder->getFolderPath(),
