@@ -242,9 +242,10 @@ public:
     /** Adds the library's folders and groups below the PC root item. */
     void fillPCRoot (SP_TreeItem* pcRoot);
     /** The PC root's children, built on its first click or opening, and the root opened. While
-        the library's groups are still being read (the start reads them on worker threads), the
-        message loop goes on and they are built, and the root opened, once the reads are done.
-        True when they are built (the item's children-built flag). */
+        the library's groups are still being read (the start reads them on worker threads), this
+        takes them in (reading with the workers) for Timeouts::libraryReadWaitMs; a library not
+        read by then is built, and the root opened, once the reads are done, the message loop
+        going on meanwhile. True when they are built (the item's children-built flag). */
     bool buildPCRootWhenRead (SP_TreeItem* pcRoot);
     /** The wait for the library's reads: looks every kLibraryReadPollMs. */
     void libraryReadTimerFired();

@@ -1,6 +1,7 @@
 #include "library/SectionPatchTree.h"
 
 #include "core/base/ControllerCommands.h"
+#include "core/base/Timeouts.h"
 #include "core/controller/InstController.h"
 #include "core/PatchSet.h"
 #include "library/AreaNames.h"
@@ -30,7 +31,8 @@ bool SectionPatchTree::buildPCRootWhenRead (SP_TreeItem* root)
     if (root == nullptr || root->areChildrenBuilt())
         return root != nullptr;
     auto* library = getLibraryRoot();
-    if (library != nullptr && ! library->isSubtreeRead())
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, Timeouts::get().libraryReadWaitMs.load());
+    if (library != nullptr && ! library->takeSubtreeReadsUntil (deadline))
     {
         startTimer (kLibraryReadTimer, kLibraryReadPollMs);
         return false;

@@ -306,6 +306,17 @@ bool DirectoryManager::isSubtreeRead() const
     return true;
 }
 
+bool DirectoryManager::takeSubtreeReadsUntil (juce::uint32 deadlineMs) const
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    if (! areGroupsRead() && (now >= deadlineMs || ! readGroupsWithin ((int) (deadlineMs - now))))
+        return false;
+    for (auto* child : children)
+        if (! child->takeSubtreeReadsUntil (deadlineMs))
+            return false;
+    return true;
+}
+
 PatchSet* DirectoryManager::findPatchSetInTree (const juce::String& path) const
 {
     if (auto* set = findPatchSet (path))

@@ -72,6 +72,11 @@ public:
     /** True when no folder of the subtree has its groups still being read: looking at any of
         them waits for nothing. */
     bool isSubtreeRead() const;
+    /** Takes in the groups of the subtree's folders, each read here when no worker has begun it
+        and waited for until the time (juce::Time::getMillisecondCounter) reaches `deadlineMs`
+        when one has; true when the whole subtree is read. A folder read here is read whole, so
+        the deadline may pass by the read of one folder. */
+    bool takeSubtreeReadsUntil (juce::uint32 deadlineMs) const;
 
     /** This folder or the first of the subtree (depth first, pre-order) whose path is `path`. */
     DirectoryManager* findFolder (const juce::String& path);

@@ -36,6 +36,10 @@ public:
         Call once; the owner's thread. */
     void takeGroups (juce::OwnedArray<PatchSet>& into);
 
+    /** Reads here unless the read has begun elsewhere, then waits at most `ms` for its end;
+        true when it is done. */
+    bool finishWithin (int ms)   { runIfNotBegun(); return done.wait (ms); }
+
     /** True once the read is done (the groups wait to be taken). Any thread. */
     bool isFinished() const noexcept   { return stage.load (std::memory_order_acquire) == finished; }
 

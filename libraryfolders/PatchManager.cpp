@@ -36,6 +36,14 @@ void PatchManager::startGroupRead (juce::OwnedArray<PatchSet>&& kept)
     groupReaders->queue (read);
 }
 
+bool PatchManager::readGroupsWithin (int ms) const
+{
+    if (pendingRead != nullptr && ! pendingRead->finishWithin (ms))
+        return false;
+    readGroups();
+    return true;
+}
+
 juce::OwnedArray<PatchSet>& PatchManager::readGroups() const
 {
     if (pendingRead != nullptr)

@@ -92,6 +92,9 @@ protected:
     /** Starts the patch-group scan of the folder (queued on the readers, or done at once), the
         `kept` sets standing for their files where those are unchanged. */
     void startGroupRead (juce::OwnedArray<PatchSet>&& kept);
+    /** As readGroups, but a read running on a worker is waited for at most `ms`; true when the
+        groups are taken in. */
+    bool readGroupsWithin (int ms) const;
     /** The sets, the folder's read taken in first. */
     juce::OwnedArray<PatchSet>& readGroups() const;
 
