@@ -241,6 +241,16 @@ public:
     void rebuildPCSubtree();
     /** Adds the library's folders and groups below the PC root item. */
     void fillPCRoot (SP_TreeItem* pcRoot);
+    /** The PC root's children, built on its first click or opening, and the root opened. While
+        the library's groups are still being read (the start reads them on worker threads), this
+        takes them in (reading with the workers) for Timeouts::libraryReadWaitMs; a library not
+        read by then is built, and the root opened, once the reads are done, the message loop
+        going on meanwhile. True when they are built (the item's children-built flag). */
+    bool buildPCRootWhenRead (SP_TreeItem* pcRoot);
+    /** The wait for the library's reads: looks every kLibraryReadPollMs. */
+    void libraryReadTimerFired();
+    static constexpr int kLibraryReadTimer = 10001;
+    static constexpr int kLibraryReadPollMs = 10;
 
     /** Popup ids 2000 and 2001 on an item: a new folder or patch group where the item stands. */
     void newFolderCommand (SP_TreeItem* item, bool selectNow);

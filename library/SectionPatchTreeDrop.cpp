@@ -494,6 +494,8 @@ void SectionPatchTree::requestDragCancel()
 
 void SectionPatchTree::timerCallback (int timerId)
 {
+    if (timerId == kLibraryReadTimer)
+        libraryReadTimerFired();
     if (timerId != kDragCancelTimer)
         return;
     stopTimer (kDragCancelTimer);

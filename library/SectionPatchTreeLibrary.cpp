@@ -1,6 +1,7 @@
 #include "library/SectionPatchTree.h"
 
 #include "core/base/ControllerCommands.h"
+#include "core/base/Timeouts.h"
 #include "core/controller/InstController.h"
 #include "core/PatchSet.h"
 #include "library/AreaNames.h"
@@ -23,6 +24,35 @@ void SectionPatchTree::fillPCRoot (SP_TreeItem* root)
     for (auto* child : library->getChildren())
         addFolderItem (root, child);
     addGroupItems (root, library);
+}
+
+bool SectionPatchTree::buildPCRootWhenRead (SP_TreeItem* root)
+{
+    if (root == nullptr || root->areChildrenBuilt())
+        return root != nullptr;
+    auto* library = getLibraryRoot();
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, Timeouts::get().libraryReadWaitMs.load());
+    if (library != nullptr && ! library->takeSubtreeReadsUntil (deadline))
+    {
+        startTimer (kLibraryReadTimer, kLibraryReadPollMs);
+        return false;
+    }
+    stopTimer (kLibraryReadTimer);
+    fillPCRoot (root);
+    root->setChildrenBuilt (true);
+    root->setOpen (true);
+    return true;
+}
+
+void SectionPatchTree::libraryReadTimerFired()
+{
+    auto* library = getLibraryRoot();
+    if (library != nullptr && ! library->isSubtreeRead())
+        return;
+    stopTimer (kLibraryReadTimer);
+    // Built meanwhile by a rebuild, or the roots made anew: nothing is waiting any more.
+    if (pcRoot != nullptr && ! pcRoot->areChildrenBuilt())
+        buildPCRootWhenRead (pcRoot);
 }
 
 void SectionPatchTree::addFolderItem (juce::TreeViewItem* parent, DirectoryManager* folder)

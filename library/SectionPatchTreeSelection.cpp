@@ -271,12 +271,7 @@ bool SectionPatchTree::itemClicked (SP_TreeItem* item, int)
     switch (kind)
     {
         case SP_TreeItem::kPcRoot:
-            if (! item->areChildrenBuilt())
-            {
-                fillPCRoot (item);
-                item->setChildrenBuilt (true);
-                item->setOpen (true);
-            }
+            result = buildPCRootWhenRead (item);
             publishEmptyWorkArea (PatchInfoFromTree::kPcGroupFile);
             break;
 
@@ -456,12 +451,8 @@ bool SectionPatchTree::itemOpened (SP_TreeItem* item)
     DeviceChangeHold hold (controller);
     if (item != nullptr && item->getKind() == SP_TreeItem::kOnlineModelFolder)
         return onlineFolderOpened (item);
-    if (item != nullptr && item->getKind() == SP_TreeItem::kPcRoot && ! item->areChildrenBuilt())
-    {
-        fillPCRoot (item);
-        item->setChildrenBuilt (true);
-        item->setOpen (true);
-    }
+    if (item != nullptr && item->getKind() == SP_TreeItem::kPcRoot)
+        return buildPCRootWhenRead (item);
     if (item != nullptr && item->getKind() == SP_TreeItem::kDeviceNode)
         return openDeviceNode (item);
     return true;

@@ -38,9 +38,10 @@ class WebDirectoryManager::OnlineFolderView : public DirectoryManager
 public:
     void forgetPatchSetsAt (const juce::String& path)
     {
-        for (int i = patchSets.size(); --i >= 0;)
-            if (patchSets.getUnchecked (i)->filePath == path)
-                patchSets.remove (i);
+        auto& sets = readGroups();
+        for (int i = sets.size(); --i >= 0;)
+            if (sets.getUnchecked (i)->filePath == path)
+                sets.remove (i);
     }
 };
 

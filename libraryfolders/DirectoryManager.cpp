@@ -39,7 +39,7 @@ DirectoryManager::DirectoryManager() = default;
 DirectoryManager::~DirectoryManager()
 {
     children.clear();
-    patchSets.clear();
+    readGroups().clear();
 }
 
 DirectoryManager* DirectoryManager::addChild (const juce::String& path, int index)
@@ -47,18 +47,42 @@ DirectoryManager* DirectoryManager::addChild (const juce::String& path, int inde
     auto* child = new DirectoryManager();
     child->parent = this;
     child->folderPath = path;
+    child->setGroupReaders (getGroupReaders());
     children.insert (index, child);
     return child;
 }
 
+void DirectoryManager::takeSubtreeGroups (KeptGroups& kept)
+{
+    for (auto* child : children)
+        child->takeSubtreeGroups (kept);
+    auto& sets = readGroups();
+    for (auto* set : sets)
+        kept[set->filePath.upToLastOccurrenceOf (separator(), false, false)].add (set);
+    sets.clear (false);
+}
+
 void DirectoryManager::rescan()
 {
+    // The groups read before anywhere below, by folder: each new folder takes its own. Those no
+    // folder takes (their folder has gone) are deleted here, on this thread, with `kept`.
+    KeptGroups kept;
+    takeSubtreeGroups (kept);
     children.clear();
+    rescanFrom (kept);
+}
+
+void DirectoryManager::rescanFrom (KeptGroups& kept)
+{
     const auto folder = libraryfiles::fileOfPath (folderPath);
     for (auto& subfolder : libraryfiles::listFolders (folder, true))
-        addChild (subfolder.getFullPathName(), -1)->rescan();
+        addChild (subfolder.getFullPathName(), -1)->rescanFrom (kept);
 
-    PatchManager::rescan();
+    juce::OwnedArray<PatchSet> own;
+    const auto found = kept.find (folderPath);
+    if (found != kept.end())
+        own.swapWith (found->second);
+    startGroupRead (std::move (own));
 
     juce::StringArray names;
     if (folder != juce::File() && orderfile::readNames (folder, orderfile::kFolderListPath, names))
@@ -71,7 +95,7 @@ bool DirectoryManager::saveOrder()
     juce::StringArray folderNames, groupNames;
     for (auto* child : children)
         folderNames.add (lastComponent (child->folderPath));
-    for (auto* set : patchSets)
+    for (auto* set : readGroups())
         groupNames.add (lastComponent (set->filePath));
     return orderfile::write (libraryfiles::fileOfPath (getPatchSetPath()), folderNames, groupNames);
 }
@@ -270,6 +294,27 @@ DirectoryManager* DirectoryManager::findFolder (const juce::String& path)
         if (auto* found = child->findFolder (path))
             return found;
     return nullptr;
+}
+
+bool DirectoryManager::isSubtreeRead() const
+{
+    if (! areGroupsRead())
+        return false;
+    for (auto* child : children)
+        if (! child->isSubtreeRead())
+            return false;
+    return true;
+}
+
+bool DirectoryManager::takeSubtreeReadsUntil (juce::uint32 deadlineMs) const
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    if (! areGroupsRead() && (now >= deadlineMs || ! readGroupsWithin ((int) (deadlineMs - now))))
+        return false;
+    for (auto* child : children)
+        if (! child->takeSubtreeReadsUntil (deadlineMs))
+            return false;
+    return true;
 }
 
 PatchSet* DirectoryManager::findPatchSetInTree (const juce::String& path) const

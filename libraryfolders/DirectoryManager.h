@@ -5,13 +5,17 @@
 
 #include <juce_core/juce_core.h>
 
+#include <map>
+
 namespace T913
 {
 /** One folder of a library: its patch groups (the PatchManager part) and its subfolders, each in
     the user's order kept in the folder's order file "OrderInf.xml".
 
     A rescan deletes and rebuilds every child and every set below this folder: pointers into the
-    subtree must be fetched again afterwards. Symbolic links to folders are not scanned into, so a
+    subtree must be fetched again afterwards. The folders are listed at once; the groups of each
+    are read as PatchManager says (queued on the readers the folder has, which every new child
+    shares), and a group whose file is unchanged is filled from the one it replaces. Symbolic links to folders are not scanned into, so a
     link can neither loop the tree nor lead a delete out of it. No operation shows a message; each
     reports by its result. No lock: one thread at a time.
 */
@@ -65,6 +69,15 @@ public:
         never replaced. Writes the parent's order file and rescans the folder. */
     static bool renameFolder (DirectoryManager* folder, const juce::String& newName);
 
+    /** True when no folder of the subtree has its groups still being read: looking at any of
+        them waits for nothing. */
+    bool isSubtreeRead() const;
+    /** Takes in the groups of the subtree's folders, each read here when no worker has begun it
+        and waited for until the time (juce::Time::getMillisecondCounter) reaches `deadlineMs`
+        when one has; true when the whole subtree is read. A folder read here is read whole, so
+        the deadline may pass by the read of one folder. */
+    bool takeSubtreeReadsUntil (juce::uint32 deadlineMs) const;
+
     /** This folder or the first of the subtree (depth first, pre-order) whose path is `path`. */
     DirectoryManager* findFolder (const juce::String& path);
     /** The first set of this folder, then of each child's subtree, whose file path is `path`. */
@@ -77,7 +90,14 @@ public:
     const juce::OwnedArray<DirectoryManager>& getChildren() const noexcept   { return children; }
 
 private:
+    /** Sets read before, by the path of their folder. */
+    using KeptGroups = std::map<juce::String, juce::OwnedArray<PatchSet>>;
+
     DirectoryManager* addChild (const juce::String& path, int index);
+    /** Moves every set of the subtree into `kept` (reads still pending taken in first). */
+    void takeSubtreeGroups (KeptGroups& kept);
+    /** The rescan of this (empty) folder, the sets in `kept` standing for unchanged files. */
+    void rescanFrom (KeptGroups& kept);
     /** Deletes the folder with everything in it, the groups through removeAllPatchSets. */
     void deleteFromDisk();
     CopyResult copyIntoHere (const juce::File& source, juce::File& target);

@@ -4,7 +4,14 @@
 
 namespace T913
 {
-DirectoryManagerFactory::DirectoryManagerFactory() = default;
+DirectoryManagerFactory::DirectoryManagerFactory (int readerThreads)
+{
+    if (readerThreads > 0)
+        readers = std::make_unique<GroupReaders> (readerThreads);
+    localRoot.setGroupReaders (readers.get());
+    onlineRoot.setGroupReaders (readers.get());
+}
+
 DirectoryManagerFactory::~DirectoryManagerFactory() = default;
 
 void DirectoryManagerFactory::scanRoots()

@@ -7,13 +7,18 @@ namespace T913
 /** The two library roots: the PC library ("patchgroup") and the downloaded online library
     ("Temporary/Online"). The controller holds one by value for its whole life and scans both
     once while it is constructed. Message thread.
+
+    The roots' groups are read by the factory's readers (one worker per core) while the start
+    goes on; whoever looks at a folder's groups first takes them from its read (PatchManager).
 */
 class DirectoryManagerFactory
 {
 public:
-    /** Both roots empty. */
-    DirectoryManagerFactory();
-    /** The online root goes first, then the local root (the reverse of declaration order). */
+    /** Both roots empty; `readerThreads` workers read their groups (0: none, every read at once
+        on the scanning thread). */
+    explicit DirectoryManagerFactory (int readerThreads = GroupReaders::defaultThreadCount());
+    /** The online root goes first, then the local root (the reverse of declaration order), each
+    ending its reads; then the readers stop. */
     virtual ~DirectoryManagerFactory();
 
     /** Points the roots at their folders, without creating them, and rescans both; a missing
@@ -24,6 +29,8 @@ public:
     DirectoryManager* getOnlineRoot() noexcept   { return &onlineRoot; }
 
 private:
+    /** Declared first: it outlives the roots, whose reads it may still hold queued. */
+    std::unique_ptr<GroupReaders> readers;
     DirectoryManager localRoot;
     DirectoryManager onlineRoot;
 

@@ -9,7 +9,8 @@
 #include <vector>
 
 // The order file "OrderInf.xml" that every library folder keeps: the user's order of the
-// folder's subfolders and patch groups, by name. Message thread.
+// folder's subfolders and patch groups, by name. Any thread, one folder's file at a time (the
+// library's group readers apply the patch order on their own threads).
 namespace T913::orderfile
 {
 inline constexpr const char* kFileName = "OrderInf.xml";

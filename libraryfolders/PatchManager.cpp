@@ -8,18 +8,52 @@
 namespace T913
 {
 PatchManager::PatchManager() = default;
-PatchManager::~PatchManager() = default;
+
+PatchManager::~PatchManager()
+{
+    // A read still queued never runs; one running ends before its groups go, here.
+    if (pendingRead != nullptr)
+        pendingRead->cancel();
+}
 
 void PatchManager::rescan()
 {
-    patchSets.clear();
-    const auto folder = libraryfiles::fileOfPath (getPatchSetPath());
-    for (auto& file : libraryfiles::listFiles (folder, "*.*"))
-        if (auto set = loadPatchSetFile (file.getFullPathName()))
-            patchSets.add (set.release());
+    juce::OwnedArray<PatchSet> kept;
+    kept.swapWith (readGroups());
+    startGroupRead (std::move (kept));
+}
 
-    if (! applyPatchOrder (orderfile::kLegacyPatchListPath))
-        applyPatchOrder (orderfile::kPatchListPath);
+void PatchManager::startGroupRead (juce::OwnedArray<PatchSet>&& kept)
+{
+    readGroups().clear();
+    auto read = std::make_shared<FolderGroupRead> (getPatchSetPath(), std::move (kept));
+    if (groupReaders == nullptr)
+    {
+        read->takeGroups (patchSets);
+        return;
+    }
+    pendingRead = read;
+    groupReaders->queue (read);
+}
+
+bool PatchManager::readGroupsWithin (int ms) const
+{
+    if (pendingRead != nullptr && ! pendingRead->finishWithin (ms))
+        return false;
+    readGroups();
+    return true;
+}
+
+juce::OwnedArray<PatchSet>& PatchManager::readGroups() const
+{
+    if (pendingRead != nullptr)
+    {
+        // Taken off the member first: whatever the read does, it is taken in once.
+        const auto read = std::move (pendingRead);
+        pendingRead = nullptr;
+        read->takeGroups (patchSets);
+    }
+    return patchSets;
 }
 
 bool PatchManager::saveOrder()
@@ -32,16 +66,6 @@ juce::String PatchManager::getPatchSetPath() const
     return AppPaths::getPatchGroupFolder (true).getFullPathName();
 }
 
-bool PatchManager::applyPatchOrder (const juce::String& elementPath)
-{
-    const auto folder = libraryfiles::fileOfPath (getPatchSetPath());
-    juce::StringArray names;
-    if (folder == juce::File() || ! orderfile::readNames (folder, elementPath, names))
-        return false;
-    orderfile::applyOrder (patchSets, folder, names, [] (const PatchSet& set) { return set.filePath; });
-    return true;
-}
-
 bool PatchManager::createNewPatchGroup (juce::uint32 modelFlags)
 {
     const auto extension = groupExtensionOf (modelFlags);
@@ -49,6 +73,7 @@ bool PatchManager::createNewPatchGroup (juce::uint32 modelFlags)
     if (extension.isEmpty() || folder == juce::File())
         return false;
 
+    auto& sets = readGroups();
     auto set = std::make_unique<PatchSet> (modelFlags);
     for (int i = 1; i <= 999; ++i)
     {
@@ -64,7 +89,7 @@ bool PatchManager::createNewPatchGroup (juce::uint32 modelFlags)
             file.deleteFile();   // the empty file made above to hold the name
             return false;
         }
-        patchSets.add (set.release());
+        sets.add (set.release());
         return true;
     }
     return false;
@@ -72,7 +97,7 @@ bool PatchManager::createNewPatchGroup (juce::uint32 modelFlags)
 
 bool PatchManager::removePatchSet (PatchSet* set)
 {
-    const auto index = patchSets.indexOf (set);
+    const auto index = readGroups().indexOf (set);
     if (index < 0)
         return false;
 
@@ -86,7 +111,7 @@ bool PatchManager::removePatchSet (PatchSet* set)
 
 bool PatchManager::removeAllPatchSets()
 {
-    while (! patchSets.isEmpty())
+    while (! readGroups().isEmpty())
         if (! removePatchSet (patchSets.getFirst()))
             return false;
     return true;
@@ -99,7 +124,7 @@ bool PatchManager::insertLoadedSet (const juce::String& path, int index)
     auto set = loadPatchSetFile (path);
     if (set == nullptr)
         return false;
-    patchSets.insert (index, set.release());
+    readGroups().insert (index, set.release());
     saveOrder();
     return true;
 }
@@ -121,12 +146,12 @@ bool PatchManager::insertPatchSetFileBeside (const PatchSet* reference, const ju
     const auto* beside = findPatchSet (reference->filePath);
     if (beside == nullptr)
         return false;
-    return insertLoadedSet (path, patchSets.indexOf (beside) + (after ? 1 : 0));
+    return insertLoadedSet (path, readGroups().indexOf (beside) + (after ? 1 : 0));
 }
 
 bool PatchManager::movePatchSetBeside (const PatchSet* set, const PatchSet* reference, bool after)
 {
-    const int from = patchSets.indexOf (set);
+    const int from = readGroups().indexOf (set);
     const int beside = patchSets.indexOf (reference);
     if (from < 0 || beside < 0)
         return false;
@@ -141,7 +166,7 @@ bool PatchManager::movePatchSetBeside (const PatchSet* set, const PatchSet* refe
 
 PatchSet* PatchManager::findPatchSet (const juce::String& path) const
 {
-    for (auto* set : patchSets)
+    for (auto* set : readGroups())
         if (set->filePath == path)
             return set;
     return nullptr;
@@ -154,11 +179,18 @@ std::unique_ptr<PatchSet> PatchManager::loadPatchSetFile (const juce::String& pa
     if (flags == 0 || ! file.existsAsFile())
         return nullptr;
 
+    if (auto hook = getGroupReadHook())
+        hook (path);
     auto set = std::make_unique<PatchSet> (flags);
     if (! set->loadFile (file.getFullPathName()))
         return nullptr;
     set->filePath = path;
     return set;
+}
+
+bool PatchManager::isReusable (const PatchSet& set)
+{
+    return ! set.isFileChangedOnDisk();
 }
 
 juce::uint32 PatchManager::modelFlagsOfFile (const juce::String& path)

@@ -57,6 +57,10 @@ struct Timeouts
         short, as they run on the message thread at start-up and inside `kCheckFirmwareUpdate`. */
     std::atomic<int> selfUpdateFetchMs { 2000 };
 
+    /** The tree's first opening of the PC root takes in (and helps read) the library's groups for
+        this long; a library not read by then is shown once it is, the message loop going on. */
+    std::atomic<int> libraryReadWaitMs { 500 };
+
     /** A patch view's store into a slot of the pedal waits this long for the pedal's answer. */
     std::atomic<int> storeReplyMs { 10000 };
 
@@ -110,6 +114,7 @@ struct Timeouts
         floorWakeMs = from.floorWakeMs.load();
         floorBusyMs = from.floorBusyMs.load();
         selfUpdateFetchMs = from.selfUpdateFetchMs.load();
+        libraryReadWaitMs = from.libraryReadWaitMs.load();
         storeReplyMs = from.storeReplyMs.load();
         onlineCatalogueWaitMs = from.onlineCatalogueWaitMs.load();
         onlineConnectMs = from.onlineConnectMs.load();
@@ -121,7 +126,7 @@ struct Timeouts
 };
 
 // assign() copies every field: a wait added above without its line there fails here.
-static_assert (sizeof (Timeouts) == 29 * sizeof (std::atomic<int>), "Timeouts::assign must copy every wait");
+static_assert (sizeof (Timeouts) == 30 * sizeof (std::atomic<int>), "Timeouts::assign must copy every wait");
 
 /** Shortens (or lengthens) the waits for its lifetime, then restores the previous values. Tests. */
 class ScopedTimeouts

@@ -30,6 +30,13 @@ inline void reportTimes (benchmark::State& state, std::vector<double> samples, b
     state.counters["max_ms"] = samples.back();
 }
 
+/** The median of the samples; 0 for none. */
+inline double medianOf (std::vector<double> samples)
+{
+    std::sort (samples.begin(), samples.end());
+    return samples.empty() ? 0.0 : samples[samples.size() / 2];
+}
+
 inline void reportMedianMax (benchmark::State& state, std::vector<double> samples)
 {
     reportTimes (state, std::move (samples), false);
