@@ -25,14 +25,17 @@ ProgressWindow::ProgressWindow (ProgressWindowListener* l)
 ProgressWindow::~ProgressWindow()
 {
     stopTimer();
+    if (keyWindow != nullptr)
+        keyWindow->removeKeyListener (&keys);
 }
 
-void ProgressWindow::runModal (bool quiet, const juce::String& title, ProgressWindowListener& listener)
+void ProgressWindow::runModal (bool quiet, const juce::String& title, ProgressWindowListener& listener, KeyHook keyHook)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     ProgressWindow window (&listener);
     if (quiet)
         return;
+    window.keys.hook = std::move (keyHook);
 
     auto caption = title;
     if (caption.isEmpty())
@@ -41,6 +44,20 @@ void ProgressWindow::runModal (bool quiet, const juce::String& title, ProgressWi
         caption = "Processing...";
     YDialogWindow::runModal (false, caption, &window);
     listener.progressWindowClosed();
+}
+
+void ProgressWindow::parentHierarchyChanged()
+{
+    auto* top = getTopLevelComponent();
+    if (top == this)
+        top = nullptr;
+    if (top == keyWindow.getComponent())
+        return;
+    if (keyWindow != nullptr)
+        keyWindow->removeKeyListener (&keys);
+    keyWindow = top;
+    if (top != nullptr)
+        top->addKeyListener (&keys);
 }
 
 bool ProgressWindow::endModalLoop()

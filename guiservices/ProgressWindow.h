@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <functional>
 
 namespace T913
 {
@@ -18,10 +19,15 @@ public:
     explicit ProgressWindow (ProgressWindowListener* listener);
     ~ProgressWindow() override;
 
+    /** A key pressed while the window is up; true when it was used. */
+    using KeyHook = std::function<bool (const juce::KeyPress&)>;
+
     /** Unless quiet, shows a progress window for the listener (not closeable; the title, or
         "Processing..." when empty) until the listener is finished, then calls its
-        progressWindowClosed. Quiet shows nothing and returns at once. Message thread. */
-    static void runModal (bool quiet, const juce::String& title, ProgressWindowListener& listener);
+        progressWindowClosed. Quiet shows nothing and returns at once. The keys the window
+        gets go to the hook, when given. Message thread. */
+    static void runModal (bool quiet, const juce::String& title, ProgressWindowListener& listener,
+                          KeyHook keys = {});
 
     /** The progress last read from the listener. */
     float getProgress() const noexcept                 { return progress; }
@@ -29,15 +35,26 @@ public:
     void setProgressForTest (float p) noexcept          { progress = p; }
 
     void paint (juce::Graphics&) override;
+    void parentHierarchyChanged() override;
 
     static constexpr int kTickMs = 40;
 
 private:
+    /** Hears the keys of the window that holds the progress window, whichever part of it has
+        the focus. */
+    struct KeyForwarder : juce::KeyListener
+    {
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override   { return hook && hook (key); }
+        KeyHook hook;
+    };
+
     void timerCallback() override;
     /** Ends the modal loop of the window holding this one; false while there is none yet. */
     bool endModalLoop();
 
     ProgressWindowListener* listener;
+    KeyForwarder keys;
+    juce::Component::SafePointer<juce::Component> keyWindow;
     float progress = 0.0f;
     bool finished = false;
     juce::Image frame, bar, highlight;

@@ -78,6 +78,11 @@ public:
     bool isDeviceAreaSelected() const;
     /** Command 100: shows the current pedal's User Area at the program. */
     void showDeviceUserArea (int program);
+    /** After a restore of the current pedal's User Area group (slots first to last) that failed
+        part way: the area shows what the pedal holds and says so. It is read again, or, when the
+        pedal does not answer that either, the slots of the range that the pedal did not
+        acknowledge get back their patches from `before`. Nothing for another group. */
+    void showUserAreaAfterFailedRestore (PatchSet& set, const PatchSet& before, int first, int last);
     /** Command 99: selects and shows the group the patch belongs to, while that group exists. */
     void selectPatchGroupOf (PatchData* patch);
     /** Command 28: the tree's clipboard forgets its item. */
@@ -455,8 +460,10 @@ private:
     /** Selects, shows and publishes the group of the path after patches were stored into it. */
     void showStoredGroup (const juce::String& path, bool userArea, int program);
     /** Writes the stored slots of a User Area to its pedal, the pedal made current first (and
-        its edit buffer set to the patch at its last program, when asked). */
-    void writeStoredRangeToDevice (SP_TreeItem* userArea, PatchSet* set, int lowest, int highest, bool setEditBuffer);
+        its edit buffer set to the patch at its last program, when asked). `before` is the group
+        as it was before the store: a failed write shows what the pedal holds. */
+    void writeStoredRangeToDevice (SP_TreeItem* userArea, PatchSet* set, const PatchSet& before, int lowest, int highest,
+                                   bool setEditBuffer);
     /** The node of a pedal area item, or null. */
     SP_TreeItem* deviceNodeOf (SP_TreeItem* item) const;
     /** The User Area item of a pedal's node, or null. */
@@ -501,9 +508,8 @@ private:
     /** A group onto a User Area: its pedal gets the patches (made current first). */
     bool copyOntoUserArea (SP_TreeItem* source, SP_TreeItem* target);
     /** Writes the current User Area's group, which holds the new patches, into its pedal; true
-        when the restore succeeded. After a failed one the area shows what the pedal holds and
-        says so: it is read again, or, when the pedal does not answer that either, the slots the
-        pedal did not acknowledge get back their patches from before (`before`). */
+        when the restore succeeded. After a failed one the area shows what the pedal holds
+        (showUserAreaAfterFailedRestore). */
     bool restoreUserArea (PatchSet& set, const PatchSet& before);
     /** The part of a pedal event that runs on the message thread, with the event's values. */
     struct DeviceEvent

@@ -16,6 +16,8 @@
 #include "views/ExternalFileDrag.h"
 #include "views/SP_PatchViewBase.h"
 
+#include <memory>
+
 // Files dragged in from the desktop (group files into folders or a User Area, patch files into a
 // group, one store dialog per patch) and the group handed out to the desktop by a drag.
 namespace T913
@@ -413,6 +415,8 @@ void SectionPatchTree::storeDroppedPatchFiles (SP_TreeItem* target, const juce::
 
     const bool userArea = kind == SP_TreeItem::kUserArea;
     const bool checked = userArea || kind == SP_TreeItem::kDeviceNode;
+    // A User Area as its pedal holds it, for a write that stops part way.
+    const auto before = userArea ? std::make_unique<PatchSet> (*set.get()) : nullptr;
     const int modelFlags = (int) set->getModelFlags();
     const auto location = deviceNameOf (target);
 
@@ -473,7 +477,7 @@ void SectionPatchTree::storeDroppedPatchFiles (SP_TreeItem* target, const juce::
     {
         saveSet (set, false);
         if (userArea)
-            writeStoredRangeToDevice (T913::findItemByPath (rootItem.get(), key), set, lowest, highest, false);
+            writeStoredRangeToDevice (T913::findItemByPath (rootItem.get(), key), set, *before, lowest, highest, false);
     }
 
     auto* item = path.isNotEmpty() ? T913::findItemByPath (rootItem.get(), path) : nullptr;

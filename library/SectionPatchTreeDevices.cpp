@@ -935,8 +935,16 @@ bool SectionPatchTree::restoreUserArea (PatchSet& set, const PatchSet& before)
 {
     if (sendCommand (kStartRestore, set.getCount(), 0, 0, &set) != 0)
         return true;
+    showUserAreaAfterFailedRestore (set, before, 0, set.getCount() - 1);
+    return false;
+}
+
+void SectionPatchTree::showUserAreaAfterFailedRestore (PatchSet& set, const PatchSet& before, int first, int last)
+{
     // What the pedal acknowledged, taken before the read below starts a transfer of its own.
     const int written = controller.getBackup() != nullptr ? controller.getBackup()->getLastSlotWritten() : -1;
+    if (&set != getUserAreaPatchSet())
+        return;
 
     // The pedal stopped somewhere in the transfer (its failure has been shown): the area must not
     // go on showing patches the pedal does not hold. Reading it again shows exactly what it holds.
@@ -945,7 +953,7 @@ bool SectionPatchTree::restoreUserArea (PatchSet& set, const PatchSet& before)
     if (machineManager.reloadCurrentUserArea (title, false))
     {
         showMessage ("Dialog/RestoreFailed_AreaReadAgain");
-        return false;
+        return;
     }
 
     // Not even that answered: the slots the pedal acknowledged hold the new patches, the others
@@ -953,16 +961,16 @@ bool SectionPatchTree::restoreUserArea (PatchSet& set, const PatchSet& before)
     // again.
     auto* area = getUserAreaPatchSet();
     if (area == nullptr)
-        return false;
-    const int count = juce::jmin (area->getCount(), before.getCount());
-    for (int slot = juce::jmax (0, written + 1); slot < count; ++slot)
+        return;
+    first = juce::jmax (0, first);
+    const int end = juce::jmin (area->getCount(), before.getCount(), last + 1);
+    for (int slot = juce::jmax (first, written + 1); slot < end; ++slot)
         if (auto* to = area->getPatch (slot))
             if (auto* from = before.getPatch (slot))
                 copyPatchInto (controller, *to, *from);
     saveSet (area, false);
     juce::Logger::writeToLog (juce::String::formatted ("The User Area keeps the %d patches the pedal acknowledged",
-                                                       juce::jmax (0, juce::jmin (count, written + 1))));
+                                                       juce::jlimit (0, juce::jmax (0, end - first), written - first + 1)));
     showMessage ("Dialog/RestoreFailed_AreaAsWritten");
-    return false;
 }
 } // namespace T913

@@ -9,6 +9,8 @@
 #include "library/PatchCopy.h"
 #include "library/SP_TreeItemMachine.h"
 
+#include <memory>
+
 // Patches dragged out of the patch view and dropped on a group of the tree: one store dialog per
 // patch (Apply All stores the rest into the following slots), then the group is written, sent to
 // its pedal when it is a User Area, and shown.
@@ -86,6 +88,8 @@ void SectionPatchTree::storeDroppedPatches (const juce::Array<int>& draggedIndic
     juce::WeakReference<PatchSet> targetSet (target != nullptr ? target->getPatchSet() : nullptr);
     if (targetSet == nullptr || sourceSet == nullptr)
         return;
+    // A User Area as its pedal holds it, for a write that stops part way.
+    const auto before = targetIsUserArea ? std::make_unique<PatchSet> (*targetSet.get()) : nullptr;
 
     juce::String firmware;
     if (auto* current = getCurrentData())
@@ -155,14 +159,15 @@ void SectionPatchTree::storeDroppedPatches (const juce::Array<int>& draggedIndic
     {
         saveSet (targetSet, false);
         if (targetIsUserArea)
-            writeStoredRangeToDevice (T913::findItemByPath (rootItem.get(), targetKey), targetSet, lowest, highest, true);
+            writeStoredRangeToDevice (T913::findItemByPath (rootItem.get(), targetKey), targetSet, *before, lowest, highest, true);
         showStoredGroup (targetPath, targetIsUserArea, last);
     }
     controller.postUpdate (UiMask::kPatchView);
     repaint();
 }
 
-void SectionPatchTree::writeStoredRangeToDevice (SP_TreeItem* userArea, PatchSet* set, int lowest, int highest, bool setEditBuffer)
+void SectionPatchTree::writeStoredRangeToDevice (SP_TreeItem* userArea, PatchSet* set, const PatchSet& before, int lowest,
+                                                 int highest, bool setEditBuffer)
 {
     if (set == nullptr || lowest > highest)
         return;
@@ -179,7 +184,8 @@ void SectionPatchTree::writeStoredRangeToDevice (SP_TreeItem* userArea, PatchSet
         if (auto* patch = set->getPatch (program))
             sendCommand (kSetCurrentEditBuf, 0, 0, 0, &patch->editBuf);
     }
-    sendCommand (kStartRestoreRange, highest - lowest + 1, lowest, highest, set);
+    if (sendCommand (kStartRestoreRange, highest - lowest + 1, lowest, highest, set) == 0)
+        showUserAreaAfterFailedRestore (*set, before, lowest, highest);
 }
 
 void SectionPatchTree::showStoredGroup (const juce::String& path, bool userArea, int program)

@@ -303,6 +303,8 @@ bool AppCommandTable::perform (juce::CommandID id)
         case fileExport:     focusedEdit (2006, [&] { view->exportPatchFile(); }); break;
 
         case fileExit:
+            if (AppGlobals::keepQuitUntilJobsEnd ([this] { perform (fileExit); }))
+                break;
             if (sendCommand (kCanQuit) == 0)
                 return false;
             if (actions.quit)

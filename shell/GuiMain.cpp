@@ -30,6 +30,10 @@ GuiMain::GuiMain (InstController& c, GuiMainServices s)
     editorsTab = std::make_unique<EditorsTab> (controller, std::move (factory));
     tree = std::make_unique<SectionPatchTree> (controller);
     patchView = std::make_unique<SectionPatchView> (controller, services.patchViews);
+    patchView->userAreaRestoreFailed = [this] (PatchSet& set, const PatchSet& before, int first, int last)
+    {
+        tree->showUserAreaAfterFailedRestore (set, before, first, last);
+    };
     addAndMakeVisible (*editorsTab);
     addAndMakeVisible (*tree);
     addAndMakeVisible (*patchView);

@@ -149,9 +149,16 @@ void HelloWorldWindow::closeButtonPressed()
         return;
     }
 
+    if (AppGlobals::keepQuitUntilJobsEnd ([safe = juce::Component::SafePointer<HelloWorldWindow> (this)]
+                                          {
+                                              if (safe != nullptr)
+                                                  safe->closeButtonPressed();
+                                          }))
+        return;
+
     const int mayQuit = controller != nullptr ? controller->command (kCanQuit, 0, 0, 0, nullptr) : -1;
     if (mayQuit != 0)
-        juce::JUCEApplication::quit();
+        AppGlobals::quitProgram();
 }
 
 void HelloWorldWindow::timerCallback()

@@ -1,5 +1,7 @@
 #include "JUCEHelloWorldApplication.h"
 
+#include "AppGlobals.h"
+
 namespace T913
 {
 void JUCEHelloWorldApplication::initialise (const juce::String& commandLine)
@@ -18,6 +20,11 @@ void JUCEHelloWorldApplication::initialise (const juce::String& commandLine)
     programServices = std::make_unique<ProgramServices>();
     mainWindow = std::make_unique<HelloWorldWindow> (commandLine, programServices->makeMainWindowServices());
     uiTreeDump = UiTreeDump::fromEnvironment();
+}
+
+void JUCEHelloWorldApplication::systemRequestedQuit()
+{
+    AppGlobals::quitProgram();
 }
 
 void JUCEHelloWorldApplication::shutdown()

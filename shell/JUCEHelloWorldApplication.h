@@ -28,6 +28,8 @@ public:
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
     void anotherInstanceStarted (const juce::String&) override {}
+    /** Quits without asking the controller, as JUCE's own does, and wakes the loop. */
+    void systemRequestedQuit() override;
 
     HelloWorldWindow* getMainWindow() const noexcept { return mainWindow.get(); }
 

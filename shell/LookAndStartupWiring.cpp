@@ -4,6 +4,8 @@
 #include "core/base/ControllerCommands.h"
 #include "core/controller/ControllerServices.h"
 #include "core/controller/InstController.h"
+#include "shell/AppCommandTable.h"
+#include "shell/AppGlobals.h"
 #include "shell/MainWindowServices.h"
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/ProgressWindow.h"
@@ -59,6 +61,17 @@ private:
     SelfUpGrade checker;
 };
 
+/** The quit key pressed on a job's progress window goes to File > Quit, which keeps it until the
+    job has ended; every other key stays with the window. */
+bool passQuitKey (const juce::KeyPress& key)
+{
+    auto* commands = AppGlobals::getCommandManager();
+    if (commands == nullptr || commands->getKeyMappings()->findCommandForKeyPress (key) != AppCommandIds::fileExit)
+        return false;
+    commands->invokeDirectly (AppCommandIds::fileExit, false);
+    return true;
+}
+
 FirstRunCopyResult runFirstRunCopyThread()
 {
     FileCopyThread thread;
@@ -91,7 +104,9 @@ void installLookAndStartup (ControllerServices& controller)
     };
     controller.runProgressWindow = [] (bool quiet, const juce::String& title, ProgressWindowListener& job)
     {
-        ProgressWindow::runModal (quiet, title, job);
+        AppGlobals::jobWindowOpened();
+        ProgressWindow::runModal (quiet, title, job, passQuitKey);
+        AppGlobals::jobWindowClosed();
     };
     controller.releaseSharedTooltip = [] { ToolTipEx::deleteInstance(); };
 }

@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <memory>
 
 namespace T913
 {
@@ -180,8 +181,14 @@ public:
     /** Writes the group to its file, whole or not at all; false (reported) when it could not,
         false without a path. */
     bool saveSetToFile (PatchSet* set);
-    void writeSetToDevice();
-    void writeRangeToDevice (int first, int last);
+    /** The shown group as it is now, kept before a change that goes to the pedal; null unless
+        a pedal's area is shown. */
+    std::unique_ptr<PatchSet> keepAreaBeforeChange() const;
+    /** The shown pedal area (whole, or the slots first to last) goes to the pedal. A write that
+        stops part way leaves the area showing what the pedal holds, `before` being the group
+        before the change (see the main component's userAreaRestoreFailed). */
+    void writeSetToDevice (const PatchSet* before = nullptr);
+    void writeRangeToDevice (int first, int last, const PatchSet* before = nullptr);
     void resendEditBufferAndCC75();
     void initialisePatch (PatchData* patch);
     void reselectAfterInitialise (int index);
@@ -249,6 +256,9 @@ public:
         bool isWritable() const noexcept;
     };
     ShownArea readShownArea() const;
+    /** A write of the shown pedal area stopped part way: the main component makes the area show
+        what the pedal holds (without `before`, nothing changes). */
+    void restoreFailed (PatchSet& set, const PatchSet* before, int first, int last);
 
     // juce::Component
     bool keyPressed (const juce::KeyPress&) override;

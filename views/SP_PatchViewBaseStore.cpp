@@ -25,6 +25,7 @@
 #include "guiservices/YDialog.h"
 #include "guiservices/YDialogWindow.h"
 #include "views/ExternalFileDrag.h"
+#include "views/SectionPatchView.h"
 
 namespace T913
 {
@@ -247,20 +248,41 @@ bool SP_PatchViewBase::saveSetToFile (PatchSet* set)
     return true;
 }
 
-void SP_PatchViewBase::writeSetToDevice()
+std::unique_ptr<PatchSet> SP_PatchViewBase::keepAreaBeforeChange() const
 {
     const auto shown = readArea (currentWorkArea());
-    if (shown.set != nullptr && shown.kind == PatchInfoFromTree::kPedalArea)
-        sendCommand (kStartRestore, shown.set->getCount(), 0, 0, shown.set);
+    if (shown.set == nullptr || shown.kind != PatchInfoFromTree::kPedalArea)
+        return {};
+    return std::make_unique<PatchSet> (*shown.set);
 }
 
-void SP_PatchViewBase::writeRangeToDevice (int first, int last)
+void SP_PatchViewBase::writeSetToDevice (const PatchSet* before)
+{
+    const auto shown = readArea (currentWorkArea());
+    if (shown.set == nullptr || shown.kind != PatchInfoFromTree::kPedalArea)
+        return;
+    if (sendCommand (kStartRestore, shown.set->getCount(), 0, 0, shown.set) == 0)
+        restoreFailed (*shown.set, before, 0, shown.set->getCount() - 1);
+}
+
+void SP_PatchViewBase::writeRangeToDevice (int first, int last, const PatchSet* before)
 {
     const auto shown = readArea (currentWorkArea());
     if (shown.set == nullptr || shown.kind != PatchInfoFromTree::kPedalArea)
         return;
     // The controller bounds the range by the group and the pedal and refuses one past either.
-    sendCommand (kStartRestoreRange, last - first + 1, first, last, shown.set);
+    if (sendCommand (kStartRestoreRange, last - first + 1, first, last, shown.set) == 0)
+        restoreFailed (*shown.set, before, first, last);
+}
+
+void SP_PatchViewBase::restoreFailed (PatchSet& set, const PatchSet* before, int first, int last)
+{
+    if (before == nullptr || controller == nullptr)
+        return;
+    if (auto* area = findParentComponentOfClass<SectionPatchView>(); area != nullptr && area->userAreaRestoreFailed)
+        area->userAreaRestoreFailed (set, *before, first, last);
+    // The area may hold other patches now: the views show them.
+    controller->postUpdate (UiMask::kPatchView);
 }
 
 //==============================================================================

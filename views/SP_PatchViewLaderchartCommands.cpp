@@ -129,9 +129,10 @@ void SP_PatchViewLaderchart::paste()
         ++target;
     }
 
+    const auto before = keepAreaBeforeChange();
     commitTilesToSet();
     if (sourceKind == PatchInfoFromTree::kPedalArea && ! placed.isEmpty())
-        writeRangeToDevice (placed.lowest, placed.highest);
+        writeRangeToDevice (placed.lowest, placed.highest, before.get());
     selectTile (indexOfTile (current));
     markUndoPoint();
     repaint();
@@ -167,9 +168,10 @@ void SP_PatchViewLaderchart::initialiseSelected()
         changed = true;
     }
 
+    const auto before = keepAreaBeforeChange();
     commitTilesToSet();
     if (sourceKind == PatchInfoFromTree::kPedalArea && changed)
-        writeRangeToDevice (range.lowest, range.highest);
+        writeRangeToDevice (range.lowest, range.highest, before.get());
     const int currentIndex = indexOfTile (current);
     selectTile (currentIndex);
     reselectAfterInitialise (currentIndex);

@@ -232,11 +232,12 @@ void SP_PatchViewLaderchart::moveSelectedTiles (LaderchartComponent* dragged, La
     clearSelection();
     rememberProgram();
     makeCurrent (b, true);
+    const auto before = keepAreaBeforeChange();
     commitTilesToSet();
     placeTiles();
     repaint();
     if (sourceKind == PatchInfoFromTree::kPedalArea)
-        writeRangeToDevice (lowest, highest);
+        writeRangeToDevice (lowest, highest, before.get());
     selectTile (b);
 }
 

@@ -497,6 +497,7 @@ void SP_PatchViewList::movePatches (PatchViewListEditableTable* g, int targetCol
     if (moved.isEmpty() || ! juce::isPositiveAndBelow (target, count))
         return;
     const auto order = movedOrder (count, moved, target, grid.currentIndex());
+    const auto before = keepAreaBeforeChange();
 
     std::vector<PatchData> reordered;
     reordered.reserve ((size_t) count);
@@ -510,7 +511,7 @@ void SP_PatchViewList::movePatches (PatchViewListEditableTable* g, int targetCol
         showNameOfIndex (i);
     }
 
-    writeChangedSlots (*set, shown.kind, juce::jmin (target, moved.getFirst()), juce::jmax (target, moved.getLast()));
+    writeChangedSlots (*set, shown.kind, juce::jmin (target, moved.getFirst()), juce::jmax (target, moved.getLast()), before.get());
 
     grid.selectSingleCell (targetColumn, targetRow);
 
@@ -573,14 +574,14 @@ void SP_PatchViewList::dragOverForeignTarget()
 //==============================================================================
 // The clipboard, initialising, import and export.
 
-void SP_PatchViewList::writeChangedSlots (PatchSet& set, int kind, int lowest, int highest)
+void SP_PatchViewList::writeChangedSlots (PatchSet& set, int kind, int lowest, int highest, const PatchSet* before)
 {
     if (kind == PatchInfoFromTree::kPcGroupFile)
         saveSetToFile (&set);
     else if (kind == PatchInfoFromTree::kPedalArea && lowest >= 0)
     {
         saveSetToFile (&set);
-        writeRangeToDevice (lowest, highest);
+        writeRangeToDevice (lowest, highest, before);
     }
 }
 
@@ -612,6 +613,7 @@ void SP_PatchViewList::paste()
         return;
 
     resendEditBufferAndCC75();
+    const auto before = keepAreaBeforeChange();
     int row = grid.getCurrentRow(), column = grid.getCurrentColumn();
     ChangedSlots changed;
     const int count = set->getCount();
@@ -634,7 +636,7 @@ void SP_PatchViewList::paste()
         changed.add (index);
     }
 
-    writeChangedSlots (*set, shown.kind, changed.lowest, changed.highest);
+    writeChangedSlots (*set, shown.kind, changed.lowest, changed.highest, before.get());
     const int current = grid.currentIndex();
     selectPatch (patchAt (current), current, false, false);
     markUndoPoint();
@@ -660,6 +662,7 @@ void SP_PatchViewList::initialiseSelected()
     }
 
     resendEditBufferAndCC75();
+    const auto before = keepAreaBeforeChange();
     ChangedSlots changed;
     for (auto* label : grid.selectedLabels())
     {
@@ -672,7 +675,7 @@ void SP_PatchViewList::initialiseSelected()
         changed.add (label->patchIndex);
     }
 
-    writeChangedSlots (*set, shown.kind, changed.lowest, changed.highest);
+    writeChangedSlots (*set, shown.kind, changed.lowest, changed.highest, before.get());
     const int current = grid.currentIndex();
     selectPatch (patchAt (current), current, false, false);
     reselectAfterInitialise (current);

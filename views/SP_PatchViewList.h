@@ -116,7 +116,7 @@ private:
     PatchData* patchAt (int index) const;
     void showNameOfIndex (int index);
     /** The group goes to its file and, on a pedal's area, the changed slots to the pedal. */
-    void writeChangedSlots (PatchSet& set, int kind, int lowest, int highest);
+    void writeChangedSlots (PatchSet& set, int kind, int lowest, int highest, const PatchSet* before);
     void stopHover();
     int cellSize (int command, int fallback) const;
 

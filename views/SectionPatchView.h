@@ -75,6 +75,11 @@ public:
     void setMemento (std::unique_ptr<WorkAreaMementoData> snapshot) override;
     bool wasRestoredEqual() const noexcept               { return restoredEqual; }
 
+    /** Set by the main component: a write of the shown pedal area (the group, slots first to
+        last) stopped part way, and the tree makes the area show what the pedal holds, `before`
+        being the group before the change. Message thread. */
+    std::function<void (PatchSet& set, const PatchSet& before, int first, int last)> userAreaRestoreFailed;
+
     /** Commands 130 and 131; posted when called off the message thread. */
     void refreshCurrentName();
     void refreshCurrentPatch();
@@ -160,7 +165,7 @@ private:
     void setButtonsVisible (bool visible);
     int modeButtonIndexOf (const juce::Component* c) const;
     void createHistory();
-    void afterRestore();
+    void afterRestore (const PatchSet* before);
 
     InstController& controller;
     ViewCreators creators;

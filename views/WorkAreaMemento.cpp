@@ -7,6 +7,8 @@
 #include "core/PatchInfoFromTree.h"
 #include "views/SectionPatchView.h"
 
+#include <memory>
+
 namespace T913
 {
 size_t WorkAreaMementoData::byteSize() const noexcept
@@ -70,11 +72,14 @@ void SectionPatchView::setMemento (std::unique_ptr<WorkAreaMementoData> snapshot
         const juce::ScopedLock hold (workArea.getLock());
         shown = workArea.getPatchSet();
     }
+    std::unique_ptr<PatchSet> before;
     if (snapshot->set != nullptr && shown != nullptr)
     {
         if (snapshotFitsGroup (*snapshot->set, *shown))
         {
             restoredEqual = (*snapshot->set == *shown);
+            // The group as the pedal holds it, for a write to its area that stops part way.
+            before = std::make_unique<PatchSet> (*shown);
             *shown = *snapshot->set;
         }
         else
@@ -89,10 +94,10 @@ void SectionPatchView::setMemento (std::unique_ptr<WorkAreaMementoData> snapshot
 
     if (auto* v = getCurrentView())
         v->setRestoring (false, index);
-    afterRestore();
+    afterRestore (before.get());
 }
 
-void SectionPatchView::afterRestore()
+void SectionPatchView::afterRestore (const PatchSet* before)
 {
     auto* view = getCurrentView();
     auto& workArea = controller.getWorkArea();
@@ -112,7 +117,7 @@ void SectionPatchView::afterRestore()
         else if (kind == PatchInfoFromTree::kPedalArea)
         {
             view->saveSetToFile (shown);
-            view->writeSetToDevice();
+            view->writeSetToDevice (before);
         }
     }
 

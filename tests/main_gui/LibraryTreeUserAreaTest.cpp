@@ -7,6 +7,7 @@
 #include "core/base/ControllerCommands.h"
 #include "core/SysExMessages.h"
 #include "guiservices/UiMessages.h"
+#include "library/PatchCopy.h"
 
 namespace tptree
 {
@@ -340,8 +341,8 @@ struct RestoreFailureCase
 };
 void PrintTo (const RestoreFailureCase& c, std::ostream* os)   { *os << c.name; }
 
-class LibraryTreeRestoreFailure : public LibraryTreeUserArea,
-                                  public ::testing::WithParamInterface<RestoreFailureCase>
+/** An R9's User Area read, with the transfer's waits short. */
+class R9UserArea : public LibraryTreeUserArea
 {
 protected:
     /** The library and an R9's User Area read, with the transfer's waits short. */
@@ -372,7 +373,28 @@ protected:
         }
         return unlike.joinIntoString (" ");
     }
+
+    /** After a transfer that stopped part way: the area of the key and its file hold what the
+        pedal holds, the transfer's failure was shown once and then the box of `boxKey`. */
+    void expectTheAreaAsThePedalHoldsIt (const juce::String& areaKey, const juce::File& fileOfArea,
+                                        const BoxRecorder& boxes, const char* boxKey)
+    {
+        auto* area = SectionPatchTree::findItemByPath (tree().getRootItem(), areaKey);
+        ASSERT_NE (area, nullptr);
+        ASSERT_NE (area->getPatchSet(), nullptr);
+        EXPECT_EQ (slotsUnlikeThePedal (*area->getPatchSet()), juce::String());
+        PatchSet inFile (kModelR9);
+        ASSERT_TRUE (inFile.loadFile (fileOfArea.getFullPathName()));
+        EXPECT_EQ (slotsUnlikeThePedal (inFile), juce::String());
+
+        EXPECT_EQ (dialogs->getTransferErrors().size(), 1u);
+        ASSERT_FALSE (boxes.texts.isEmpty());
+        EXPECT_EQ (boxes.texts[boxes.texts.size() - 1], LocalizeManager::getInstance()->getString (boxKey));
+    }
 };
+
+class LibraryTreeRestoreFailure : public R9UserArea,
+                                  public ::testing::WithParamInterface<RestoreFailureCase> {};
 } // namespace
 
 TEST_P (LibraryTreeRestoreFailure, TheAreaShowsWhatThePedalHolds)
@@ -407,18 +429,8 @@ TEST_P (LibraryTreeRestoreFailure, TheAreaShowsWhatThePedalHolds)
     ASSERT_TRUE (nine.loadFile (nineFile.getFullPathName()));
     ASSERT_TRUE (slotsUnlikeThePedal (nine).isNotEmpty());
 
-    area = SectionPatchTree::findItemByPath (tree().getRootItem(), areaKey);
-    ASSERT_NE (area, nullptr);
-    ASSERT_NE (area->getPatchSet(), nullptr);
-    EXPECT_EQ (slotsUnlikeThePedal (*area->getPatchSet()), juce::String());
-    PatchSet inFile (kModelR9);
-    ASSERT_TRUE (inFile.loadFile (fileOfArea.getFullPathName()));
-    EXPECT_EQ (slotsUnlikeThePedal (inFile), juce::String());
-
     // The restore's failure was shown, then what the area shows now.
-    EXPECT_EQ (dialogs->getTransferErrors().size(), 1u);
-    ASSERT_FALSE (boxes.texts.isEmpty());
-    EXPECT_EQ (boxes.texts[boxes.texts.size() - 1], LocalizeManager::getInstance()->getString (c.boxKey));
+    expectTheAreaAsThePedalHoldsIt (areaKey, fileOfArea, boxes, c.boxKey);
 }
 
 INSTANTIATE_TEST_SUITE_P (Faults, LibraryTreeRestoreFailure, ::testing::Values (
@@ -438,5 +450,129 @@ INSTANTIATE_TEST_SUITE_P (Faults, LibraryTreeRestoreFailure, ::testing::Values (
     RestoreFailureCase { "desktop_file_unplugged_at_the_100th_write",
                          EmulatorFault::unplug (SysEx::kPatchDump).fromNth (100), true,
                          "Dialog/RestoreFailed_AreaAsWritten" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+} // namespace tptree
+
+// The other roads by which changed slots go to the User Area (a view's write of a range, the
+// views' undo of the whole group, patches stored from the tree): a write that stops part way
+// leaves the area, its list and its Temporary file as the pedal holds them, as a restore does.
+namespace tptree
+{
+namespace
+{
+enum class AreaRoad { viewRange, viewUndo, treeStore };
+
+struct PartWriteCase
+{
+    const char* name;
+    AreaRoad road;
+    EmulatorFault fault;
+    const char* boxKey;
+};
+void PrintTo (const PartWriteCase& c, std::ostream* os)   { *os << c.name; }
+
+class LibraryTreePartWrite : public R9UserArea
+{
+protected:
+    /** The group with slots 50 to 149 made the Nine group's first 100 patches. */
+    void placeNine (PatchSet& set)
+    {
+        PatchSet nine (kModelR9);
+        ASSERT_TRUE (nine.loadFile (library.getChildFile ("Nine.r9a").getFullPathName()));
+        for (int i = 0; i < 100; ++i)
+            copyPatchInto (*controller, *set.getPatch (50 + i), *nine.getPatch (i));
+    }
+
+    /** Slots 50 to 149 of the shown User Area become the Nine group's first 100 patches, and go
+        to the pedal by the case's road. */
+    void writeByRoad (AreaRoad road)
+    {
+        if (road == AreaRoad::treeStore)
+        {
+            press (item ("Nine.r9a"));
+            StoreAnswer answer (true, 50);
+            juce::Array<int> all;
+            for (int i = 0; i < 100; ++i)
+                all.add (i);
+            tree().storeDroppedPatches (all, rowOf (userArea()).y);
+            drain();
+            ASSERT_EQ (answer.shown, 1);
+            return;
+        }
+
+        press (userArea());
+        ASSERT_EQ (shown().set, userArea()->getPatchSet());
+        auto& set = *userArea()->getPatchSet();
+        area().resetUndoHistory();
+        currentView().markUndoPoint();
+        auto before = currentView().keepAreaBeforeChange();
+        ASSERT_NE (before, nullptr);
+        placeNine (set);
+        if (road == AreaRoad::viewRange)
+        {
+            currentView().writeRangeToDevice (50, 149, before.get());
+            return;
+        }
+
+        // The changed group goes to the pedal whole, then an undo takes it back to what it was.
+        currentView().markUndoPoint();
+        ASSERT_TRUE (area().canUndo());
+        currentView().writeSetToDevice (before.get());
+        drain();
+        ASSERT_EQ (slotsUnlikeThePedal (set), juce::String());
+        pedal (0).addFault (pendingFault);
+        area().undo();
+    }
+
+    EmulatorFault pendingFault;
+};
+
+class LibraryTreePartWriteCases : public LibraryTreePartWrite,
+                                  public ::testing::WithParamInterface<PartWriteCase> {};
+} // namespace
+
+TEST_P (LibraryTreePartWriteCases, TheAreaShowsWhatThePedalHolds)
+{
+    const auto& c = GetParam();
+    startWithR9();
+    ASSERT_NE (userArea(), nullptr);
+    const auto areaKey = userArea()->getPath();
+    const auto fileOfArea = juce::File (userArea()->getPatchSet()->filePath);
+    const auto asRead = *userArea()->getPatchSet();
+
+    BoxRecorder boxes;
+    if (c.road == AreaRoad::viewUndo)
+        pendingFault = c.fault;
+    else
+        pedal (0).addFault (c.fault);
+    writeByRoad (c.road);
+    drain();
+    pedal (0).clearFaults();
+    pedal (0).waitUntilIdle (2000);
+
+    // The pedal took part of the change only: the undo goes back to the area as read.
+    auto wanted = asRead;
+    if (c.road != AreaRoad::viewUndo)
+        placeNine (wanted);
+    ASSERT_TRUE (slotsUnlikeThePedal (wanted).isNotEmpty());
+    expectTheAreaAsThePedalHoldsIt (areaKey, fileOfArea, boxes, c.boxKey);
+}
+
+INSTANTIATE_TEST_SUITE_P (Faults, LibraryTreePartWriteCases, ::testing::Values (
+    PartWriteCase { "view_range_error_status_from_the_30th_write", AreaRoad::viewRange,
+                    EmulatorFault::errorStatus (SysEx::kPatchDump, 1, EmulatorFault::always).fromNth (30),
+                    "Dialog/RestoreFailed_AreaReadAgain" },
+    PartWriteCase { "view_range_unplugged_at_the_40th_write", AreaRoad::viewRange,
+                    EmulatorFault::unplug (SysEx::kPatchDump).fromNth (40), "Dialog/RestoreFailed_AreaAsWritten" },
+    PartWriteCase { "view_undo_silence_from_the_70th_write", AreaRoad::viewUndo,
+                    EmulatorFault::silence (SysEx::kPatchDump, EmulatorFault::always).fromNth (70),
+                    "Dialog/RestoreFailed_AreaReadAgain" },
+    PartWriteCase { "view_undo_unplugged_at_the_100th_write", AreaRoad::viewUndo,
+                    EmulatorFault::unplug (SysEx::kPatchDump).fromNth (100), "Dialog/RestoreFailed_AreaAsWritten" },
+    PartWriteCase { "tree_store_error_status_from_the_30th_write", AreaRoad::treeStore,
+                    EmulatorFault::errorStatus (SysEx::kPatchDump, 1, EmulatorFault::always).fromNth (30),
+                    "Dialog/RestoreFailed_AreaReadAgain" },
+    PartWriteCase { "tree_store_unplugged_at_the_40th_write", AreaRoad::treeStore,
+                    EmulatorFault::unplug (SysEx::kPatchDump).fromNth (40), "Dialog/RestoreFailed_AreaAsWritten" }),
     [] (const auto& info) { return std::string (info.param.name); });
 } // namespace tptree
