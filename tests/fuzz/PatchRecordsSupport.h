@@ -49,9 +49,10 @@ inline bool isWithinBounds (const T913::PatchSet& set)
         if (e.moduleCount < 0 || e.moduleCount > T913::EditBuf::gridSize
             || e.paramCount < 0 || e.paramCount > T913::EditBuf::gridSize)
             return false;
-        for (auto& row : e.grid)
-            for (int cell : row)
-                if (cell < -16 * T913::kWidestCellValue || cell > 16 * T913::kWidestCellValue)
+        for (int m = 0; m < T913::EditBuf::gridSize; ++m)
+            for (int p = 0; p < T913::EditBuf::gridSize; ++p)
+                if (const int cell = e.getCell (m, p);
+                    cell < -16 * T913::kWidestCellValue || cell > 16 * T913::kWidestCellValue)
                     return false;
     }
     return true;
