@@ -33,9 +33,9 @@ void checkSet (const T913::PatchSet& set)
         const auto& e = set.getPatch (i)->editBuf;
         check (e.moduleCount >= 0 && e.moduleCount <= T913::EditBuf::gridSize);
         check (e.paramCount >= 0 && e.paramCount <= T913::EditBuf::gridSize);
-        for (auto& row : e.grid)
-            for (int cell : row)
-                check (cell >= -16 * T913::kWidestCellValue && cell <= 16 * T913::kWidestCellValue);
+        for (int m = 0; m < T913::EditBuf::gridSize; ++m)
+            for (int p = 0; p < T913::EditBuf::gridSize; ++p)
+                check (e.grid[m][p] >= -16 * T913::kWidestCellValue && e.grid[m][p] <= 16 * T913::kWidestCellValue);
     }
 }
 } // namespace
