@@ -1,5 +1,6 @@
 #include "core/EditBuf.h"
 
+#include "core/EditBufCells.h"
 #include "core/base/TextHelpers.h"
 #include "core/base/YXMLDocument.h"
 
@@ -33,62 +34,6 @@ const GridTags& gridTags()
 {
     static const GridTags tags;
     return tags;
-}
-
-/** The number n when `tag` is exactly prefix + decimal n (as "%d" writes it: no sign, no
-    leading zero) with the prefix matched ignoring case; -1 otherwise. */
-int numberAfterPrefix (const juce::String& tag, const char* prefix, int prefixLength) noexcept
-{
-    auto p = tag.getCharPointer();
-
-    // Tens of thousands of tags per group file: ASCII is compared without the locale's tables.
-    auto lowerOf = [] (juce::juce_wchar c) -> juce::juce_wchar
-    {
-        if (c < 0x80)
-            return c >= 'A' && c <= 'Z' ? (juce::juce_wchar) (c + ('a' - 'A')) : c;
-        return juce::CharacterFunctions::toLowerCase (c);
-    };
-
-    for (int i = 0; i < prefixLength; ++i)
-        if (lowerOf (p.getAndAdvance()) != lowerOf ((juce::juce_wchar) prefix[i]))
-            return -1;
-
-    if (p.isEmpty())
-        return -1;
-
-    if (*p == '0')
-        return p[1] == 0 ? 0 : -1;
-
-    int n = 0;
-
-    for (int digits = 0; ! p.isEmpty(); ++digits)
-    {
-        auto c = p.getAndAdvance();
-
-        if (c < '0' || c > '9' || digits >= 3)
-            return -1;
-
-        n = n * 10 + (int) (c - '0');
-    }
-
-    return n;
-}
-
-/** The leading integer of all text below an element; the common case of one text node is read
-    without building a joined string. */
-int intOfAllText (const juce::XmlElement& element)
-{
-    auto* first = element.getFirstChildElement();
-
-    if (first == nullptr)
-        return 0;
-
-    // A text element holds its text as its one attribute: read by position, without the look-up
-    // by name that getText makes (tens of thousands of cells per group file).
-    if (first->isTextElement() && first->getNextElement() == nullptr)
-        return parseLeadingInt (first->getNumAttributes() == 1 ? first->getAttributeValue (0) : first->getText());
-
-    return parseLeadingInt (element.getAllSubText());
 }
 } // namespace
 
@@ -488,39 +433,7 @@ bool EditBuf::load (const juce::XmlElement* element)
     if (element == nullptr)
         return false;
 
-    const int modules = juce::jlimit (0, gridSize, moduleCount);
-    const int params = juce::jlimit (0, gridSize, paramCount);
-
-    // One pass over the children instead of a path look-up per cell; the first element of each
-    // tag wins, as a path look-up would take it, and a cell without a value reads 0.
-    bool moduleSeen[gridSize] {};
-
-    for (int m = 0; m < modules; ++m)
-        for (int p = 0; p < params; ++p)
-            grid[m][p] = 0;
-
-    for (auto* moduleElement : element->getChildIterator())
-    {
-        const int m = numberAfterPrefix (moduleElement->getTagName(), "Module", 6);
-
-        if (! juce::isPositiveAndBelow (m, modules) || moduleSeen[m])
-            continue;
-
-        moduleSeen[m] = true;
-        bool paramSeen[gridSize] {};
-
-        for (auto* paramElement : moduleElement->getChildIterator())
-        {
-            const int p = numberAfterPrefix (paramElement->getTagName(), "Prm", 3);
-
-            if (! juce::isPositiveAndBelow (p, params) || paramSeen[p])
-                continue;
-
-            paramSeen[p] = true;
-            grid[m][p] = intOfAllText (*paramElement);
-        }
-    }
-
+    loadCells (*this, JuceRecordNode (element));
     return true;
 }
 

@@ -38,13 +38,14 @@ PatchSet& PatchSet::operator= (const PatchSet& other)
         // slot of the model. A made slot keeps its address; one the source has not made stays
         // unmade unless this set had made it.
         numSlots = other.numSlots;
+        const auto theirSlots = other.madeSlots();
         const auto made = juce::jmin (patches.size(), (size_t) numSlots);
-        patches.resize (juce::jmax (made, other.patches.size()));
+        patches.resize (juce::jmax (made, theirSlots.size()));
 
         for (size_t i = 0; i < patches.size(); ++i)
         {
             auto& mine = patches[i];
-            const auto* theirs = i < other.patches.size() ? other.patches[i].get() : nullptr;
+            const auto* theirs = i < theirSlots.size() ? theirSlots[i] : nullptr;
 
             if (theirs != nullptr && mine != nullptr)
                 *mine = *theirs;
@@ -69,19 +70,23 @@ bool PatchSet::operator== (const PatchSet& other) const
         || modelFlags != other.modelFlags)
         return false;
 
+    const auto mySlots = madeSlots();
+    const auto theirSlots = other.madeSlots();
+
     for (int i = 0; i < count; ++i)
     {
-        const bool mineMade = isSlotMade (i), theirsMade = other.isSlotMade (i);
+        const auto* mine = (size_t) i < mySlots.size() ? mySlots[(size_t) i] : nullptr;
+        const auto* theirs = (size_t) i < theirSlots.size() ? theirSlots[(size_t) i] : nullptr;
 
-        if (mineMade && theirsMade)
+        if (mine != nullptr && theirs != nullptr)
         {
-            if (*patches[(size_t) i] != *other.patches[(size_t) i])
+            if (*mine != *theirs)
                 return false;
         }
-        else if (mineMade || theirsMade)
+        else if (mine != nullptr || theirs != nullptr)
         {
-            if ((mineMade ? *patches[(size_t) i] : initialPatchAt (i))
-                != (theirsMade ? *other.patches[(size_t) i] : other.initialPatchAt (i)))
+            if ((mine != nullptr ? *mine : initialPatchAt (i))
+                != (theirs != nullptr ? *theirs : other.initialPatchAt (i)))
                 return false;
         }
         else if (slotOwner != other.slotOwner)
@@ -118,7 +123,19 @@ void PatchSet::reset()
 
 bool PatchSet::isSlotMade (int slotIndex) const noexcept
 {
+    const juce::SpinLock::ScopedLockType held (slotLock);
     return juce::isPositiveAndBelow (slotIndex, (int) patches.size()) && patches[(size_t) slotIndex] != nullptr;
+}
+
+std::vector<const PatchData*> PatchSet::madeSlots() const
+{
+    const juce::SpinLock::ScopedLockType held (slotLock);
+    std::vector<const PatchData*> made (patches.size());
+
+    for (size_t i = 0; i < patches.size(); ++i)
+        made[i] = patches[i].get();
+
+    return made;
 }
 
 PatchData PatchSet::initialPatchAt (int slotIndex) const
@@ -139,17 +156,29 @@ void PatchSet::makeInitialPatch (PatchData& patch, int slotIndex) const
 PatchData& PatchSet::slot (int slotIndex) const
 {
     jassert (juce::isPositiveAndBelow (slotIndex, numSlots));
+    const auto index = (size_t) slotIndex;
 
-    if ((size_t) slotIndex >= patches.size())
-        patches.resize ((size_t) slotIndex + 1);
+    {
+        const juce::SpinLock::ScopedLockType held (slotLock);
 
-    auto& patch = patches[(size_t) slotIndex];
+        if (index < patches.size() && patches[index] != nullptr)
+            return *patches[index];
+    }
+
+    // Made outside the lock (the model's initial patch may read its catalogue); a slot that
+    // another reader made meanwhile wins, and this one goes.
+    auto made = std::make_unique<PatchData>();
+    makeInitialPatch (*made, slotIndex);
+
+    const juce::SpinLock::ScopedLockType held (slotLock);
+
+    if (index >= patches.size())
+        patches.resize (index + 1);
+
+    auto& patch = patches[index];
 
     if (patch == nullptr)
-    {
-        patch = std::make_unique<PatchData>();
-        makeInitialPatch (*patch, slotIndex);
-    }
+        patch = std::move (made);
 
     return *patch;
 }

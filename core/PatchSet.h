@@ -21,8 +21,9 @@ class PatchState;
     its address for the set's life.
 
     A value type (deep copy, equality by value); the copy's patches keep their source's owner and
-    index. Not thread-safe: one thread at a time (a group may be built on a worker thread and then
-    handed to the message thread), message thread once it is shown.
+    index. A change is made by one thread at a time (a group may be built on a worker thread and
+    then handed to the message thread; message thread once it is shown); readers that change
+    nothing (getPatch, which may make a slot, copies from it, comparisons) may share a set.
 */
 class PatchSet : public UserData
 {
@@ -106,10 +107,16 @@ private:
     void makeInitialPatch (PatchData& patch, int slotIndex) const;
     /** Whether a slot's patch exists. */
     bool isSlotMade (int slotIndex) const noexcept;
+    /** The made slots' patches by index (null for a slot not made), read under slotLock. */
+    std::vector<const PatchData*> madeSlots() const;
 
     /** The slots made so far, up to the highest one reached; an empty pointer is a slot not
         reached yet. Made from const getPatch too, hence mutable. */
     mutable std::vector<std::unique_ptr<PatchData>> patches;
+    /** Guards `patches` while a slot is made or looked up, so that readers of a set that
+        nobody changes (getPatch, copies, comparisons) may run on several threads at once. A
+        leaf: nothing else is taken inside it. */
+    mutable juce::SpinLock slotLock;
     int numSlots = 0;
     /** The owner a slot gets when it is made: this set, or, in a copy, the owner its source's
         slots had (as a copy of the made slot would have). */
