@@ -25,12 +25,21 @@ namespace
 {
 using Grid = int[EditBuf::gridSize][EditBuf::gridSize];
 
-/** The three program-wide tables; message thread only. */
+/** The three program-wide tables; read and filled inside a ConversionTableScope only. */
 EfxTypeNumberConverer& tableR6ToR9()     { static EfxTypeNumberConverer t; return t; }
 EfxTypeNumberConverer& tableR6QToR9()    { static EfxTypeNumberConverer t; return t; }
 EfxTypeNumberConverer& tableR6ToR6v2()   { static EfxTypeNumberConverer t; return t; }
 
-int conversionScopeDepth = 0;   // message thread only
+/** Held for the life of every ConversionTableScope: the library's group readers convert
+    older groups on their own threads, so scopes of several threads take turns (re-entrant, as
+    scopes nest). Inside it only the leaves a table read takes (file reads, the log). */
+juce::CriticalSection& conversionLock()
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
+
+int conversionScopeDepth = 0;   // under conversionLock()
 
 struct TableChoice
 {
@@ -289,6 +298,7 @@ bool EfxTypeNumberConverer::loadUnlessTried (const juce::String& fileName, juce:
 
 ConversionTableScope::ConversionTableScope() noexcept
 {
+    conversionLock().enter();
     ++conversionScopeDepth;
 }
 
@@ -297,6 +307,8 @@ ConversionTableScope::~ConversionTableScope()
     if (--conversionScopeDepth == 0)
         for (auto* t : { &tableR6ToR9(), &tableR6QToR9(), &tableR6ToR6v2() })
             t->tried = false;
+
+    conversionLock().exit();
 }
 
 int convertEffectNumber (int effectNumber, juce::uint32 targetFlags, juce::uint32 sourceFlags)

@@ -40,7 +40,8 @@ public:
     empty) is not read again: a group load that converts a hundred patches tries each file once
     and logs once, and every effect number then maps as with a missing table. Scopes nest; when
     the outermost one ends, the next use tries the files again. Every conversion opens one of
-    its own; a group load opens one around all of its patches. Message thread. */
+    its own; a group load opens one around all of its patches. Any thread: scopes of several
+    threads take turns (a scope holds the tables' lock for its life). */
 class ConversionTableScope
 {
 public:

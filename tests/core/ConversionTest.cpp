@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace T913;
 
 namespace
@@ -49,6 +53,33 @@ TEST_F (ConversionTest, EffectNumbersGoThroughTheTablesAndStayInside)
         SCOPED_TRACE (c.name);
         EXPECT_EQ (convertEffectNumber (c.number, c.target, c.source), c.expected);
     }
+}
+
+// The library's readers convert older groups on threads of their own: the tables, read on first
+// use, are read once and alike whichever thread comes first.
+TEST_F (ConversionTest, ThreadsConvertingAtOnceReadTheTablesAlike)
+{
+    constexpr int threadCount = 6;
+    std::atomic<int> ready { 0 }, wrong { 0 };
+    std::vector<std::thread> threads;
+
+    for (int t = 0; t < threadCount; ++t)
+        threads.emplace_back ([&]
+        {
+            for (++ready; ready.load() < threadCount;)
+                std::this_thread::yield();
+
+            for (int round = 0; round < 50; ++round)
+                if (convertEffectNumber (5, kModelR9, kModelR6) != 12
+                    || convertEffectNumber (7, kModelR6v2, kModelR6) != 57
+                    || convertEffectNumber (57, kModelR9, kModelsR6v2) != 30)
+                    ++wrong;
+        });
+
+    for (auto& thread : threads)
+        thread.join();
+
+    EXPECT_EQ (wrong.load(), 0);
 }
 
 TEST_F (ConversionTest, AMissingTableGivesZeroIsLoggedAndIsTriedAgain)
