@@ -297,6 +297,18 @@ void PatchSet::setCount (int newCount) noexcept
     count = juce::jlimit (0, getNumSlots(), newCount);
 }
 
+void PatchSet::ownAllSlots()
+{
+    slotOwner = this;
+    liveSlotOwner = this;
+
+    const juce::SpinLock::ScopedLockType held (slotLock);
+
+    for (size_t i = 0; i < patches.size(); ++i)
+        if (auto& patch = patches[i])
+            patch->setOwner (this, (int) i);
+}
+
 PatchData* PatchSet::getPatch (int slotIndex) noexcept
 {
     return juce::isPositiveAndBelow (slotIndex, getNumSlots()) ? &slot (slotIndex) : nullptr;

@@ -85,6 +85,10 @@ public:
     /** Slots of the group: the model's patch count. */
     int getNumSlots() const noexcept                { return numSlots; }
 
+    /** Makes this set the owner of every slot, made or not, at its index: a copy then owns its
+        patches as a fresh read of the same file would. Makes no slot. */
+    void ownAllSlots();
+
     /** The patch in a slot (made on first use), or null outside 0 below getNumSlots(). */
     PatchData* getPatch (int slotIndex) noexcept;
     const PatchData* getPatch (int slotIndex) const noexcept;

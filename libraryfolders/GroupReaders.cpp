@@ -17,9 +17,7 @@ std::atomic<GroupReadHook> readHook { nullptr };
 std::unique_ptr<PatchSet> copyOfKept (const PatchSet& kept)
 {
     auto copy = std::make_unique<PatchSet> (kept);
-    for (int i = 0; i < copy->getNumSlots(); ++i)
-        if (auto* patch = copy->getPatch (i))
-            patch->setOwner (copy.get(), i);
+    copy->ownAllSlots();
     return copy;
 }
 
