@@ -88,8 +88,9 @@ void readEntity (CharPointer_UTF8& input, juce::String& result)
             return;
         }
 
-        // As JUCE does: a code beyond Unicode's range is kept as it is cast.
-        result << (juce_wchar) charCode;
+        // A code beyond Unicode is no character: it reads as the replacement character, as the
+        // guard has the text rewritten for JUCE's parser.
+        result << (charCode > kLastUnicodeCharacter ? kReplacementCharacter : (juce_wchar) charCode);
     }
     else
     {

@@ -103,11 +103,19 @@ bool skipPast (const char*& p, const char* end) noexcept
 bool isDecimal (char c) noexcept   { return c >= '0' && c <= '9'; }
 bool isHex (char c) noexcept       { return isDecimal (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
+/** Where the guard notes the references beyond Unicode: offsets from the text's start. */
+struct ReferenceNotes
+{
+    const char* start;
+    std::vector<size_t>& beyondUnicode;
+};
+
 /** Moves `p` (at a "&") past a character or entity reference of the forms the parser reads
     exactly: "&name;", "&#digits;", "&#xhex;". False for anything else: the parser would skip to
     some later ";" or past a quote, reading markup as text or text as markup. */
-bool skipReference (const char*& p) noexcept
+bool skipReference (const char*& p, ReferenceNotes& notes) noexcept
 {
+    const char* const reference = p;
     ++p;
     int count = 0;
     if (*p == '#')
@@ -116,10 +124,17 @@ bool skipReference (const char*& p) noexcept
         const bool hex = *p == 'x' || *p == 'X';
         if (hex)
             ++p;
+        // At most 12 decimal or 8 hex digits: the code fits 64 bits.
+        std::int64_t code = 0;
         for (; hex ? isHex (*p) : isDecimal (*p); ++p)
-            ++count;
+        {
+            if (++count <= 12)
+                code = code * (hex ? 16 : 10) + juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) *p);
+        }
         if (count == 0 || count > (hex ? 8 : 12))
             return false;
+        if (*p == ';' && code > kLastUnicodeCharacter)
+            notes.beyondUnicode.push_back ((size_t) (reference - notes.start));
     }
     else
     {
@@ -136,7 +151,7 @@ bool skipReference (const char*& p) noexcept
 
 /** Moves `p` (at the opening quote) past a quoted attribute value; false for a value without
     its closing quote, with a "<" or with a bare "&". */
-bool skipQuotedValue (const char*& p) noexcept
+bool skipQuotedValue (const char*& p, ReferenceNotes& notes) noexcept
 {
     const char quote = *p;
     for (++p; *p != quote;)
@@ -145,7 +160,7 @@ bool skipQuotedValue (const char*& p) noexcept
             return false;
         if (*p == '&')
         {
-            if (! skipReference (p))
+            if (! skipReference (p, notes))
                 return false;
         }
         else
@@ -161,7 +176,7 @@ enum class TagEnd { empty, open, bad };
 
 /** Moves `p` (just past the "<") over a start tag: name, then name="value" pairs, then "/>" or
     ">". */
-TagEnd skipStartTag (const char*& p) noexcept
+TagEnd skipStartTag (const char*& p, ReferenceNotes& notes) noexcept
 {
     skipWhitespace (p);
     if (! skipNameChar (p))
@@ -189,7 +204,7 @@ TagEnd skipStartTag (const char*& p) noexcept
             return TagEnd::bad;
         ++p;
         skipWhitespace (p);
-        if ((*p != '"' && *p != '\'') || ! skipQuotedValue (p))
+        if ((*p != '"' && *p != '\'') || ! skipQuotedValue (p, notes))
             return TagEnd::bad;
     }
 }
@@ -199,7 +214,7 @@ TagEnd skipStartTag (const char*& p) noexcept
     in more than one way (a "<" inside a tag or a quoted value, a bare "&", an unquoted value, a
     "<!" that is neither a comment nor CDATA, a processing instruction) is refused; the program's
     files have none of it. */
-bool nestsWithinLimit (const char* p, XmlTextTraits& traits)
+bool nestsWithinLimit (const char* p, ReferenceNotes& notes, XmlTextTraits& traits)
 {
     int depth = 0;
     for (;;)
@@ -210,7 +225,7 @@ bool nestsWithinLimit (const char* p, XmlTextTraits& traits)
             return true;
         if (*p == '&')
         {
-            if (! skipReference (p))
+            if (! skipReference (p, notes))
                 return false;
             continue;
         }
@@ -252,7 +267,7 @@ bool nestsWithinLimit (const char* p, XmlTextTraits& traits)
             return false;
 
         ++p;
-        switch (skipStartTag (p))
+        switch (skipStartTag (p, notes))
         {
             case TagEnd::bad:    return false;
             case TagEnd::empty:  break;
@@ -282,6 +297,25 @@ bool isSafeXmlText (const char* utf8, XmlTextTraits& traits)
             return true;     // nothing after it: the parser stops at the end
         p += close + 2;
     }
-    return nestsWithinLimit (p.getAddress(), traits);
+    ReferenceNotes notes { utf8, traits.referencesBeyondUnicode };
+    return nestsWithinLimit (p.getAddress(), notes, traits);
+}
+
+juce::String withReferencesInUnicode (const char* utf8, const XmlTextTraits& traits)
+{
+    if (traits.referencesBeyondUnicode.empty())
+        return juce::String (juce::CharPointer_UTF8 (utf8));
+
+    juce::MemoryOutputStream text;
+    const char* copied = utf8;
+    for (const auto offset : traits.referencesBeyondUnicode)
+    {
+        const char* reference = utf8 + offset;
+        text.write (copied, (size_t) (reference - copied));
+        text.appendUTF8Char (kReplacementCharacter);
+        copied = std::strchr (reference, ';') + 1;   // the guard saw the ";"
+    }
+    text.write (copied, std::strlen (copied));
+    return text.toUTF8();
 }
 } // namespace T913

@@ -99,8 +99,9 @@ juce::XmlElement* YXMLDocument::getDocumentElement()
 
         // The guard also refuses a document type: one from outside could define entities that
         // expand without bound (or name each other for ever), or name another local file.
-        if (isSafeXmlText (source))
-            documentElement = juce::XmlDocument (source).getDocumentElement();
+        XmlTextTraits traits;
+        if (isSafeXmlText (source.toRawUTF8(), traits))
+            documentElement = juce::XmlDocument (withReferencesInUnicode (source.toRawUTF8(), traits)).getDocumentElement();
         if (documentElement == nullptr)
             problem = "not well-formed XML";
     }

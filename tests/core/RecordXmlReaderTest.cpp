@@ -125,6 +125,58 @@ INSTANTIATE_TEST_SUITE_P (Documents, RecordReaderAgreesWithJuce, ::testing::Valu
     DocumentCase { "too_deep",                 groupWith (juce::String::repeatedString ("<a>", 300).toStdString()), Outcome::refused, false }),
     [] (const auto& info) { return std::string (info.param.name); });
 
+// A reference to a code past the last Unicode character is no character: both readers read it as
+// U+FFFD, so that the name is plain UTF-8 and reads back the same from the file the program
+// writes (the code put in as it was cast read back as Windows-1252, a garbled name).
+struct BeyondUnicodeCase
+{
+    const char* name;
+    const char* text;          // the group's name as the file writes it
+    const char* expected;      // UTF-8
+};
+void PrintTo (const BeyondUnicodeCase& c, std::ostream* os) { *os << c.name; }
+
+class ReferencesBeyondUnicode : public ::testing::TestWithParam<BeyondUnicodeCase> {};
+
+TEST_P (ReferencesBeyondUnicode, ReadAsTheReplacementCharacterAndWrittenBackAlike)
+{
+    const auto& c = GetParam();
+    const auto document = groupWith (c.text);
+    const auto expected = juce::String::fromUTF8 (c.expected);
+    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("beyond-unicode", "");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    for (const bool reference : { false, true })
+    {
+        SCOPED_TRACE (reference ? "JUCE's parser" : "fast reader");
+        PatchSet set (kModelR9);
+        ASSERT_TRUE (tpfuzz::readDocument (set, document.data(), document.size(), reference).group);
+        EXPECT_EQ (set.name, expected);
+        EXPECT_EQ (set.getPatch (1)->editBuf.name, expected);
+        EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (set.name.toRawUTF8(), -1));
+
+        const auto file = folder.getChildFile (reference ? "juce.r9a" : "fast.r9a");
+        ASSERT_TRUE (set.saveFile (file).wasOk());
+        PatchSet again (kModelR9);
+        ASSERT_TRUE (again.loadFile (file.getFullPathName()));
+        EXPECT_EQ (again.name, expected);
+        EXPECT_EQ (again.getPatch (1)->editBuf.name, expected);
+    }
+    folder.deleteRecursively();
+}
+
+INSTANTIATE_TEST_SUITE_P (Texts, ReferencesBeyondUnicode, ::testing::Values (
+    BeyondUnicodeCase { "just_past_the_last",   "a&#x110000;b",              "a\xEF\xBF\xBD" "b" },
+    BeyondUnicodeCase { "decimal",              "&#99999999;x",              "\xEF\xBF\xBD" "x" },
+    BeyondUnicodeCase { "largest_hex",          "&#xFFFFFFFF;",              "\xEF\xBF\xBD" },
+    // Twelve digits: cast to 32 bits this one would have been an "A".
+    BeyondUnicodeCase { "wraps_when_cast",      "&#4294967361;",             "\xEF\xBF\xBD" },
+    BeyondUnicodeCase { "beside_good_ones",     "&#x10FFFF;&#1114112;&#65;", "\xF4\x8F\xBF\xBF" "\xEF\xBF\xBD" "A" },
+    // In a CDATA section or a comment it is no reference.
+    BeyondUnicodeCase { "cdata_keeps_it",       "<![CDATA[&#x110000;]]>",    "&#x110000;" },
+    BeyondUnicodeCase { "after_comment",        "<!-- &#x110000; -->z&#x110000;", "z\xEF\xBF\xBD" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
 TEST (RecordReaderFiles, AGroupFileReadsAsJuceReadsItAndTheProgramWritesIt)
 {
     auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("record-reader", "");
