@@ -309,6 +309,15 @@ void PatchSet::ownAllSlots()
             patch->setOwner (this, (int) i);
 }
 
+int PatchSet::getMadeSlotCount() const
+{
+    const juce::SpinLock::ScopedLockType held (slotLock);
+    int made = 0;
+    for (const auto& patch : patches)
+        made += patch != nullptr ? 1 : 0;
+    return made;
+}
+
 PatchData* PatchSet::getPatch (int slotIndex) noexcept
 {
     return juce::isPositiveAndBelow (slotIndex, getNumSlots()) ? &slot (slotIndex) : nullptr;

@@ -89,6 +89,9 @@ public:
         patches as a fresh read of the same file would. Makes no slot. */
     void ownAllSlots();
 
+    /** How many slots have been made so far: what the set holds beyond its own size. */
+    int getMadeSlotCount() const;
+
     /** The patch in a slot (made on first use), or null outside 0 below getNumSlots(). */
     PatchData* getPatch (int slotIndex) noexcept;
     const PatchData* getPatch (int slotIndex) const noexcept;

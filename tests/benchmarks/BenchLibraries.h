@@ -46,6 +46,19 @@ inline juce::File libraryStore()
     return juce::File ("/tmp/tweakpass-bench-libraries");
 }
 
+/** The group file with its first `patches` patches only: the group writer writes every slot of
+    the model, whatever the count in use, so a smaller group is cut from a whole one. */
+inline bool keepFirstPatches (const juce::File& groupFile, int patches)
+{
+    auto root = juce::parseXML (groupFile);
+    auto* list = root != nullptr ? root->getChildByName ("Patches") : nullptr;
+    if (list == nullptr || list->getNumChildElements() < patches)
+        return false;
+    while (list->getNumChildElements() > patches)
+        list->removeChildElement (list->getChildElement (list->getNumChildElements() - 1), true);
+    return root->writeTo (groupFile);
+}
+
 /** One R9 group of `patches` patches from an emulated R9's memory, as its file's bytes. */
 inline juce::MemoryBlock r9GroupBytes (int patches, const juce::File& scratch)
 {
@@ -59,7 +72,7 @@ inline juce::MemoryBlock r9GroupBytes (int patches, const juce::File& scratch)
             patch->editBuf = pedal->getPatch (i);
     set.setCount (patches);
     const auto file = scratch.getChildFile ("template.r9a");
-    if (set.saveFile (file).failed())
+    if (set.saveFile (file).failed() || (patches < set.getNumSlots() && ! keepFirstPatches (file, patches)))
         std::abort();
     juce::MemoryBlock bytes;
     file.loadFileAsData (bytes);

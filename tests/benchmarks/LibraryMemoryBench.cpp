@@ -16,6 +16,7 @@
 #include "emulator/EmulatedPedals.h"
 #include "platform/PlatformEnv.h"
 
+#include "BenchLibraries.h"
 #include "BenchMain.h"
 
 #include <juce_core/juce_core.h>
@@ -52,13 +53,7 @@ struct GroupFiles
             std::abort();
 
         // The same document with its first patch only.
-        auto root = juce::parseXML (fullGroup);
-        auto* patches = root != nullptr ? root->getChildByName ("Patches") : nullptr;
-        if (patches == nullptr || patches->getNumChildElements() < 2)
-            std::abort();
-        while (patches->getNumChildElements() > 1)
-            patches->removeChildElement (patches->getChildElement (patches->getNumChildElements() - 1), true);
-        if (! root->writeTo (onePatchGroup))
+        if (! fullGroup.copyFileTo (onePatchGroup) || ! tpbench::keepFirstPatches (onePatchGroup, 1))
             std::abort();
     }
 

@@ -244,6 +244,36 @@ INSTANTIATE_TEST_SUITE_P (Changes, RescanReuse, ::testing::Values (
     [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================
+// A group costs what its file holds: an R9 group has 297 slots, and a one-patch group whose
+// every slot were made would cost 300 times its patch. Neither the scan on the workers nor a
+// rescan's copies of the kept groups make a slot past the patches in use.
+TEST_F (GroupReadsTest, ScansAndRescansMakeNoSlotPastTheGroupsPatches)
+{
+    const juce::String onePatchGroup = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PatchSet><Product>R9</Product>"
+        "<Version>1</Version><Name>One</Name><Patches><PatchData><Name>Only</Name><Module0><Prm1>3</Prm1></Module0>"
+        "</PatchData></Patches></PatchSet>\n";
+    for (auto* folder : { "Bank", "Live" })
+        for (int g = 0; g < 6; ++g)
+            writeText (rootFolder.getChildFile (folder).getChildFile ("group" + juce::String (g) + ".r9a"), onePatchGroup);
+
+    GroupReaders readers (4);
+    DirectoryManager library;
+    scan (library, rootFolder, &readers);
+    auto slotsMade = [&library]
+    {
+        juce::StringArray made;
+        for (auto* folder : library.getChildren())
+            for (auto* set : folder->getPatchSets())
+                made.add (juce::String (set->getCount()) + "/" + juce::String (set->getMadeSlotCount()));
+        return made.joinIntoString (" ");
+    };
+    const auto oneOfOneEach = juce::String::repeatedString ("1/1 ", 12).trim();
+    EXPECT_EQ (slotsMade(), oneOfOneEach);
+
+    library.rescan();
+    EXPECT_EQ (slotsMade(), oneOfOneEach) << "the rescan's copies";
+}
+
 TEST_F (GroupReadsTest, CopyAndReorderReadOnlyTheCopiedGroups)
 {
     for (auto* name : { "One", "Two", "Three" })
