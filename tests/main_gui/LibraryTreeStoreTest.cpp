@@ -233,6 +233,7 @@ TEST_P (LibraryTreeStoreIntoSelectedCases, TheEditorShowsThePatchStoredIntoTheSe
     auto* bar = tabs().getCurrentEditor()->getTitleBar();
     EXPECT_TRUE (bar->getPatchLabel().endsWith ("Live" + two (slot) + "  ")) << bar->getPatchLabel().toStdString();
     EXPECT_TRUE (bar->getDrawnPatchLabel().endsWith ("Live" + two (slot) + "  ")) << "on the screen: " << bar->getDrawnPatchLabel().toStdString();
+    writeShot (*main, juce::String ("title_after_store_into_") + GetParam().name);   // build/screenshots
 }
 
 INSTANTIATE_TEST_SUITE_P (Slots, LibraryTreeStoreIntoSelectedCases, ::testing::Values (
