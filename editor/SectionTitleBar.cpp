@@ -555,6 +555,13 @@ void SectionTitleBar::handleDeviceEvent (const MidiRecvEv& event)
             if (hasSignalPath())
                 handleGlobalSetting (static_cast<const MidiRechGlobalSetting&> (event).setting);
             break;
+        case MidiRecvEv::kEditBuf:
+        case MidiRecvEv::kPatchStore:
+        case MidiRecvEv::kPatchSwap:
+            // The pedal's buffer (its name) and its store or swap report (the patch number) have
+            // reached the current data before this: the label is drawn from them again.
+            repaintAsync();
+            break;
         default:
             break;
     }

@@ -13,6 +13,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,6 +67,9 @@ public:
 
     /** Update bit 0x40: the device part of the tree follows the device list. */
     void updateDevices();
+    /** Set by the main component: patches dropped on a group were stored into it, which is then
+        shown (perhaps on the very cell the patch view showed before). Message thread. */
+    std::function<void()> patchesStored;
     /** MIDI input thread; the event stays the caller's. Only the current pedal's events count:
         a name character is written into its edit buffer here, under the buffer's lock; patch
         changes, stores and swaps go to the message thread with copies of their values (and wait

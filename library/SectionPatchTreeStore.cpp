@@ -160,6 +160,9 @@ void SectionPatchTree::storeDroppedPatches (const juce::Array<int>& draggedIndic
         saveSet (targetSet, false);
         if (targetIsUserArea)
             writeStoredRangeToDevice (T913::findItemByPath (rootItem.get(), targetKey), targetSet, *before, lowest, highest, true);
+        // The group may be shown on the very cell stored into: the editor takes what it holds now.
+        if (patchesStored)
+            patchesStored();
         showStoredGroup (targetPath, targetIsUserArea, last);
     }
     controller.postUpdate (UiMask::kPatchView);

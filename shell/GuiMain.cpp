@@ -34,6 +34,7 @@ GuiMain::GuiMain (InstController& c, GuiMainServices s)
     {
         tree->showUserAreaAfterFailedRestore (set, before, first, last);
     };
+    tree->patchesStored = [this] { patchView->reselectOnNextRebuild(); };
     addAndMakeVisible (*editorsTab);
     addAndMakeVisible (*tree);
     addAndMakeVisible (*patchView);

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 namespace T913
 {
@@ -137,6 +138,10 @@ public:
     void setSkipNextSelection (bool b) noexcept               { skipNextSelection = b; }
     bool isSkipNextSelection() const noexcept                 { return skipNextSelection; }
     void setSkipEditorReset (bool b) noexcept                 { skipEditorReset = b; }
+    /** The next rebuild picks its current patch again, even when it shows the same group on the
+        same patch: that slot's patch was replaced behind the view (a store from the tree). */
+    void reselectOnNextRebuild() noexcept                     { reselectNext = true; }
+    bool takeReselectOnNextRebuild() noexcept                 { return std::exchange (reselectNext, false); }
     bool isSkipEditorReset() const noexcept                   { return skipEditorReset.load(); }
     void setSkipWriteBack (bool b) noexcept                   { skipWriteBack = b; }
     bool isSkipWriteBack() const noexcept                     { return skipWriteBack; }
@@ -301,6 +306,7 @@ private:
     PatchChangeReceivedListener* patchChangeListener = nullptr;
 
     bool skipNextSelection = false;
+    bool reselectNext = false;
     bool skipWriteBackCheckOnce = false;
     bool skipWriteBackAfterMove = false;
     bool contextMenuOpen = false;

@@ -151,6 +151,7 @@ void SP_PatchViewLaderchart::rebuildFromWorkArea()
     // which would load the stored patch over what the editor holds now.
     auto* shownBefore = getShownSet();
     const int currentBefore = getCurrentTileIndex();
+    const bool reselect = takeReselectOnNextRebuild();
 
     presetArea = area == 1;
     deleteTiles();
@@ -220,7 +221,7 @@ void SP_PatchViewLaderchart::rebuildFromWorkArea()
     rememberProgram();
     if (makeCurrent (index, true))
     {
-        if (! restoringSelection && shownBefore == set && currentBefore == index)
+        if (! restoringSelection && ! reselect && shownBefore == set && currentBefore == index)
             setSkipNextSelection (false);
         else
         {

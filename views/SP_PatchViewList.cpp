@@ -149,7 +149,8 @@ void SP_PatchViewList::rebuildFromWorkArea()
     // again would send the stored patch over what the pedal plays now (its knob edits on a
     // library patch are not written back) and wait for the pedal on every refresh.
     auto* shownBefore = getShownSet();
-    const bool samePatchShown = shownBefore != nullptr && shownBefore == shown.set && index == grid.currentIndex();
+    const bool reselect = takeReselectOnNextRebuild();
+    const bool samePatchShown = ! reselect && shownBefore != nullptr && shownBefore == shown.set && index == grid.currentIndex();
 
     grid.prepareRebuild (shown.area == 1);
     createGrid();

@@ -512,6 +512,12 @@ void SectionPatchView::unlockView()
         v->unlockView();
 }
 
+void SectionPatchView::reselectOnNextRebuild()
+{
+    if (auto* v = getCurrentView())
+        v->reselectOnNextRebuild();
+}
+
 void SectionPatchView::skipNextWriteBackCheck()
 {
     if (auto* v = getCurrentView())

@@ -86,6 +86,9 @@ public:
     /** Commands 134 and 135. */
     void lockView();
     void unlockView();
+    /** Patches were stored into the shown group behind the view: its next rebuild loads the
+        current cell into the editor even when it shows the same cell again. */
+    void reselectOnNextRebuild();
     /** `kSetViewOneShot`: the next write-back check is skipped. */
     void skipNextWriteBackCheck();
     /** `kSkipNextWriteBack`: the next write-back is skipped (false takes that back again, when the main

@@ -127,7 +127,14 @@ void SectionPatchView::afterRestore (const PatchSet* before)
     controller.command (kGetCurrentData, 0, 0, 0, &current);
     if (current != nullptr && shown != nullptr && (shown->getModelFlags() & current->getModelFlags()) != 0)
         if (auto* patch = shown->getPatch (index))
+        {
             copyEditBufLocked (patch->editBuf, *current->getEditBuf());
+            // The chain, the total panel and the title show the restored patch even when the
+            // rebuild below picks no patch (a selection it is told to skip).
+            controller.postUpdate (UiMask::kEditor);
+            controller.postUpdate (UiMask::kTotalPanel);
+            controller.postUpdate (UiMask::kTitleBar);
+        }
 
     controller.command (kSetCurrentEditorModified, 0, 0, 0, nullptr);
 

@@ -334,3 +334,57 @@ INSTANTIATE_TEST_SUITE_P (Changes, TitleAfter, ::testing::Values (
     [] (const auto& info) { return std::string (info.param.name); });
 } // namespace
 } // namespace tpviews
+
+//==============================================================================
+namespace tpviews
+{
+namespace
+{
+/** What the pedal sends about the patch being edited, and what the title then starts with. */
+struct PedalSentCase
+{
+    enum Sent { editBuffer, storeReport };
+    const char* name;
+    Sent sent;
+    const char* labelAfter;
+};
+void PrintTo (const PedalSentCase& c, std::ostream* os) { *os << c.name; }
+
+class TitleAfterPedal : public EditedPatch, public ::testing::WithParamInterface<PedalSentCase> {};
+
+// "Lead 03" picked in A2; then the pedal sends its edit buffer under another name (as it answers
+// a request after the player renamed the patch on the pedal), or says that it stored the patch
+// into A7. The title shows the number and name that the editor now holds.
+TEST_P (TitleAfterPedal, ShowsWhatThePedalSent)
+{
+    const auto& c = GetParam();
+    startOnUserArea (false);
+    pick (2);
+    ASSERT_TRUE (bar().getDrawnPatchLabel().startsWith ("A2:Lead 03")) << bar().getDrawnPatchLabel().toStdString();
+
+    auto& p = pedal (0);
+    switch (c.sent)
+    {
+        case PedalSentCase::editBuffer:
+        {
+            auto renamed = p.getEditBuf();
+            renamed.name = "OnPedal";
+            p.setEditBuf (renamed);
+            p.sendEditBufDump();
+            break;
+        }
+        case PedalSentCase::storeReport:
+            p.sendStoreReport (7);
+            break;
+    }
+    settle();
+    EXPECT_TRUE (bar().getPatchLabel().startsWith (c.labelAfter)) << bar().getPatchLabel().toStdString();
+    EXPECT_TRUE (bar().getDrawnPatchLabel().startsWith (c.labelAfter)) << "on the screen: " << bar().getDrawnPatchLabel().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P (Sent, TitleAfterPedal, ::testing::Values (
+    PedalSentCase { "edit_buffer", PedalSentCase::editBuffer, "A2:OnPedal" },
+    PedalSentCase { "store_report", PedalSentCase::storeReport, "A7:Lead 03" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+} // namespace
+} // namespace tpviews

@@ -191,26 +191,53 @@ protected:
 };
 } // namespace
 
-TEST_F (LibraryTreeStoreIntoSelected, TheEditorShowsThePatchStoredIntoTheSelectedCell)
+/** The slot dropped into, and the cell that the target group's list shows when the store
+    dialog comes up (a group is shown on its first cell). */
+struct IntoSelectedCase
 {
+    const char* name;
+    int slot;
+};
+void PrintTo (const IntoSelectedCase& c, std::ostream* os)   { *os << c.name; }
+
+class LibraryTreeStoreIntoSelectedCases : public LibraryTreeStoreIntoSelected,
+                                          public ::testing::WithParamInterface<IntoSelectedCase> {};
+
+// Keep's cell and Live's cell picked alike, Live's patch dropped onto Keep: the tree shows Keep
+// while its store dialog asks, on its first cell, then on the stored one. The editor and its
+// title show what the stored cell holds, whether or not it is the cell the list showed before.
+TEST_P (LibraryTreeStoreIntoSelectedCases, TheEditorShowsThePatchStoredIntoTheSelectedCell)
+{
+    const int slot = GetParam().slot;
+    const auto two = [] (int i) { return juce::String (i).paddedLeft ('0', 2); };
     startOnLibrary();
     area().showListView();
     press (item ("C/Keep.r6a"));
-    pickInList (2);
-    ASSERT_EQ (editorName(), "Keep02");
+    pickInList (slot);
+    ASSERT_EQ (editorName(), "Keep" + two (slot));
     press (item ("A/Live.r6a"));
-    pickInList (2);
-    ASSERT_EQ (editorName(), "Live02");
+    pickInList (slot);
+    ASSERT_EQ (editorName(), "Live" + two (slot));
 
     StoreAnswer answer (false);
-    tree().storeDroppedPatches ({ 2 }, rowOf (item ("C/Keep.r6a")).y);
+    juce::String shownWhileAsked;
+    answer.whileOpen = [&] (YDialogWindow&, SP_StoreAs&) { shownWhileAsked = editorName(); };
+    tree().storeDroppedPatches ({ slot }, rowOf (item ("C/Keep.r6a")).y);
     settle();
     ASSERT_EQ (answer.shown, 1);
-    EXPECT_EQ (keep (2), "Live02");
+    EXPECT_EQ (shownWhileAsked, "Keep00") << "the group is shown on its first cell while the dialog asks";
+    EXPECT_EQ (keep (slot), "Live" + two (slot));
     ASSERT_EQ (shown().set, item ("C/Keep.r6a")->getPatchSet());
-    EXPECT_EQ (list().getGrid().currentIndex(), 2);
-    EXPECT_EQ (editorName(), "Live02") << "the editor shows what the selected cell holds";
+    EXPECT_EQ (list().getGrid().currentIndex(), slot);
+    EXPECT_EQ (editorName(), "Live" + two (slot)) << "the editor shows what the selected cell holds";
     auto* bar = tabs().getCurrentEditor()->getTitleBar();
-    EXPECT_TRUE (bar->getPatchLabel().endsWith ("Live02  ")) << bar->getPatchLabel().toStdString();
+    EXPECT_TRUE (bar->getPatchLabel().endsWith ("Live" + two (slot) + "  ")) << bar->getPatchLabel().toStdString();
+    EXPECT_TRUE (bar->getDrawnPatchLabel().endsWith ("Live" + two (slot) + "  ")) << "on the screen: " << bar->getDrawnPatchLabel().toStdString();
+    writeShot (*main, juce::String ("title_after_store_into_") + GetParam().name);   // build/screenshots
 }
+
+INSTANTIATE_TEST_SUITE_P (Slots, LibraryTreeStoreIntoSelectedCases, ::testing::Values (
+    IntoSelectedCase { "another_cell_than_the_one_shown", 2 },
+    IntoSelectedCase { "the_cell_shown", 0 }),
+    [] (const auto& info) { return std::string (info.param.name); });
 } // namespace tptree

@@ -1387,14 +1387,37 @@ void Scenario::arrowDownInList()
     {
         return f.pedal == edited.name && f.toPedal() && f.channelStatus() == 0xC0;
     });
-    waitForMap (kScreenMs, "another current cell in the list", [] (const ScreenMap& map)
+    MapListCell walkedTo;
+    waitForMap (kScreenMs, "another current cell in the list", [&] (const ScreenMap& map)
     {
         for (const auto& cell : map.listCells)
             if (cell.current && cell.index != picked)
+            {
+                walkedTo = cell;
                 return true;
+            }
         return false;
     });
     waitForRequestedBuffer (edited, mark);
+    if (::testing::Test::HasFailure())
+        return;
+    // The editor's title, as drawn, names the patch the list walked to, and stays so once the
+    // pedal's answers are all in.
+    const auto title = walkedTo.number.trim() + ":" + walkedTo.name.trim();
+    waitForEditorTitle (title);
+    const auto answeredAll = [this, mark]
+    {
+        int asked = 0, answered = 0;
+        for (const auto& f : log.since (mark, edited.name))
+        {
+            asked += f.toPedal() && f.command() == T913::SysEx::kRequestEditBuf ? 1 : 0;
+            answered += f.fromPedal() && f.command() == T913::SysEx::kEditBufDump ? 1 : 0;
+        }
+        return answered >= asked;
+    };
+    EXPECT_TRUE (waitUntil (kFrameMs, [&] { log.refresh(); return answeredAll(); }))
+        << "the " << edited.name << " did not answer every edit-buffer request after the Down key";
+    waitForEditorTitle (title);
 }
 
 bool Scenario::clickUserAreaOf (const PedalSide& pedal)
