@@ -47,9 +47,12 @@ protected:
             return false;
         for (int i = 0; i < pedals->size(); ++i)
         {
-            auto* entry = entryOf (pedal (i));
+            auto* p = pedals->getPedal (i);
+            if (p == nullptr || ! p->isPluggedIn())
+                return false;
+            auto* entry = entryOf (*p);
             auto* node = entry != nullptr ? nodes().findNodeOfDevice (entry->getId()) : nullptr;
-            if (! pedal (i).isPluggedIn() || node == nullptr || node->getUserAreaItem() == nullptr)
+            if (node == nullptr || node->getUserAreaItem() == nullptr)
                 return false;
         }
         return true;
@@ -135,6 +138,9 @@ TEST_P (ReplugLoop, TheCurrentPedalChangesOnlyWhenTheReturningPedalCameBackAsANe
         if (::testing::Test::HasFailure())
             break;
     }
+    main->setSize (1000, 700);
+    drain();
+    writeShot (*main, juce::String ("replug_loop_") + c.name);
     RecordProperty ("cameBackAsNew", cameBackAsNew);
     RecordProperty ("cameBackAsItself", cameBackAsItself);
 }
