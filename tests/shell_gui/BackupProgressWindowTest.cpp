@@ -34,18 +34,45 @@ TEST_F (BackupWindow, ShowsTheProgressWindowAndClosesItAtTheEnd)
     auto s = makeServices();
     int windows = 0;
     float lastProgress = -1.0f;
-    bool sawModal = false;
+    /** The job as the window sees it: not finished before the window was looked at from inside
+        its loop. A transfer that ends before the loop has run a turn (on a busy machine the
+        window takes long to make) would otherwise close the window before anyone saw it. */
+    struct LookedAtFirst : ProgressWindowListener
+    {
+        explicit LookedAtFirst (ProgressWindowListener& j) : job (j) {}
+        float getProgress() override          { return job.getProgress(); }
+        void progressWindowClosed() override  { job.progressWindowClosed(); }
+        bool isFinished() override            { return looked->load() && job.isFinished(); }
+        ProgressWindowListener& job;
+        std::shared_ptr<std::atomic<bool>> looked = std::make_shared<std::atomic<bool>> (false);
+    };
+    struct Look
+    {
+        std::shared_ptr<std::atomic<bool>> looked, modal, ended;
+        void operator()() const
+        {
+            if (ended->load())
+                return;
+            auto* window = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
+            if (window == nullptr || dynamic_cast<ProgressWindow*> (window->getContentComponent()) == nullptr)
+            {
+                juce::MessageManager::callAsync (*this);   // the loop has not shown it yet
+                return;
+            }
+            *modal = window->isShowing();
+            *looked = true;
+        }
+    };
+    auto sawModal = std::make_shared<std::atomic<bool>> (false);
     s.runProgressWindow = [&] (bool quiet, const juce::String& t, ProgressWindowListener& job)
     {
         ++windows;
+        LookedAtFirst shown (job);
+        auto ended = std::make_shared<std::atomic<bool>> (false);
         // Once the window's loop runs, look at it from inside.
-        juce::MessageManager::callAsync ([&]
-        {
-            if (auto* modal = juce::Component::getCurrentlyModalComponent())
-                if (auto* window = dynamic_cast<juce::DialogWindow*> (modal))
-                    sawModal = window->isShowing() && dynamic_cast<ProgressWindow*> (window->getContentComponent()) != nullptr;
-        });
-        ProgressWindow::runModal (quiet, t, job);
+        juce::MessageManager::callAsync (Look { shown.looked, sawModal, ended });
+        ProgressWindow::runModal (quiet, t, shown);
+        *ended = true;
         lastProgress = job.getProgress();
     };
     controller = std::make_unique<InstController> (juce::String(), s);
@@ -59,7 +86,7 @@ TEST_F (BackupWindow, ShowsTheProgressWindowAndClosesItAtTheEnd)
     EXPECT_NE (cmd (kStartBackup, 0, 0, 1, &request), 0);
 
     EXPECT_EQ (windows, 1);
-    EXPECT_TRUE (sawModal);
+    EXPECT_TRUE (sawModal->load());
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_FLOAT_EQ (lastProgress, 1.0f);
     EXPECT_EQ (set.getPatch (0)->editBuf, pedal (0).getPatch (0, 0));
