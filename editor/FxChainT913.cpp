@@ -3,7 +3,6 @@
 #include "core/CatalogueAccessors.h"
 #include "core/EditBuf.h"
 #include "core/ModuleNameLoader.h"
-#include "core/base/ControllerCommands.h"
 #include "core/base/Timeouts.h"
 #include "core/controller/CurrentData.h"
 #include "core/controller/CurrentDataManager.h"
@@ -27,12 +26,14 @@ FxChainT913::~FxChainT913()
     dismissMenu();
 }
 
+ControllerCalls FxChainT913::calls() const
+{
+    return controller;
+}
+
 EditBuf* FxChainT913::currentEditBuf() const
 {
-    if (controller == nullptr)
-        return nullptr;
-    CurrentDataManager* manager = nullptr;
-    controller->command (kGetCurrentDataManager, 0, 0, 0, &manager);
+    auto* manager = calls().getCurrentDataManager();
     if (manager == nullptr)
         return nullptr;
     auto* current = manager->getCurrent();
@@ -289,8 +290,7 @@ void FxChainT913::sendParamChange (ChangeRecord* change, bool writeCell, bool sk
         buffer->setCellLocked (m, p, change->value);
 
     // The record carries the device address, not the mapped cell.
-    if (controller != nullptr)
-        controller->command (kSendParam, 0, 0, 0, change);
+    calls().sendParam (*change);
 }
 
 void FxChainT913::applyReceivedChange (int entry, int param, int value)
@@ -415,17 +415,14 @@ void FxChainT913::retargetAssignAfterReorder (juce::Array<int>& order, int lo, i
 
 int FxChainT913::mirrorIfReversed (int index)
 {
-    if (controller == nullptr || controller->command (kIsChainOrderReversed, 0, 0, 0, nullptr) != 0)
+    if (controller == nullptr || calls().isChainOrderReversed() != 0)
         return mirrorUnitIndex (index);
     return index;
 }
 
 void FxChainT913::retargetPedalAfterReorder (juce::Array<int>& order, int lo, int hi, int count)
 {
-    if (controller == nullptr)
-        return;
-    EditBuf* buffer = nullptr;
-    controller->command (kGetCurrentEditBuf, 0, 0, 0, &buffer);
+    auto* buffer = calls().getCurrentEditBuf();
     if (buffer == nullptr || order.size() < count)
         return;
     const int d = getPedalTargetModule(), e = getPedalTargetParam();

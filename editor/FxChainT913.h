@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/controller/ChangeRecord.h"
+#include "core/controller/ControllerCalls.h"
 #include "editor/FxChain.h"
 #include "editor/HitRecord.h"
 
@@ -162,6 +162,8 @@ public:
     juce::WaitableEvent& getChainEvent() noexcept          { return chainEvent; }
     juce::uint32 getModelFlags() const noexcept            { return modelFlags; }
     InstController* getController() const noexcept        { return controller; }
+    /** The controller's commands by name; nothing is sent without a controller. */
+    ControllerCalls calls() const;
     const juce::StringArray& getAssignTexts() const noexcept { return assignTexts; }
     const juce::Array<int>& getAssignModules() const noexcept { return assignModules; }
     const juce::Array<int>& getAssignParams() const noexcept  { return assignParams; }

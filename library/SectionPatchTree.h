@@ -9,6 +9,7 @@
 #include "library/SectionPatchTree_MachineManager.h"
 #include "library/WebDirectoryManager.h"
 #include "views/widgets/ModalEditLabel.h"
+#include "core/controller/ControllerCalls.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -478,8 +479,8 @@ private:
     void loadItemIcons();
     std::unique_ptr<SP_TreeItem> createRootItem();
     SP_TreeItem* createPCRoot();
-    /** The panel's commands through the controller. */
-    int sendCommand (int cmd, int a = 0, int b = 0, int c = 0, void* out = nullptr) const;
+    /** The controller's commands by name; nothing is sent without a controller. */
+    ControllerCalls calls() const;
     DirectoryManager* getLibraryRoot() const;
     void showMessage (const char* key);
     /** The box of a refused copy, move, rename or delete: the text of `key`, then the reason in

@@ -1,6 +1,6 @@
 #include "library/SectionPatchTree.h"
 
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/base/Timeouts.h"
 #include "core/controller/InstController.h"
 #include "core/PatchSet.h"
@@ -334,7 +334,7 @@ bool SectionPatchTree::copyItemOnto (SP_TreeItem* source, SP_TreeItem* target, j
     }
 
     if (targetKind != SP_TreeItem::kUserArea && targetKind != SP_TreeItem::kPresetArea)
-        sendCommand (kSendProgram127);
+        calls().sendProgram127();
     return result;
 }
 
