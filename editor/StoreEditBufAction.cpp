@@ -10,6 +10,7 @@
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/YDialogWindow.h"
 #include "guiservices/YException.h"
+#include "libraryfolders/GroupFileWriter.h"
 
 #include <memory>
 
@@ -152,13 +153,7 @@ void StoreEditBufAction::storeIntoSlot (const Groups& g, CurrentDataManager& man
 
 juce::String StoreEditBufAction::writeGroupFile (PatchSet& group)
 {
-    const juce::File file (juce::File::isAbsolutePath (group.filePath) ? juce::File (group.filePath) : juce::File());
-    juce::Result written = juce::Result::fail ("not an absolute path");
-    if (file != juce::File())
-    {
-        file.getParentDirectory().createDirectory();
-        written = group.saveFile (file);
-    }
+    const auto written = libraryfiles::writeGroupFile (group, group.filePath);
     if (written.wasOk())
         return {};
     return localised ("Dialog/StoreWriteError") + "\n" + group.filePath + "\n" + written.getErrorMessage();

@@ -497,9 +497,10 @@ private:
     /** Whether the program changed the group since this panel showed it (a group not shown by it
         counts as changed). */
     bool changedSinceShown (PatchSet* set);
-    /** The left group's file changed on disk while the group was shown and changed here: the
-        program's copy goes to a new group beside it, the file stays, and the user is told. */
-    void keepBothCopies (SP_TreeItem* item);
+    /** The left group's file changed on disk while the group was shown and changed here, and
+        the program's copy was written beside it (copyFile): the copy is listed as a new group in
+        the item's folder and the user is told. */
+    void listKeptCopy (SP_TreeItem* item, const juce::File& copyFile);
     /** The group of a file item, published as a PC or Temporary group. */
     void publishFileItem (SP_TreeItem* file);
     void clickGroupFile (SP_TreeItem* file);

@@ -9,6 +9,7 @@
 #include "library/SP_CreatePatchDlg.h"
 #include "library/SP_TreeItemDirectory.h"
 #include "libraryfolders/DirectoryManager.h"
+#include "libraryfolders/GroupFileWriter.h"
 #include "libraryfolders/LibraryFileOps.h"
 
 // The PC library in the tree: its items built from the library folders, the new-folder and
@@ -349,9 +350,7 @@ bool SectionPatchTree::saveSetToFile (PatchSet* set, const juce::String& path, b
     if (set == nullptr)
         return false;
 
-    const auto file = libraryfiles::fileOfPath (path);
-    const auto written = file != juce::File() ? set->saveFile (file)
-                                              : juce::Result::fail ("no file for the patch group \"" + set->name + "\"");
+    const auto written = libraryfiles::writeGroupFile (*set, path);
     if (written.failed())
         juce::Logger::writeToLog ("Tree: the patch group could not be written (" + path + "): " + written.getErrorMessage());
 

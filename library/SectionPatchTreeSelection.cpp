@@ -10,6 +10,7 @@
 #include "guiservices/UiMessages.h"
 #include "guiservices/YDialog.h"
 #include "libraryfolders/DirectoryManager.h"
+#include "libraryfolders/GroupFileWriter.h"
 
 // What a click or an opening of an item does: which group the work area shows and which pedal
 // becomes current; the controller's questions about the areas shown (commands 95, 96, 99, 100).
@@ -385,12 +386,20 @@ void SectionPatchTree::saveLeftGroup()
     auto* set = again->getPatchSet();
     if (! changedSinceShown (set))
         return;
-    if (kind == SP_TreeItem::kGroupFile && set->isFileChangedOnDisk())
+    if (kind != SP_TreeItem::kGroupFile)
     {
-        keepBothCopies (again);
+        saveSet (set, false);
         return;
     }
-    saveSet (set, false);
+    const auto back = libraryfiles::writeGroupBack (*set);
+    if (back.keptBeside != juce::File())
+        listKeptCopy (again, back.keptBeside);
+    else if (back.changedOutside)
+        juce::Logger::writeToLog ("Tree: the patch group " + set->filePath
+                                  + " changed on disk; its copy could not be written: " + back.result.getErrorMessage());
+    else if (back.result.failed())
+        juce::Logger::writeToLog ("Tree: the patch group could not be written (" + set->filePath + "): "
+                                  + back.result.getErrorMessage());
 }
 
 bool SectionPatchTree::changedSinceShown (PatchSet* set)
@@ -405,23 +414,12 @@ bool SectionPatchTree::changedSinceShown (PatchSet* set)
     return *set != *shownAsPublished;
 }
 
-void SectionPatchTree::keepBothCopies (SP_TreeItem* item)
+void SectionPatchTree::listKeptCopy (SP_TreeItem* item, const juce::File& copyFile)
 {
     auto* set = item->getPatchSet();
     auto* folder = dynamic_cast<SP_TreeItem*> (item->getParentItem());
     auto* root = getLibraryRoot();
     const juce::File original (set->filePath);
-    const juce::File copyFile (uniqueFileName (original.getFullPathName()));
-
-    PatchSet copy (*set);
-    copy.filePath = copyFile.getFullPathName();
-    const auto written = copy.saveFile (copyFile);
-    if (written.failed())
-    {
-        juce::Logger::writeToLog ("Tree: the patch group " + original.getFullPathName()
-                                  + " changed on disk; its copy could not be written: " + written.getErrorMessage());
-        return;
-    }
     juce::Logger::writeToLog ("Tree: the patch group " + original.getFullPathName()
                               + " changed on disk while it was shown; the program's copy is kept as " + copyFile.getFullPathName());
     if (folder == nullptr || root == nullptr || ! folder->importFile (root, copyFile.getFullPathName()))

@@ -24,6 +24,7 @@
 #include "guiservices/UiMessages.h"
 #include "guiservices/YDialog.h"
 #include "guiservices/YDialogWindow.h"
+#include "libraryfolders/GroupFileWriter.h"
 #include "views/ExternalFileDrag.h"
 #include "views/SectionPatchView.h"
 
@@ -236,11 +237,10 @@ bool SP_PatchViewBase::saveSetToFile (PatchSet* set)
 {
     if (set == nullptr || set->filePath.isEmpty())
         return false;
-    const juce::File file (set->filePath);
-    const auto written = set->saveFile (file);
+    const auto written = libraryfiles::writeGroupFile (*set, set->filePath);
     if (written.failed())
     {
-        report ("Error/WriteFileFailed", "Writing " + file.getFullPathName() + " failed: " + written.getErrorMessage());
+        report ("Error/WriteFileFailed", "Writing " + set->filePath + " failed: " + written.getErrorMessage());
         return false;
     }
     return true;
