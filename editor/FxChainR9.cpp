@@ -11,6 +11,7 @@
 #include "editor/FloorThreadR9.h"
 #include "editor/FloorThreadRedrawListener.h"
 #include "editor/TypeUI.h"
+#include "guiservices/TrackedMenu.h"
 
 namespace T913
 {

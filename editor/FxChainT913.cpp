@@ -11,6 +11,7 @@
 #include "editor/FloorThreadRedrawListener.h"
 #include "editor/TypeLibUI.h"
 #include "editor/TypeUI.h"
+#include "guiservices/TrackedMenu.h"
 #include "typelib/TypeLib.h"
 
 #include <utility>
@@ -47,17 +48,6 @@ int FxChainT913::currentCell (int module, int param) const
         return 0;
     const juce::ScopedLock hold (buffer->lock);
     return buffer->getCell (module, param);
-}
-
-int showTrackedMenu (juce::PopupMenu& menu, juce::PopupMenu*& open)
-{
-    int result = 0;
-    open = &menu;
-   #if JUCE_MODAL_LOOPS_PERMITTED
-    result = menu.show();
-   #endif
-    open = nullptr;
-    return result;
 }
 
 std::optional<int> FxChainT913::openPedalRange (TypeUI* pedal)

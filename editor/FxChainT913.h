@@ -58,10 +58,6 @@ public:
     Threads: the message thread for everything here (rebuilds, reloads, menus, sends and the
     received changes the tabs hand over); the MIDI input thread never calls the chain. The chain
     lock is held for a whole rebuild and taken before the unit lock, never after it. */
-/** Message thread: shows a popup menu modally (nothing where modal loops are not built in),
-    with `open` pointing at it meanwhile so that it can be dismissed; the chosen item, 0 for none. */
-int showTrackedMenu (juce::PopupMenu& menu, juce::PopupMenu*& open);
-
 class FxChainT913 : public FxChain
 {
 public:

@@ -19,6 +19,7 @@
 #include "resources/BuiltinImages.h"
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/ToolTipEx.h"
+#include "guiservices/TrackedMenu.h"
 #include "guiservices/YCursors.h"
 
 namespace T913

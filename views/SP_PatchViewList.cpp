@@ -9,9 +9,9 @@
 #include "core/PatchData.h"
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
-#include "editor/FxChainT913.h"
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/ToolTipEx.h"
+#include "guiservices/TrackedMenu.h"
 #include "views/PatchViewColours.h"
 
 namespace T913
