@@ -90,7 +90,7 @@ TEST (GroupFileWrite, APathThatNamesNoFileOrAFailedWriteLeavesWhatWasThere)
     ShownGroup shown ("group-write-refused");
     const auto before = shown.file.loadFileAsString();
 
-    for (const juce::String path : { juce::String(), juce::String ("Live.r6a"), juce::String ("./Live.r6a") })
+    for (const auto& path : { juce::String(), juce::String ("Live.r6a"), juce::String ("./Live.r6a") })
     {
         const auto written = libraryfiles::writeGroupFile (shown.set, path);
         EXPECT_TRUE (written.failed()) << path;
