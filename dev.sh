@@ -74,8 +74,8 @@ run_tests() {
 }
 
 # Every suite once more, window tests and the real program's included, built with clang under
-# sanitizers (every report fails the test). tests/sanitizers/ holds the few suppressions, each
-# with its reason.
+# sanitizers (every report fails the test). tests/sanitizers/tsan.supp is ThreadSanitizer's
+# suppressions file; it holds none (a report in our code is mended, never suppressed).
 run_sanitized_tests() {
     local sanitizers="${1:-address,undefined}"
     local dir="$BUILD_DIR-${sanitizers//,/-}"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/controller/InstController.h"
 
 namespace T913
@@ -13,7 +13,8 @@ namespace T913
     alone. Message thread; no lock held. */
 inline void takeUndoBaseIfEmpty (InstController* controller)
 {
-    if (controller != nullptr && controller->command (kHasUndo, 0, 0, 0, nullptr) == 0)
-        controller->command (kResetHistory, 0, 0, 0, nullptr);
+    const ControllerCalls calls (controller);
+    if (controller != nullptr && calls.hasUndo() == 0)
+        calls.resetHistory();
 }
 } // namespace T913

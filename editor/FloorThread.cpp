@@ -1,8 +1,6 @@
 #include "editor/FloorThread.h"
 
 #include "core/base/Timeouts.h"
-#include "core/controller/InstContMessages.h"
-#include "core/controller/InstController.h"
 #include "editor/FloorEditor.h"
 #include "editor/FxChain.h"
 #include "editor/TypeUI.h"

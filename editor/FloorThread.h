@@ -25,7 +25,8 @@ struct FloorRequest
 /** The chain-drawing thread of an editor tab: lays the chain's unit panels out on one off-screen
     floor image, repaints single units whose controls changed, and copies the visible part,
     scaled to the editor's size and over the tiled floor texture, into the editor's back screen
-    buffer, then flips it to the front and posts a repaint (mask 0x08) to the controller.
+    buffer, then flips it to the front and tells the editor (FloorEditor::floorBlitted), which
+    repaints itself on the message thread.
     Requests are queued and coalesced. One subclass per model family lays the floor out.
 
     Threads: this thread draws; the message thread posts requests, scrolls (blitting on its own

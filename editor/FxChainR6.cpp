@@ -5,7 +5,7 @@
 #include "core/MidiRecvEv.h"
 #include "core/ModuleNameLoader.h"
 #include "core/PatchData.h"
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/controller/InstController.h"
 #include "editor/CtrlBase.h"
 #include "editor/FloorThreadRedrawListener.h"
@@ -63,7 +63,7 @@ void FxChainR6::rebuild()
 {
     const juce::ScopedLock hold (chainLock);
     if (controller != nullptr)
-        controller->command (kSendSysEx2B, 0, 0, 0, nullptr);
+        calls().sendSysEx2B();
     chainEvent.reset();
     clear();
     moduleInfos.clear();
@@ -655,7 +655,7 @@ bool FxChainR6::checkFirmwareAssign()
 {
     juce::String firmware;
     if (controller != nullptr)
-        controller->command (kGetCurrentDeviceFirmware, 0, 0, 0, &firmware);
+        firmware = calls().getCurrentDeviceFirmware();
     if (firmware != "1.00")
         return true;
     auto* buffer = currentEditBuf();
@@ -687,9 +687,9 @@ void FxChainR6::sendTypeChange (int position, int effectNumber)
     if (controller == nullptr)
         return;
     ChangeRecord change { (juce::uint8) position, 1, (juce::uint16) juce::jlimit (0, 0xFFFF, effectNumber) };
-    controller->command (kSendParam, 0, 0, 0, &change);
+    calls().sendParam (change);
     for (auto& cell : takeCellsBroughtIntoRange())
-        controller->command (kSendParam, 0, 0, 0, &cell);
+        calls().sendParam (cell);
     auto* buffer = currentEditBuf();
     if (buffer == nullptr)
         return;
@@ -700,8 +700,8 @@ void FxChainR6::sendTypeChange (int position, int effectNumber)
         patch.editBuf = *buffer;
     }
     patch.modelFlags = getEditorModelFlags();
-    if (controller->command (kCheckPatchForDevice, (int) getEditorModelFlags(), 1, 0, &patch) != 0)
-        controller->command (kRequestEditBuf, 0, 0, 0, nullptr);
+    if (calls().checkPatchForDevice (getEditorModelFlags(), &patch, true) != 0)
+        calls().requestEditBuf();
 }
 
 void FxChainR6::getAssignValues (int unitNumber, int& a, int& b)
@@ -721,7 +721,7 @@ void FxChainR6::sendAssignValues (int unitNumber, int oldA, int)
     auto send = [this] (int param, int value)
     {
         ChangeRecord change { (juce::uint8) patchModule, (juce::uint8) param, (juce::uint16) juce::jlimit (0, 0xFFFF, value) };
-        controller->command (kSendParam, 0, 0, 0, &change);
+        calls().sendParam (change);
     };
     if (unitNumber == getFootSwitchPosition() + 1)
     {
@@ -737,6 +737,6 @@ void FxChainR6::sendAssignValues (int unitNumber, int oldA, int)
 void FxChainR6::afterEdit (int)
 {
     if (controller != nullptr)
-        controller->command (kWriteBackEditedPatch, 0, 0, 0, nullptr);
+        calls().writeBackEditedPatch();
 }
 } // namespace T913

@@ -4,7 +4,7 @@
 #include "core/EditBuf.h"
 #include "core/ModuleNameLoader.h"
 #include "core/PatchConverter.h"
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/controller/InstController.h"
 #include "editor/TypeUI.h"
 #include "typelib/TypeLib.h"
@@ -264,8 +264,8 @@ void FxChainR6v2::afterEdit (int unitNumber)
     FxChainR6::afterEdit (unitNumber);
     if (controller == nullptr)
         return;
-    const bool connected = controller->command (kModelConnected, 0x300, 0, 0, nullptr) != 0;
+    const bool connected = calls().modelConnected (0x300) != 0;
     if (unitNumber == 8 && connected)
-        controller->command (kRequestEditBuf, 0, 0, 0, nullptr);
+        calls().requestEditBuf();
 }
 } // namespace T913

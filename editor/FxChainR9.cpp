@@ -4,13 +4,14 @@
 #include "core/EditBuf.h"
 #include "core/MidiRecvEv.h"
 #include "core/ModuleNameLoader.h"
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/base/ModelTables.h"
 #include "core/controller/InstController.h"
 #include "editor/CtrlBase.h"
 #include "editor/FloorThreadR9.h"
 #include "editor/FloorThreadRedrawListener.h"
 #include "editor/TypeUI.h"
+#include "guiservices/TrackedMenu.h"
 
 namespace T913
 {
@@ -69,7 +70,7 @@ void FxChainR9::rebuild()
 
     const juce::ScopedLock hold (chainLock);
     if (controller != nullptr)
-        controller->command (kSendSysEx2B, 0, 0, 0, nullptr);
+        calls().sendSysEx2B();
     chainEvent.reset();
     clear();
     moduleInfos.clear();

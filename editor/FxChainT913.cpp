@@ -3,7 +3,6 @@
 #include "core/CatalogueAccessors.h"
 #include "core/EditBuf.h"
 #include "core/ModuleNameLoader.h"
-#include "core/base/ControllerCommands.h"
 #include "core/base/Timeouts.h"
 #include "core/controller/CurrentData.h"
 #include "core/controller/CurrentDataManager.h"
@@ -12,6 +11,7 @@
 #include "editor/FloorThreadRedrawListener.h"
 #include "editor/TypeLibUI.h"
 #include "editor/TypeUI.h"
+#include "guiservices/TrackedMenu.h"
 #include "typelib/TypeLib.h"
 
 #include <utility>
@@ -27,12 +27,14 @@ FxChainT913::~FxChainT913()
     dismissMenu();
 }
 
+ControllerCalls FxChainT913::calls() const
+{
+    return controller;
+}
+
 EditBuf* FxChainT913::currentEditBuf() const
 {
-    if (controller == nullptr)
-        return nullptr;
-    CurrentDataManager* manager = nullptr;
-    controller->command (kGetCurrentDataManager, 0, 0, 0, &manager);
+    auto* manager = calls().getCurrentDataManager();
     if (manager == nullptr)
         return nullptr;
     auto* current = manager->getCurrent();
@@ -46,17 +48,6 @@ int FxChainT913::currentCell (int module, int param) const
         return 0;
     const juce::ScopedLock hold (buffer->lock);
     return buffer->getCell (module, param);
-}
-
-int showTrackedMenu (juce::PopupMenu& menu, juce::PopupMenu*& open)
-{
-    int result = 0;
-    open = &menu;
-   #if JUCE_MODAL_LOOPS_PERMITTED
-    result = menu.show();
-   #endif
-    open = nullptr;
-    return result;
 }
 
 std::optional<int> FxChainT913::openPedalRange (TypeUI* pedal)
@@ -289,8 +280,7 @@ void FxChainT913::sendParamChange (ChangeRecord* change, bool writeCell, bool sk
         buffer->setCellLocked (m, p, change->value);
 
     // The record carries the device address, not the mapped cell.
-    if (controller != nullptr)
-        controller->command (kSendParam, 0, 0, 0, change);
+    calls().sendParam (*change);
 }
 
 void FxChainT913::applyReceivedChange (int entry, int param, int value)
@@ -415,17 +405,14 @@ void FxChainT913::retargetAssignAfterReorder (juce::Array<int>& order, int lo, i
 
 int FxChainT913::mirrorIfReversed (int index)
 {
-    if (controller == nullptr || controller->command (kIsChainOrderReversed, 0, 0, 0, nullptr) != 0)
+    if (controller == nullptr || calls().isChainOrderReversed() != 0)
         return mirrorUnitIndex (index);
     return index;
 }
 
 void FxChainT913::retargetPedalAfterReorder (juce::Array<int>& order, int lo, int hi, int count)
 {
-    if (controller == nullptr)
-        return;
-    EditBuf* buffer = nullptr;
-    controller->command (kGetCurrentEditBuf, 0, 0, 0, &buffer);
+    auto* buffer = calls().getCurrentEditBuf();
     if (buffer == nullptr || order.size() < count)
         return;
     const int d = getPedalTargetModule(), e = getPedalTargetParam();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/controller/ChangeRecord.h"
+#include "core/controller/ControllerCalls.h"
 #include "editor/FxChain.h"
 #include "editor/HitRecord.h"
 
@@ -58,10 +58,6 @@ public:
     Threads: the message thread for everything here (rebuilds, reloads, menus, sends and the
     received changes the tabs hand over); the MIDI input thread never calls the chain. The chain
     lock is held for a whole rebuild and taken before the unit lock, never after it. */
-/** Message thread: shows a popup menu modally (nothing where modal loops are not built in),
-    with `open` pointing at it meanwhile so that it can be dismissed; the chosen item, 0 for none. */
-int showTrackedMenu (juce::PopupMenu& menu, juce::PopupMenu*& open);
-
 class FxChainT913 : public FxChain
 {
 public:
@@ -162,6 +158,8 @@ public:
     juce::WaitableEvent& getChainEvent() noexcept          { return chainEvent; }
     juce::uint32 getModelFlags() const noexcept            { return modelFlags; }
     InstController* getController() const noexcept        { return controller; }
+    /** The controller's commands by name; nothing is sent without a controller. */
+    ControllerCalls calls() const;
     const juce::StringArray& getAssignTexts() const noexcept { return assignTexts; }
     const juce::Array<int>& getAssignModules() const noexcept { return assignModules; }
     const juce::Array<int>& getAssignParams() const noexcept  { return assignParams; }

@@ -19,6 +19,7 @@
 #include "resources/BuiltinImages.h"
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/ToolTipEx.h"
+#include "guiservices/TrackedMenu.h"
 #include "guiservices/YCursors.h"
 
 namespace T913
@@ -91,7 +92,7 @@ SectionEditor::~SectionEditor()
     removeButton (&leftButton);
     removeButton (&rightButton);
     if (chooserBackground != nullptr && controller != nullptr)
-        controller->command (kRemoveOverlay, 0, 0, 0, chooserBackground.get());
+        calls().removeOverlay (chooserBackground.get());
     chooserBackground.reset();    // the chooser joins its worker
     dismissPopups();
     chain.reset();
@@ -102,6 +103,11 @@ SectionEditor::~SectionEditor()
 void SectionEditor::setTooltipWindowAllowed (bool allowed) noexcept
 {
     tooltipWindowAllowed = allowed;
+}
+
+ControllerCalls SectionEditor::calls() const
+{
+    return controller;
 }
 
 void SectionEditor::setChain (std::unique_ptr<FxChainT913> newChain)
@@ -131,7 +137,7 @@ void SectionEditor::setFloorThread (std::unique_ptr<FloorThread> thread)
 
 bool SectionEditor::isBusy() const
 {
-    return controller != nullptr && controller->command (kIsUiBusy, 0, 0, 0, nullptr) != 0;
+    return controller != nullptr && calls().isUiBusy() != 0;
 }
 
 //==============================================================================
@@ -719,7 +725,7 @@ int SectionEditor::cellOf (int module, int parameter) const
 void SectionEditor::markEdited()
 {
     if (controller != nullptr)
-        controller->command (kPatchEdited, 0, 0, 0, nullptr);
+        calls().patchEdited();
     if (editListener != nullptr)
         editListener->markModified();
 }
@@ -728,8 +734,7 @@ void SectionEditor::markChangedByDevice()
 {
     if (controller == nullptr)
         return;
-    CurrentData* current = nullptr;
-    controller->command (kGetCurrentData, 0, 0, 0, &current);
+    CurrentData* current = calls().getCurrentData();
     if (current != nullptr)
         current->setChangedByDevice (true);
 }
@@ -737,13 +742,13 @@ void SectionEditor::markChangedByDevice()
 void SectionEditor::afterEdit (int)
 {
     if (controller != nullptr)
-        controller->command (kWriteBackEditedPatch, 0, 0, 0, nullptr);
+        calls().writeBackEditedPatch();
 }
 
 void SectionEditor::sendTypeChange (int, int)
 {
     if (controller != nullptr)
-        controller->command (kSendEditBuf, 0, 0, 0, currentPatchData());
+        calls().sendEditBuf (currentPatchData());
 }
 
 void SectionEditor::sendUnitValues (int unitNumber, int, int)
@@ -827,7 +832,7 @@ void SectionEditor::openTypeChooser (int position, int entry, int flags, int cur
     chooserBackground = std::make_unique<TypeChgBackground> (std::move (chooser), this);
     chooserPosition = position;
     if (controller != nullptr)
-        controller->command (kSetOverlay, 0, 0, 0, chooserBackground.get());
+        calls().setOverlay (chooserBackground.get());
     // Builds the tiles behind a modal progress window; no lock is held here.
     juce::Component::SafePointer<SectionEditor> safe (this);
     panel->layoutTiles();
@@ -847,13 +852,13 @@ void SectionEditor::typeChooserClosed()
     std::unique_ptr<TypeChgBackground> closing (std::move (chooserBackground));
     if (controller != nullptr)
     {
-        controller->command (kLockView, 0, 0, 0, nullptr);
-        controller->command (kRemoveOverlay, 0, 0, 0, closing.get());
+        calls().lockView();
+        calls().removeOverlay (closing.get());
     }
     if (chosen != -1)
         applyChosenType (chooserPosition, chosen);
     if (controller != nullptr)
-        controller->command (kUnlockView, 0, 0, 0, nullptr);
+        calls().unlockView();
 }
 
 void SectionEditor::applyChosenType (int position, int chosen)
@@ -891,16 +896,16 @@ void SectionEditor::handleDeviceEvent (const MidiRecvEv& event)
     {
         const auto& change = static_cast<const MidiRecvPrmChg&> (event);
         if (isGlobalParamEvent (change))
-            controller->command (kSetGlobalFlag, mapGlobalParamValue (change.value), 0, 0, nullptr);
+            calls().setGlobalFlag (mapGlobalParamValue (change.value));
     }
     else if (event.type == MidiRecvEv::kGlobalSetting)
     {
-        const int remembered = controller->command (kGetGlobalFlag, 0, 0, 0, nullptr);
-        if (controller->command (kHasGlobalFlag, (int) modelFlags, 0, 0, nullptr) == 1)
+        const int remembered = calls().getGlobalFlag();
+        if (calls().hasGlobalFlag (modelFlags) == 1)
         {
             const int v = mapGlobalParamValue (static_cast<const MidiRechGlobalSetting&> (event).setting.getModeBit());
             if (v != remembered)
-                controller->command (kSetGlobalFlag, v, 0, 0, nullptr);
+                calls().setGlobalFlag (v);
         }
     }
 }

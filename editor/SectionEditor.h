@@ -5,6 +5,7 @@
 #include "editor/TypeChgListener.h"
 #include "editor/YDrawableButton.h"
 #include "guiservices/ButtonRush.h"
+#include "core/controller/ControllerCalls.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -168,6 +169,8 @@ public:
     FloorThread* getFloorThread() const noexcept             { return floorThread.get(); }
     FxChainT913* getChain() const noexcept                   { return chain.get(); }
     InstController* getController() const noexcept           { return controller; }
+    /** The controller's commands by name; nothing is sent without a controller. */
+    ControllerCalls calls() const;
     juce::uint32 getModelFlags() const noexcept              { return modelFlags; }
     const HitRecord& getHitRecord() const noexcept           { return hit; }
     juce::Point<int> getHitFloorPoint() const noexcept       { return hitFloor; }

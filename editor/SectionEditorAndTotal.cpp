@@ -14,7 +14,6 @@
 #include "editor/SectionTotalR9.h"
 #include "core/controller/CurrentDataManager.h"
 #include "core/controller/InstController.h"
-#include "core/base/ControllerCommands.h"
 #include "core/MidiRecvEv.h"
 #include "core/PatchConverter.h"
 #include "core/PatchInfoFromTree.h"
@@ -38,9 +37,9 @@ SectionEditorAndTotal::~SectionEditorAndTotal()
     titleBar.reset();
 }
 
-int SectionEditorAndTotal::sendCommand (int cmd, int a, int b, int c, void* out)
+ControllerCalls SectionEditorAndTotal::calls() const
 {
-    return controller.command (cmd, a, b, c, out);
+    return controller;
 }
 
 void SectionEditorAndTotal::listenToMouseOf (juce::Component& child)
@@ -259,8 +258,7 @@ bool SectionEditorAndTotal::editorContains (juce::Point<int> point)
 //==============================================================================
 bool SectionEditorAndTotal::isFromOwnPedal (const MidiRecvEv& event) const
 {
-    CurrentDataManager* manager = nullptr;
-    controller.command (kGetCurrentDataManager, 0, 0, 0, &manager);
+    CurrentDataManager* manager = calls().getCurrentDataManager();
     if (manager == nullptr)
         return false;
     const juce::ScopedLock hold (manager->getListLock());
@@ -293,8 +291,7 @@ void SectionEditorAndTotal::writeCell (int module, int param, int value)
     // Addresses come from the pedal.
     if (! EditBuf::isCellInGrid (module, param))
         return;
-    CurrentDataManager* manager = nullptr;
-    controller.command (kGetCurrentDataManager, 0, 0, 0, &manager);
+    CurrentDataManager* manager = calls().getCurrentDataManager();
     if (manager == nullptr)
         return;
     const juce::ScopedLock holdList (manager->getListLock());
@@ -349,7 +346,7 @@ void SectionEditorAndTotal::mouseExit (const juce::MouseEvent& e)
 
 void SectionEditorAndTotal::mouseDown (const juce::MouseEvent&)
 {
-    sendCommand (kSetFocusSection, 2);
+    calls().setFocusSection (2);
 }
 
 //==============================================================================
@@ -474,23 +471,21 @@ bool SectionEditorAndTotalR9::hasR9Chain() const
 
 void SectionEditorAndTotalR9::pointerLeft (int x, int y)
 {
-    CurrentData* current = nullptr;
-    sendCommand (kGetCurrentData, 0, 0, 0, &current);
+    CurrentData* current = calls().getCurrentData();
 
     // Written back only to a current pedal's entry, whichever edge the mouse leaves by.
     if (! hasPendingWriteBack() || current == nullptr || isInside (x, y))
         return;
-    if (sendCommand (kModelWriteBackPolicy) != 0)
+    if (calls().modelWriteBackPolicy() != 0)
         return;
 
-    sendCommand (kWriteBackEditedPatch, 0);
+    calls().writeBackEditedPatch();
     clearPendingWriteBack();
 
-    PatchInfoFromTree* workArea = nullptr;
-    sendCommand (kGetPatchInfoFromTree, 0, 0, 0, &workArea);
+    PatchInfoFromTree* workArea = calls().getPatchInfoFromTree();
     if (workArea != nullptr && workArea->getSourceKind() == PatchInfoFromTree::kPcGroupFile)
     {
-        sendCommand (kSkipNextEditorReset);
+        calls().skipNextEditorReset();
         getController().postUpdate (UiMask::kPatchView);
     }
 }

@@ -4,6 +4,7 @@
 #include "editor/SectionTotalR4.h"
 #include "core/controller/CurrentNotificationList.h"
 #include "guiservices/FileDragAndDropListener.h"
+#include "core/controller/ControllerCalls.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -139,7 +140,8 @@ protected:
     void writeCell (int module, int param, int value);
     /** 0 < x < width - (container x) and 0 < y < height - (container y). */
     bool isInside (int x, int y) const noexcept;
-    int sendCommand (int cmd, int a = 0, int b = 0, int c = 0, void* out = nullptr);
+    /** The controller's commands by name; nothing is sent without a controller. */
+    ControllerCalls calls() const;
 
     /** Sets the bounds (0, 25, parent width, 65 folded or 211 open). */
     void layout();

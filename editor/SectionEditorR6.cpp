@@ -3,7 +3,7 @@
 #include "core/CatalogueAccessors.h"
 #include "core/EditBuf.h"
 #include "core/MidiRecvEv.h"
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/controller/ChangeRecord.h"
 #include "core/controller/InstController.h"
 #include "editor/FloorThreadR6.h"
@@ -134,9 +134,7 @@ bool SectionEditorR6::chainStateQuery()
         return false;
     if (! firmwareRuleApplies.load())
         return true;
-    juce::String firmware;
-    if (auto* c = getController())
-        c->command (kGetCurrentDeviceFirmware, 0, 0, 0, &firmware);
+    const auto firmware = calls().getCurrentDeviceFirmware();
     if (firmware != "1.00")
         return true;
     auto* buffer = currentPatchData();
@@ -183,7 +181,7 @@ void SectionEditorR6::restartFloorDrawing()
 void SectionEditorR6::beforePress()
 {
     if (getController() != nullptr)
-        getController()->command (kProgram127IfTreePatch, 0, 0, 0, nullptr);
+        calls().program127IfTreePatch();
 }
 
 SectionEditor::PressRule SectionEditorR6::pressRuleFor (const HitRecord& record)
@@ -240,8 +238,8 @@ void SectionEditorR6::itemDropped (const SourceDetails& details)
     {
         if (c == nullptr)
             return;
-        c->command (kSendEditBuf, 0, 0, 0, currentPatchData());
-        c->command (kRequestEditBuf, 0, 0, 0, nullptr);
+        calls().sendEditBuf (currentPatchData());
+        calls().requestEditBuf();
         afterUnitChange();
         markEdited();
         c->postUpdate (UiMask::kEditor);
@@ -250,9 +248,9 @@ void SectionEditorR6::itemDropped (const SourceDetails& details)
     // No move: a reload of the edit buffer that waited for the drag is done now.
     if (c == nullptr)
         return;
-    if (c->command (kIsEditBufReloadPending, 0, 0, 0, nullptr) != 0)
-        c->command (kRequestEditBuf, 0, 0, 0, nullptr);
-    c->command (kSetEditBufReloadPending, 0, 0, 0, nullptr);
+    if (calls().isEditBufReloadPending() != 0)
+        calls().requestEditBuf();
+    calls().setEditBufReloadPending (false);
 }
 
 //==============================================================================
@@ -297,18 +295,15 @@ void SectionEditorR6::sendUnitValues (int unitNumber, int oldA, int oldB)
         if (range[i] != before[i])
         {
             ChangeRecord change { (juce::uint8) pm, (juce::uint8) (4 + i), (juce::uint16) juce::jlimit (0, 0xFFFF, range[i]) };
-            c->command (kSendParam, 0, 0, 0, &change);
+            calls().sendParam (change);
         }
 }
 
 void SectionEditorR6::afterUnitChange()
 {
     noteAssignTargets();
-    if (auto* c = getController())
-    {
-        c->command (kWriteBackEditedPatch, 0, 0, 0, nullptr);
-        c->command (kRefreshViewPatch, 0, 0, 0, nullptr);
-    }
+    calls().writeBackEditedPatch();
+    calls().refreshViewPatch();
 }
 
 bool SectionEditorR6::isSelectableTypeName (const juce::String& name)

@@ -5,7 +5,7 @@
 #include "core/MidiRecvEv.h"
 #include "core/ModuleNameLoader.h"
 #include "core/PatchData.h"
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/controller/ChangeRecord.h"
 #include "core/controller/InstContMessages.h"
 #include "core/controller/InstController.h"
@@ -20,13 +20,11 @@ namespace
 {
 void sendParam (InstController* controller, int module, int param, int value)
 {
-    if (controller == nullptr)
-        return;
     ChangeRecord record;
     record.module = (juce::uint8) module;
     record.parameter = (juce::uint8) param;
     record.value = (juce::uint16) value;
-    controller->command (kSendParam, 0, 0, 0, &record);
+    ControllerCalls (controller).sendParam (record);
 }
 
 /** The R9 catalogue's unit of a module; null without the catalogue or outside it. */
@@ -94,7 +92,7 @@ void SectionEditorR9::setBlockedUnitsMask (juce::uint32 mask)
 void SectionEditorR9::beforePress()
 {
     if (getController() != nullptr)
-        getController()->command (kProgram127IfTreePatch, 0, 0, 0, nullptr);
+        calls().program127IfTreePatch();
 }
 
 SectionEditor::PressRule SectionEditorR9::pressRuleFor (const HitRecord& record)
@@ -133,7 +131,7 @@ bool SectionEditorR9::pressHandledByModel (const juce::MouseEvent& e, HitRecord&
         r9->sendHitParamChange (&record);
     }
     if (getController() != nullptr)
-        getController()->command (kRequestEditBuf, 0, 0, 0, nullptr);
+        calls().requestEditBuf();
     markEdited();
     pendingWriteBack = true;
     return true;
@@ -287,19 +285,16 @@ void SectionEditorR9::sendTypeChange (int position, int effectNumber)
         check.editBuf = *buffer;
     }
     check.modelFlags = kModelFlags;
-    if (controller->command (kCheckPatchForDevice, (int) kModelFlags, 1, 0, &check) != 0)
-        controller->command (kRequestEditBuf, 0, 0, 0, nullptr);
-    if (controller->command (kTypeAboveFirmwareLimit, (int) kModelFlags, effectNumber, 0, nullptr) != 0)
+    if (calls().checkPatchForDevice (kModelFlags, &check, true) != 0)
+        calls().requestEditBuf();
+    if (calls().typeAboveFirmwareLimit (kModelFlags, effectNumber) != 0)
         buffer->setCellLocked (position, 0, 0);
 }
 
 void SectionEditorR9::afterUnitChange()
 {
-    if (auto* controller = getController())
-    {
-        controller->command (kWriteBackEditedPatch, 0, 0, 0, nullptr);
-        controller->command (kRefreshViewPatch, 0, 0, 0, nullptr);
-    }
+    calls().writeBackEditedPatch();
+    calls().refreshViewPatch();
 }
 
 void SectionEditorR9::getUnitValues (int unitNumber, int* a, int* b)
@@ -358,9 +353,9 @@ int SectionEditorR9::dropUnit (int dragSource, int markerIndex)
         // No move: a reload of the edit buffer that waited for the drag is done now.
         if (controller != nullptr)
         {
-            if (controller->command (kIsEditBufReloadPending, 0, 0, 0, nullptr) != 0)
-                controller->command (kRequestEditBuf, 0, 0, 0, nullptr);
-            controller->command (kSetEditBufReloadPending, 0, 0, 0, nullptr);
+            if (calls().isEditBufReloadPending() != 0)
+                calls().requestEditBuf();
+            calls().setEditBufReloadPending (false);
         }
         return -1;
     }
@@ -370,7 +365,7 @@ int SectionEditorR9::dropUnit (int dragSource, int markerIndex)
         // and the edit mark come after them (no lock is held while the pedal is written).
         juce::CriticalSection* selectionLock = nullptr;
         if (controller != nullptr)
-            controller->command (kGetSecondLock, 0, 0, 0, &selectionLock);
+            selectionLock = calls().getSecondLock();
         juce::CriticalSection unlocked;
         const juce::ScopedLock holdSelection (selectionLock != nullptr ? *selectionLock : unlocked);
         const juce::ScopedLock holdEditor (getEditorLock());
@@ -381,8 +376,8 @@ int SectionEditorR9::dropUnit (int dragSource, int markerIndex)
     }
     if (controller != nullptr)
     {
-        controller->command (kSendEditBuf, 0, 0, 0, currentPatchData());
-        controller->command (kRequestEditBuf, 0, 0, 0, nullptr);
+        calls().sendEditBuf (currentPatchData());
+        calls().requestEditBuf();
         afterUnitChange();
         markEdited();
         controller->postUpdate (UiMask::kEditor);

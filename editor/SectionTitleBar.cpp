@@ -6,7 +6,6 @@
 #include "core/controller/CurrentDataManager.h"
 #include "core/controller/InstController.h"
 #include "core/controller/ModeWordRule.h"
-#include "core/base/ControllerCommands.h"
 #include "core/MidiRecvEv.h"
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
@@ -136,9 +135,9 @@ void SectionTitleBar::addSignalPathButton (const juce::String& imagePrefix)
     layoutButtons();
 }
 
-int SectionTitleBar::sendCommand (int cmd, int a, int b, int c, void* out)
+ControllerCalls SectionTitleBar::calls() const
 {
-    return controller.command (cmd, a, b, c, out);
+    return controller;
 }
 
 void SectionTitleBar::sendParam (int module, int param, int value)
@@ -147,7 +146,7 @@ void SectionTitleBar::sendParam (int module, int param, int value)
     record.module = (juce::uint8) module;
     record.parameter = (juce::uint8) param;
     record.value = (juce::uint16) value;
-    sendCommand (kSendParam, 0, 0, 0, &record);
+    calls().sendParam (record);
 }
 
 //==============================================================================
@@ -205,8 +204,7 @@ void SectionTitleBar::setDisabled (bool shouldBeDisabled)
 
 void SectionTitleBar::refreshBankFromWorkArea()
 {
-    PatchInfoFromTree* workArea = nullptr;
-    sendCommand (kGetPatchInfoFromTree, 0, 0, 0, &workArea);
+    PatchInfoFromTree* workArea = calls().getPatchInfoFromTree();
     if (workArea != nullptr && workArea->getSourceKind() == PatchInfoFromTree::kPedalArea)
         setBank (workArea->getArea() == 1 ? 1 : 0);
 }
@@ -214,10 +212,8 @@ void SectionTitleBar::refreshBankFromWorkArea()
 //==============================================================================
 juce::String SectionTitleBar::getPatchLabel()
 {
-    PatchInfoFromTree* workArea = nullptr;
-    sendCommand (kGetPatchInfoFromTree, 0, 0, 0, &workArea);
-    CurrentData* current = nullptr;
-    sendCommand (kGetCurrentData, 0, 0, 0, &current);
+    PatchInfoFromTree* workArea = calls().getPatchInfoFromTree();
+    CurrentData* current = calls().getCurrentData();
     if (current == nullptr || workArea == nullptr || workArea->getPatchSet() == nullptr
         || nameEditor.isVisible() || disabled)
         return {};
@@ -292,8 +288,7 @@ void SectionTitleBar::mouseDown (const juce::MouseEvent& e)
 {
     takeUndoBaseIfEmpty (&controller);
     const auto point = e.getEventRelativeTo (this).getPosition();
-    PatchInfoFromTree* workArea = nullptr;
-    sendCommand (kGetPatchInfoFromTree, 0, 0, 0, &workArea);
+    PatchInfoFromTree* workArea = calls().getPatchInfoFromTree();
 
     if (nameArea.contains (point) && workArea != nullptr && workArea->getPatchSet() != nullptr && ! disabled)
         startNameEdit();
@@ -303,10 +298,8 @@ void SectionTitleBar::mouseDown (const juce::MouseEvent& e)
 
 void SectionTitleBar::startNameEdit()
 {
-    CurrentData* current = nullptr;
-    sendCommand (kGetCurrentData, 0, 0, 0, &current);
-    PatchInfoFromTree* workArea = nullptr;
-    sendCommand (kGetPatchInfoFromTree, 0, 0, 0, &workArea);
+    CurrentData* current = calls().getCurrentData();
+    PatchInfoFromTree* workArea = calls().getPatchInfoFromTree();
     if (disabled || workArea == nullptr || workArea->getPatchSet() == nullptr)
         return;
 
@@ -353,8 +346,7 @@ void SectionTitleBar::textEditorReturnKeyPressed (juce::TextEditor& editor)
 
 void SectionTitleBar::commitName()
 {
-    CurrentDataManager* manager = nullptr;
-    sendCommand (kGetCurrentDataManager, 0, 0, 0, &manager);
+    CurrentDataManager* manager = calls().getCurrentDataManager();
     auto* current = manager != nullptr ? manager->getCurrent() : nullptr;
     if (current == nullptr)
     {
@@ -400,8 +392,7 @@ void SectionTitleBar::sendName (const juce::String& text)
 {
     const int module = getNameModule();
 
-    CurrentDataManager* manager = nullptr;
-    sendCommand (kGetCurrentDataManager, 0, 0, 0, &manager);
+    CurrentDataManager* manager = calls().getCurrentDataManager();
     auto* current = manager != nullptr ? manager->getCurrent() : nullptr;
     resendForModeWord (controller, current != nullptr ? current->getEditBuf() : nullptr);
 
@@ -416,7 +407,7 @@ void SectionTitleBar::sendName (const juce::String& text)
 
 void SectionTitleBar::markModified()
 {
-    sendCommand (kPatchEdited);
+    calls().patchEdited();
     if (listener != nullptr)
         listener->markModified();
 }
@@ -483,7 +474,7 @@ void SectionTitleBar::buttonClicked (juce::Button* button)
 {
     if (button == &minimiseButton)
     {
-        sendCommand (kApplyEditorCollapseToAll, 0);
+        calls().applyEditorCollapseToAll();
     }
     else if (button == &tempoButton)
     {
@@ -500,7 +491,7 @@ void SectionTitleBar::buttonClicked (juce::Button* button)
 void SectionTitleBar::runTempoDialog()
 {
     closeTempoPopup();
-    sendCommand (kRequestEditBuf);
+    calls().requestEditBuf();
 
     SP_Bpm dialog (tempo.load());
     dialog.setBounds (0, 0, 250, 110);
@@ -578,7 +569,7 @@ void SectionTitleBar::handleProgramChange (const MidiRecvEv& event)
     juce::MessageManager::callAsync ([safe = self]
     {
         if (safe != nullptr)
-            safe->sendCommand (kClearHistory);
+            safe->calls().clearHistory();
     });
     repaintAsync();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "guiservices/CustomSlider.h"
+#include "core/controller/ControllerCalls.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -146,7 +147,8 @@ protected:
     void takeGlobalTempo (int value) noexcept             { tempo = value; }
     /** Repaints on the message thread; any thread. */
     void repaintAsync();
-    int sendCommand (int cmd, int a = 0, int b = 0, int c = 0, void* out = nullptr);
+    /** The controller's commands by name; nothing is sent without a controller. */
+    ControllerCalls calls() const;
 
     InstController& controller;
     std::atomic<bool> signalPath { false };

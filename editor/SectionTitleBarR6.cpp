@@ -1,7 +1,7 @@
 #include "editor/SectionTitleBarR6.h"
 
 #include "core/controller/InstController.h"
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/GlobalSetting.h"
 #include "core/base/ModelTables.h"
 
@@ -9,8 +9,9 @@ namespace T913
 {
 void writeBackAfterNameEdit (InstController& controller)
 {
-    controller.command (kWriteBackEditedPatch, 0, 0, 0, nullptr);
-    controller.command (kRefreshViewName, 0, 0, 0, nullptr);
+    const ControllerCalls calls (controller);
+    calls.writeBackEditedPatch();
+    calls.refreshViewName();
 }
 
 SectionTitleBarR6::SectionTitleBarR6 (InstController& c) : SectionTitleBarR6 (c, "TitleBar_SignalPathR6") {}

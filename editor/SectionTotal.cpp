@@ -1,7 +1,6 @@
 #include "editor/SectionTotal.h"
 
 #include "editor/EditorUndoBase.h"
-#include "core/base/ControllerCommands.h"
 #include "core/controller/ChangeRecord.h"
 #include "core/controller/InstController.h"
 #include "core/MidiRecvEv.h"
@@ -132,27 +131,26 @@ bool SectionTotal::isOwnButton (const juce::Component* component) const
 }
 
 //==============================================================================
-int SectionTotal::sendCommand (int cmd, int a, int b, int c, void* out) const
+ControllerCalls SectionTotal::calls() const
 {
-    return controller != nullptr ? controller->command (cmd, a, b, c, out) : 0;
+    return controller;
 }
 
 bool SectionTotal::isUiBusy() const
 {
-    return sendCommand (kIsUiBusy) != 0;
+    return calls().isUiBusy() != 0;
 }
 
 EditBuf* SectionTotal::currentEditBuf() const
 {
-    CurrentDataManager* manager = nullptr;
-    sendCommand (kGetCurrentDataManager, 0, 0, 0, &manager);
+    CurrentDataManager* manager = calls().getCurrentDataManager();
     auto* current = manager != nullptr ? manager->getCurrent() : nullptr;
     return current != nullptr ? current->getEditBuf() : nullptr;
 }
 
 void SectionTotal::markModified()
 {
-    sendCommand (kPatchEdited);
+    calls().patchEdited();
     if (listener != nullptr)
         listener->markModified();
 }
@@ -165,8 +163,7 @@ void SectionTotal::postRepaint() const
 
 bool SectionTotal::isFromCurrentPedal (const MidiRecvEv& event) const
 {
-    CurrentDataManager* manager = nullptr;
-    sendCommand (kGetCurrentDataManager, 0, 0, 0, &manager);
+    CurrentDataManager* manager = calls().getCurrentDataManager();
     if (manager == nullptr)
         return false;
     const juce::ScopedLock hold (manager->getListLock());
@@ -276,7 +273,7 @@ void SectionTotal::knobMouseDown (PanelKnob& k, const juce::MouseEvent& e)
     if (! k.pressed)
         return;
     if (! isR4Panel())
-        sendCommand (kProgram127IfTreePatch);
+        calls().program127IfTreePatch();
     if (k.control != nullptr)
         k.control->mouseDown (e);
 }
@@ -304,7 +301,7 @@ void SectionTotal::knobMouseDrag (PanelKnob& k, const juce::MouseEvent& e)
         if (differs)
         {
             ChangeRecord change { (juce::uint8) k.pedalModule, (juce::uint8) k.pedalParam, (juce::uint16) v };
-            sendCommand (kSendParam, 0, 0, 0, &change);
+            calls().sendParam (change);
             buffer->setCellLocked (k.gridModule, k.gridParam, v);
             k.changed = true;
         }
@@ -324,8 +321,8 @@ void SectionTotal::knobMouseUp (PanelKnob& k, const juce::MouseEvent& e, bool in
     k.changed = false;
     if (! isR4Panel())
     {
-        sendCommand (kWriteBackEditedPatch, 0);
-        sendCommand (kRefreshViewPatch);
+        calls().writeBackEditedPatch();
+        calls().refreshViewPatch();
     }
     markModified();
 }

@@ -2,6 +2,7 @@
 
 #include "editor/CtrlBase.h"
 #include "editor/StoreEditBufAction.h"
+#include "core/controller/ControllerCalls.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -148,7 +149,8 @@ protected:
     EditBuf* currentEditBuf() const;
     /** Whether the event came in on the input of the current pedal (the tab's own). Any thread. */
     bool isFromCurrentPedal (const MidiRecvEv& event) const;
-    int sendCommand (int cmd, int a = 0, int b = 0, int c = 0, void* out = nullptr) const;
+    /** The controller's commands by name; nothing is sent without a controller. */
+    ControllerCalls calls() const;
     void markModified();
     /** Posts the repaint of the total panels (mask 0x10). Any thread. */
     void postRepaint() const;

@@ -1,6 +1,6 @@
 #include "editor/SectionTotalR4.h"
 
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/MidiRecvEv.h"
 #include "resources/BuiltinImages.h"
 
@@ -56,7 +56,7 @@ juce::String SectionTotalR4::tooltipTextOf (const PanelKnob& k) const
 //==============================================================================
 void SectionTotalR4::sendMode()
 {
-    sendCommand (kSetR4Mode, mode.load());
+    calls().setR4Mode (mode.load());
 }
 
 void SectionTotalR4::setMode (int m)
@@ -115,7 +115,7 @@ void SectionTotalR4::buttonClicked (juce::Button* button)
     applyMode (newMode);
     // The pedal's next mode reply may still tell the old mode.
     ignoreNextModeReply = true;
-    sendCommand (kSetR4Mode, newMode);
+    calls().setR4Mode (newMode);
 }
 
 //==============================================================================
@@ -129,7 +129,7 @@ void SectionTotalR4::handleDeviceEvent (const MidiRecvEv& event)
     }
     else if (event.type == MidiRecvEv::kEditBuf)
     {
-        sendCommand (kRequestModeWord);
+        calls().requestModeWord();
     }
     else if (event.type == MidiRecvEv::kPrmChg)
     {

@@ -1,6 +1,5 @@
 #include "editor/StoreEditBufAction.h"
 
-#include "core/base/ControllerCommands.h"
 #include "core/controller/CurrentDataManager.h"
 #include "core/controller/InstContMessages.h"
 #include "core/controller/InstController.h"
@@ -11,6 +10,7 @@
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/YDialogWindow.h"
 #include "guiservices/YException.h"
+#include "libraryfolders/GroupFileWriter.h"
 
 #include <memory>
 
@@ -29,23 +29,22 @@ StoreEditBufAction::StoreEditBufAction (InstController* c, juce::Component& p, O
 {
 }
 
-int StoreEditBufAction::sendCommand (int cmd, int a, int b, int c, void* out) const
+ControllerCalls StoreEditBufAction::calls() const
 {
-    return controller != nullptr ? controller->command (cmd, a, b, c, out) : 0;
+    return controller;
 }
 
 void StoreEditBufAction::run()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     if (sendsProgram127)
-        sendCommand (kProgram127IfTreePatch);
+        calls().program127IfTreePatch();
 
     Groups g;
     if (! findGroups (g))
         return;
 
-    CurrentDataManager* manager = nullptr;
-    sendCommand (kGetCurrentDataManager, 0, 0, 0, &manager);
+    CurrentDataManager* manager = calls().getCurrentDataManager();
     if (manager == nullptr || manager->getCurrent() == nullptr)
         return;   // no pedal entry: no edit to store
 
@@ -58,7 +57,7 @@ void StoreEditBufAction::run()
 
 bool StoreEditBufAction::findGroups (Groups& g) const
 {
-    sendCommand (kGetPatchInfoFromTree, 0, 0, 0, &g.workArea);
+    g.workArea = calls().getPatchInfoFromTree();
     if (g.workArea == nullptr)
         return false;
     int area = 0;
@@ -76,12 +75,12 @@ bool StoreEditBufAction::findGroups (Groups& g) const
     if (g.fromPreset)
     {
         g.destination = nullptr;
-        sendCommand (kGetUserAreaPatchSet, 0, 0, 0, &g.destination);
+        g.destination = calls().getUserAreaPatchSet();
     }
     if (g.source == nullptr || g.destination == nullptr || g.source->getCount() <= 0 || g.destination->getCount() <= 0)
         return false;
 
-    g.sourceIndex = juce::jlimit (0, g.source->getCount() - 1, sendCommand (kGetLastProgram));
+    g.sourceIndex = juce::jlimit (0, g.source->getCount() - 1, calls().getLastProgram());
     g.destinationIndex = g.fromPreset ? 0 : juce::jmin (g.sourceIndex, g.destination->getCount() - 1);
     return true;
 }
@@ -91,8 +90,7 @@ bool StoreEditBufAction::runDialog (const Groups& g, CurrentDataManager& manager
     auto* current = manager.getCurrent();
     const auto pedalName = current->getName();
     patchName = current->copyEditBuf().name;
-    juce::String firmware;
-    sendCommand (kGetDeviceFirmwareById, manager.getCurrentId(), 0, 0, &firmware);
+    juce::String firmware = calls().getDeviceFirmwareById (manager.getCurrentId());
 
     // A device event cancels the dialog while it is open (the panel's postCancelStoreDialog).
     auto dialog = std::make_unique<SP_StoreAs> (g.destination, g.destinationIndex, g.source, g.sourceIndex, pedalName,
@@ -117,7 +115,7 @@ bool StoreEditBufAction::groupsStillShown (const Groups& g, CurrentDataManager& 
 {
     PatchSet* userArea = nullptr;
     if (g.fromPreset)
-        sendCommand (kGetUserAreaPatchSet, 0, 0, 0, &userArea);
+        userArea = calls().getUserAreaPatchSet();
     return manager.getCurrent() != nullptr && g.workArea->getPatchSet() == g.source
            && (! g.fromPreset || userArea == g.destination);
 }
@@ -139,15 +137,15 @@ void StoreEditBufAction::storeIntoSlot (const Groups& g, CurrentDataManager& man
     const auto writeError = g.destination->filePath.isNotEmpty() ? writeGroupFile (*g.destination) : juce::String();
 
     if (g.sourceKind == PatchInfoFromTree::kPedalArea)
-        sendCommand (kStorePatch, slot);
-    sendCommand (kSetLastProgram, slot);
-    sendCommand (kSetCurrentEditBuf, 0, 0, 0, &target->editBuf);
+        calls().storePatch (slot);
+    calls().setLastProgram (slot);
+    calls().setCurrentEditBuf (target->editBuf);
     if (g.fromPreset)
-        sendCommand (kShowDeviceUserArea, slot);
+        calls().showDeviceUserArea (slot);
     else if (controller != nullptr)
         controller->postUpdate (UiMask::kPatchView);
-    sendCommand (kWorkAreaSavePoint);
-    sendCommand (kSetCurrentEditorModified, 0);
+    calls().workAreaSavePoint();
+    calls().setCurrentEditorModified (false);
 
     if (writeError.isNotEmpty())
         YException (writeError).show();
@@ -155,13 +153,7 @@ void StoreEditBufAction::storeIntoSlot (const Groups& g, CurrentDataManager& man
 
 juce::String StoreEditBufAction::writeGroupFile (PatchSet& group)
 {
-    const juce::File file (juce::File::isAbsolutePath (group.filePath) ? juce::File (group.filePath) : juce::File());
-    juce::Result written = juce::Result::fail ("not an absolute path");
-    if (file != juce::File())
-    {
-        file.getParentDirectory().createDirectory();
-        written = group.saveFile (file);
-    }
+    const auto written = libraryfiles::writeGroupFile (group, group.filePath);
     if (written.wasOk())
         return {};
     return localised ("Dialog/StoreWriteError") + "\n" + group.filePath + "\n" + written.getErrorMessage();

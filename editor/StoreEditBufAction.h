@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/controller/ControllerCalls.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
@@ -69,7 +71,8 @@ private:
     /** Writes the group's file; the error text for the user, or empty. */
     static juce::String writeGroupFile (PatchSet& group);
 
-    int sendCommand (int cmd, int a = 0, int b = 0, int c = 0, void* out = nullptr) const;
+    /** The controller's commands by name; nothing is sent without a controller. */
+    ControllerCalls calls() const;
 
     InstController* const controller;
     const juce::Component::SafePointer<juce::Component> panel;

@@ -2,7 +2,7 @@
 
 #include "core/EditBuf.h"
 #include "core/MidiRecvEv.h"
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/controller/InstController.h"
 #include "editor/CtrlBase.h"
 #include "editor/FxChainT913.h"
@@ -129,10 +129,7 @@ TypeLibYpedal::~TypeLibYpedal() = default;
 
 EditBuf* TypeLibYpedal::editBuf() const
 {
-    EditBuf* buffer = nullptr;
-    if (owner != nullptr)
-        owner->command (kGetCurrentEditBuf, 0, 0, 0, &buffer);
-    return buffer;
+    return ControllerCalls (owner).getCurrentEditBuf();
 }
 
 TypeUI* TypeLibYpedal::panelOf()

@@ -2,7 +2,7 @@
 
 #include "core/EditBuf.h"
 #include "core/MidiRecvEv.h"
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/controller/InstController.h"
 
 namespace T913
@@ -50,7 +50,7 @@ juce::CriticalSection& UnitDragSectionEditor::selectionLockOr (juce::CriticalSec
 {
     juce::CriticalSection* selection = nullptr;
     if (auto* c = getController())
-        c->command (kGetSecondLock, 0, 0, 0, &selection);
+        selection = calls().getSecondLock();
     return selection != nullptr ? *selection : none;
 }
 
@@ -61,11 +61,11 @@ void UnitDragSectionEditor::applyUnderViewLock (const std::function<void()>& wor
     juce::CriticalSection none;
     const juce::ScopedLock holdSelection (selectionLockOr (none));
     if (c != nullptr)
-        c->command (kLockView, 0, 0, 0, nullptr);
+        calls().lockView();
     const juce::ScopedLock hold (secondEditorLock);
     work();
     if (c != nullptr)
-        c->command (kUnlockView, 0, 0, 0, nullptr);
+        calls().unlockView();
     if (afterUnlock)
         afterUnlock();
 }

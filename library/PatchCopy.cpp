@@ -1,6 +1,6 @@
 #include "library/PatchCopy.h"
 
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/controller/InstController.h"
 #include "core/PatchSet.h"
 
@@ -17,7 +17,7 @@ void copyPatchInto (InstController& controller, PatchData& target, const PatchDa
     // A patch that names no model (a stand-alone copy) is taken as it is.
     if (copy.modelFlags != 0 && target.modelFlags != 0 && (copy.modelFlags & target.modelFlags) == 0)
     {
-        controller.command (kConvertPatch, (int) copy.modelFlags, (int) target.modelFlags, 0, &copy);
+        ControllerCalls (controller).convertPatch (copy, copy.modelFlags, target.modelFlags);
         copy.modelFlags = target.modelFlags;
     }
     copyEditBufLocked (copy, target);

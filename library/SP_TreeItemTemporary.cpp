@@ -1,7 +1,7 @@
 #include "library/SP_TreeItemTemporary.h"
 
 #include "core/base/AppPaths.h"
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/base/ModelTables.h"
 #include "core/base/TextHelpers.h"
 #include "core/controller/InstController.h"
@@ -66,8 +66,7 @@ void clearTemporaryFolder (const juce::String& keptFile)
 //==============================================================================
 juce::String SectionPatchTree::commandLineFile() const
 {
-    juce::String line;
-    sendCommand (kGetCommandLine, 0, 0, 0, &line);
+    juce::String line = calls().getCommandLine();
     juce::StringArray paths;
     appendLongPathName (line.trim(), paths);
     return paths.isEmpty() ? juce::String() : paths[0];

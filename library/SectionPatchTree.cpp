@@ -1,7 +1,6 @@
 #include "library/SectionPatchTree.h"
 
 #include "core/base/AppSetting.h"
-#include "core/base/ControllerCommands.h"
 #include "core/controller/InstController.h"
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/YCursors.h"
@@ -53,15 +52,14 @@ SectionPatchTree::~SectionPatchTree()
     renameLabel.reset();
 }
 
-int SectionPatchTree::sendCommand (int cmd, int a, int b, int c, void* out) const
+ControllerCalls SectionPatchTree::calls() const
 {
-    return controller.command (cmd, a, b, c, out);
+    return controller;
 }
 
 DirectoryManager* SectionPatchTree::getLibraryRoot() const
 {
-    DirectoryManager* root = nullptr;
-    sendCommand (kGetLocalLibraryRoot, 0, 0, 0, &root);
+    DirectoryManager* root = calls().getLocalLibraryRoot();
     return root;
 }
 
@@ -145,10 +143,9 @@ void SectionPatchTree::buildRoots()
     int temporaryFlags = 0;
     temporaryRoot = createTemporaryRoot (temporaryFlags);
     if (temporaryFlags != 0)
-        sendCommand (kSetModelChecked, temporaryFlags);
+        calls().setModelChecked (temporaryFlags);
 
-    AppSetting* settings = nullptr;
-    if (sendCommand (kGetAppSetting, 0, 0, 0, &settings) != 0 && settings != nullptr)
+    if (auto* settings = calls().getAppSetting())
         enabledModels = settings->checkDevices;
 
     machineManager.setTree (this);
@@ -266,7 +263,7 @@ void SectionPatchTree::handleAsyncUpdate()
             const int area = machineManager.currentBankArea();
             if (area == 0 || area == 1)
                 selectAsCurrent (area == 0 ? machineManager.getCurrentUserAreaItem() : machineManager.getCurrentPresetAreaItem());
-            sendCommand (kSetEditorExpanded, 1, 0);
+            calls().setEditorExpanded (1, false);
         }
     }
 
@@ -342,7 +339,7 @@ int SectionPatchTree::showPopup (SP_TreeItem* item, juce::PopupMenu& menu)
 void SectionPatchTree::mouseDown (const juce::MouseEvent&)
 {
     grabKeyboardFocus();
-    sendCommand (kSetFocusSection, 1);
+    calls().setFocusSection (1);
 }
 
 void SectionPatchTree::mouseUp (const juce::MouseEvent& e)
@@ -408,15 +405,13 @@ SP_TreeItem* SectionPatchTree::itemAt (int y) const
 
 CurrentData* SectionPatchTree::getCurrentData() const
 {
-    CurrentDataManager* manager = nullptr;
-    sendCommand (kGetCurrentDataManager, 0, 0, 0, &manager);
+    CurrentDataManager* manager = calls().getCurrentDataManager();
     return manager != nullptr ? manager->getCurrent() : nullptr;
 }
 
 CurrentData* SectionPatchTree::findCurrentDataById (int id) const
 {
-    CurrentDataManager* manager = nullptr;
-    sendCommand (kGetCurrentDataManager, 0, 0, 0, &manager);
+    CurrentDataManager* manager = calls().getCurrentDataManager();
     return manager != nullptr ? manager->findById (id) : nullptr;
 }
 

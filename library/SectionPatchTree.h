@@ -9,6 +9,7 @@
 #include "library/SectionPatchTree_MachineManager.h"
 #include "library/WebDirectoryManager.h"
 #include "views/widgets/ModalEditLabel.h"
+#include "core/controller/ControllerCalls.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -482,8 +483,8 @@ private:
     void loadItemIcons();
     std::unique_ptr<SP_TreeItem> createRootItem();
     SP_TreeItem* createPCRoot();
-    /** The panel's commands through the controller. */
-    int sendCommand (int cmd, int a = 0, int b = 0, int c = 0, void* out = nullptr) const;
+    /** The controller's commands by name; nothing is sent without a controller. */
+    ControllerCalls calls() const;
     DirectoryManager* getLibraryRoot() const;
     void showMessage (const char* key);
     /** The box of a refused copy, move, rename or delete: the text of `key`, then the reason in
@@ -500,9 +501,10 @@ private:
     /** Whether the program changed the group since this panel showed it (a group not shown by it
         counts as changed). */
     bool changedSinceShown (PatchSet* set);
-    /** The left group's file changed on disk while the group was shown and changed here: the
-        program's copy goes to a new group beside it, the file stays, and the user is told. */
-    void keepBothCopies (SP_TreeItem* item);
+    /** The left group's file changed on disk while the group was shown and changed here, and
+        the program's copy was written beside it (copyFile): the copy is listed as a new group in
+        the item's folder and the user is told. */
+    void listKeptCopy (SP_TreeItem* item, const juce::File& copyFile);
     /** The group of a file item, published as a PC or Temporary group. */
     void publishFileItem (SP_TreeItem* file);
     void clickGroupFile (SP_TreeItem* file);

@@ -1,7 +1,7 @@
 #include "library/SectionPatchTree.h"
 
 #include "core/base/AppPaths.h"
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/base/ModelTables.h"
 #include "core/base/TextHelpers.h"
 #include "core/controller/InstController.h"
@@ -42,7 +42,7 @@ void SectionPatchTree::performCommand (SP_TreeItem* item, int commandId, int now
             case 1001:
                 if (item->getKind() == SP_TreeItem::kDeviceNode)
                     if (auto* device = deviceDataOf (item))
-                        sendCommand (kCloseDevice, device->getId());
+                        calls().closeDevice (device->getId());
                 break;
             case 2000: newFolderCommand (item, selectNow); break;
             case 2001: newPatchGroupCommand (item, selectNow); break;
@@ -51,7 +51,7 @@ void SectionPatchTree::performCommand (SP_TreeItem* item, int commandId, int now
                 // Clearing every clipboard makes the main component empty the tree's too. (An
                 // online set not yet downloaded has no path to find it by.)
                 const juce::WeakReference<SP_TreeItem> alive (item);
-                sendCommand (kClearClipboards);
+                calls().clearClipboards();
                 copyItem (alive.get());
                 break;
             }
@@ -91,7 +91,7 @@ void SectionPatchTree::pasteInto (SP_TreeItem* target, bool now)
     // The pedal's firmware check shows its own message; its box may rebuild the tree.
     if (targetKind == SP_TreeItem::kUserArea)
     {
-        if (sendCommand (kCheckPatchSetForDevice, source->getModelFlags(), 0, 0, source->getPatchSet()) == 0)
+        if (calls().checkPatchSetForDevice (source->getModelFlags(), source->getPatchSet()) == 0)
             return;
         source = T913::findItemByPath (rootItem.get(), sourcePath);
         target = T913::findItemByPath (rootItem.get(), targetPath);
@@ -101,7 +101,7 @@ void SectionPatchTree::pasteInto (SP_TreeItem* target, bool now)
     if (! allowed)
         return;
 
-    sendCommand (kLockFocus);
+    calls().lockFocus();
     juce::String newPath;
     const bool copied = copyItemOnto (source, target, newPath);
 
@@ -118,7 +118,7 @@ void SectionPatchTree::pasteInto (SP_TreeItem* target, bool now)
         showItemByPath (copied ? newPath : targetPath, now);
         repaint();
     }
-    sendCommand (kUnlockFocus);
+    calls().unlockFocus();
 }
 
 //==============================================================================
@@ -130,7 +130,7 @@ void SectionPatchTree::deleteItem (SP_TreeItem* item, bool ask, bool now)
     const auto path = item->getPath();
     if (ask)
     {
-        if (sendCommand (kShowDialog, item->isFolder() ? 5 : 6) != 1)
+        if (calls().showDialog (item->isFolder() ? 5 : 6) != 1)
             return;
         // The question ran the message loop: the item is looked up again.
         item = T913::findItemByPath (rootItem.get(), path);
@@ -156,8 +156,7 @@ void SectionPatchTree::deleteItem (SP_TreeItem* item, bool ask, bool now)
                 if (auto* set = folder->findPatchSetInTree (deviceItems.getUnchecked (i)->key))
                 {
                     refused = true;
-                    juce::String model;
-                    sendCommand (kGetModelName, (int) set->getModelFlags(), 0, 0, &model);
+                    juce::String model = calls().getModelName (set->getModelFlags());
                     if (model == "R4Ko")
                         model = "R4";
                     UiMessages::showDeleteErrorUsingPatch ("[" + model + "]" + set->name);
@@ -206,7 +205,7 @@ void SectionPatchTree::deleteItem (SP_TreeItem* item, bool ask, bool now)
         {
             const int id = current->getId();
             // An entry without a connection, which the group may have opened, goes.
-            const int result = sendCommand (kCloseOfflineDevice, 0, 0, 0, current);
+            const int result = calls().closeOfflineDevice (current);
             if (result == 0 && findCurrentDataById (id) != nullptr)
                 if (auto* userArea = machineManager.getCurrentUserAreaItem())
                 {
@@ -319,7 +318,7 @@ void SectionPatchTree::importIntoUserArea (SP_TreeItem* userArea, const juce::St
     set->filePath = path;
 
     const auto key = userArea->getPath();
-    if (sendCommand (kCheckPatchSetForDevice, userArea->getModelFlags(), 0, 0, set.get()) == 0)
+    if (calls().checkPatchSetForDevice (userArea->getModelFlags(), set.get()) == 0)
         return;
     userArea = T913::findItemByPath (rootItem.get(), key);
     if (userArea == nullptr)

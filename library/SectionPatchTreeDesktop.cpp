@@ -1,7 +1,7 @@
 #include "library/SectionPatchTree.h"
 
 #include "core/base/AppPaths.h"
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/base/ModelTables.h"
 #include "core/base/YXMLDocument.h"
 #include "core/controller/InstController.h"
@@ -218,8 +218,7 @@ void SectionPatchTree::filesDropped (const juce::StringArray& files, int, int y)
     if (! any)
         return;
 
-    juce::String modelName;
-    sendCommand (kGetModelName, target->getModelFlags(), 0, 0, &modelName);
+    juce::String modelName = calls().getModelName (target->getModelFlags());
     switch (target->getKind())
     {
         case SP_TreeItem::kDeviceNode:
@@ -252,7 +251,7 @@ void SectionPatchTree::dropFilesOnDeviceArea (const juce::StringArray& files, SP
         const auto& file = groups[0];
         if (target->getKind() == SP_TreeItem::kUserArea)
         {
-            if (sendCommand (kShowDialog, 7) == 0)
+            if (calls().showDialog (7) == 0)
                 return;
             selectAndShowItem (T913::findItemByPath (rootItem.get(), key));
         }
@@ -265,7 +264,7 @@ void SectionPatchTree::dropFilesOnDeviceArea (const juce::StringArray& files, SP
             return;
         }
         PatchSet trial ((juce::uint32) target->getModelFlags());
-        if (trial.loadFile (file) && sendCommand (kCheckPatchSetForDevice, target->getModelFlags(), 0, 0, &trial) != 0)
+        if (trial.loadFile (file) && calls().checkPatchSetForDevice (target->getModelFlags(), &trial) != 0)
             if (auto* again = T913::findItemByPath (rootItem.get(), key))
                 importGroupFileIntoUserArea (file, again);
         return;
@@ -350,11 +349,11 @@ void SectionPatchTree::importGroupFilesIntoFolder (SP_TreeItem* target, const ju
 
     if (lastPath.isEmpty())
         return;
-    sendCommand (kSetFocusSection, 1);
-    sendCommand (kLockFocus);
-    sendCommand (kClearHistory);
+    calls().setFocusSection (1);
+    calls().lockFocus();
+    calls().clearHistory();
     showItemByPath (lastPath, true);
-    sendCommand (kUnlockFocus);
+    calls().unlockFocus();
     repaint();
 }
 
@@ -376,17 +375,17 @@ void SectionPatchTree::importGroupFileIntoUserArea (const juce::String& file, SP
     set->name = "User Patch";
     saveSet (set, false);
 
-    const int program = juce::jlimit (0, juce::jmax (0, set->getCount() - 1), sendCommand (kGetLastProgram));
+    const int program = juce::jlimit (0, juce::jmax (0, set->getCount() - 1), calls().getLastProgram());
     restoreUserArea (*set, before);
     // The restore's window ran the message loop: the group is looked up again.
     set = getUserAreaPatchSet();
-    sendCommand (kSetLastProgram, program);
-    sendCommand (kClearHistory);
-    sendCommand (kWorkAreaClearHistory);
+    calls().setLastProgram (program);
+    calls().clearHistory();
+    calls().workAreaClearHistory();
     if (set == nullptr)
         return;
     if (auto* patch = set->getPatch (program))
-        sendCommand (kSetCurrentEditBuf, 0, 0, 0, &patch->editBuf);
+        calls().setCurrentEditBuf (patch->editBuf);
     controller.postUpdate (UiMask::kPatchView);
 }
 
@@ -442,7 +441,7 @@ void SectionPatchTree::storeDroppedPatchFiles (SP_TreeItem* target, const juce::
 
         if (applyAll)
         {
-            if (sendCommand (kCheckPatchForDevice, modelFlags, 0, 0, &patch) != 0)
+            if (calls().checkPatchForDevice (modelFlags, &patch) != 0)
                 if (auto* into = set->getPatch (d))
                 {
                     copyPatchWithDetails (controller, *into, patch, userArea);
@@ -462,7 +461,7 @@ void SectionPatchTree::storeDroppedPatchFiles (SP_TreeItem* target, const juce::
             const int chosen = dialog.destinationIndex;
             if (! juce::isPositiveAndBelow (chosen, set->getCount()))
                 break;
-            if (! checked || sendCommand (kCheckPatchForDevice, modelFlags, 0, 0, &patch) != 0)
+            if (! checked || calls().checkPatchForDevice (modelFlags, &patch) != 0)
                 if (auto* into = set->getPatch (chosen))
                 {
                     copyPatchWithDetails (controller, *into, patch, userArea);
@@ -483,8 +482,8 @@ void SectionPatchTree::storeDroppedPatchFiles (SP_TreeItem* target, const juce::
     auto* item = path.isNotEmpty() ? T913::findItemByPath (rootItem.get(), path) : nullptr;
     if (item != nullptr && idForModel (item->getModelFlags(), false) != -1)
     {
-        sendCommand (kClearHistory);
-        sendCommand (kWorkAreaClearHistory);
+        calls().clearHistory();
+        calls().workAreaClearHistory();
         openParents (item);
         selectAsCurrent (item);
         Publication p;

@@ -1,6 +1,6 @@
 #include "library/SectionPatchTree.h"
 
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/base/ModelTables.h"
 #include "core/base/Timeouts.h"
 #include "core/controller/BackupProgressInfo.h"
@@ -63,7 +63,7 @@ bool SectionPatchTree::readDeviceArea (PatchSet*& set, const juce::String& title
         request.patchSet = fresh.get();
         request.title = title;
         // The backup's progress window runs the message loop until the pedal has sent its area.
-        if (sendCommand (kStartBackup, 0, 0, 0, &request) == 0)
+        if (calls().startBackup (request) == 0)
         {
             if (readsRunning == 1)
                 triggerAsyncUpdate();
@@ -108,8 +108,7 @@ void SectionPatchTree::aboutToRemoveNode (SectionPatchTree_Machine* node)
         return;
 
     // The views never point at an area that goes, whichever pedal stays current.
-    PatchInfoFromTree* workArea = nullptr;
-    sendCommand (kGetPatchInfoFromTree, 0, 0, 0, &workArea);
+    PatchInfoFromTree* workArea = calls().getPatchInfoFromTree();
     bool released = false;
     if (workArea != nullptr)
     {
@@ -177,7 +176,7 @@ void SectionPatchTree::handleMidiEvent (const MidiRecvEv& event)
             juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SectionPatchTree> (this)]
             {
                 if (safe != nullptr)
-                    safe->sendCommand (kRequestTitleBarRefresh);
+                    safe->calls().requestTitleBarRefresh();
             });
             return;
         }
@@ -262,7 +261,7 @@ void SectionPatchTree::handleDeviceEvent (const DeviceEvent& e)
                 openStoreDialog->cancel();
             clearDropHighlight (false, false);
             requestDragCancel();
-            sendCommand (kRequestTitleBarRefresh);
+            calls().requestTitleBarRefresh();
 
             const bool r4 = isR4FamilyModel ((int) current->getModelFlags());
             // An R4 bank other than the User and Preset Area shows nothing and keeps the area.
@@ -277,7 +276,7 @@ void SectionPatchTree::handleDeviceEvent (const DeviceEvent& e)
             }
             else
             {
-                sendCommand (kWriteBackSkipIfMarked);
+                calls().writeBackSkipIfMarked();
                 if (r4 && bank == 1)
                 {
                     auto* presetItem = node != nullptr ? node->getPresetAreaItem() : nullptr;
@@ -289,7 +288,7 @@ void SectionPatchTree::handleDeviceEvent (const DeviceEvent& e)
                     publishDeviceArea (userSet, program, 0);
                     rememberDeviceItem (userItem, curId);
                 }
-                sendCommand (kResetEditorCursor);
+                calls().resetEditorCursor();
             }
             selectedArea = r4 ? bank : 0;
             selectedAreaDevice = curId;
@@ -375,7 +374,7 @@ void SectionPatchTree::clickDeviceItem (SP_TreeItem* item)
         return;
     }
 
-    if (sendCommand (kAnyDeviceConnected) == 0)
+    if (calls().anyDeviceConnected() == 0)
     {
         loadFirstUserPatch();
         publishEmptyWorkArea (PatchInfoFromTree::kPedalArea);
@@ -394,7 +393,7 @@ void SectionPatchTree::clickDeviceItem (SP_TreeItem* item)
         return;
     }
 
-    sendCommand (kCheckFirmwareUpdate);
+    calls().checkFirmwareUpdate();
     const bool read = machineManager.loadAreas (node);
     node = asNode (findItemByPath (rootItem.get(), key));
     if (node == nullptr)
@@ -432,8 +431,8 @@ bool SectionPatchTree::openDeviceNode (SP_TreeItem* item)
         return false;
     selectAlone (node);
     publishEmptyWorkArea (PatchInfoFromTree::kPedalArea);
-    sendCommand (kSendSysEx33);
-    sendCommand (kCheckFirmwareUpdate);
+    calls().sendSysEx33();
+    calls().checkFirmwareUpdate();
 
     const bool read = machineManager.loadAreas (node);
     node = asNode (findItemByPath (rootItem.get(), key));
@@ -442,8 +441,7 @@ bool SectionPatchTree::openDeviceNode (SP_TreeItem* item)
         node->setChildrenBuilt (true);
         node->setOpen (true);
         rememberDeviceItem (node->getUserAreaItem(), id);
-        PatchSet* set = nullptr;
-        sendCommand (kGetUserAreaPatchSet, 0, 0, 0, &set);
+        PatchSet* set = calls().getUserAreaPatchSet();
         if (auto* cd = findCurrentDataById (id))
         {
             if (cd->getBank() == 1)
@@ -470,21 +468,19 @@ void SectionPatchTree::loadFirstUserPatch()
     auto* first = set != nullptr ? set->getPatch (0) : nullptr;
     if (first == nullptr)
         return;
-    if (sendCommand (kModeBit80) == 1)
-        sendCommand (kSendEditBuf, 0, 0, 0, &first->editBuf);
-    sendCommand (kSelectPatch, 0, 0);
-    sendCommand (kSetCurrentEditBuf, 0, 0, 0, &first->editBuf);
-    auto path = set->filePath;
-    sendCommand (kSetCurrentPatchNumber, 0, 0, 0, &path);
-    sendCommand (kResetHistory);
+    if (calls().modeBit80() == 1)
+        calls().sendEditBuf (&first->editBuf);
+    calls().selectPatch (0, 0);
+    calls().setCurrentEditBuf (first->editBuf);
+    calls().setCurrentPatchNumber (0);
+    calls().resetHistory();
 }
 
 bool SectionPatchTree::storeChangedEditBuffer()
 {
-    if (sendCommand (kGetGlobalFlag) != 1)
+    if (calls().getGlobalFlag() != 1)
         return false;
-    CurrentData* current = nullptr;
-    sendCommand (kGetCurrentData, 0, 0, 0, &current);
+    CurrentData* current = calls().getCurrentData();
     if (current == nullptr || (current->getModelFlags() & kModelsStoringChangedBuffer) == 0)
         return false;
 
@@ -504,8 +500,7 @@ bool SectionPatchTree::storeChangedEditBuffer()
     // out as a copy taken under its own lock, which is released before the commands: they take
     // the list lock, which comes before any edit buffer's (a MIDI input thread holds the list lock
     // while it writes a received value into this very buffer).
-    juce::CriticalSection* selection = nullptr;
-    sendCommand (kGetSecondLock, 0, 0, 0, &selection);
+    juce::CriticalSection* selection = calls().getSecondLock();
     juce::CriticalSection unused;
     const juce::ScopedLock holdSelection (selection != nullptr ? *selection : unused);
     EditBuf sent;
@@ -513,9 +508,9 @@ bool SectionPatchTree::storeChangedEditBuffer()
         const juce::ScopedLock holdBuffer (buffer->lock);
         sent = *buffer;
     }
-    sendCommand (kSendEditBuf, 0, 0, 0, &sent);
-    sendCommand (kStorePatch, current->getPatchNumber());
-    sendCommand (kWriteBackEditedPatch, 0);
+    calls().sendEditBuf (&sent);
+    calls().storePatch (current->getPatchNumber());
+    calls().writeBackEditedPatch();
     return true;
 }
 
@@ -547,7 +542,7 @@ void SectionPatchTree::updateDevices()
         {
             machineManager.openCurrentNode();
             showCurrentDeviceArea (true);
-            sendCommand (kSetEditorExpanded, 1, 0);
+            calls().setEditorExpanded (1, false);
         }
     }
     else if (foldRequested)
@@ -557,15 +552,15 @@ void SectionPatchTree::updateDevices()
         {
             const int id = foldDeviceId;
             foldDeviceId = -1;
-            sendCommand (kSetEditorExpanded, 0, 1);
-            sendCommand (kCloseDevice, id);
+            calls().setEditorExpanded (0, true);
+            calls().closeDevice (id);
         }
     }
-    else if (sendCommand (kAnyDeviceConnected) != 0)
+    else if (calls().anyDeviceConnected() != 0)
     {
         // The wait ends with the pedal's answer to the mode word asked for here.
-        sendCommand (kRequestModeWord);
-        if (sendCommand (kWaitDeviceEvent, Timeouts::get().treeDeviceWaitMs.load()) == 0)
+        calls().requestModeWord();
+        if (calls().waitDeviceEvent (Timeouts::get().treeDeviceWaitMs.load()) == 0)
             return;
         if (deviceNodeOpened)
         {
@@ -592,7 +587,7 @@ void SectionPatchTree::buildDevicePart()
     if (pcRoot != nullptr)
         pcRoot->setOpen (true);
 
-    if (sendCommand (kAnyDeviceConnected) != 0 && machineManager.hasNodes())
+    if (calls().anyDeviceConnected() != 0 && machineManager.hasNodes())
     {
         // Each opening reads the pedal's areas in a modal loop: the nodes are found by key.
         juce::StringArray keys;
@@ -607,7 +602,7 @@ void SectionPatchTree::buildDevicePart()
             }
         if (auto* first = asNode (findItemByPath (rootItem.get(), keys[0])))
         {
-            sendCommand (kSelectDevice, 1, first->getModelFlags(), first->getDeviceId());
+            calls().selectDevice (1, first->getModelFlags(), first->getDeviceId());
             if ((first = asNode (findItemByPath (rootItem.get(), keys[0]))) != nullptr)
             {
                 machineManager.setCurrentNode (first);
@@ -630,7 +625,7 @@ void SectionPatchTree::buildDevicePart()
         {
             selectAsCurrent (firstFile);
             if (auto* set = firstFile->getPatchSet())
-                sendCommand (kSelectDevice, 1, (int) set->getModelFlags(), 0);
+                calls().selectDevice (1, set->getModelFlags(), 0);
             if (auto* again = currentKey.findIn (rootItem.get()))
                 publishItemGroup (again->getPatchSet(), 0, PatchInfoFromTree::kPcGroupFile, true, 0, false);
         }
@@ -648,7 +643,7 @@ void SectionPatchTree::buildDevicePart()
         auto* file = dynamic_cast<SP_TreeItem*> (temporaryRoot->getSubItem (0));
         if (file == nullptr)
             return;
-        sendCommand (kMarkEditorsTabDirty);
+        calls().markEditorsTabDirty();
         selectAsCurrent (file);
         selectedAreaDevice = -1;
         if (auto* set = file->getPatchSet())
@@ -659,8 +654,8 @@ void SectionPatchTree::buildDevicePart()
             const int id = idForModel (flags, true);
             if (id != -1)
             {
-                sendCommand (kSelectDevice, 1, flags, id);
-                sendCommand (kSetTabToSelect, id);
+                calls().selectDevice (1, flags, id);
+                calls().setTabToSelect (id);
             }
             file = findItemByPath (rootItem.get(), key);
             if (file != nullptr)
@@ -704,7 +699,7 @@ void SectionPatchTree::added (int kind, CurrentData* current)
     const auto key = userItem->getPath();
     itemClicked (userItem, 1);
     if (auto* entry = findCurrentDataById (id))
-        sendCommand (kSetLastProgram, entry->getPatchNumber());
+        calls().setLastProgram (entry->getPatchNumber());
     selectAsCurrent (findItemByPath (rootItem.get(), key));
 }
 
@@ -757,7 +752,7 @@ void SectionPatchTree::currentChanged (int kind, CurrentData* current)
                         if (auto* entry = findCurrentDataById (id))
                             entry->setBank (0);
                     }
-                    sendCommand (kRequestEditBuf);
+                    calls().requestEditBuf();
                 }
                 editorFollows = ! stored;
             }
@@ -767,17 +762,16 @@ void SectionPatchTree::currentChanged (int kind, CurrentData* current)
     {
         if (pendingDeviceKey.isEmpty())
             return;
-        sendCommand (kRequestModeWord);
-        sendCommand (kWaitDeviceEvent, Timeouts::get().treeModeWordMs.load());
+        calls().requestModeWord();
+        calls().waitDeviceEvent (Timeouts::get().treeModeWordMs.load());
         auto* selected = getSelectedItem();
         auto* node = machineManager.findNodeOfDevice (id);
         auto* userItem = node != nullptr ? node->getUserAreaItem() : nullptr;
-        if (selected != nullptr && sendCommand (kModeBit1000) == 1 && isR4FamilyModel ((int) current->getModelFlags())
+        if (selected != nullptr && calls().modeBit1000() == 1 && isR4FamilyModel ((int) current->getModelFlags())
             && selected->getKind() != SP_TreeItem::kUserArea && selected->getKind() != SP_TreeItem::kPresetArea
             && userItem != nullptr)
         {
-            juce::String model;
-            sendCommand (kGetModelName, sendCommand (kGetSelectedDeviceModel), 0, 0, &model);
+            juce::String model = calls().getModelName ((juce::uint32) calls().getSelectedDeviceModel());
             UiMessages::showGlobalModeMessage (model);
             if (auto* again = findItemByPath (rootItem.get(), SectionPatchTree_Machine::keyOf (id)))
                 if (auto* liveUser = asNode (again)->getUserAreaItem())
@@ -852,9 +846,9 @@ bool SectionPatchTree::refreshCurrentDeviceUserArea (int deviceId, bool& stored)
     const juce::ScopedValueSetter<bool> busy (refreshing, true);
 
     juce::String title;
-    if (sendCommand (kGetGlobalFlag) == 1 && (entry->getModelFlags() & kModelsRefreshingWithoutAsking) != 0)
+    if (calls().getGlobalFlag() == 1 && (entry->getModelFlags() & kModelsRefreshingWithoutAsking) != 0)
     {
-        sendCommand (kStorePatch, entry->getPatchNumber());
+        calls().storePatch (entry->getPatchNumber());
         title = LocalizeManager::getInstance()->getString ("Dialog/ChangeMachine_BackupTitle");
     }
     else
@@ -866,14 +860,14 @@ bool SectionPatchTree::refreshCurrentDeviceUserArea (int deviceId, bool& stored)
                                          && ! juce::MessageManager::getInstance()->hasStopMessageBeenSent(); };
         for (int round = 0; boxesShow() || round < kMaxRoundsWithoutDialogs; ++round)
         {
-            if (sendCommand (kShowDialog, 8) == 1)
+            if (calls().showDialog (8) == 1)
             {
                 if (auto* again = findCurrentDataById (deviceId))
-                    sendCommand (kStorePatch, again->getPatchNumber());
+                    calls().storePatch (again->getPatchNumber());
                 stored = true;
                 break;
             }
-            if (sendCommand (kShowDialog, 0) == 1)
+            if (calls().showDialog (0) == 1)
                 break;
         }
     }
@@ -897,7 +891,7 @@ bool SectionPatchTree::copyOntoUserArea (SP_TreeItem* source, SP_TreeItem* targe
     const int id = node->getDeviceId();
     if (getCurrentData() == nullptr || getCurrentData()->getId() != id)
     {
-        sendCommand (kSelectDevice, 1, node->getModelFlags(), id);
+        calls().selectDevice (1, node->getModelFlags(), id);
         if (getCurrentData() == nullptr || getCurrentData()->getId() != id)
             return false;
     }
@@ -918,22 +912,22 @@ bool SectionPatchTree::copyOntoUserArea (SP_TreeItem* source, SP_TreeItem* targe
     auto* set = getUserAreaPatchSet();
     if (set == nullptr || set != target->getPatchSet())
         return false;
-    const int program = juce::jlimit (0, juce::jmax (0, set->getCount() - 1), sendCommand (kGetLastProgram));
+    const int program = juce::jlimit (0, juce::jmax (0, set->getCount() - 1), calls().getLastProgram());
     const bool restored = restoreUserArea (*set, before);
     // The restore's window ran the message loop: the group is looked up again.
     set = getUserAreaPatchSet();
     if (set == nullptr)
         return restored;
-    sendCommand (kSetLastProgram, program);
+    calls().setLastProgram (program);
     if (auto* patch = set->getPatch (program))
-        sendCommand (kSetCurrentEditBuf, 0, 0, 0, &patch->editBuf);
+        calls().setCurrentEditBuf (patch->editBuf);
     controller.postUpdate (UiMask::kPatchView);
     return restored;
 }
 
 bool SectionPatchTree::restoreUserArea (PatchSet& set, const PatchSet& before)
 {
-    if (sendCommand (kStartRestore, set.getCount(), 0, 0, &set) != 0)
+    if (calls().startRestore (set, set.getCount()) != 0)
         return true;
     showUserAreaAfterFailedRestore (set, before, 0, set.getCount() - 1);
     return false;

@@ -1,7 +1,7 @@
 #include "library/SectionPatchTree.h"
 
 #include "core/base/AppPaths.h"
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/base/ModelTables.h"
 #include "core/base/TextHelpers.h"
 #include "core/controller/InstController.h"
@@ -328,10 +328,9 @@ void SectionPatchTree::dropTreeItem (SP_TreeItem* dragged, int y)
     if (! canDropItemOn (dragged, target))
         return;
 
-    if (sendCommand (kModeBit1000) == 1 && isR4FamilyModel (dragged->getModelFlags()))
+    if (calls().modeBit1000() == 1 && isR4FamilyModel (dragged->getModelFlags()))
     {
-        juce::String name;
-        sendCommand (kGetModelName, sendCommand (kGetSelectedDeviceModel), 0, 0, &name);
+        juce::String name = calls().getModelName ((juce::uint32) calls().getSelectedDeviceModel());
         UiMessages::showGlobalModeMessage (name);
         return;
     }
@@ -363,11 +362,11 @@ void SectionPatchTree::dropTreeItem (SP_TreeItem* dragged, int y)
 
     if (targetKind == SP_TreeItem::kUserArea)
     {
-        if (sendCommand (kShowDialog, 7) == 0 || ! lookUp())
+        if (calls().showDialog (7) == 0 || ! lookUp())
             return;
         selectAndShowItem (target);
         // Every group written into a pedal passes its firmware check first, whatever its kind.
-        if (! lookUp() || sendCommand (kCheckPatchSetForDevice, dragged->getModelFlags(), 0, 0, dragged->getPatchSet()) == 0
+        if (! lookUp() || calls().checkPatchSetForDevice (dragged->getModelFlags(), dragged->getPatchSet()) == 0
             || ! lookUp())
             return;
     }
@@ -379,13 +378,13 @@ void SectionPatchTree::dropTreeItem (SP_TreeItem* dragged, int y)
         if (targetKind != SP_TreeItem::kUserArea && copied)
         {
             // A library item moves: its copy stays, the item goes (a Temporary file stays too).
-            sendCommand (kLockFocus);
+            calls().lockFocus();
             deleteItem (T913::findItemByPath (rootItem.get(), draggedPath), false, true);
             showItemByPath (newPath, true);
-            sendCommand (kUnlockFocus);
+            calls().unlockFocus();
             repaint();
         }
-        sendCommand (kWorkAreaResetHistory);
+        calls().workAreaResetHistory();
     }
     else if (draggedKind == SP_TreeItem::kUserArea || draggedKind == SP_TreeItem::kPresetArea
              || draggedKind == SP_TreeItem::kOnlineSet)
@@ -393,9 +392,9 @@ void SectionPatchTree::dropTreeItem (SP_TreeItem* dragged, int y)
         const bool copied = copyItemOnto (dragged, target, newPath);
         if (targetKind == SP_TreeItem::kPcRoot || targetKind == SP_TreeItem::kFolder || targetKind == SP_TreeItem::kGroupFile)
         {
-            sendCommand (kLockFocus);
+            calls().lockFocus();
             showItemByPath (copied ? newPath : targetPath, true);
-            sendCommand (kUnlockFocus);
+            calls().unlockFocus();
             repaint();
         }
     }
@@ -427,13 +426,13 @@ bool SectionPatchTree::moveGroupBeside (SP_TreeItem* dragged, SP_TreeItem* refer
     const auto draggedPath = dragged->getPath();
 
     clearWorkAreaPatchSet();
-    sendCommand (kLockFocus);
+    calls().lockFocus();
     auto* root = getLibraryRoot();
     auto* folder = root != nullptr ? root->findFolder (targetFolder.getFullPathName()) : nullptr;
     auto* referenceSet = reference->getPatchSet();
     auto fail = [this]
     {
-        sendCommand (kUnlockFocus);
+        calls().unlockFocus();
         return false;
     };
     if (folder == nullptr || referenceSet == nullptr)
@@ -449,7 +448,7 @@ bool SectionPatchTree::moveGroupBeside (SP_TreeItem* dragged, SP_TreeItem* refer
         forgetItem (dragged);
         folder->movePatchSetBeside (set, referenceSet, after);
         showItemByPath (draggedPath, true);
-        sendCommand (kUnlockFocus);
+        calls().unlockFocus();
         return true;
     }
 
@@ -481,7 +480,7 @@ bool SectionPatchTree::moveGroupBeside (SP_TreeItem* dragged, SP_TreeItem* refer
     if (isArea)
         nameAreaCopyAfterItsFile (placed);
     showItemByPath (placed.getFullPathName(), true);
-    sendCommand (kUnlockFocus);
+    calls().unlockFocus();
     return true;
 }
 
@@ -539,7 +538,7 @@ void SectionPatchTree::mouseDrag (const juce::MouseEvent& e)
     }
 
     externalDragRunning = true;
-    sendCommand (kSetExternalDragActive, 1);
+    calls().setExternalDragActive (true);
     if (auto* image = findDragImage (juce::DragAndDropContainer::findParentDragContainerFor (this)))
         image->setVisible (false);
     ExternalFileDrag::get().start (juce::StringArray (path), true, this,
@@ -547,7 +546,7 @@ void SectionPatchTree::mouseDrag (const juce::MouseEvent& e)
         {
             if (safe == nullptr)
                 return;
-            safe->sendCommand (kSetExternalDragActive, 0);
+            safe->calls().setExternalDragActive (false);
             safe->externalDragRunning = false;
         });
 }

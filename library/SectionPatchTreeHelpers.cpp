@@ -1,6 +1,6 @@
 #include "library/SectionPatchTree.h"
 
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/base/ModelTables.h"
 #include "core/controller/InstController.h"
 #include "core/PatchSet.h"
@@ -38,7 +38,7 @@ bool canCutKind (const SP_TreeItem* item)
 //==============================================================================
 void SectionPatchTree::startRename (SP_TreeItem* item)   { beginRename (item); }
 
-int SectionPatchTree::getFocusSection()                 { return sendCommand (kGetFocusSection); }
+int SectionPatchTree::getFocusSection()                 { return calls().getFocusSection(); }
 
 void SectionPatchTree::beginRename (SP_TreeItem* item)
 {
@@ -333,13 +333,13 @@ void SectionPatchTree::selectAsCurrent (SP_TreeItem* item)
     if (device != nullptr && current != nullptr && device->getModelFlags() != current->getModelFlags())
     {
         setPendingDeviceItem (item);
-        sendCommand (kSelectDevice, 1, device->getModelFlags(), device->getId());
+        calls().selectDevice (1, device->getModelFlags(), device->getId());
     }
     else if (current == nullptr && item->getModelFlags() != 0)
     {
         // No pedal of the model is listed yet: the mask alone chooses, the id is not used.
         setPendingDeviceItem (item);
-        sendCommand (kSelectDevice, 1, item->getModelFlags(), item->getModelFlags());
+        calls().selectDevice (1, item->getModelFlags(), item->getModelFlags());
     }
     updateUiEnabled();
 }
@@ -350,7 +350,7 @@ void SectionPatchTree::updateUiEnabled()
         return;
     const int kind = getSelectedItem() != nullptr ? getSelectedItem()->getKind() : -1;
     const bool folderLike = kind == SP_TreeItem::kDeviceNode || kind == SP_TreeItem::kPcRoot || kind == SP_TreeItem::kFolder;
-    sendCommand (kSetUiEnabled, folderLike ? 0 : 1);
+    calls().setUiEnabled (folderLike ? 0 : 1);
 }
 
 void SectionPatchTree::scrollItemIntoView (SP_TreeItem* item)
@@ -376,13 +376,13 @@ void SectionPatchTree::scrollItemIntoView (SP_TreeItem* item)
 void SectionPatchTree::sendProgram127UnlessRebuilding()
 {
     if (! rebuildingRoots)
-        sendCommand (kSendProgram127);
+        calls().sendProgram127();
 }
 
 void SectionPatchTree::ensureModelShown (int modelFlags)
 {
     if (! isModelEnabled (modelFlags))
-        sendCommand (kInvokeModelCheckCommand, modelFlags);
+        calls().invokeModelCheckCommand (modelFlags);
 }
 
 //==============================================================================
@@ -393,8 +393,7 @@ bool SectionPatchTree::isModelEnabled (int modelFlags) const
 
 int SectionPatchTree::idForModel (int modelMask, bool ask) const
 {
-    CurrentDataManager* manager = nullptr;
-    sendCommand (kGetCurrentDataManager, 0, 0, 0, &manager);
+    CurrentDataManager* manager = calls().getCurrentDataManager();
     return manager != nullptr ? manager->idForModel ((juce::uint32) modelMask, ask) : -1;
 }
 
@@ -411,8 +410,7 @@ CurrentData* SectionPatchTree::getDeviceForModel (int modelMask) const
     if ((flags & (juce::uint32) modelMask) != 0)
         return current;
 
-    CurrentDataManager* manager = nullptr;
-    sendCommand (kGetCurrentDataManager, 0, 0, 0, &manager);
+    CurrentDataManager* manager = calls().getCurrentDataManager();
     if (manager == nullptr)
         return nullptr;
     int index = manager->indexOfOldestOfModel ((juce::uint32) modelMask);

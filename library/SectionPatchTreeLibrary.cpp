@@ -1,6 +1,6 @@
 #include "library/SectionPatchTree.h"
 
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/base/Timeouts.h"
 #include "core/controller/InstController.h"
 #include "core/PatchSet.h"
@@ -9,6 +9,7 @@
 #include "library/SP_CreatePatchDlg.h"
 #include "library/SP_TreeItemDirectory.h"
 #include "libraryfolders/DirectoryManager.h"
+#include "libraryfolders/GroupFileWriter.h"
 #include "libraryfolders/LibraryFileOps.h"
 
 // The PC library in the tree: its items built from the library folders, the new-folder and
@@ -334,7 +335,7 @@ bool SectionPatchTree::copyItemOnto (SP_TreeItem* source, SP_TreeItem* target, j
     }
 
     if (targetKind != SP_TreeItem::kUserArea && targetKind != SP_TreeItem::kPresetArea)
-        sendCommand (kSendProgram127);
+        calls().sendProgram127();
     return result;
 }
 
@@ -349,9 +350,7 @@ bool SectionPatchTree::saveSetToFile (PatchSet* set, const juce::String& path, b
     if (set == nullptr)
         return false;
 
-    const auto file = libraryfiles::fileOfPath (path);
-    const auto written = file != juce::File() ? set->saveFile (file)
-                                              : juce::Result::fail ("no file for the patch group \"" + set->name + "\"");
+    const auto written = libraryfiles::writeGroupFile (*set, path);
     if (written.failed())
         juce::Logger::writeToLog ("Tree: the patch group could not be written (" + path + "): " + written.getErrorMessage());
 

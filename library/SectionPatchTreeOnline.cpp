@@ -1,7 +1,7 @@
 #include "library/SectionPatchTree.h"
 
 #include "core/base/AppSetting.h"
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/base/ModelTables.h"
 #include "core/base/Timeouts.h"
 #include "core/controller/InstController.h"
@@ -42,8 +42,7 @@ bool isOnlineSetKind (int kind) noexcept
 
 juce::String SectionPatchTree::onlineHost() const
 {
-    AppSetting* settings = nullptr;
-    if (sendCommand (kGetAppSetting, 0, 0, 0, &settings) != 0 && settings != nullptr)
+    if (auto* settings = calls().getAppSetting())
         return settings->onlineHost;
     return {};
 }
@@ -249,8 +248,7 @@ PatchSet* SectionPatchTree::downloadOnlineSet (SP_TreeItem* item)
         set->setPath (result.paths[0]);
         set->setDownloaded (true);
 
-        DirectoryManager* onlineLibrary = nullptr;
-        sendCommand (kGetOnlineLibraryRoot, 0, 0, 0, &onlineLibrary);
+        DirectoryManager* onlineLibrary = calls().getOnlineLibraryRoot();
         if (onlineLibrary != nullptr)
             onlineLibrary->rescan();
     }

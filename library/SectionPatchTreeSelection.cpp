@@ -1,6 +1,6 @@
 #include "library/SectionPatchTree.h"
 
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/base/Timeouts.h"
 #include "core/controller/InstController.h"
 #include "core/controller/ModeWordRule.h"
@@ -10,6 +10,7 @@
 #include "guiservices/UiMessages.h"
 #include "guiservices/YDialog.h"
 #include "libraryfolders/DirectoryManager.h"
+#include "libraryfolders/GroupFileWriter.h"
 
 // What a click or an opening of an item does: which group the work area shows and which pedal
 // becomes current; the controller's questions about the areas shown (commands 95, 96, 99, 100).
@@ -21,8 +22,8 @@ namespace
     until it is handled. */
 struct DeviceChangeHold
 {
-    explicit DeviceChangeHold (InstController& c) : controller (c) { controller.command (kSuppressDeviceChange, 1, 0, 0, nullptr); }
-    ~DeviceChangeHold()                                           { controller.command (kSuppressDeviceChange, 0, 0, 0, nullptr); }
+    explicit DeviceChangeHold (InstController& c) : controller (c) { ControllerCalls (controller).suppressDeviceChange (true); }
+    ~DeviceChangeHold()                                           { ControllerCalls (controller).suppressDeviceChange (false); }
     InstController& controller;
 };
 
@@ -35,10 +36,9 @@ bool isDeviceKind (int kind) noexcept
 //==============================================================================
 void SectionPatchTree::publishWorkArea (const Publication& p)
 {
-    sendCommand (kSetLastProgram, p.program);
+    calls().setLastProgram (p.program);
 
-    PatchInfoFromTree* workArea = nullptr;
-    sendCommand (kGetPatchInfoFromTree, 0, 0, 0, &workArea);
+    PatchInfoFromTree* workArea = calls().getPatchInfoFromTree();
 
     bool changed = true;
     if (workArea != nullptr)
@@ -94,12 +94,12 @@ void SectionPatchTree::publishWorkArea (const Publication& p)
     workAreaReleased = false;
 
     if (changed)
-        sendCommand (kWorkAreaClearHistory);
-    sendCommand (kSetViewOneShot);
+        calls().workAreaClearHistory();
+    calls().setViewOneShot();
     if (! p.noUpdate)
         controller.postUpdate (UiMask::kPatchView);
     if (! p.fromPedalEvent)
-        sendCommand (kExpandEditorForWorkArea);
+        calls().expandEditorForWorkArea();
 }
 
 void SectionPatchTree::publishItemGroup (PatchSet* set, int program, int sourceKind, bool editorFollows, int area, bool hideTitle)
@@ -124,8 +124,7 @@ void SectionPatchTree::publishEmptyWorkArea (int sourceKind, const juce::String&
 
 void SectionPatchTree::clearWorkAreaPatchSet()
 {
-    PatchInfoFromTree* workArea = nullptr;
-    sendCommand (kGetPatchInfoFromTree, 0, 0, 0, &workArea);
+    PatchInfoFromTree* workArea = calls().getPatchInfoFromTree();
     if (workArea == nullptr)
         return;
 
@@ -191,7 +190,7 @@ void SectionPatchTree::showCurrentDeviceArea (bool selectDevicePatch)
 
     Publication p;
     p.set = set;
-    p.program = sendCommand (kGetCurrentPatchNumber);
+    p.program = calls().getCurrentPatchNumber();
     p.sourceKind = PatchInfoFromTree::kPedalArea;
     p.area = area;
     p.deviceId = machineManager.getCurrentDeviceId();
@@ -330,7 +329,7 @@ void SectionPatchTree::clickGroupFile (SP_TreeItem* file)
     if (device != nullptr && current != nullptr && device->getModelFlags() != current->getModelFlags())
     {
         setPendingDeviceItem (file);
-        sendCommand (kSelectDevice, 1, device->getModelFlags(), device->getId());
+        calls().selectDevice (1, device->getModelFlags(), device->getId());
     }
     else if (device != nullptr && current != nullptr)
     {
@@ -338,7 +337,7 @@ void SectionPatchTree::clickGroupFile (SP_TreeItem* file)
         if (findRememberedDevice (file, remembered))
         {
             setPendingDeviceItem (file);
-            sendCommand (kSelectDevice, 1, current->getModelFlags(), remembered);
+            calls().selectDevice (1, current->getModelFlags(), remembered);
         }
         else
         {
@@ -350,15 +349,15 @@ void SectionPatchTree::clickGroupFile (SP_TreeItem* file)
         setPendingDeviceItem (file);
         const int id = idForModel (groupFlags, true);
         if (id != -1)
-            sendCommand (kSelectDevice, 1, groupFlags, id);
+            calls().selectDevice (1, groupFlags, id);
     }
 
     // The pedal's mode word says whether it is in its global mode; the wait ends with its answer.
-    sendCommand (kRequestModeWord);
-    sendCommand (kWaitDeviceEvent, Timeouts::get().treeModeWordMs.load());
+    calls().requestModeWord();
+    calls().waitDeviceEvent (Timeouts::get().treeModeWordMs.load());
 
     device = getDeviceForModel (groupFlags);
-    if (sendCommand (kModeBit1000) == 1 && device != nullptr && isR4FamilyModel (device->getModelFlags()))
+    if (calls().modeBit1000() == 1 && device != nullptr && isR4FamilyModel (device->getModelFlags()))
         return;
 
     publishFileItem (file);
@@ -387,12 +386,20 @@ void SectionPatchTree::saveLeftGroup()
     auto* set = again->getPatchSet();
     if (! changedSinceShown (set))
         return;
-    if (kind == SP_TreeItem::kGroupFile && set->isFileChangedOnDisk())
+    if (kind != SP_TreeItem::kGroupFile)
     {
-        keepBothCopies (again);
+        saveSet (set, false);
         return;
     }
-    saveSet (set, false);
+    const auto back = libraryfiles::writeGroupBack (*set);
+    if (back.keptBeside != juce::File())
+        listKeptCopy (again, back.keptBeside);
+    else if (back.changedOutside)
+        juce::Logger::writeToLog ("Tree: the patch group " + set->filePath
+                                  + " changed on disk; its copy could not be written: " + back.result.getErrorMessage());
+    else if (back.result.failed())
+        juce::Logger::writeToLog ("Tree: the patch group could not be written (" + set->filePath + "): "
+                                  + back.result.getErrorMessage());
 }
 
 bool SectionPatchTree::changedSinceShown (PatchSet* set)
@@ -400,31 +407,19 @@ bool SectionPatchTree::changedSinceShown (PatchSet* set)
     if (set == nullptr || set != shownAsPublishedOf.get() || shownAsPublished == nullptr)
         return true;
     // The pedal's events change a shown area on the MIDI input thread under the work area's lock.
-    PatchInfoFromTree* workArea = nullptr;
-    sendCommand (kGetPatchInfoFromTree, 0, 0, 0, &workArea);
+    PatchInfoFromTree* workArea = calls().getPatchInfoFromTree();
     if (workArea == nullptr)
         return *set != *shownAsPublished;
     const juce::ScopedLock hold (workArea->getLock());
     return *set != *shownAsPublished;
 }
 
-void SectionPatchTree::keepBothCopies (SP_TreeItem* item)
+void SectionPatchTree::listKeptCopy (SP_TreeItem* item, const juce::File& copyFile)
 {
     auto* set = item->getPatchSet();
     auto* folder = dynamic_cast<SP_TreeItem*> (item->getParentItem());
     auto* root = getLibraryRoot();
     const juce::File original (set->filePath);
-    const juce::File copyFile (uniqueFileName (original.getFullPathName()));
-
-    PatchSet copy (*set);
-    copy.filePath = copyFile.getFullPathName();
-    const auto written = copy.saveFile (copyFile);
-    if (written.failed())
-    {
-        juce::Logger::writeToLog ("Tree: the patch group " + original.getFullPathName()
-                                  + " changed on disk; its copy could not be written: " + written.getErrorMessage());
-        return;
-    }
     juce::Logger::writeToLog ("Tree: the patch group " + original.getFullPathName()
                               + " changed on disk while it was shown; the program's copy is kept as " + copyFile.getFullPathName());
     if (folder == nullptr || root == nullptr || ! folder->importFile (root, copyFile.getFullPathName()))
@@ -465,10 +460,9 @@ bool SectionPatchTree::canChangeSelectionTo (SP_TreeItem* item)
 
     auto* selected = getSelectedItem();
     if (item != nullptr && item->getKind() != SP_TreeItem::kUserArea && item->getKind() != SP_TreeItem::kPresetArea
-        && sendCommand (kModeBit1000) == 1 && selected != nullptr && isR4FamilyModel (selected->getModelFlags()))
+        && calls().modeBit1000() == 1 && selected != nullptr && isR4FamilyModel (selected->getModelFlags()))
     {
-        juce::String model;
-        sendCommand (kGetModelName, sendCommand (kGetSelectedDeviceModel), 0, 0, &model);
+        juce::String model = calls().getModelName ((juce::uint32) calls().getSelectedDeviceModel());
         // Asked inside the tree's mouse press: the box runs from a posted call, so that no modal
         // loop runs while the tree handles the press.
         juce::MessageManager::callAsync ([model] { UiMessages::showGlobalModeMessage (model); });
@@ -477,12 +471,12 @@ bool SectionPatchTree::canChangeSelectionTo (SP_TreeItem* item)
 
     const int kind = selected != nullptr ? selected->getKind() : -1;
     if (! (kind == SP_TreeItem::kPcRoot || kind == SP_TreeItem::kFolder || kind == SP_TreeItem::kDeviceNode))
-        sendCommand (kClearHistory);
+        calls().clearHistory();
     return true;
 }
 
 bool SectionPatchTree::isModelConnected (int modelFlags)
 {
-    return sendCommand (kModelConnected, modelFlags) != 0;
+    return calls().modelConnected (modelFlags) != 0;
 }
 } // namespace T913

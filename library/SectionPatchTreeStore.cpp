@@ -1,6 +1,6 @@
 #include "library/SectionPatchTree.h"
 
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/controller/InstController.h"
 #include "core/PatchSet.h"
 #include "editor/SP_StoreAs.h"
@@ -35,7 +35,7 @@ juce::String SectionPatchTree::deviceNameOf (SP_TreeItem* item) const
 
 void SectionPatchTree::convertStoredPatch (PatchData& patch, int sourceModelFlags, int targetModelFlags)
 {
-    sendCommand (kConvertPatch, sourceModelFlags, targetModelFlags, 0, &patch);
+    calls().convertPatch (patch, sourceModelFlags, targetModelFlags);
 }
 
 SP_TreeItem* SectionPatchTree::deviceNodeOf (SP_TreeItem* item) const
@@ -93,7 +93,7 @@ void SectionPatchTree::storeDroppedPatches (const juce::Array<int>& draggedIndic
 
     juce::String firmware;
     if (auto* current = getCurrentData())
-        sendCommand (kGetDeviceFirmwareById, current->getId(), 0, 0, &firmware);
+        firmware = calls().getDeviceFirmwareById (current->getId());
 
     auto indices = draggedIndices;
     indices.sort();
@@ -148,7 +148,7 @@ void SectionPatchTree::storeDroppedPatches (const juce::Array<int>& draggedIndic
             break;
         const bool checked = targetIsUserArea
             && (sourceKind == SP_TreeItem::kGroupFile || sourceKind == SP_TreeItem::kOnlineSet || sourceKind == SP_TreeItem::kOnlineSetMissing);
-        if (checked && sendCommand (kCheckPatchForDevice, (int) sourceSet->getModelFlags(), 0, 0, from) == 0)
+        if (checked && calls().checkPatchForDevice (sourceSet->getModelFlags(), from) == 0)
             continue;
         copyPatchWithDetails (controller, *into, *from, targetIsUserArea || ! shareModel (*sourceSet, *targetSet));
         stored = true;
@@ -179,15 +179,15 @@ void SectionPatchTree::writeStoredRangeToDevice (SP_TreeItem* userArea, PatchSet
     auto* device = deviceDataOf (userArea);
     if (device == nullptr)
         return;
-    sendCommand (kSelectDevice, 1, device->getModelFlags(), device->getId());
+    calls().selectDevice (1, device->getModelFlags(), device->getId());
     if (setEditBuffer)
     {
         // The last program comes from the pedal: it is bounded by the group's slots.
-        const int program = juce::jlimit (0, juce::jmax (0, set->getCount() - 1), sendCommand (kGetLastProgram));
+        const int program = juce::jlimit (0, juce::jmax (0, set->getCount() - 1), calls().getLastProgram());
         if (auto* patch = set->getPatch (program))
-            sendCommand (kSetCurrentEditBuf, 0, 0, 0, &patch->editBuf);
+            calls().setCurrentEditBuf (patch->editBuf);
     }
-    if (sendCommand (kStartRestoreRange, highest - lowest + 1, lowest, highest, set) == 0)
+    if (calls().startRestoreRange (*set, lowest, highest) == 0)
         showUserAreaAfterFailedRestore (*set, before, lowest, highest);
 }
 
@@ -196,7 +196,7 @@ void SectionPatchTree::showStoredGroup (const juce::String& path, bool userArea,
     auto* item = T913::findItemByPath (rootItem.get(), path);
     if (item == nullptr)
         return;
-    sendCommand (kWorkAreaClearHistory);
+    calls().workAreaClearHistory();
     openParents (item);
     selectAlone (item);
     currentKey.setFrom (item);
@@ -207,7 +207,7 @@ void SectionPatchTree::showStoredGroup (const juce::String& path, bool userArea,
     else
     {
         publishItemGroup (item->getPatchSet(), program, PatchInfoFromTree::kPcGroupFile, true, 0, false);
-        sendCommand (kSendProgram127);
+        calls().sendProgram127();
     }
     if (treeView != nullptr)
         treeView->scrollToKeepItemVisible (item);

@@ -1,6 +1,6 @@
 #include "library/SectionPatchTree_MachineManager.h"
 
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/controller/CurrentDataManager.h"
 #include "core/controller/InstController.h"
 #include "core/MidiMain.h"
@@ -207,7 +207,7 @@ void SectionPatchTree_MachineManager::finishAreaRead (int deviceId, PatchSet* se
     if (set == nullptr)
         return;
     juce::String firmware;
-    controller.command (kGetDeviceFirmwareById, deviceId, 0, 0, &firmware);
+    firmware = ControllerCalls (controller).getDeviceFirmwareById (deviceId);
     set->setVersionOfAllPatches (firmware);
     if (owner != nullptr)
         owner->saveSet (set, false);
@@ -278,7 +278,7 @@ void SectionPatchTree_MachineManager::selectDeviceOfItem (juce::TreeViewItem* it
     if (select)
     {
         // The pedal's notifications run inside: the node is found again afterwards.
-        controller.command (kSelectDevice, 1, flags, id, nullptr);
+        ControllerCalls (controller).selectDevice (1, flags, id);
         node = findNodeOfDevice (id);
     }
     setCurrentNode (node);
@@ -331,7 +331,7 @@ PatchSet* SectionPatchTree_MachineManager::getCurrentPresetAreaSet() const
 
 int SectionPatchTree_MachineManager::currentBankArea() const
 {
-    const int bank = controller.command (kGetCurrentBankR4, 0, 0, 0, nullptr);
+    const int bank = ControllerCalls (controller).getCurrentBankR4();
     return bank == 0 || bank == 1 ? bank : -1;
 }
 

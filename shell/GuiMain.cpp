@@ -6,6 +6,8 @@
 #include "core/base/ControllerCommands.h"
 #include "editor/EditorContainerFactory.h"
 #include "library/SectionPatchTree.h"
+#include "libraryfolders/GroupFileWriter.h"
+#include "libraryfolders/LibraryFileOps.h"
 #include "guiservices/LocalizeManager.h"
 #include "views/SectionPatchView.h"
 
@@ -391,10 +393,9 @@ void GuiMain::applyEditBufferToWorkArea (bool alsoStore, SectionEditorAndTotal& 
     }
 
     // The group file is replaced whole or left as it was.
-    const juce::File file (set.filePath);
-    if (set.filePath.isNotEmpty() && file.existsAsFile())
+    if (libraryfiles::fileOfPath (set.filePath).existsAsFile())
     {
-        const auto written = set.saveFile (file);
+        const auto written = libraryfiles::writeGroupFile (set, set.filePath);
         if (written.failed())
             juce::Logger::writeToLog (written.getErrorMessage());
     }

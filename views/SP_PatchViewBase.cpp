@@ -49,9 +49,9 @@ SP_PatchViewBase::~SP_PatchViewBase()
     clipboard.clear();
 }
 
-int SP_PatchViewBase::sendCommand (int cmd, int a, int b, int c, void* out) const
+ControllerCalls SP_PatchViewBase::calls() const
 {
-    return controller != nullptr ? controller->command (cmd, a, b, c, out) : 0;
+    return controller;
 }
 
 //==============================================================================
@@ -67,7 +67,7 @@ void SP_PatchViewBase::grabFocus()                                           { g
 
 int SP_PatchViewBase::getCurrentPatchIndex()
 {
-    return controller != nullptr ? sendCommand (kGetLastProgram) : 0;
+    return controller != nullptr ? calls().getLastProgram() : 0;
 }
 
 void SP_PatchViewBase::clearClipboard()
@@ -82,8 +82,7 @@ void SP_PatchViewBase::setShownSet (PatchSet* set) noexcept    { shownSet = set;
 
 PatchInfoFromTree* SP_PatchViewBase::currentWorkArea() const
 {
-    PatchInfoFromTree* workArea = nullptr;
-    sendCommand (kGetPatchInfoFromTree, 0, 0, 0, &workArea);
+    PatchInfoFromTree* workArea = calls().getPatchInfoFromTree();
     return workArea;
 }
 
@@ -176,7 +175,7 @@ void SP_PatchViewBase::handleMidiEvent (const MidiRecvEv& event)
                 break;
             // The pedal stored into its current patch: the next selection keeps the editor.
             if (controller != nullptr)
-                skipEditorReset = (sendCommand (kLastStoreNotCurrent) == 0);
+                skipEditorReset = (calls().lastStoreNotCurrent() == 0);
             auto copy = std::make_shared<MidiRechPatchStore> (static_cast<const MidiRechPatchStore&> (event));
             juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SP_PatchViewBase> (this), copy]
             {
@@ -195,8 +194,7 @@ void SP_PatchViewBase::onDevicePatchChange (int program, int bank)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     // The one lock order: the selection lock before the view lock.
-    juce::CriticalSection* selection = nullptr;
-    sendCommand (kGetSecondLock, 0, 0, 0, &selection);
+    juce::CriticalSection* selection = calls().getSecondLock();
     juce::CriticalSection fallback;
     const juce::ScopedLock holdSelection (selection != nullptr ? *selection : fallback);
     const juce::ScopedLock holdView (viewLock);
@@ -207,7 +205,7 @@ void SP_PatchViewBase::onDevicePatchChange (int program, int bank)
     {
         if (patchChangeListener != nullptr)
             patchChangeListener->patchChangeReceived();
-        sendCommand (kRequestEditBuf);
+        calls().requestEditBuf();
     }
 }
 
@@ -253,7 +251,7 @@ bool SP_PatchViewBase::keyPressed (const juce::KeyPress&)
     if (devicePatchChanged.load())
         return false;
     repaint();
-    sendCommand (kClearTreeDropHighlight);
+    calls().clearTreeDropHighlight();
     return true;
 }
 
@@ -278,9 +276,9 @@ bool SP_PatchViewBase::runEditingKey (const juce::KeyPress& key, bool writable, 
             initialiseSelected();
     }
     else if (ctrlAlone && code == 'z')
-        sendCommand (kWorkAreaUndo);
+        calls().workAreaUndo();
     else if (ctrlAlone && code == 'y')
-        sendCommand (kWorkAreaRedo);
+        calls().workAreaRedo();
     else
         return false;   // the menus' shortcuts
     return true;
@@ -304,8 +302,7 @@ void SP_PatchViewBase::selectPatch (PatchData* patch, int index, bool noDeviceSe
     undoPointBeforeSelect (index, previous);
     programRemembered = false;
 
-    juce::CriticalSection* selection = nullptr;
-    sendCommand (kGetSecondLock, 0, 0, 0, &selection);
+    juce::CriticalSection* selection = calls().getSecondLock();
     juce::CriticalSection fallback;
     const juce::ScopedLock holdSelection (selection != nullptr ? *selection : fallback);
 
@@ -321,9 +318,8 @@ void SP_PatchViewBase::selectPatch (PatchData* patch, int index, bool noDeviceSe
         kind = workArea->getSourceKind();
     }
 
-    CurrentData* current = nullptr;
-    sendCommand (kGetCurrentData, 0, 0, 0, &current);
-    const int changeKind = sendCommand (kGetChangeKind);
+    CurrentData* current = calls().getCurrentData();
+    const int changeKind = calls().getChangeKind();
 
     if (! noDeviceSelect)
     {
@@ -334,19 +330,19 @@ void SP_PatchViewBase::selectPatch (PatchData* patch, int index, bool noDeviceSe
                 resendEditBufForModeWord (*controller, current != nullptr ? current->getEditBuf() : nullptr);
 
             if (devicePatchDiffers (current, index, area))
-                sendCommand (kSelectPatch, index, area);
+                calls().selectPatch (index, area);
             else if (changeKind == 1)
             {
-                sendCommand (kSelectPatch, index, area);
-                sendCommand (kSetChangeKind, 0);
+                calls().selectPatch (index, area);
+                calls().setChangeKind (0);
             }
         }
-        else if ((patch->modelFlags & (juce::uint32) sendCommand (kGetDeviceModelFlags)) != 0)
+        else if ((patch->modelFlags & (juce::uint32) calls().getDeviceModelFlags()) != 0)
         {
             // A library patch plays in the pedal's edit buffer, the pedal parked on 127.
             if (workArea != nullptr)
-                sendCommand (kSendProgram127);
-            sendCommand (kSendEditBuf, 0, skipModelCheck ? 1 : 0, 0, &patch->editBuf);
+                calls().sendProgram127();
+            calls().sendEditBuf (&patch->editBuf, skipModelCheck);
         }
     }
 
@@ -365,38 +361,36 @@ void SP_PatchViewBase::selectPatch (PatchData* patch, int index, bool noDeviceSe
         if (skipEditorReset.load())
             skipEditorReset = false;
         else
-            sendCommand (kSetEditorResetFlag, 1);
+            calls().setEditorResetFlag (1);
         loadIntoEditBuffer (current, patch);
         current->setEdited (false);
         current->setChangedByDevice (false);
     }
 
-    sendCommand (kSetCurrentPatchNumber, index, noDeviceSelect ? 1 : 0);
-    if (index != previous || sendCommand (kHasUndo) == 0)
-        sendCommand (kResetHistory);
-    sendCommand (kSetLastProgram, index);
+    calls().setCurrentPatchNumber (index, noDeviceSelect ? 1 : 0);
+    if (index != previous || calls().hasUndo() == 0)
+        calls().resetHistory();
+    calls().setLastProgram (index);
     undoPointAfterSelect (index, previous);
 }
 
 void SP_PatchViewBase::followMovedPatch (int index)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    juce::CriticalSection* selection = nullptr;
-    sendCommand (kGetSecondLock, 0, 0, 0, &selection);
+    juce::CriticalSection* selection = calls().getSecondLock();
     juce::CriticalSection fallback;
     const juce::ScopedLock holdSelection (selection != nullptr ? *selection : fallback);
 
     const auto shown = readShownArea();
-    CurrentData* current = nullptr;
-    sendCommand (kGetCurrentData, 0, 0, 0, &current);
+    CurrentData* current = calls().getCurrentData();
     if (shown.kind == PatchInfoFromTree::kPedalArea && devicePatchDiffers (current, index, shown.area))
     {
-        sendCommand (kSelectPatch, index, shown.area);
+        calls().selectPatch (index, shown.area);
         // The program change loads what the slot stores: the edit goes to the pedal again.
-        sendCommand (kSendEditBuf, 0, 1, 0, current->getEditBuf());
+        calls().sendEditBuf (current->getEditBuf(), true);
     }
-    sendCommand (kSetCurrentPatchNumber, index, 0);
-    sendCommand (kSetLastProgram, index);
+    calls().setCurrentPatchNumber (index);
+    calls().setLastProgram (index);
     if (controller != nullptr)
     {
         controller->postUpdate (UiMask::kTitleBar);
@@ -418,23 +412,23 @@ void SP_PatchViewBase::loadIntoEditBuffer (CurrentData* current, PatchData* patc
     if (controller == nullptr || patch == nullptr || current == nullptr)
         return;
 
-    const int focus = sendCommand (kGetFocusSection);
-    const int globalFlag = sendCommand (kGetGlobalFlag);
+    const int focus = calls().getFocusSection();
+    const int globalFlag = calls().getGlobalFlag();
     if (globalFlag == 1 && (current->getModelFlags() & kModelsGlobalFlagLoad) != 0)
-        sendCommand (kSetCurrentEditBuf, 0, 0, 0, &patch->editBuf);
+        calls().setCurrentEditBuf (patch->editBuf);
     else if (focus == 2)
     {
         // The editor keeps what it shows; the update messages still go out.
         auto own = current->copyEditBuf();
-        sendCommand (kSetCurrentEditBuf, 0, 0, 0, &own);
+        calls().setCurrentEditBuf (own);
     }
     else
-        sendCommand (kSetCurrentEditBuf, 0, 0, 0, &patch->editBuf);
+        calls().setCurrentEditBuf (patch->editBuf);
 }
 
 void SP_PatchViewBase::undoPointBeforeSelect (int index, int previous)
 {
-    if (sendCommand (kWorkAreaHasUndo) != 1 || restoring || importing || index == previous
+    if (calls().workAreaHasUndo() != 1 || restoring || importing || index == previous
         || isDeviceAreaWithoutGlobalFlag())
         return;
     if (undoPointTaken)
@@ -442,7 +436,7 @@ void SP_PatchViewBase::undoPointBeforeSelect (int index, int previous)
         undoPointTaken = false;
         return;
     }
-    if (sendCommand (kIsCurrentEditorModified) == 1)
+    if (calls().isCurrentEditorModified() == 1)
         markUndoPoint();
 }
 
@@ -450,12 +444,12 @@ void SP_PatchViewBase::undoPointAfterSelect (int index, int previous)
 {
     if (restoring || importing)
         return;
-    if (sendCommand (kWorkAreaHasUndo) != 1)
-        sendCommand (kWorkAreaResetHistory);
+    if (calls().workAreaHasUndo() != 1)
+        calls().workAreaResetHistory();
     if (index != previous)
     {
         markUndoPoint();
-        sendCommand (kSetCurrentEditorModified, 0);
+        calls().setCurrentEditorModified (false);
     }
 }
 
@@ -470,15 +464,15 @@ bool SP_PatchViewBase::isDeviceAreaWithoutGlobalFlag()
         const juce::ScopedLock holdArea (workArea->getLock());
         kind = workArea->getSourceKind();
     }
-    return kind == PatchInfoFromTree::kPedalArea && sendCommand (kGetGlobalFlag) == 0;
+    return kind == PatchInfoFromTree::kPedalArea && calls().getGlobalFlag() == 0;
 }
 
 void SP_PatchViewBase::markUndoPoint()
 {
     // The work-area history keeps a snapshot of the shown group (`kWorkAreaSavePoint`); the device-edit
     // history starts again from here.
-    sendCommand (kWorkAreaSavePoint);
-    sendCommand (kResetHistory);
+    calls().workAreaSavePoint();
+    calls().resetHistory();
 }
 
 //==============================================================================
@@ -509,8 +503,8 @@ void SP_PatchViewBase::writeBackBeforeLeaving()
     if (((flags & kModelsWriteBackOnPedal) != 0 && workArea->getSourceKind() == PatchInfoFromTree::kPedalArea)
         || (flags & kModelR9) != 0)
     {
-        sendCommand (kWriteBackEditedPatch, 0);
-        sendCommand (kRefreshViewName);
+        calls().writeBackEditedPatch();
+        calls().refreshViewName();
     }
 }
 
@@ -518,7 +512,7 @@ void SP_PatchViewBase::rememberProgram()
 {
     if (controller == nullptr)
         return;
-    rememberedProgram = sendCommand (kGetLastProgram);
+    rememberedProgram = calls().getLastProgram();
     programRemembered = true;
 }
 
@@ -526,16 +520,14 @@ bool SP_PatchViewBase::isEditedFlagSet()
 {
     if (controller == nullptr)
         return false;
-    CurrentData* current = nullptr;
-    sendCommand (kGetCurrentData, 0, 0, 0, &current);
+    CurrentData* current = calls().getCurrentData();
     // Models without a policy answer -1: true for them.
-    return sendCommand (kModelEditedFlag, 0, 0, 0, current) != 0;
+    return calls().modelEditedFlag (current) != 0;
 }
 
 bool SP_PatchViewBase::isChangedByDevice()
 {
-    CurrentData* current = nullptr;
-    sendCommand (kGetCurrentData, 0, 0, 0, &current);
+    CurrentData* current = calls().getCurrentData();
     return current != nullptr && current->isChangedByDevice();
 }
 

@@ -3,6 +3,7 @@
 #include "core/controller/AllMenu.h"
 #include "core/PatchInfoFromTree.h"
 #include "views/PatchViewListeners.h"
+#include "core/controller/ControllerCalls.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -286,7 +287,8 @@ protected:
     /** True while the main component's drag-and-drop container runs a drag. */
     bool isInternalDragRunning() const;
 
-    int sendCommand (int cmd, int a = 0, int b = 0, int c = 0, void* out = nullptr) const;
+    /** The controller's commands by name; nothing is sent without a controller. */
+    ControllerCalls calls() const;
     /** The work area is a pedal area and the pedal's global flag is off. */
     bool isDeviceAreaWithoutGlobalFlag();
 

@@ -6,7 +6,7 @@
 #include "views/SP_PatchViewBase.h"
 
 #include "core/base/AppPaths.h"
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/base/ModelTables.h"
 #include "core/base/Timeouts.h"
 #include "core/base/YXMLDocument.h"
@@ -24,6 +24,7 @@
 #include "guiservices/UiMessages.h"
 #include "guiservices/YDialog.h"
 #include "guiservices/YDialogWindow.h"
+#include "libraryfolders/GroupFileWriter.h"
 #include "views/ExternalFileDrag.h"
 #include "views/SectionPatchView.h"
 
@@ -138,8 +139,7 @@ int SP_PatchViewBase::nameLengthOfModel (juce::uint32 modelFlags) noexcept
 //==============================================================================
 void SP_PatchViewBase::resendEditBufferAndCC75()
 {
-    CurrentData* current = nullptr;
-    sendCommand (kGetCurrentData, 0, 0, 0, &current);
+    CurrentData* current = calls().getCurrentData();
     if (controller != nullptr)
         resendForModeWord (*controller, current != nullptr ? current->getEditBuf() : nullptr);
 }
@@ -156,7 +156,7 @@ int SP_PatchViewBase::storeToSlot (int index, const juce::String& name, bool noE
     if (presetArea)
     {
         target = nullptr;
-        sendCommand (kGetUserAreaPatchSet, 0, 0, 0, &target);
+        target = calls().getUserAreaPatchSet();
     }
     if (target == nullptr)
         return 1;
@@ -169,8 +169,7 @@ int SP_PatchViewBase::storeToSlot (int index, const juce::String& name, bool noE
     // After an import or a drop the slot already holds what is to be stored; otherwise the
     // pedal's edit buffer goes into it (nothing without a pedal).
     const bool slotIsSource = noEditorReload && ! bufferAlreadySent;
-    CurrentData* current = nullptr;
-    sendCommand (kGetCurrentData, 0, 0, 0, &current);
+    CurrentData* current = calls().getCurrentData();
     if (! slotIsSource && current != nullptr)
         copyGridLocked (*current->getEditBuf(), slot->editBuf);
 
@@ -181,9 +180,9 @@ int SP_PatchViewBase::storeToSlot (int index, const juce::String& name, bool noE
         if (! bufferAlreadySent)
         {
             if (slotIsSource)
-                sendCommand (kSendEditBuf, 0, 0, 0, &slot->editBuf);
+                calls().sendEditBuf (&slot->editBuf);
             else if (current != nullptr)
-                sendCommand (kSendEditBuf, 0, 0, 0, current->getEditBuf());
+                calls().sendEditBuf (current->getEditBuf());
         }
 
         const int module = patchNameModuleOfModel (target->getModelFlags());
@@ -195,12 +194,12 @@ int SP_PatchViewBase::storeToSlot (int index, const juce::String& name, bool noE
             record.module = (juce::uint8) module;
             record.parameter = (juce::uint8) i;
             record.value = (juce::uint16) (i < sent ? (int) name[i] & 0xFFFF : 0x20);
-            sendCommand (kSendParam, 0, 0, 0, &record);
+            calls().sendParam (record);
         }
 
         lastReplyStatus = kNoReply;
         replyEvent.reset();
-        sendCommand (kStorePatch, index);
+        calls().storePatch (index);
         // A store needs no answer on the wire: without one the store goes on as done. An answer
         // with an error status says it was not. The pedal's other answers (a swap's, a written
         // patch's, still on their way) signal the event too: the wait goes on past them.
@@ -222,12 +221,12 @@ int SP_PatchViewBase::storeToSlot (int index, const juce::String& name, bool noE
         }
     }
 
-    sendCommand (kSetLastProgram, index);
+    calls().setLastProgram (index);
     if (! noEditorReload)
     {
-        sendCommand (kSetCurrentEditBuf, 0, 0, 0, &slot->editBuf);
+        calls().setCurrentEditBuf (slot->editBuf);
         if (presetArea)
-            sendCommand (kShowDeviceUserArea, index);
+            calls().showDeviceUserArea (index);
         else if (controller != nullptr)
             controller->postUpdate (UiMask::kPatchView);
     }
@@ -238,11 +237,10 @@ bool SP_PatchViewBase::saveSetToFile (PatchSet* set)
 {
     if (set == nullptr || set->filePath.isEmpty())
         return false;
-    const juce::File file (set->filePath);
-    const auto written = set->saveFile (file);
+    const auto written = libraryfiles::writeGroupFile (*set, set->filePath);
     if (written.failed())
     {
-        report ("Error/WriteFileFailed", "Writing " + file.getFullPathName() + " failed: " + written.getErrorMessage());
+        report ("Error/WriteFileFailed", "Writing " + set->filePath + " failed: " + written.getErrorMessage());
         return false;
     }
     return true;
@@ -261,7 +259,7 @@ void SP_PatchViewBase::writeSetToDevice (const PatchSet* before)
     const auto shown = readArea (currentWorkArea());
     if (shown.set == nullptr || shown.kind != PatchInfoFromTree::kPedalArea)
         return;
-    if (sendCommand (kStartRestore, shown.set->getCount(), 0, 0, shown.set) == 0)
+    if (calls().startRestore (*shown.set, shown.set->getCount()) == 0)
         restoreFailed (*shown.set, before, 0, shown.set->getCount() - 1);
 }
 
@@ -271,7 +269,7 @@ void SP_PatchViewBase::writeRangeToDevice (int first, int last, const PatchSet* 
     if (shown.set == nullptr || shown.kind != PatchInfoFromTree::kPedalArea)
         return;
     // The controller bounds the range by the group and the pedal and refuses one past either.
-    if (sendCommand (kStartRestoreRange, last - first + 1, first, last, shown.set) == 0)
+    if (calls().startRestoreRange (*shown.set, first, last) == 0)
         restoreFailed (*shown.set, before, first, last);
 }
 
@@ -312,8 +310,8 @@ void SP_PatchViewBase::initialisePatch (PatchData* patch)
 void SP_PatchViewBase::reselectAfterInitialise (int index)
 {
     const auto shown = readArea (currentWorkArea());
-    if (shown.kind == PatchInfoFromTree::kPedalArea && sendCommand (kGetChangeKind) == 2)
-        sendCommand (kSelectPatch, index, shown.area);
+    if (shown.kind == PatchInfoFromTree::kPedalArea && calls().getChangeKind() == 2)
+        calls().selectPatch (index, shown.area);
 }
 
 void SP_PatchViewBase::writeBackAfterMove()
@@ -330,7 +328,7 @@ void SP_PatchViewBase::writeBackAfterMove()
 void SP_PatchViewBase::exportPatchToFile (const juce::String& name, int index)
 {
     if (controller != nullptr)
-        sendCommand (kWriteBackIfModelAllows);
+        calls().writeBackIfModelAllows();
 
     const auto extension = shownPatchExtension();
     const auto proposal = fileInFolder (AppPaths::getDocumentsFolder(), name, extension);
@@ -418,10 +416,10 @@ bool SP_PatchViewBase::convertForShownGroup (PatchData& patch, const PatchSet& g
     const auto groupFlags = group.getModelFlags();
     if ((patch.modelFlags & groupFlags) == 0)
     {
-        sendCommand (kConvertPatch, (int) patch.modelFlags, (int) groupFlags, 0, &patch);
+        calls().convertPatch (patch, patch.modelFlags, groupFlags);
         patch.modelFlags = groupFlags;
     }
-    return currentKind() != PatchInfoFromTree::kPedalArea || sendCommand (kCheckPatchForDevice, (int) groupFlags, 0, 0, &patch) != 0;
+    return currentKind() != PatchInfoFromTree::kPedalArea || calls().checkPatchForDevice (groupFlags, &patch) != 0;
 }
 
 void SP_PatchViewBase::readDroppedFileNames (const juce::String& path, juce::String& patchName, juce::String& fileName)
@@ -443,8 +441,7 @@ int SP_PatchViewBase::askDropTarget (int slot, int fileCount, const juce::String
         return -1;
 
     juce::String deviceName;
-    CurrentData* current = nullptr;
-    sendCommand (kGetCurrentData, 0, 0, 0, &current);
+    CurrentData* current = calls().getCurrentData();
     if (current != nullptr)
         deviceName = current->getName();
 
@@ -459,7 +456,7 @@ void SP_PatchViewBase::selectOnDeviceAfterDrop (int index)
 {
     const auto shown = readArea (currentWorkArea());
     if (shown.kind == PatchInfoFromTree::kPedalArea)
-        sendCommand (kSelectPatch, index, shown.area);
+        calls().selectPatch (index, shown.area);
 }
 
 bool SP_PatchViewBase::isInterestedInFile (const juce::String& path, bool showMessages)
@@ -469,8 +466,7 @@ bool SP_PatchViewBase::isInterestedInFile (const juce::String& path, bool showMe
         || shown.kind == PatchInfoFromTree::kNothingSelected || (shown.kind == PatchInfoFromTree::kPedalArea && shown.area == 1))
         return false;
 
-    juce::String modelName;
-    sendCommand (kGetModelName, (int) shown.modelFlags, 0, 0, &modelName);
+    juce::String modelName = calls().getModelName (shown.modelFlags);
     const juce::File file (path);
     const auto fileFlags = modelFlagsFromPatchExtension (path);
     if (fileFlags == 0)
@@ -494,8 +490,8 @@ void SP_PatchViewBase::exportSelectionForDrag (const juce::Array<int>& indices)
         return;
     if ((shown.modelFlags & kModelR9Flag) != 0 && (isEditedFlagSet() || isChangedByDevice()))
     {
-        sendCommand (kWriteBackEditedPatch, 0);
-        sendCommand (kRefreshViewName);
+        calls().writeBackEditedPatch();
+        calls().refreshViewName();
     }
 
     dragFiles.clear();
@@ -534,8 +530,8 @@ void SP_PatchViewBase::startExternalDrag()
     if (externalDragRunning || dragFiles.isEmpty())
         return;
     externalDragRunning = true;
-    sendCommand (kClearTreeDropHighlight);
-    sendCommand (kSetExternalDragActive, 1);
+    calls().clearTreeDropHighlight();
+    calls().setExternalDragActive (true);
     if (internalDragActive.load())
         cancelInternalDrag();
 
@@ -544,7 +540,7 @@ void SP_PatchViewBase::startExternalDrag()
         {
             if (safe == nullptr)
                 return;
-            safe->sendCommand (kSetExternalDragActive, 0);
+            safe->calls().setExternalDragActive (false);
             safe->externalDragRunning = false;
         });
 }
@@ -612,13 +608,13 @@ void SP_PatchViewBase::copyClipboardToController()
     juce::Array<PatchData*> patches;
     for (auto* p : clipboard)
         patches.add (p);
-    sendCommand (kCopyToClipboard, 0, 0, 0, &patches);
+    calls().copyToClipboard (patches);
 }
 
 void SP_PatchViewBase::loadClipboardFromController()
 {
     juce::OwnedArray<PatchData>* shared = nullptr;
-    sendCommand (kGetClipboard, 0, 0, 0, &shared);
+    shared = calls().getClipboard();
     clearClipboard();
     if (shared != nullptr)
         for (auto* p : *shared)
@@ -629,7 +625,7 @@ void SP_PatchViewBase::loadClipboardFromController()
 //==============================================================================
 void SP_PatchViewBase::undoPointIfEditorModified()
 {
-    if (sendCommand (kIsCurrentEditorModified) != 0)
+    if (calls().isCurrentEditorModified() != 0)
     {
         markUndoPoint();
         undoPointTaken = true;
@@ -638,6 +634,6 @@ void SP_PatchViewBase::undoPointIfEditorModified()
 
 void SP_PatchViewBase::clearEditorModified()
 {
-    sendCommand (kSetCurrentEditorModified, 0);
+    calls().setCurrentEditorModified (false);
 }
 } // namespace T913

@@ -4,7 +4,7 @@
 
 #include "views/SP_PatchViewLaderchart.h"
 
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/base/ModelTables.h"
 #include "core/controller/InstContMessages.h"
 #include "core/controller/InstController.h"
@@ -72,8 +72,7 @@ SP_PatchViewLaderchart::~SP_PatchViewLaderchart()
 void SP_PatchViewLaderchart::createLayoutStrategy()
 {
     strategy.reset();
-    RadarchartState* made = nullptr;
-    sendCommand (kCreateRadarchartState, 0, 0, 0, &made);
+    auto* made = calls().createRadarchartState();
     strategy.reset (made != nullptr ? made : new RadarchartState());
 }
 
@@ -126,8 +125,7 @@ void SP_PatchViewLaderchart::rebuildFromWorkArea()
     if (isContextMenuOpen())
         juce::PopupMenu::dismissAllActiveMenus();
 
-    juce::CriticalSection* selection = nullptr;
-    sendCommand (kGetSecondLock, 0, 0, 0, &selection);
+    juce::CriticalSection* selection = calls().getSecondLock();
     juce::CriticalSection fallback;
     const juce::ScopedLock holdSelection (selection != nullptr ? *selection : fallback);
     const juce::ScopedLock holdTiles (tileLock);
@@ -212,7 +210,7 @@ void SP_PatchViewLaderchart::rebuildFromWorkArea()
         restoringSelection = true;
     }
     else
-        index = sendCommand (kGetLastProgram);
+        index = calls().getLastProgram();
     // A last program past this group (a larger group was shown before) makes the first tile
     // current: without a current tile no click would do anything.
     if (! juce::isPositiveAndBelow (index, tiles.size()))
@@ -279,7 +277,7 @@ void SP_PatchViewLaderchart::scrollBarMoved (juce::ScrollBar*, double)
 
 void SP_PatchViewLaderchart::grabFocusIfFocused()
 {
-    if (sendCommand (kGetFocusSection) == kPatchViewFocus && isShowing())
+    if (calls().getFocusSection() == kPatchViewFocus && isShowing())
         grabKeyboardFocus();
 }
 
@@ -336,7 +334,7 @@ int SP_PatchViewLaderchart::getPatchColumnGap()    { return strategy != nullptr 
 
 int SP_PatchViewLaderchart::getFocusSection()
 {
-    return sendCommand (kGetFocusSection);
+    return calls().getFocusSection();
 }
 
 //==============================================================================
@@ -356,7 +354,7 @@ bool SP_PatchViewLaderchart::makeCurrent (int index, bool addToList)
     if (tile == nullptr)
         return false;
     tile->setCurrent (true);
-    sendCommand (kSetLastProgram, index);
+    calls().setLastProgram (index);
     if (addToList)
     {
         ctrlOrder.add (index);
@@ -451,7 +449,7 @@ void SP_PatchViewLaderchart::leaveCurrentPatch (int oldIndex)
     if (set == nullptr || tile == nullptr)
         return;
     const bool fromPedal = (groupFlags & kModelsLeaveOnPedal) != 0 && sourceKind == PatchInfoFromTree::kPedalArea;
-    const bool r6v2Family = (groupFlags & kModelsR6v2) != 0 && sendCommand (kGetGlobalFlag) == 1;
+    const bool r6v2Family = (groupFlags & kModelsR6v2) != 0 && calls().getGlobalFlag() == 1;
     if (! fromPedal && ! r6v2Family)
         return;
     writeBackBeforeLeaving();
@@ -600,7 +598,7 @@ void SP_PatchViewLaderchart::mouseDown (const juce::MouseEvent& e)
     pressed = false;
     setInternalDragActive (false);
     mouseDownPosition = e.getEventRelativeTo (this).position;
-    sendCommand (kSetFocusSection, kPatchViewFocus);
+    calls().setFocusSection (kPatchViewFocus);
 }
 
 bool SP_PatchViewLaderchart::releaseEndsDrag()
@@ -906,7 +904,7 @@ int SP_PatchViewLaderchart::refreshableIndex()
     auto* set = getShownSet();
     if (set == nullptr || isDeviceAreaWithoutGlobalFlag())
         return -1;
-    const int index = sendCommand (kGetLastProgram);
+    const int index = calls().getLastProgram();
     return tiles[index] != nullptr && index < set->getCount() ? index : -1;
 }
 

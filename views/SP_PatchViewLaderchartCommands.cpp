@@ -81,7 +81,7 @@ void SP_PatchViewLaderchart::commitTilesToSet()
 //==============================================================================
 void SP_PatchViewLaderchart::copySelected()
 {
-    sendCommand (kClearClipboards);
+    calls().clearClipboards();
     clearClipboard();
     takeGroupIntoTiles();
     const int selected = countSelected();
@@ -144,7 +144,7 @@ void SP_PatchViewLaderchart::initialiseSelected()
     auto* set = getShownSet();
     if (current == nullptr || set == nullptr || ! checkWritable())
         return;
-    if (sendCommand (kShowDialog, kInitialiseDialog) == 0)
+    if (calls().showDialog (kInitialiseDialog) == 0)
         return;
     // The box ran a modal loop: the group may have gone meanwhile.
     current = currentTile();
@@ -227,7 +227,7 @@ void SP_PatchViewLaderchart::labelNameEdited (LaderchartLabel* label)
     // The store puts the current edit buffer into the slot: a name typed for a tile whose
     // patch is not the current one (the pedal moved on meanwhile), or into a group that may not
     // be written, would land on another patch. The old name comes back.
-    if (! checkWritable() || sendCommand (kGetLastProgram) != index)
+    if (! checkWritable() || calls().getLastProgram() != index)
     {
         tile->setPatchData (lockedCopyOf (*set->getPatch (index)), true);
         tile->setIndex (index);

@@ -1,6 +1,6 @@
 #include "views/SP_PatchViewList.h"
 
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/base/ModelTables.h"
 #include "core/base/TextHelpers.h"
 #include "core/controller/CurrentData.h"
@@ -9,9 +9,9 @@
 #include "core/PatchData.h"
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
-#include "editor/FxChainT913.h"
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/ToolTipEx.h"
+#include "guiservices/TrackedMenu.h"
 #include "views/PatchViewColours.h"
 
 namespace T913
@@ -99,11 +99,10 @@ SP_PatchViewList::~SP_PatchViewList()
 }
 
 //==============================================================================
-int SP_PatchViewList::cellSize (int command, int fallback) const
+int SP_PatchViewList::cellSize (int answer, int fallback)
 {
     // The current pedal's model answers; without one (or for a model without a size) the
     // answer is negative.
-    const int answer = sendCommand (command);
     return answer > 0 ? answer : fallback;
 }
 
@@ -123,7 +122,7 @@ void SP_PatchViewList::showNameOfIndex (int index)
 
 void SP_PatchViewList::focusIfSectionActive()
 {
-    if (sendCommand (kGetFocusSection) == kPatchViewSection && isShowing())
+    if (calls().getFocusSection() == kPatchViewSection && isShowing())
         grabKeyboardFocus();
 }
 
@@ -140,7 +139,7 @@ void SP_PatchViewList::rebuildFromWorkArea()
     grid.setRestoreMode (0);
     stopHover();
 
-    int index = controller != nullptr ? sendCommand (kGetLastProgram) : 0;
+    int index = controller != nullptr ? calls().getLastProgram() : 0;
     const auto shown = readShownArea();
     if (shown.workArea == nullptr)
         return;
@@ -200,8 +199,8 @@ void SP_PatchViewList::createGrid()
     if (shown.workArea == nullptr)
         return;
 
-    const int w = cellSize (kListGridSizeA, kDefaultCellWidth);
-    const int h = cellSize (kListGridSizeB, kDefaultCellHeight);
+    const int w = cellSize (calls().listGridSizeA(), kDefaultCellWidth);
+    const int h = cellSize (calls().listGridSizeB(), kDefaultCellHeight);
 
     if (shown.set == nullptr)
     {
@@ -210,9 +209,7 @@ void SP_PatchViewList::createGrid()
         return;
     }
 
-    TableState* order = nullptr;
-    sendCommand (kCreateTableState, 0, 0, 0, &order);
-    grid.setCellOrder (order);
+    grid.setCellOrder (calls().createTableState());
     setShownSet (shown.set);
 
     const int count = shown.set->getCount();
@@ -269,7 +266,7 @@ void SP_PatchViewList::currentCellChanged (PatchViewListEditableTable* g, int co
     const int index = grid.cellIndexOf (row, column);
     writeBackBeforeLeaving();
     selectPatch (patchAt (index), index, noSend, false);
-    sendCommand (kSetLastProgram, index);
+    calls().setLastProgram (index);
 }
 
 void SP_PatchViewList::pressedOnCurrentCell()
@@ -312,14 +309,14 @@ void SP_PatchViewList::markParameterChanged()
 
 void SP_PatchViewList::takeFocus()
 {
-    sendCommand (kSetFocusSection, kPatchViewSection);
+    calls().setFocusSection (kPatchViewSection);
     if (isShowing())
         grabKeyboardFocus();
 }
 
 int SP_PatchViewList::getFocusSection()
 {
-    return sendCommand (kGetFocusSection);
+    return calls().getFocusSection();
 }
 
 juce::String SP_PatchViewList::numberText (int index, bool digitBanks)
@@ -346,7 +343,7 @@ void SP_PatchViewList::refreshCurrentName()
 {
     // The last program may name no slot of this group (another group's, or none yet).
     if (! isDeviceAreaWithoutGlobalFlag())
-        showNameOfIndex (sendCommand (kGetLastProgram));
+        showNameOfIndex (calls().getLastProgram());
     grid.repaint();
 }
 
@@ -453,7 +450,7 @@ bool SP_PatchViewList::nameCommitted (EditableTable* table, const juce::String& 
         // renamed, whatever became current while the name was typed.
         const int index = grid.cellIndexOf (row, column);
         auto* patch = patchAt (index);
-        if (patch != nullptr && index == sendCommand (kGetLastProgram))
+        if (patch != nullptr && index == calls().getLastProgram())
         {
             setNameOf (*patch, newName);
             storeToSlot (index, newName, false, true);
@@ -485,7 +482,7 @@ void SP_PatchViewList::movePatches (PatchViewListEditableTable* g, int targetCol
     undoPointIfEditorModified();
 
     const int count = set->getCount();
-    const int editedIndex = sendCommand (kGetLastProgram);
+    const int editedIndex = calls().getLastProgram();
     juce::Array<int> moved;
     for (int i = 0; i < juce::jmin (columns.size(), rows.size()); ++i)
     {
@@ -588,7 +585,7 @@ void SP_PatchViewList::writeChangedSlots (PatchSet& set, int kind, int lowest, i
 
 void SP_PatchViewList::copySelected()
 {
-    sendCommand (kClearClipboards);
+    calls().clearClipboards();
     for (auto* label : grid.selectedLabels())
         if (auto* patch = patchAt (label->patchIndex))
             addToClipboard (label->numberText, *patch);
@@ -656,7 +653,7 @@ void SP_PatchViewList::initialiseSelected()
         grid.repaint();
         return;
     }
-    if (controller == nullptr || sendCommand (kShowDialog, kInitialiseDialog) != 1)
+    if (controller == nullptr || calls().showDialog (kInitialiseDialog) != 1)
     {
         grid.repaint();
         return;
@@ -812,7 +809,7 @@ void SP_PatchViewList::mouseUp (const juce::MouseEvent& e)
 {
     if (e.eventComponent != &grid)
         return;
-    sendCommand (kSetFocusSection, kPatchViewSection);
+    calls().setFocusSection (kPatchViewSection);
     if (! e.mods.isRightButtonDown())
         return;
     int column = -1, row = -1;

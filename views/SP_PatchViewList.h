@@ -118,7 +118,7 @@ private:
     /** The group goes to its file and, on a pedal's area, the changed slots to the pedal. */
     void writeChangedSlots (PatchSet& set, int kind, int lowest, int highest, const PatchSet* before);
     void stopHover();
-    int cellSize (int command, int fallback) const;
+    static int cellSize (int answer, int fallback);
 
     PatchViewListEditableTable grid;
     int hoveredIndex = -1;

@@ -163,7 +163,7 @@ const PatchData* SP_PatchViewSort::currentPatchOfShownGroup()
     if (set == nullptr || set->getCount() <= 0)
         return nullptr;
     // The current program belongs to the pedal and may lie outside this group.
-    const int current = sendCommand (kGetLastProgram);
+    const int current = calls().getLastProgram();
     return set->getPatch (juce::isPositiveAndBelow (current, set->getCount()) ? current : 0);
 }
 
@@ -171,16 +171,15 @@ int SP_PatchViewSort::askShownModelsPolicy (juce::uint32 shownFlags, int command
 {
     // The controller asks the current pedal's policy; a group of another model (or one shown
     // without a pedal) is answered by the policy of its own model.
-    CurrentData* current = nullptr;
-    sendCommand (kGetCurrentData, 0, 0, 0, &current);
+    CurrentData* current = calls().getCurrentData();
     if (current != nullptr && getGlobalObj (current->getModelFlags()) == getGlobalObj (shownFlags))
-        return sendCommand (command, a, b, c, out);
+        return controller->command (command, a, b, c, out);
     return dispatchGlobalObjCommand (shownFlags, out, command, a, b, c);
 }
 
 bool SP_PatchViewSort::isChainReversed()
 {
-    return sendCommand (kIsChainOrderReversed) == 1;
+    return calls().isChainOrderReversed() == 1;
 }
 
 //==============================================================================
@@ -330,13 +329,12 @@ void SP_PatchViewSort::rebuildFromWorkArea()
     // drawing thread.
     const int editorExpanded = buildTable();
     if (editorExpanded >= 0)
-        sendCommand (kSetEditorExpanded, editorExpanded, 1);
+        calls().setEditorExpanded (editorExpanded, true);
 }
 
 int SP_PatchViewSort::buildTable()
 {
-    juce::CriticalSection* selection = nullptr;
-    sendCommand (kGetSecondLock, 0, 0, 0, &selection);
+    juce::CriticalSection* selection = calls().getSecondLock();
     juce::CriticalSection fallback;
     const juce::ScopedLock holdSelection (selection != nullptr ? *selection : fallback);
     const juce::ScopedLock holdView (getViewLock());
@@ -372,7 +370,7 @@ int SP_PatchViewSort::buildTable()
     addAndMakeVisible (*table);
     fillEffectFilter();
 
-    const int current = isProgramRemembered() ? getRememberedProgram() : sendCommand (kGetLastProgram);
+    const int current = isProgramRemembered() ? getRememberedProgram() : calls().getLastProgram();
     bool marked = false;
     {
         const juce::ScopedValueSetter<bool> quiet (inRebuild, true);
@@ -480,7 +478,7 @@ void SP_PatchViewSort::onPatchRowSelected (int patchIndex)
         selectionFromPedal = false;
         return;
     }
-    const int current = sendCommand (kGetLastProgram);
+    const int current = calls().getLastProgram();
     if (rebuildByFilter && patchIndex == current)
     {
         lastPatchIndex = patchIndex;
@@ -507,7 +505,7 @@ void SP_PatchViewSort::onPatchRowSelected (int patchIndex)
     writeBackBeforeLeaving();
     selectPatch (patch, patchIndex, false, false);
     shownPatch = patchIndex;
-    sendCommand (kSetLastProgram, patchIndex);
+    calls().setLastProgram (patchIndex);
 }
 
 bool SP_PatchViewSort::isRenameAllowed (int patchIndex)
@@ -516,7 +514,7 @@ bool SP_PatchViewSort::isRenameAllowed (int patchIndex)
     const bool writable = shown.set != nullptr && shown.set == getShownSet() && ! shown.set->isPresetArea()
                           && ((shown.kind == PatchInfoFromTree::kPedalArea && shown.area != 1) || shown.kind == PatchInfoFromTree::kPcGroupFile);
     return writable && juce::isPositiveAndBelow (patchIndex, shown.set->getCount())
-           && sendCommand (kGetLastProgram) == patchIndex;
+           && calls().getLastProgram() == patchIndex;
 }
 
 void SP_PatchViewSort::renamePatch (const juce::String& name, int patchIndex)
@@ -560,7 +558,7 @@ void SP_PatchViewSort::renameSelected()
 
 void SP_PatchViewSort::copySelected()
 {
-    sendCommand (kClearClipboards);
+    calls().clearClipboards();
     clearClipboard();
     auto* set = getShownSet();
     if (table == nullptr || set == nullptr)
@@ -675,7 +673,7 @@ bool SP_PatchViewSort::selectPatchByIndex (int, int)
     }
     // The pedal answers every pick with a report of it: the patch already marked here stays as
     // it is, and so do the other rows picked with it.
-    const int reported = sendCommand (kGetLastProgram);
+    const int reported = calls().getLastProgram();
     if (reported == lastPatchIndex && table->isRowSelected (table->rowOfPatchId (reported)))
     {
         pedalEchoedPick = true;
@@ -697,14 +695,14 @@ void SP_PatchViewSort::reselectCurrentRow()
     // The pedal's change is shown: keys count again.
     clearDevicePatchChanged();
     if (! selectionFromPedal && table != nullptr)
-        table->selectRowOfPatch (sendCommand (kGetLastProgram));
+        table->selectRowOfPatch (calls().getLastProgram());
 }
 
 void SP_PatchViewSort::refreshCurrentName()
 {
     if (table == nullptr || isDeviceAreaWithoutGlobalFlag())
         return;
-    const int index = sendCommand (kGetLastProgram);
+    const int index = calls().getLastProgram();
     if (patchAt (index) != nullptr)
         table->setRowName (index, nameOfPatch (index));
 }
@@ -714,7 +712,7 @@ void SP_PatchViewSort::refreshCurrentPatch()
     const juce::ScopedLock holdView (getViewLock());
     if (table == nullptr || isDeviceAreaWithoutGlobalFlag())
         return;
-    const int index = sendCommand (kGetLastProgram);
+    const int index = calls().getLastProgram();
     const auto* patch = patchAt (index);
     auto* row = table->rowElementOfPatch (index);
     if (patch == nullptr || row == nullptr)
@@ -739,7 +737,7 @@ void SP_PatchViewSort::grabFocus()
 
 void SP_PatchViewSort::aboutToHide()
 {
-    sendCommand (kExpandEditorForWorkArea);
+    calls().expandEditorForWorkArea();
 }
 
 void SP_PatchViewSort::scrollToCurrentPatch()
@@ -750,12 +748,12 @@ void SP_PatchViewSort::scrollToCurrentPatch()
 
 int SP_PatchViewSort::getFocusSection()
 {
-    return sendCommand (kGetFocusSection);
+    return calls().getFocusSection();
 }
 
 void SP_PatchViewSort::focusPatchView()
 {
-    sendCommand (kSetFocusSection, kPatchViewFocus);
+    calls().setFocusSection (kPatchViewFocus);
 }
 
 void SP_PatchViewSort::focusPatchViewUnlessQuiet()

@@ -1,7 +1,7 @@
 #include "views/SectionPatchView.h"
 
 #include "core/base/AppPaths.h"
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/controller/CurrentData.h"
 #include "core/controller/CurrentDataManager.h"
 #include "core/controller/InstContMessages.h"
@@ -251,13 +251,13 @@ void SectionPatchView::mouseExit (const juce::MouseEvent& e)
 
 void SectionPatchView::mouseDown (const juce::MouseEvent&)
 {
-    controller.command (kSetFocusSection, 4, 0, 0, nullptr);
+    ControllerCalls (controller).setFocusSection (4);
     focusCurrentView();
 }
 
 void SectionPatchView::buttonClicked (juce::Button* b)
 {
-    controller.command (kSetFocusSection, 4, 0, 0, nullptr);
+    ControllerCalls (controller).setFocusSection (4);
 
     if (b == buttons[kLaderButton].get())
         showLaderView();
@@ -353,7 +353,7 @@ juce::String SectionPatchView::buildBreadcrumb (InstController& c)
 {
     juce::String text ("R4e");
     PatchInfoFromTree* workArea = nullptr;
-    c.command (kGetPatchInfoFromTree, 0, 0, 0, &workArea);
+    workArea = ControllerCalls (c).getPatchInfoFromTree();
     if (workArea == nullptr)
         return text;
 
@@ -377,7 +377,7 @@ juce::String SectionPatchView::buildBreadcrumb (InstController& c)
         case PatchInfoFromTree::kPedalArea:
         {
             CurrentDataManager* manager = nullptr;
-            c.command (kGetCurrentDataManager, 0, 0, 0, &manager);
+            manager = ControllerCalls (c).getCurrentDataManager();
             if (auto* current = manager != nullptr ? manager->getCurrent() : nullptr)
                 text = current->getName();
             // Fixed words, as the pedal names its areas.
@@ -431,7 +431,7 @@ void SectionPatchView::refreshFromWorkArea()
     if (auto* v = getCurrentView())
     {
         PatchInfoFromTree* workArea = nullptr;
-        controller.command (kGetPatchInfoFromTree, 0, 0, 0, &workArea);
+        workArea = ControllerCalls (controller).getPatchInfoFromTree();
         onlineNotDownloaded = workArea != nullptr && workArea->getSourceKind() == PatchInfoFromTree::kOnlineSet
                               && ! workArea->isDownloaded();
         v->rebuildFromWorkArea();
@@ -459,7 +459,7 @@ void SectionPatchView::clearClipboards()
     for (auto& v : views)
         if (v != nullptr)
             v->clearClipboard();
-    controller.command (kClearClipboard, 0, 0, 0, nullptr);
+    ControllerCalls (controller).clearClipboard();
 }
 
 void SectionPatchView::skipNextEditorReset()
@@ -589,7 +589,7 @@ void SectionPatchView::fileDragExit (const juce::StringArray& files)
 
 void SectionPatchView::filesDropped (const juce::StringArray& files, int x, int y)
 {
-    controller.command (kSetFocusSection, 4, 0, 0, nullptr);
+    ControllerCalls (controller).setFocusSection (4);
     if (auto* v = getCurrentView())
         v->filesDropped (files, x - v->getX(), y - v->getY(), false);
 }

@@ -1,6 +1,6 @@
 #include "views/WorkAreaMemento.h"
 
-#include "core/base/ControllerCommands.h"
+#include "core/controller/ControllerCalls.h"
 #include "core/controller/CurrentData.h"
 #include "core/controller/InstController.h"
 #include "core/PatchData.h"
@@ -124,7 +124,7 @@ void SectionPatchView::afterRestore (const PatchSet* before)
     // The pedal's edit buffer takes the restored patch's grid and name under both buffers' locks;
     // its model and counts stay the pedal's, and another model's patch never reaches it.
     CurrentData* current = nullptr;
-    controller.command (kGetCurrentData, 0, 0, 0, &current);
+    current = ControllerCalls (controller).getCurrentData();
     if (current != nullptr && shown != nullptr && (shown->getModelFlags() & current->getModelFlags()) != 0)
         if (auto* patch = shown->getPatch (index))
         {
@@ -136,7 +136,7 @@ void SectionPatchView::afterRestore (const PatchSet* before)
             controller.postUpdate (UiMask::kTitleBar);
         }
 
-    controller.command (kSetCurrentEditorModified, 0, 0, 0, nullptr);
+    ControllerCalls (controller).setCurrentEditorModified (false);
 
     if (view != nullptr)
     {
@@ -146,6 +146,6 @@ void SectionPatchView::afterRestore (const PatchSet* before)
         view->setRestoringRebuild (false);
         view->setRestoring (false, index);
     }
-    controller.command (kResetHistory, 0, 0, 0, nullptr);
+    ControllerCalls (controller).resetHistory();
 }
 } // namespace T913
