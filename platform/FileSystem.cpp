@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +36,41 @@ bool entryExists (const juce::File& file)
         return false;
     struct stat info;
     return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0;
+}
+
+bool listFolderEntries (const juce::File& folder, std::vector<FolderEntry>& entries)
+{
+    const auto path = folder.getFullPathName();
+    auto* dir = ::opendir (path.toRawUTF8());
+    if (dir == nullptr)
+        return false;
+    const auto prefix = juce::File::addTrailingSeparator (path);
+    errno = 0;
+    while (auto* e = ::readdir (dir))
+    {
+        if (std::strcmp (e->d_name, ".") == 0 || std::strcmp (e->d_name, "..") == 0)
+            continue;
+        FolderEntry entry;
+        entry.name = juce::String (juce::CharPointer_UTF8 (e->d_name));
+        auto type = e->d_type;
+        if (type == DT_UNKNOWN)
+        {
+            struct stat info {};
+            if (::lstat ((prefix + entry.name).toRawUTF8(), &info) == 0)
+                type = S_ISDIR (info.st_mode) ? DT_DIR : S_ISREG (info.st_mode) ? DT_REG
+                     : S_ISLNK (info.st_mode) ? DT_LNK : DT_UNKNOWN;
+        }
+        entry.kind = type == DT_DIR ? FolderEntry::Kind::folder
+                   : type == DT_REG ? FolderEntry::Kind::file
+                   : type == DT_LNK ? FolderEntry::Kind::link
+                                    : FolderEntry::Kind::other;
+        entries.push_back (std::move (entry));
+        errno = 0;
+    }
+    const int readError = errno;
+    ::closedir (dir);
+    errno = readError;
+    return readError == 0;
 }
 
 bool isRealFolder (const juce::File& file)

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <vector>
 
 // The file-system calls that JUCE has no exact form of: a listing in one order on every machine,
 // checks that do not follow symbolic links, a rename that never replaces, and a file opened for
@@ -16,6 +17,21 @@ juce::Array<juce::File> listFolderSorted (const juce::File& folder, int whatToLo
 
 /** Sorts files in place by name, ignoring case (ties broken by exact name). */
 void sortFilesByName (juce::Array<juce::File>& files);
+
+/** One entry of a folder, of the kind the folder itself records (a link is a link, never what it
+    points at). */
+struct FolderEntry
+{
+    enum class Kind { folder, file, link, other };
+    juce::String name;
+    Kind kind = Kind::other;
+};
+
+/** The entries of a folder, hidden ones included and "." and ".." left out, in the order the folder
+    gives them. The kinds come from the folder's own records, so a large folder is listed without a
+    look at each entry (one lstat per entry only on a file system that keeps no kinds). False, with
+    errno set, when the folder cannot be listed. */
+bool listFolderEntries (const juce::File& folder, std::vector<FolderEntry>& entries);
 
 /** True when anything is at the path, a dangling symbolic link included. */
 bool entryExists (const juce::File& file);

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -197,16 +196,11 @@ CopyResult copyEntry (const juce::File& entry, const juce::File& target)
 /** The names of a folder's entries (hidden ones included), without following anything. */
 CopyResult listNames (const juce::File& folder, juce::StringArray& names)
 {
-    auto* dir = ::opendir (pathOf (folder));
-    if (dir == nullptr)
+    std::vector<platform::FolderEntry> entries;
+    if (! platform::listFolderEntries (folder, entries))
         return failWithError (errno, "Cannot list", folder);
-    while (auto* e = ::readdir (dir))
-    {
-        const auto name = juce::String (juce::CharPointer_UTF8 (e->d_name));
-        if (name != "." && name != "..")
-            names.add (name);
-    }
-    ::closedir (dir);
+    for (auto& entry : entries)
+        names.add (entry.name);
     names.sort (false);
     return CopyResult::ok();
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace T913
 {
@@ -111,25 +112,33 @@ bool isWorkFileName (const juce::String& fileName)
 
 int removeLeftoverWorkFiles (const juce::File& folder)
 {
+    // The start walks the whole user folder here, before its window: the kinds come from the
+    // folders' own records, so a library of many thousand groups costs no look at each file.
     int removed = 0;
     std::function<void (const juce::File&, int)> clean = [&] (const juce::File& dir, int depth)
     {
-        for (const auto& entry : dir.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no))
+        std::vector<platform::FolderEntry> entries;
+        if (! platform::listFolderEntries (dir, entries))
+            return;
+        const auto prefix = juce::File::addTrailingSeparator (dir.getFullPathName());
+        for (const auto& entry : entries)
         {
-            if (platform::isRealFolder (entry))
+            using Kind = platform::FolderEntry::Kind;
+            if (entry.kind == Kind::folder)
             {
                 // A folder of the work form is a folder copy that a crash cut short.
-                if (isWorkFileName (entry.getFileName()))
+                if (isWorkFileName (entry.name))
                 {
-                    if (entry.deleteRecursively (false))
+                    if (juce::File (prefix + entry.name).deleteRecursively (false))
                         ++removed;
                 }
                 else if (depth < kMaxCleanDepth)
                 {
-                    clean (entry, depth + 1);
+                    clean (juce::File (prefix + entry.name), depth + 1);
                 }
             }
-            else if (isWorkFileName (entry.getFileName()) && platform::isRealFile (entry) && entry.deleteFile())
+            else if (entry.kind == Kind::file && isWorkFileName (entry.name)
+                     && juce::File (prefix + entry.name).deleteFile())
             {
                 ++removed;
             }
