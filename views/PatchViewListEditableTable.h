@@ -200,6 +200,10 @@ public:
 
 private:
     void selectionStep (int column, int row, bool shift, bool ctrl, bool right, bool byMouse);
+    /** The list of selected cells and their indices, kept in step with each cell's mark. */
+    void listLabel (PatchViewListEditLabel& label);
+    void unlistLabel (PatchViewListEditLabel& label);
+    void clearLabels();
     bool selectAsCurrent (int column, int row, bool noSend, bool announce = true);
     void makeLabelCurrent (PatchViewListEditLabel& label, bool noSend, bool announce = true);
     void clearSelection (bool full);
