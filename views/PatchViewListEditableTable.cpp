@@ -803,6 +803,21 @@ bool PatchViewListEditableTable::handleArrowKey (const juce::KeyPress& key)
 }
 
 //==============================================================================
+PatchViewListEditableTable::BankNumber& PatchViewListEditableTable::bankNumberOf (int row, const juce::Font& font)
+{
+    row = juce::jmax (0, row);
+    if ((size_t) row >= bankNumbers.size())
+        bankNumbers.resize ((size_t) row + 1);
+    auto& bank = bankNumbers[(size_t) row];
+    if (bank.text.isEmpty() || bank.font != font)
+    {
+        bank.text = juce::String::formatted ("%02d", row + 1);
+        bank.width = font.getStringWidth (bank.text);
+        bank.font = font;
+    }
+    return bank;
+}
+
 void PatchViewListEditableTable::paintCellAt (juce::Graphics& g, PatchViewListEditLabel& cell, int x, int y, int w, int h)
 {
     if (w <= 0 || h <= 0)
