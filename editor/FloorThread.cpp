@@ -236,21 +236,8 @@ void FloorThread::blit()
 
             juce::Graphics g (back);
             g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-            const double s = back.getWidth() / (double) v.getWidth();
-            g.fillAll (juce::Colours::black);
-
-            if (floorImage != nullptr && texture.isValid())
-            {
-                for (int c = v.getX() / textureWidth; c <= v.getRight() / textureWidth; ++c)
-                    for (int r = v.getY() / textureHeight; r <= v.getBottom() / textureHeight; ++r)
-                    {
-                        const int ox = c * textureWidth - v.getX(), oy = r * textureHeight - v.getY();
-                        const int x0 = (int) (ox * s), y0 = (int) (oy * s);
-                        g.drawImage (texture, x0, y0, (int) ((ox + textureWidth) * s) - x0 + 1,
-                                     (int) ((oy + textureHeight) * s) - y0 + 1, 0, 0, textureWidth, textureHeight);
-                    }
-                drawEdges (g);
-            }
+            // An opaque picture: copied whole, it leaves nothing of the buffer's last frame.
+            g.drawImageAt (backdropFor (v, back.getWidth(), back.getHeight()), 0, 0);
             if (floorImage != nullptr)
                 g.drawImageTransformed (*floorImage,
                                         juce::AffineTransform::translation ((float) -v.getX(), (float) -v.getY())
@@ -261,6 +248,35 @@ void FloorThread::blit()
     }
     if (onBlitted)
         onBlitted();
+}
+
+const juce::Image& FloorThread::backdropFor (juce::Rectangle<int> v, int width, int height)
+{
+    const bool textured = floorImage != nullptr && texture.isValid();
+    if (backdrop.isValid() && backdropView == v && backdropTextured == textured
+        && backdrop.getWidth() == width && backdrop.getHeight() == height)
+        return backdrop;
+
+    backdrop = juce::Image (juce::Image::RGB, width, height, true, juce::SoftwareImageType());
+    backdropView = v;
+    backdropTextured = textured;
+    juce::Graphics g (backdrop);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    const double s = width / (double) v.getWidth();
+    g.fillAll (juce::Colours::black);
+    if (textured)
+    {
+        for (int c = v.getX() / textureWidth; c <= v.getRight() / textureWidth; ++c)
+            for (int r = v.getY() / textureHeight; r <= v.getBottom() / textureHeight; ++r)
+            {
+                const int ox = c * textureWidth - v.getX(), oy = r * textureHeight - v.getY();
+                const int x0 = (int) (ox * s), y0 = (int) (oy * s);
+                g.drawImage (texture, x0, y0, (int) ((ox + textureWidth) * s) - x0 + 1,
+                             (int) ((oy + textureHeight) * s) - y0 + 1, 0, 0, textureWidth, textureHeight);
+            }
+        drawEdges (g);
+    }
+    return backdrop;
 }
 
 void FloorThread::paintFront (juce::Graphics& g, juce::Rectangle<int> area)

@@ -58,6 +58,8 @@ public:
     virtual void drawAll()                                 {}
     virtual int contentWidth (FxChain&)                    { return 0; }
     virtual int contentStart (FxChain&)                    { return 0; }
+    /** Draws over the texture what depends on the visible area and the buffer's size alone:
+        its picture is kept until one of them changes. */
     virtual void drawEdges (juce::Graphics&)               {}
 
     // FloorThreadRedrawListener: any thread.
@@ -166,6 +168,13 @@ protected:
 private:
     void clampViewXLocked();
     void takeAndRun();
+    /** Black, the texture over the visible area `v` and the edges, at the buffer's size; made
+        again when the area or the size changed. Blit lock and drawing lock held. */
+    const juce::Image& backdropFor (juce::Rectangle<int> v, int width, int height);
+
+    juce::Image backdrop;                     // blit lock
+    juce::Rectangle<int> backdropView;        // blit lock
+    bool backdropTextured = false;            // blit lock
 
     mutable juce::CriticalSection queueLock;
     juce::OwnedArray<FloorRequest> queue;     // queue lock

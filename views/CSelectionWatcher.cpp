@@ -1,5 +1,7 @@
 #include "views/CSelectionWatcher.h"
 
+#include <unordered_set>
+
 namespace T913
 {
 const NonCommSelected& NonCommSelected::getInstance()
@@ -24,12 +26,18 @@ void NonCommSelected::handleClick (CSelectionWatcher& watcher, bool ctrlDown) co
     const int clicked = watcher.getClickedRow();
     auto& order = watcher.getOrderToChange();
     order.clearQuick();
+    std::unordered_set<int> taken;
+    const auto take = [&] (int row)
+    {
+        const int patch = rows.patchIdOfRow (row);
+        if (patch >= 0 && taken.insert (patch).second)
+            order.add (patch);
+    };
     for (auto row : rows.getSelectedRowsInOrder())
         if (row != clicked)
-            order.addIfNotAlreadyThere (rows.patchIdOfRow (row));
+            take (row);
     if (rows.isRowSelected (clicked))
-        order.addIfNotAlreadyThere (rows.patchIdOfRow (clicked));
-    order.removeAllInstancesOf (-1);
+        take (clicked);
     watcher.setState (CommSelected::getInstance());
 }
 

@@ -74,11 +74,11 @@ void PatchViewListEditLabel::paintCell (juce::Graphics& g, int w, int h)
     }
 
     g.setColour (juce::Colours::white);
-    g.drawSingleLineText (prefix, 2, h - kBaselineFromBottom);
+    prefixLine.draw (g, prefix, 2, h - kBaselineFromBottom);
     if (! isEditing())
     {
         g.setColour (nameColour);
-        g.drawSingleLineText (getText(), 27 + owner.getGridColumnCount(), h - kBaselineFromBottom);
+        nameLine.draw (g, getText(), 27 + owner.getGridColumnCount(), h - kBaselineFromBottom);
     }
 }
 
@@ -146,7 +146,7 @@ void PatchViewListEditLabelR9::paintCell (juce::Graphics& g, int w, int h)
     if (! isEditing())
     {
         g.setColour (nameColour);
-        g.drawSingleLineText (getText(), 2, h - kBaselineFromBottom);
+        nameLine.draw (g, getText(), 2, h - kBaselineFromBottom);
     }
 }
 

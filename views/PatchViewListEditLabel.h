@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/CachedTextLine.h"
 #include "views/widgets/ModalEditLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -44,6 +45,8 @@ public:
     /** The grid's current cell (it is also selected). */
     bool current = false;
     const int patchIndex;
+    /** In the grid's list of selected cells (the grid keeps it with the list). */
+    bool listed = false;
 
     void paint (juce::Graphics&) override;
     /** Paints the cell at a size of the grid's (while it is edited the label itself is narrower). */
@@ -64,6 +67,8 @@ protected:
     void textEditorFocusLost (juce::TextEditor&) override;
 
     PatchViewListEditLabelListener& owner;
+    /** The number and the name as last drawn. */
+    CachedTextLine prefixLine, nameLine;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatchViewListEditLabel)

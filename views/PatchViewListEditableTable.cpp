@@ -172,11 +172,7 @@ void PatchViewListEditableTable::makeLabelCurrent (PatchViewListEditLabel& label
         old->current = false;
     label.current = true;
     label.selected = true;
-    if (! labels.contains (&label))
-    {
-        labels.add (&label);
-        indices.add (label.patchIndex);
-    }
+    listLabel (label);
     currentColumn = label.getColumn();
     currentRow = label.getRow();
     repaint();
@@ -202,24 +198,42 @@ bool PatchViewListEditableTable::addToSelection (int column, int row)
         label->current = false;
     else
         label->selected = true;
-    if (! labels.contains (label))
-    {
-        labels.add (label);
-        indices.add (label->patchIndex);
-    }
+    listLabel (*label);
     return true;
+}
+
+void PatchViewListEditableTable::listLabel (PatchViewListEditLabel& label)
+{
+    if (label.listed)
+        return;
+    label.listed = true;
+    labels.add (&label);
+    indices.add (label.patchIndex);
+}
+
+void PatchViewListEditableTable::unlistLabel (PatchViewListEditLabel& label)
+{
+    if (! label.listed)
+        return;
+    label.listed = false;
+    const int i = labels.indexOf (&label);
+    labels.remove (i);
+    indices.remove (i);
+}
+
+void PatchViewListEditableTable::clearLabels()
+{
+    for (auto* label : labels)
+        label->listed = false;
+    labels.clearQuick();
+    indices.clearQuick();
 }
 
 void PatchViewListEditableTable::deselect (PatchViewListEditLabel& label)
 {
     label.selected = false;
     label.current = false;
-    const int i = labels.indexOf (&label);
-    if (i >= 0)
-    {
-        labels.remove (i);
-        indices.remove (i);
-    }
+    unlistLabel (label);
 }
 
 void PatchViewListEditableTable::clearSelection (bool full)
@@ -229,8 +243,7 @@ void PatchViewListEditableTable::clearSelection (bool full)
         label->selected = false;
         label->current = false;
     }
-    labels.clearQuick();
-    indices.clearQuick();
+    clearLabels();
     if (full)
         for (int r = 0; r < getRowCount(); ++r)
             for (int c = 0; c < getColumnCount(); ++c)
@@ -247,8 +260,7 @@ void PatchViewListEditableTable::selectSingleCell (int column, int row)
     if (auto* old = getListCell (currentRow, currentColumn))
         old->current = false;
     label->current = label->selected = true;
-    labels.add (label);
-    indices.add (label->patchIndex);
+    listLabel (*label);
     currentColumn = column;
     currentRow = row;
     anchor = label->patchIndex;
@@ -367,15 +379,13 @@ void PatchViewListEditableTable::prepareRebuild (bool banks)
                 if (auto* cell = getListCell (r, c); cell != nullptr && (r != 0 || c != 0))
                     cell->selected = cell->current = false;
         currentColumn = currentRow = 0;
-        labels.clearQuick();
-        indices.clearQuick();
+        clearLabels();
         digitBanks = banks;
     }
     else
     {
         savedIndices = indices;
-        labels.clearQuick();
-        indices.clearQuick();
+        clearLabels();
     }
 }
 
@@ -415,11 +425,7 @@ void PatchViewListEditableTable::restoreSelection (int index, bool noSend, bool 
         auto* label = getListCell (r, c);
         label->selected = true;
         label->current = (r == row && c == column);
-        if (! labels.contains (label))
-        {
-            labels.add (label);
-            indices.add (label->patchIndex);
-        }
+        listLabel (*label);
     }
     savedIndices.clearQuick();
     repaint();
@@ -797,6 +803,21 @@ bool PatchViewListEditableTable::handleArrowKey (const juce::KeyPress& key)
 }
 
 //==============================================================================
+PatchViewListEditableTable::BankNumber& PatchViewListEditableTable::bankNumberOf (int row, const juce::Font& font)
+{
+    row = juce::jmax (0, row);
+    if ((size_t) row >= bankNumbers.size())
+        bankNumbers.resize ((size_t) row + 1);
+    auto& bank = bankNumbers[(size_t) row];
+    if (bank.text.isEmpty() || bank.font != font)
+    {
+        bank.text = juce::String::formatted ("%02d", row + 1);
+        bank.width = font.getStringWidth (bank.text);
+        bank.font = font;
+    }
+    return bank;
+}
+
 void PatchViewListEditableTable::paintCellAt (juce::Graphics& g, PatchViewListEditLabel& cell, int x, int y, int w, int h)
 {
     if (w <= 0 || h <= 0)

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace T913
 {
@@ -163,6 +164,16 @@ public:
     bool addToSelection (int column, int row);
     /** The vertical scroll range for `total` pixels of content. */
     void setVerticalRange (int total);
+    /** A bank's number as the R9 order draws it in its row: the text, its width in `font` and
+        its laid-out line, made on first use and when the font changed. */
+    struct BankNumber
+    {
+        juce::String text;
+        int width = 0;
+        juce::Font font;
+        CachedTextLine line;
+    };
+    BankNumber& bankNumberOf (int row, const juce::Font& font);
     /** Paints one cell at (x, y) at the cell's size, clipped to it. */
     void paintCellAt (juce::Graphics& g, PatchViewListEditLabel& cell, int x, int y, int w, int h);
 
@@ -200,6 +211,10 @@ public:
 
 private:
     void selectionStep (int column, int row, bool shift, bool ctrl, bool right, bool byMouse);
+    /** The list of selected cells and their indices, kept in step with each cell's mark. */
+    void listLabel (PatchViewListEditLabel& label);
+    void unlistLabel (PatchViewListEditLabel& label);
+    void clearLabels();
     bool selectAsCurrent (int column, int row, bool noSend, bool announce = true);
     void makeLabelCurrent (PatchViewListEditLabel& label, bool noSend, bool announce = true);
     void clearSelection (bool full);
@@ -218,6 +233,7 @@ private:
     std::unique_ptr<TableState> cellOrder;
     PatchViewListEditableTableListener* listListener = nullptr;
 
+    std::vector<BankNumber> bankNumbers;
     juce::Array<PatchViewListEditLabel*> labels;
     juce::Array<int> indices;
     int anchor = 0;

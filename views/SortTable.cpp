@@ -109,8 +109,17 @@ SortTable::KeyState SortTable::currentKeys()
 void SortTable::rebuildRowIndex()
 {
     rows.clearQuick();
+    rowPatchIds.clear();
+    rowsOfPatches.clear();
     for (auto* row : dataXml->getChildIterator())
+    {
+        const int patch = row->getIntAttribute ("PatchId", -1);
+        // The first row of a patch answers for it, as a search in row order would.
+        if (patch >= 0)
+            rowsOfPatches.emplace (patch, rows.size());
+        rowPatchIds.push_back (patch);
         rows.add (row);
+    }
     rowCount = rows.size();
 }
 
@@ -123,18 +132,15 @@ int SortTable::getNumRows()                  { return rowCount; }
 
 int SortTable::patchIdOfRow (int row) const
 {
-    const auto* element = rowElement (row);
-    return element != nullptr ? element->getIntAttribute ("PatchId", -1) : -1;
+    return juce::isPositiveAndBelow (row, (int) rowPatchIds.size()) ? rowPatchIds[(size_t) row] : -1;
 }
 
 int SortTable::rowOfPatchId (int patchIndex) const
 {
     if (patchIndex < 0)
         return -1;
-    for (int i = 0; i < rows.size(); ++i)
-        if (rows.getUnchecked (i)->getIntAttribute ("PatchId", -1) == patchIndex)
-            return i;
-    return -1;
+    const auto found = rowsOfPatches.find (patchIndex);
+    return found != rowsOfPatches.end() ? found->second : -1;
 }
 
 juce::XmlElement* SortTable::rowElementOfPatch (int patchIndex) const
@@ -149,8 +155,11 @@ juce::Array<int> SortTable::getSelectedRowsInOrder() const
 {
     juce::Array<int> out;
     const auto selected = listBox.getSelectedRows();
-    for (int i = 0; i < selected.size(); ++i)
-        out.add (selected[i]);
+    out.ensureStorageAllocated (selected.size());
+    // By range: indexing the set walks its ranges for every row.
+    for (const auto& range : selected.getRanges())
+        for (int row = range.getStart(); row < range.getEnd(); ++row)
+            out.add (row);
     return out;
 }
 
@@ -412,16 +421,31 @@ void SortTable::sortOrderChanged (int columnId, bool forwards)
     listBox.updateContent();
 
     const juce::ScopedValueSetter<bool> quiet (quietSelection, true);
-    listBox.deselectAllRows();
-    for (int i = 0; i < selectedPatches.size(); ++i)
-    {
-        const bool last = i == selectedPatches.size() - 1;
+    // The others in one set, then the last-selected row on its own, so that it stays the last
+    // one and the table scrolls to it.
+    // The set is given its runs in row order: one added range per run, not one per row.
+    std::vector<bool> marked ((size_t) rowCount, false);
+    for (int i = 0; i < selectedPatches.size() - 1; ++i)
         if (const int row = rowOfPatchId (selectedPatches[i]); row >= 0)
+            marked[(size_t) row] = true;
+    juce::SparseSet<int> others;
+    for (int row = 0; row < rowCount;)
+    {
+        if (! marked[(size_t) row])
         {
-            listBox.selectRow (row, ! last, false);
-            if (last)
-                anchorRow = row;
+            ++row;
+            continue;
         }
+        const int start = row;
+        while (row < rowCount && marked[(size_t) row])
+            ++row;
+        others.addRange ({ start, row });
+    }
+    listBox.setSelectedRows (others, juce::dontSendNotification);
+    if (const int row = rowOfPatchId (selectedPatches.getLast()); row >= 0)
+    {
+        listBox.selectRow (row, false, false);
+        anchorRow = row;
     }
     listBox.repaint();
 }

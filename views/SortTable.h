@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace T913
 {
@@ -154,6 +156,9 @@ private:
     std::unique_ptr<juce::XmlElement> dataXml, headerXml;
     /** The rows' elements in row order (the "DATA" children), kept after each sort. */
     juce::Array<juce::XmlElement*> rows;
+    /** The "PatchId" of each row, and the first row of each patch, with the rows. */
+    std::vector<int> rowPatchIds;
+    std::unordered_map<int, int> rowsOfPatches;
     int rowCount = 0;
     int anchorRow = 0;
     juce::Component::SafePointer<juce::Component> pressedRowComponent;

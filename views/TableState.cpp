@@ -427,10 +427,9 @@ void HorizontalTableStateR9::paintGrid (Grid& grid, juce::Graphics& g)
             // The bank number.
             g.setColour ((r + 1) % 2 == 1 ? juce::Colour (49, 115, 133) : juce::Colour (23, 78, 93));
             g.fillRect (x0, y, bankColumnWidth, h);
-            const auto bank = juce::String::formatted ("%02d", r + 1);
-            const int tw = font.getStringWidth (bank);
+            auto& bank = grid.bankNumberOf (r, font);
             g.setColour (juce::Colours::white);
-            g.drawSingleLineText (bank, x0 + (tw + bankColumnWidth) / 2 - tw, y + h - 4);
+            bank.line.draw (g, bank.text, x0 + (bank.width + bankColumnWidth) / 2 - bank.width, y + h - 4);
             g.setColour (juce::Colours::black);
             vLine (g, x0, y, y + h);
             hLine (g, x0 + 1, x0 + bankColumnWidth, y + h - 1);

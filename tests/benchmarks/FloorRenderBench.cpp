@@ -10,11 +10,13 @@
 #include "tests/editor/FloorChains.h"
 
 #include "BenchMain.h"
+#include "BenchSnapshot.h"
 #include "FloorBenchSteps.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace
@@ -70,7 +72,10 @@ void BM_FullChainRender (benchmark::State& state, const tpeditor::FamilyChain* f
     const double cold = rig.coldRender();
     std::vector<double> times;
     if (tpbench::timeBlits (state, rig.blitted, times, [&] (int) { rig.thread->requestFullRedraw(); }))
+    {
         report (state, times, cold);
+        tpbench::saveSnapshot (std::string ("FullChainRender_") + family->name, rig.editor.getScreenBuffer (rig.editor.getFrontIndex()));
+    }
 }
 
 void BM_KnobDragToPixels (benchmark::State& state, const tpeditor::FamilyChain* family)

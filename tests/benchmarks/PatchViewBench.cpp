@@ -10,7 +10,11 @@
 //   SortScrollRow        the table scrolled by one row, then that paint;
 //   SortScrollPage       the table scrolled by one page, then that paint;
 //   SortRebuild          a rebuild of the table from the work area (the pedal's patch change);
-//   SortHeaderClick      one click on a header: the rows sorted and the selection made again.
+//   SortHeaderClick      one click on a header: the rows sorted and the selection made again;
+//   SortHeaderClickAllSelected/rows  the same with every row of a group of `rows` R9 patches
+//                        selected (goal: in proportion to the rows);
+//   SortCtrlClickAllSelected/rows    with every row selected, a Ctrl click that starts the Ctrl
+//                        order from the selection (each timed click follows a plain one).
 //
 // The ladder chart's share of a rebuild and of a frame, on the same rig's group (every unit of
 // every patch given a type, so that each tile sums real rows):
@@ -22,7 +26,10 @@
 //   ListR9BanksFullPaint / ListR9BanksScrollThenPaint      an R9 current, 297 patches in bank blocks;
 //   ListR6v2ColumnsFullPaint / ListR6v2ColumnsScrollThenPaint  no pedal, a 100-patch R6v2 group in
 //                                                          columns; the scroll step is 16 pixels;
-//   ListRebuild297                                         rebuildFromWorkArea of the R9 group.
+//   ListRebuild297                                         rebuildFromWorkArea of the R9 group;
+//   ListShiftClickRange/rows   on a group of `rows` R9 patches, a Shift click on the first patch
+//                              with the last one the anchor: every patch selected (goal: in
+//                              proportion to the rows); a plain click on the last makes the anchor.
 //
 // The ladder chart view itself, on the rig's 297-patch R9 group in the R9's bank layout (an R9
 // current) and on a 100-patch R6 group column-major (an R6 current):
@@ -42,6 +49,17 @@
 
 namespace
 {
+/** A case's picture name: its kind and its first `args` arguments. */
+std::string snapshotName (const char* kind, const benchmark::State& state, int args = 2)
+{
+    std::string name = kind;
+    for (int i = 0; i < args; ++i)
+        name += "_" + std::to_string (state.range (i));
+    return name;
+}
+
+const char* paintKindName (int kind)   { return kind == 0 ? "FullPaint" : kind == 1 ? "ScrollThenPaint" : "ScrollThroughPeer"; }
+
 void areaCase (benchmark::State& state, int kind)
 {
     if (kind == 2 && ! tpbench::PatchViewRig::hasDisplay())
@@ -51,7 +69,7 @@ void areaCase (benchmark::State& state, int kind)
     }
     tpbench::PatchViewRig rig ((int) state.range (0), (int) state.range (1));
     rig.paintOnce();   // warm the glyph caches
-    tpbench::runPaintCase (state, rig, kind);
+    tpbench::runPaintCase (state, rig, kind, snapshotName ((std::string ("Area") + paintKindName (kind)).c_str(), state));
 }
 
 void BM_AreaFullPaint (benchmark::State& state)        { areaCase (state, 0); }
@@ -90,7 +108,7 @@ void sortPaintCase (benchmark::State& state, int kind, bool byPage)
     }
     rig.onScrollStep = [byPage] (T913::SectionPatchView& area) { scrollTable (area, byPage); };
     rig.paintOnce();
-    tpbench::runPaintCase (state, rig, kind);
+    tpbench::runPaintCase (state, rig, kind, snapshotName (kind == 0 ? "SortFullPaint" : byPage ? "SortScrollPage" : "SortScrollRow", state));
 }
 
 void BM_SortFullPaint (benchmark::State& state)   { sortPaintCase (state, 0, false); }
@@ -133,6 +151,66 @@ void BM_SortHeaderClick (benchmark::State& state)
     timeSteps (state, [&] { table->sortOrderChanged (2, forwards = ! forwards); });
 }
 
+/** The sort table of a rig on `rows` R9 patches with every row selected; null when the table
+    does not show the whole group. */
+T913::SortTable* allSelectedTable (tpbench::PatchViewRig& rig, int rows)
+{
+    auto* table = sortViewOf (rig).getTable();
+    if (table == nullptr || table->getNumRows() != rows)
+        return nullptr;
+    table->getListBox().selectRangeOfRows (0, rows - 1, true);
+    return table->getNumSelectedRows() == rows ? table : nullptr;
+}
+
+void BM_SortHeaderClickAllSelected (benchmark::State& state)
+{
+    const int rows = (int) state.range (0);
+    tpbench::PatchViewRig rig (1280, 600, T913::SectionPatchView::defaultViewCreators(), { T913::kModelR9, rows, "R9" });
+    auto* table = allSelectedTable (rig, rows);
+    if (table == nullptr)
+    {
+        state.SkipWithError ("no table with every row selected");
+        return;
+    }
+    bool forwards = false;
+    timeSteps (state, [&] { table->sortOrderChanged (2, forwards = ! forwards); });
+    if (table->getNumSelectedRows() != rows)
+        state.SkipWithError ("the sort lost selected rows");
+}
+
+/** A click on a cell of the name column with the given modifiers, as the table's row hands it. */
+juce::MouseEvent clickOn (juce::Component& c, int mods)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, juce::ModifierKeys (mods),
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, {}, now, 1, false);
+}
+
+void BM_SortCtrlClickAllSelected (benchmark::State& state)
+{
+    const int rows = (int) state.range (0);
+    tpbench::PatchViewRig rig (1280, 600, T913::SectionPatchView::defaultViewCreators(), { T913::kModelR9, rows, "R9" });
+    auto* table = allSelectedTable (rig, rows);
+    if (table == nullptr)
+    {
+        state.SkipWithError ("no table with every row selected");
+        return;
+    }
+    const auto plain = clickOn (*table, juce::ModifierKeys::leftButtonModifier);
+    const auto ctrl = clickOn (*table, juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+    std::vector<double> samples;
+    for (auto _ : state)
+    {
+        table->cellClicked (0, 2, plain);   // ends a Ctrl order
+        const auto start = tpbench::Clock::now();
+        table->cellClicked (rows / 2, 2, ctrl);
+        tpbench::recordIteration (state, samples, std::chrono::duration<double, std::milli> (tpbench::Clock::now() - start).count());
+    }
+    if (table->getWatcher().getOrder().size() != rows)
+        state.SkipWithError ("the Ctrl order does not hold every selected row");
+    tpbench::reportPercentiles (state, std::move (samples));
+}
+
 //==============================================================================
 T913::SP_PatchViewList& listOf (T913::SectionPatchView& area)
 {
@@ -162,7 +240,8 @@ void listCase (benchmark::State& state, int kind, tpbench::RigGroup shown)
     }
     rig.onScrollStep = scrollListStep;
     rig.paintOnce();
-    tpbench::runPaintCase (state, rig, kind);
+    tpbench::runPaintCase (state, rig, kind,
+                           snapshotName ((std::string ("List") + (banks ? "R9Banks" : "R6v2Columns") + paintKindName (kind)).c_str(), state));
 }
 
 const tpbench::RigGroup r9Banks { T913::kModelR9, -1, "R9" };
@@ -181,6 +260,57 @@ void BM_ListRebuild297 (benchmark::State& state)
     timeSteps (state, [&] { list.rebuildFromWorkArea(); });
 }
 
+/** The grid's point of a patch's cell, the bar moved so that the cell shows; false when no
+    point of the grid hits it. */
+bool pointOfPatch (T913::PatchViewListEditableTable& grid, int index, juce::Point<int>& out)
+{
+    auto& order = grid.getCellOrder();
+    int row = 0, column = 0;
+    if (! order.cellOfIndex (grid, index, row, column))
+        return false;
+    auto& bar = grid.getVerticalBar();
+    bar.setCurrentRangeStart (index == 0 ? 0.0 : bar.getMaximumRangeLimit());
+    out = grid.getCellBounds (column, row).getCentre();
+    int c = -1, r = -1;
+    return grid.cellAtPoint (out, c, r) && c == column && r == row;
+}
+
+void BM_ListShiftClickRange (benchmark::State& state)
+{
+    const int rows = (int) state.range (0);
+    tpbench::PatchViewRig rig (1280, 600, T913::SectionPatchView::defaultViewCreators(), { T913::kModelR9, rows, "R9" });
+    auto& grid = listOf (rig.getArea()).getGrid();
+    juce::Point<int> first, last;
+    if (! pointOfPatch (grid, rows - 1, last) || ! pointOfPatch (grid, 0, first))
+    {
+        state.SkipWithError ("no point on the first and last patches");
+        return;
+    }
+    const auto left = juce::ModifierKeys::leftButtonModifier;
+    const auto at = [&] (juce::Point<int> p, int mods)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p.toFloat(), juce::ModifierKeys (mods),
+                                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &grid, &grid, now,
+                                 p.toFloat(), now, 1, false);
+    };
+    std::vector<double> samples;
+    for (auto _ : state)
+    {
+        pointOfPatch (grid, rows - 1, last);
+        grid.mouseDown (at (last, left));
+        grid.mouseUp (at (last, left));
+        pointOfPatch (grid, 0, first);
+        const auto start = tpbench::Clock::now();
+        grid.mouseDown (at (first, left | juce::ModifierKeys::shiftModifier));
+        grid.mouseUp (at (first, left | juce::ModifierKeys::shiftModifier));
+        tpbench::recordIteration (state, samples, std::chrono::duration<double, std::milli> (tpbench::Clock::now() - start).count());
+    }
+    if (grid.selectedIndices().size() != rows)
+        state.SkipWithError ("the range does not hold every patch");
+    tpbench::reportPercentiles (state, std::move (samples));
+}
+
 #define TP_SIZES ->Args ({ 1280, 600 })->Args ({ 1920, 1000 })->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (200)
 BENCHMARK (BM_AreaFullPaint) TP_SIZES;
 BENCHMARK (BM_AreaScrollThenPaint) TP_SIZES;
@@ -195,6 +325,11 @@ BENCHMARK (BM_ListR9BanksScrollThenPaint) TP_SIZES;
 BENCHMARK (BM_ListR6v2ColumnsFullPaint) TP_SIZES;
 BENCHMARK (BM_ListR6v2ColumnsScrollThenPaint) TP_SIZES;
 BENCHMARK (BM_ListRebuild297) ->Args ({ 1280, 600 })->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (50);
+#define TP_ROWS ->Arg (75)->Arg (150)->Arg (297)->ArgNames ({ "rows" })->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (50)
+BENCHMARK (BM_SortHeaderClickAllSelected) TP_ROWS;
+BENCHMARK (BM_SortCtrlClickAllSelected) TP_ROWS;
+BENCHMARK (BM_ListShiftClickRange) TP_ROWS;
+#undef TP_ROWS
 #undef TP_SIZES
 
 //==============================================================================
@@ -309,7 +444,7 @@ void laderPaintCase (benchmark::State& state, int kind)
     }
     rig.onScrollStep = wheelStep;
     rig.paintOnce();
-    tpbench::runPaintCase (state, rig, kind);
+    tpbench::runPaintCase (state, rig, kind, snapshotName (kind == 0 ? "LaderViewFullPaint" : "LaderViewWheelStep", state, 3));
 }
 
 void BM_LaderViewFullPaint (benchmark::State& state)   { laderPaintCase (state, 0); }

@@ -20,6 +20,7 @@
 #include "views/SectionPatchView.h"
 
 #include "BenchCounters.h"
+#include "BenchSnapshot.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -29,6 +30,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tpbench
@@ -157,6 +159,7 @@ public:
         return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
     }
 
+    const juce::Image& getImage() const  { return image; }
     T913::SectionPatchView& getArea()    { return *area; }
     T913::PatchSet& getGroup()           { return *group; }
 
@@ -182,7 +185,7 @@ private:
 
 /** The three cases of a view at a size: full paint, scroll step then paint, scroll through the
     peer. */
-inline void runPaintCase (benchmark::State& state, PatchViewRig& rig, int kind)
+inline void runPaintCase (benchmark::State& state, PatchViewRig& rig, int kind, const std::string& snapshotName = {})
 {
     std::vector<double> samples;
     for (auto _ : state)
@@ -209,6 +212,8 @@ inline void runPaintCase (benchmark::State& state, PatchViewRig& rig, int kind)
         state.SetIterationTime (ms / 1000.0);
         samples.push_back (ms);
     }
+    if (kind != 2 && ! snapshotName.empty())
+        saveSnapshot (snapshotName, rig.getImage());
     reportPercentiles (state, std::move (samples));
 }
 } // namespace tpbench

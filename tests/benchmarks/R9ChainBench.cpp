@@ -16,6 +16,7 @@
 #include "tests/editor/FloorFixture.h"
 
 #include "BenchMain.h"
+#include "BenchSnapshot.h"
 #include "FloorBenchSteps.h"
 
 #include <benchmark/benchmark.h>
@@ -134,7 +135,10 @@ void BM_R9ChainFullRender (benchmark::State& state)
 {
     timeOnRig (state, [&] (R9Rig& rig, std::vector<double>& times)
     {
-        return tpbench::timeBlits (state, rig.blitted, times, [&] (int) { rig.thread->requestFullRedraw(); });
+        const bool ran = tpbench::timeBlits (state, rig.blitted, times, [&] (int) { rig.thread->requestFullRedraw(); });
+        if (ran)
+            tpbench::saveSnapshot ("R9ChainFullRender", rig.view.getScreenBuffer (rig.view.getFrontIndex()));
+        return ran;
     });
 }
 

@@ -22,6 +22,7 @@
 #include "platform/MidiEmulatedPorts.h"
 #include "platform/PlatformEnv.h"
 
+#include "BenchSnapshot.h"
 #include "FloorBenchSteps.h"
 
 #include <benchmark/benchmark.h>
@@ -200,7 +201,7 @@ void timeDragToPaint (benchmark::State& state, Rig& rig, const char* noKnobError
 /** Hands the fetched edit buffer to the editor on another thread, each time until the restarted
     floor's first blit and the editor's paint. Counters: median_ms and max_ms. */
 template <class Rig>
-void timeEditBufToFullFrame (benchmark::State& state, Rig& rig)
+void timeEditBufToFullFrame (benchmark::State& state, Rig& rig, const std::string& snapshotName = {})
 {
     if (! rig.ready)
     {
@@ -231,6 +232,8 @@ void timeEditBufToFullFrame (benchmark::State& state, Rig& rig)
         }
         recordIteration (state, times, rig.paintedSince (start));
     }
+    if (! snapshotName.empty())
+        saveSnapshot (snapshotName, rig.shown);
     reportMedianMax (state, times);
 }
 
@@ -245,10 +248,10 @@ bool registerSectionEditorBenchmarks (const std::string& model)
         Rig rig;
         timeDragToPaint (state, rig, noKnob.c_str());
     })->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (200);
-    benchmark::RegisterBenchmark (("BM_" + model + "EditBufToFullFrame").c_str(), [] (benchmark::State& state)
+    benchmark::RegisterBenchmark (("BM_" + model + "EditBufToFullFrame").c_str(), [model] (benchmark::State& state)
     {
         Rig rig;
-        timeEditBufToFullFrame (state, rig);
+        timeEditBufToFullFrame (state, rig, model + "EditBufToFullFrame");
     })->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (30);
     return true;
 }

@@ -376,6 +376,38 @@ TEST_F (SortView, AHeaderClickSortsAndSelectsTheSamePatchesAgain)
     EXPECT_EQ (table().rowOfPatchId (2), first + 2);
 }
 
+TEST_F (SortView, AHeaderClickKeepsAScatteredSelectionWithItsLastRowAndAnchor)
+{
+    start ({ "R9" }, kModelR9);
+    for (int i = 0; i < group->getCount(); ++i)
+        nameOf (*group, i, "N" + juce::String (296 - i).paddedLeft ('0', 3));
+    show();
+    // Runs of one and of several rows, at the ends and inside; 150 picked last.
+    const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
+    click (0);
+    for (int patch : { 1, 2, 3, 10, 12, 13, 14, 296, 295, 150 })
+        click (patch, ctrl);
+    const juce::Array<int> picked ({ 0, 1, 2, 3, 10, 12, 13, 14, 150, 295, 296 });
+    ASSERT_EQ (selectedPatches(), picked);
+
+    list().getHeader().setSortColumnId (2, true);
+    ASSERT_TRUE (waitFor ([&] { return table().patchIdOfRow (0) == group->getCount() - 1; }));
+    auto after = selectedPatches();
+    after.sort();
+    EXPECT_EQ (after, picked);
+    EXPECT_EQ (table().patchIdOfRow (list().getLastRowSelected()), 150);
+    EXPECT_EQ (table().getAnchorRow(), table().rowOfPatchId (150));
+
+    // Every row selected stays every row, through both directions.
+    list().selectRangeOfRows (0, table().getNumRows() - 1, true);
+    for (bool forwards : { false, true })
+    {
+        table().sortOrderChanged (2, forwards);
+        EXPECT_EQ (table().getNumSelectedRows(), group->getCount());
+        EXPECT_EQ (table().rowOfPatchId (0), forwards ? group->getCount() - 1 : 0);
+    }
+}
+
 TEST_F (SortView, CtrlCCopiesInCtrlOrder)
 {
     auto& view = start ({ "R4Ko" }, kModelR4Ko);
