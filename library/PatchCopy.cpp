@@ -1,5 +1,6 @@
 #include "library/PatchCopy.h"
 
+#include "core/base/ModelTables.h"
 #include "core/base/ControllerCommands.h"
 #include "core/controller/InstController.h"
 #include "core/PatchSet.h"
@@ -15,7 +16,7 @@ void copyPatchInto (InstController& controller, PatchData& target, const PatchDa
 {
     PatchData copy (source);
     // A patch that names no model (a stand-alone copy) is taken as it is.
-    if (copy.modelFlags != 0 && target.modelFlags != 0 && (copy.modelFlags & target.modelFlags) == 0)
+    if (copy.modelFlags != 0 && target.modelFlags != 0 && ! shareModel (copy.modelFlags, target.modelFlags))
     {
         controller.command (kConvertPatch, (int) copy.modelFlags, (int) target.modelFlags, 0, &copy);
         copy.modelFlags = target.modelFlags;
@@ -36,7 +37,7 @@ void copyPatchWithDetails (InstController& controller, PatchData& target, const 
         const juce::ScopedLock hold (target.editBuf.lock);
         target.editBuf.name = name;
     }
-    if (! skipVersion && (source.modelFlags & target.modelFlags) != 0)
+    if (! skipVersion && shareModel (source.modelFlags, target.modelFlags))
         target.version = source.version;
 }
 

@@ -7,7 +7,7 @@
 
 #include "core/base/AppPaths.h"
 #include "core/base/ControllerCommands.h"
-#include "core/base/ModelTables.h"
+#include "core/base/ModelFamily.h"
 #include "core/base/Timeouts.h"
 #include "core/base/YXMLDocument.h"
 #include "core/controller/ChangeRecord.h"
@@ -31,8 +31,6 @@ namespace T913
 {
 namespace
 {
-constexpr juce::uint32 kModelR9Flag = 0x080;
-constexpr juce::uint32 kModelsMoveSkipsWriteBack = 0x3C4;
 
 juce::String localised (const char* key)    { return LocalizeManager::getInstance()->getString (key); }
 
@@ -322,7 +320,7 @@ void SP_PatchViewBase::writeBackAfterMove()
     if (shown.workArea == nullptr)
         return;
     writeBackBeforeLeaving();
-    if ((shown.modelFlags & kModelsMoveSkipsWriteBack) != 0 && (shown.kind == PatchInfoFromTree::kPedalArea || shown.kind == PatchInfoFromTree::kPcGroupFile))
+    if (refreshesViewsWithoutAsking (shown.modelFlags) && (shown.kind == PatchInfoFromTree::kPedalArea || shown.kind == PatchInfoFromTree::kPcGroupFile))
         setSkipWriteBackAfterMove (true);
 }
 
@@ -395,7 +393,7 @@ int SP_PatchViewBase::importFileIntoSlot (const juce::String& path, int index)
     imported.index = -1;
     imported.modelFlags = fileFlags;
 
-    const bool otherModel = (fileFlags & setFlags) == 0;
+    const bool otherModel = ! shareModel (fileFlags, setFlags);
     if (! convertForShownGroup (imported, *set))
         return 1;
 
@@ -416,7 +414,7 @@ bool SP_PatchViewBase::convertForShownGroup (PatchData& patch, const PatchSet& g
     // Another model's patch is converted for the shown group (not for the connected pedal);
     // the firmware check then sees what would land in the slot.
     const auto groupFlags = group.getModelFlags();
-    if ((patch.modelFlags & groupFlags) == 0)
+    if (! shareModel (patch.modelFlags, groupFlags))
     {
         sendCommand (kConvertPatch, (int) patch.modelFlags, (int) groupFlags, 0, &patch);
         patch.modelFlags = groupFlags;
@@ -492,7 +490,7 @@ void SP_PatchViewBase::exportSelectionForDrag (const juce::Array<int>& indices)
     const auto shown = readArea (currentWorkArea());
     if (shown.workArea == nullptr)
         return;
-    if ((shown.modelFlags & kModelR9Flag) != 0 && (isEditedFlagSet() || isChangedByDevice()))
+    if ((shown.modelFlags & kModelR9) != 0 && (isEditedFlagSet() || isChangedByDevice()))
     {
         sendCommand (kWriteBackEditedPatch, 0);
         sendCommand (kRefreshViewName);

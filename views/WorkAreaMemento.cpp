@@ -1,5 +1,6 @@
 #include "views/WorkAreaMemento.h"
 
+#include "core/base/ModelTables.h"
 #include "core/base/ControllerCommands.h"
 #include "core/controller/CurrentData.h"
 #include "core/controller/InstController.h"
@@ -125,7 +126,7 @@ void SectionPatchView::afterRestore (const PatchSet* before)
     // its model and counts stay the pedal's, and another model's patch never reaches it.
     CurrentData* current = nullptr;
     controller.command (kGetCurrentData, 0, 0, 0, &current);
-    if (current != nullptr && shown != nullptr && (shown->getModelFlags() & current->getModelFlags()) != 0)
+    if (current != nullptr && shown != nullptr && shareModel (shown->getModelFlags(), current->getModelFlags()))
         if (auto* patch = shown->getPatch (index))
             copyEditBufLocked (patch->editBuf, *current->getEditBuf());
 
