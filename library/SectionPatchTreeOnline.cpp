@@ -19,6 +19,21 @@ namespace T913
 {
 namespace
 {
+/** The model folders, in the order shown: the display check that shows the folder, the folder's
+    model flags and the model code of its key. The R4.8Ko's sets are in the R4Ko folder, whose
+    display check it shares. */
+struct OnlineFolderRow { juce::uint32 checkBit; juce::uint32 folderFlags; const char* code; };
+constexpr OnlineFolderRow kOnlineFolders[] = {
+    { kModelR4Ko,  kModelR4Ko,  "R4Ko" },
+    { kModelR6,    kModelR6,    "R6" },
+    { kModelR48Pa, kModelR48Pa, "R4.8Pa" },
+    { kModelR48Te, kModelR48Te, "R4.8Te" },
+    { kModelR48Wo, kModelR48Wo, "R4.8Wo" },
+    { kModelL6,    kModelL6,    "L6" },
+    { kModelR9,    kModelR9,    "R9" },
+    { kModelR6Q,   kModelsR6v2, "R6Q" },
+};
+
 bool isOnlineSetKind (int kind) noexcept
 {
     return kind == SP_TreeItem::kOnlineSet || kind == SP_TreeItem::kOnlineSetMissing;
@@ -44,11 +59,9 @@ SP_TreeItem* SectionPatchTree::createOnlineRoot()
 
 void SectionPatchTree::addOnlineModelFolders (juce::TreeViewItem* root)
 {
-    // One folder per entry of the display checks, in their order: the R4.8Ko's sets are in the
-    // R4Ko folder, whose check it shares.
-    for (int i = 0; i < kNumCheckedFamilies; ++i)
-        if (auto* row = modelRowOfCheckIndex (i); row != nullptr && isModelEnabled ((int) row->flag))
-            addOnlineModelFolder (root, (int) row->family, modelCheckKeyOf ((int) row->flag), row->shortName);
+    for (auto& row : kOnlineFolders)
+        if (isModelEnabled ((int) row.checkBit))
+            addOnlineModelFolder (root, (int) row.folderFlags, modelCheckKeyOf ((int) row.checkBit), row.code);
 }
 
 void SectionPatchTree::addOnlineModelFolder (juce::TreeViewItem* parent, int modelFlags, const juce::String& labelKey,
