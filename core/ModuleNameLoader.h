@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/ModelTables.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -141,7 +143,7 @@ class ModuleNameLoaderR4 : public ModuleNameLoader
 public:
     ~ModuleNameLoaderR4() override;
     int unitIndexOfModule (int module) const override  { return module - 1; }
-    juce::uint32 getModelFlags() const override        { return 0x003; }
+    juce::uint32 getModelFlags() const override        { return kModelsR4Ko; }
 
     /** Per type of the unit with module number 6: "translucent", or the type name. */
     juce::StringArray translucentNames;
@@ -149,7 +151,7 @@ public:
     JUCE_DECLARE_SINGLETON (ModuleNameLoaderR4, false)
 
 protected:
-    juce::uint32 getCatalogueFlags() const override    { return 0x001; }
+    juce::uint32 getCatalogueFlags() const override    { return kModelR4Ko; }
     void clearUnits() override;
     void readTypeExtras (SE_ModuleInfosNode&, const juce::XmlElement&, InstController*) override;
     int unitIndexForTexts (int module) const override  { return unitIndexOfModule (module); }
@@ -165,7 +167,7 @@ class ModuleNameLoaderR6 : public ModuleNameLoader
 {
 public:
     ~ModuleNameLoaderR6() override;
-    juce::uint32 getModelFlags() const override        { return 0x004; }
+    juce::uint32 getModelFlags() const override        { return kModelR6; }
 
     JUCE_DECLARE_SINGLETON (ModuleNameLoaderR6, false)
 
@@ -182,7 +184,7 @@ class ModuleNameLoaderL6 : public ModuleNameLoaderR6
 {
 public:
     ~ModuleNameLoaderL6() override;
-    juce::uint32 getModelFlags() const override        { return 0x040; }
+    juce::uint32 getModelFlags() const override        { return kModelL6; }
 
     JUCE_DECLARE_SINGLETON (ModuleNameLoaderL6, false)
 
@@ -196,7 +198,7 @@ class ModuleNameLoaderR9 : public ModuleNameLoader
 {
 public:
     ~ModuleNameLoaderR9() override;
-    juce::uint32 getModelFlags() const override        { return 0x080; }
+    juce::uint32 getModelFlags() const override        { return kModelR9; }
 
     JUCE_DECLARE_SINGLETON (ModuleNameLoaderR9, false)
 
@@ -211,7 +213,7 @@ class ModuleNameLoaderR6v2 : public ModuleNameLoader
 {
 public:
     ~ModuleNameLoaderR6v2() override;
-    juce::uint32 getModelFlags() const override        { return 0x100; }
+    juce::uint32 getModelFlags() const override        { return kModelR6Q; }
 
     JUCE_DECLARE_SINGLETON (ModuleNameLoaderR6v2, false)
 

@@ -1,42 +1,29 @@
 #include "editor/EditorContainerFactory.h"
 
+#include "core/base/ModelTables.h"
+
 namespace T913
 {
-namespace
-{
-struct KindRow { juce::uint32 mask; EditorContainerKind kind; int r4Model; };
-
-// First match wins.
-constexpr KindRow kKinds[] = {
-    { 0x003, EditorContainerKind::r4,   3 },
-    { 0x004, EditorContainerKind::r6,   0 },
-    { 0x008, EditorContainerKind::r4,   8 },
-    { 0x010, EditorContainerKind::r4,   16 },
-    { 0x020, EditorContainerKind::r4,   32 },
-    { 0x040, EditorContainerKind::l6,   0 },
-    { 0x080, EditorContainerKind::r9,   0 },
-    { 0x300, EditorContainerKind::r6v2, 0 },
-};
-
-const KindRow* rowOf (juce::uint32 modelFlags) noexcept
-{
-    for (auto& row : kKinds)
-        if ((modelFlags & row.mask) != 0)
-            return &row;
-    return nullptr;
-}
-} // namespace
-
 EditorContainerKind editorContainerKindOf (juce::uint32 modelFlags) noexcept
 {
-    auto* row = rowOf (modelFlags);
-    return row != nullptr ? row->kind : EditorContainerKind::none;
+    switch (layoutOfModel (modelFlags))
+    {
+        case ModelLayout::r4:   return EditorContainerKind::r4;
+        case ModelLayout::r6:   return EditorContainerKind::r6;
+        case ModelLayout::l6:   return EditorContainerKind::l6;
+        case ModelLayout::r9:   return EditorContainerKind::r9;
+        case ModelLayout::r6v2: return EditorContainerKind::r6v2;
+        case ModelLayout::none:
+        default:
+            return EditorContainerKind::none;
+    }
 }
 
 int r4ContainerModelOf (juce::uint32 modelFlags) noexcept
 {
-    auto* row = rowOf (modelFlags);
-    return row != nullptr ? row->r4Model : 0;
+    // The pair's container is made for the pair's word, an artist edition's for its own bit.
+    auto* row = modelRowOf (modelFlags);
+    return row != nullptr && row->layout == ModelLayout::r4 ? (int) row->family : 0;
 }
 
 std::unique_ptr<SectionEditorAndTotal> createEditorContainer (InstController& controller, juce::uint32 modelFlags)

@@ -15,7 +15,7 @@ public:
 
     ModuleNameLoader* getCatalogue() override;
     bool checkFirmwareAssign() override                    { return true; }
-    juce::uint32 getEditorModelFlags() const override      { return 0x040; }
+    juce::uint32 getEditorModelFlags() const override      { return kModelL6; }
     int getPedalCodeCount() const override                 { return 7; }
 
 protected:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/ModelTables.h"
 #include "editor/FxChainT913.h"
 
 namespace T913
@@ -106,7 +107,7 @@ public:
     int getFootSwitchPosition() const noexcept             { return unitCount; }
     int getPedalUnitPosition() const noexcept              { return unitCount + 1; }
     /** The model flags the section editor uses for checks (R6 4, L6 0x40, R6v2 0x300). */
-    virtual juce::uint32 getEditorModelFlags() const       { return 0x004; }
+    virtual juce::uint32 getEditorModelFlags() const       { return kModelR6; }
     /** Number of pedal target codes (R6 6, L6 7; R6v2: 10 targets). */
     virtual int getPedalCodeCount() const                  { return 6; }
     bool isChainOrderReversed() const;

@@ -34,7 +34,7 @@ public:
     int pedalTargetUnit() override;
     ModuleNameLoader* getCatalogue() override;
     bool checkFirmwareAssign() override                    { return true; }
-    juce::uint32 getEditorModelFlags() const override      { return 0x300; }
+    juce::uint32 getEditorModelFlags() const override      { return kModelsR6v2; }
     int getPedalCodeCount() const override                 { return 10; }
     /** `kWriteBackEditedPatch`, then with a pedal of the pair connected (`kModelConnected`) an edit of the pedal
         unit asks for the edit buffer again (`kRequestEditBuf`). */

@@ -1,5 +1,6 @@
 #include "editor/SP_StoreAs.h"
 
+#include "core/base/ModelTables.h"
 #include "core/base/AppPaths.h"
 #include "core/FirmwareLimits.h"
 #include "core/PatchSet.h"
@@ -323,7 +324,7 @@ void SP_StoreAs::storeIntoDestination()
 
     // Grid and name under both buffers' locks, in the program's one order.
     copyEditBufLocked (source->editBuf, target->editBuf);
-    if (destinationKind != kUserArea && (destinationSet->getModelFlags() & sourceSet->getModelFlags()) != 0)
+    if (destinationKind != kUserArea && shareModel (destinationSet->getModelFlags(), sourceSet->getModelFlags()))
         target->version = source->version;
     stored = true;
 }

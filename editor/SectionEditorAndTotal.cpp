@@ -14,6 +14,8 @@
 #include "editor/SectionTotalR9.h"
 #include "core/controller/CurrentDataManager.h"
 #include "core/controller/InstController.h"
+#include "core/base/ControllerCommands.h"
+#include "core/base/ModelTables.h"
 #include "core/MidiRecvEv.h"
 #include "core/PatchConverter.h"
 #include "core/PatchInfoFromTree.h"
@@ -539,7 +541,7 @@ bool r6IsDraggingUnit (juce::Component* editor)
 
 std::unique_ptr<juce::Component> SectionEditorAndTotalR6::createSectionEditor()
 {
-    if ((getModelFlags() & 0x040) != 0)
+    if ((getModelFlags() & kModelL6) != 0)
         return withChain (std::make_unique<SectionEditorL6> (&getController()), this);
     return withChain (std::make_unique<SectionEditorR6> (&getController()), this);
 }

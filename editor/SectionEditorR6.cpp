@@ -1,5 +1,6 @@
 #include "editor/SectionEditorR6.h"
 
+#include "core/base/ModelTables.h"
 #include "core/CatalogueAccessors.h"
 #include "core/EditBuf.h"
 #include "core/MidiRecvEv.h"
@@ -102,7 +103,7 @@ int SectionEditorR6::typeIndexOfEffectNumber (int effect) const   { return typeI
 bool SectionEditorR6::isChainOrderReversed()
 {
     auto* tab = dynamic_cast<SectionEditorAndTotal*> (getParentComponent());
-    return tab != nullptr && (tab->getModelFlags() & getModelFlags()) != 0 && tab->isSignalPathOn();
+    return tab != nullptr && shareModel (tab->getModelFlags(), getModelFlags()) && tab->isSignalPathOn();
 }
 
 void SectionEditorR6::setBlockedUnitsMask (int mask)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/ModelTables.h"
 #include "editor/FxChainR9.h"
 #include "editor/UnitDragSectionEditor.h"
 
@@ -28,7 +29,7 @@ class SectionEditorR9 : public UnitDragSectionEditor,
                         public FxChainR9Editor
 {
 public:
-    static constexpr juce::uint32 kModelFlags = 128;
+    static constexpr juce::uint32 kModelFlags = kModelR9;
     /** The foot-switch unit's module: its menu replaces the type chooser. */
     static constexpr int kFootSwitchModule = FxChainR9::kFootSwitchModule;
 

@@ -60,18 +60,17 @@ juce::Array<EmulatedModelInfo> getEmulatedModels()
 
 std::unique_ptr<EmulatedPedal> createEmulatedPedal (const EmulatedModelInfo& model)
 {
-    auto flags = model.modelFlags;
-    if ((flags & kModelsR4) != 0)
-        return std::make_unique<EmulatedPedalR4> (model);
-    if ((flags & kModelR6) != 0)
-        return std::make_unique<EmulatedPedalR6> (model);
-    if ((flags & kModelL6) != 0)
-        return std::make_unique<EmulatedPedalL6> (model);
-    if ((flags & kModelR9) != 0)
-        return std::make_unique<EmulatedPedalR9> (model);
-    if ((flags & kModelsR6v2) != 0)
-        return std::make_unique<EmulatedPedalR6v2> (model);
-    return {};
+    switch (layoutOfModel (model.modelFlags))
+    {
+        case ModelLayout::r4:   return std::make_unique<EmulatedPedalR4> (model);
+        case ModelLayout::r6:   return std::make_unique<EmulatedPedalR6> (model);
+        case ModelLayout::l6:   return std::make_unique<EmulatedPedalL6> (model);
+        case ModelLayout::r9:   return std::make_unique<EmulatedPedalR9> (model);
+        case ModelLayout::r6v2: return std::make_unique<EmulatedPedalR6v2> (model);
+        case ModelLayout::none:
+        default:
+            return {};
+    }
 }
 
 std::unique_ptr<EmulatedPedal> createEmulatedPedal (const juce::String& modelName)

@@ -6,8 +6,11 @@
 #include "core/base/AppPaths.h"
 #include "core/base/AppSetting.h"
 #include "core/base/HttpFetch.h"
+#include "core/base/ModelTables.h"
 #include "platform/DocumentOpener.h"
 #include "core/base/TextHelpers.h"
+
+#include <array>
 
 namespace T913
 {
@@ -78,22 +81,16 @@ bool SelfUpGrade::fetchText (const juce::String& address, juce::String& result, 
 
 const SelfUpGrade::FirmwareNames* SelfUpGrade::firmwareNamesFor (juce::uint32 modelFlags)
 {
-    struct Row { juce::uint32 mask; FirmwareNames names; };
-    static const Row rows[] = {
-        { 0x001, { "R4Ko", "R4Ko" } },
-        { 0x002, { "R4.8Ko", "R4Ko" } },
-        { 0x004, { "R6", "R6" } },
-        { 0x040, { "L6", "L6" } },
-        { 0x008, { "R4.8Pa", "R4_8Pa" } },
-        { 0x010, { "R4.8Te", "R4_8Te" } },
-        { 0x020, { "R4.8Wo", "R4_8Wo" } },
-        { 0x080, { "R9", "R9" } },
-        { 0x300, { "R6v2/R6Q", "R6v2_R6Q" } },
-    };
-    for (auto& row : rows)
-        if ((modelFlags & row.mask) != 0)
-            return &row.names;
-    return nullptr;
+    // A pedal's firmware goes by its long name and by its entry of the settings' check list.
+    static const auto names = []
+    {
+        std::array<FirmwareNames, (size_t) kNumModelRows> all {};
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = { kModelRows[i].longName, kModelRows[i].settingsKey };
+        return all;
+    }();
+    auto* row = modelRowOf (modelFlags);
+    return row != nullptr ? &names[(size_t) (row - kModelRows)] : nullptr;
 }
 
 bool SelfUpGrade::checkApplicationVersion()

@@ -1,5 +1,6 @@
 #include "guiservices/UiMessages.h"
 
+#include "core/base/ModelFamily.h"
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/MessageTexts.h"
 #include "guiservices/YDialog.h"
@@ -58,13 +59,10 @@ juce::String UiMessages::Texts::copyPatch (const juce::String& name, const juce:
 
 juce::String UiMessages::Texts::copyPatchType (juce::uint32 flags, const juce::String& detail)
 {
-    // By model bit, the first matching winning: the controller names one pedal's model (the R6Q
-    // or the R6v2 alone), a family's flags name both.
+    // The controller names one pedal's model (the R6Q or the R6v2 alone), a family's flags both.
     juce::String first;
-    if ((flags & (0x004 | 0x040)) != 0)
-        first = text ("Error/CopyErrorPatchData2_GEQ");
-    else if ((flags & (0x080 | 0x100 | 0x200)) != 0)
-        first = text ("Error/CopyErrorPatchData2_THRU");
+    if (auto* key = copyErrorKeyOf (flags))
+        first = text (key);
     return first + "\n\n" + detail;
 }
 

@@ -1,6 +1,8 @@
 #include "library/PatchCopy.h"
 
 #include "core/controller/ControllerCalls.h"
+#include "core/base/ModelTables.h"
+#include "core/base/ControllerCommands.h"
 #include "core/controller/InstController.h"
 #include "core/PatchSet.h"
 
@@ -15,7 +17,7 @@ void copyPatchInto (InstController& controller, PatchData& target, const PatchDa
 {
     PatchData copy (source);
     // A patch that names no model (a stand-alone copy) is taken as it is.
-    if (copy.modelFlags != 0 && target.modelFlags != 0 && (copy.modelFlags & target.modelFlags) == 0)
+    if (copy.modelFlags != 0 && target.modelFlags != 0 && ! shareModel (copy.modelFlags, target.modelFlags))
     {
         ControllerCalls (controller).convertPatch (copy, copy.modelFlags, target.modelFlags);
         copy.modelFlags = target.modelFlags;
@@ -36,7 +38,7 @@ void copyPatchWithDetails (InstController& controller, PatchData& target, const 
         const juce::ScopedLock hold (target.editBuf.lock);
         target.editBuf.name = name;
     }
-    if (! skipVersion && (source.modelFlags & target.modelFlags) != 0)
+    if (! skipVersion && shareModel (source.modelFlags, target.modelFlags))
         target.version = source.version;
 }
 

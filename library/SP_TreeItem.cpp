@@ -19,27 +19,6 @@ constexpr const char* kEntryKeys[SP_TreeItem::kNumPopupEntries] = {
     "AllMenu/File/m0", "AllMenu/File/m1", "AllMenu/Edit/m2", "AllMenu/Edit/m3", "AllMenu/Edit/m4",
     "AllMenu/Edit/m5", "AllMenu/Edit/m6", "AllMenu/File/m2", "AllMenu/File/m3", "AllMenu/None/m0"
 };
-
-/** Model bits and their label; the first row that matches wins. */
-struct ModelLabel { juce::uint32 bits; const char* label; const char* checkKey; };
-constexpr ModelLabel kModelLabels[] = {
-    { kModelsR4Ko,  "[R4]",     "Menu/SubMenu/CheckDeviceR4" },
-    { kModelR6,     "[R6]",     "Menu/SubMenu/CheckDeviceR6" },
-    { kModelR48Pa,  "[R4.8Pa]", "Menu/SubMenu/CheckDeviceR4_8Pa" },
-    { kModelR48Te,  "[R4.8Te]", "Menu/SubMenu/CheckDeviceR4_8Te" },
-    { kModelR48Wo,  "[R4.8Wo]", "Menu/SubMenu/CheckDeviceR4_8Wo" },
-    { kModelL6,     "[L6]",     "Menu/SubMenu/CheckDeviceL6" },
-    { kModelR9,     "[R9]",     "Menu/SubMenu/CheckDeviceR9" },
-    { kModelsR6v2,  "[R6v2]",   "Menu/SubMenu/CheckDeviceR6v2" },
-};
-
-const ModelLabel* modelRowOfFlags (int modelFlags) noexcept
-{
-    for (auto& row : kModelLabels)
-        if (((juce::uint32) modelFlags & row.bits) != 0)
-            return &row;
-    return nullptr;
-}
 } // namespace
 
 SP_TreeItem::SP_TreeItem (SectionPatchTree* panel, const juce::String& itemName, const juce::String& itemKey,
@@ -361,8 +340,8 @@ bool areModelsCompatible (int targetModelFlags, int sourceModelFlags) noexcept
 
 juce::String modelLabelOf (int modelFlags)
 {
-    auto* row = modelRowOfFlags (modelFlags);
-    return row != nullptr ? juce::String (row->label) : juce::String();
+    auto* row = modelRowOf ((juce::uint32) modelFlags);
+    return row != nullptr ? juce::String (row->treeLabel) : juce::String();
 }
 
 juce::String modelLabelOf (const SP_TreeItem& item)
@@ -372,7 +351,7 @@ juce::String modelLabelOf (const SP_TreeItem& item)
 
 juce::String modelCheckKeyOf (int modelFlags)
 {
-    auto* row = modelRowOfFlags (modelFlags);
-    return row != nullptr ? juce::String (row->checkKey) : juce::String();
+    auto* row = modelRowOf ((juce::uint32) modelFlags);
+    return row != nullptr ? juce::String (row->checkMenuKey) : juce::String();
 }
 } // namespace T913

@@ -10,26 +10,6 @@ namespace T913
 {
 namespace
 {
-/** Per model, first matching bit: the node's icons and whether the pedal has a Preset Area. */
-struct NodeStyle
-{
-    juce::uint32 bits;
-    int icon, secondIcon;
-    bool presetArea;
-};
-
-constexpr NodeStyle kNodeStyles[] = {
-    { kModelR4Ko,  3, 4,   true },
-    { kModelR48Ko, 5, 6,   true },
-    { kModelR6,    7, 7,   false },
-    { kModelR48Pa, 5, 6,   true },
-    { kModelR48Te, 5, 6,   true },
-    { kModelR48Wo, 5, 6,   true },
-    { kModelL6,    8, 8,   false },
-    { kModelR9,    9, 9,   false },
-    { kModelsR6v2, 10, 10, false },
-};
-
 constexpr int kAreaIcon = 13;
 
 juce::String areaLabel (int area)
@@ -69,11 +49,12 @@ SectionPatchTree_Machine* createDeviceNode (CurrentData* current, SectionPatchTr
 {
     if (current == nullptr)
         return nullptr;
-    for (const auto& style : kNodeStyles)
-        if (((juce::uint32) modelFlags & style.bits) != 0)
-            return new SectionPatchTree_Machine (panel, current->getName(), current->getId(), modelFlags, listener, icons,
-                                                 style.icon, style.secondIcon, style.presetArea);
-    return nullptr;
+    // Only the R4 family's pedals have a Preset Area.
+    auto* row = modelRowOf ((juce::uint32) modelFlags);
+    if (row == nullptr)
+        return nullptr;
+    return new SectionPatchTree_Machine (panel, current->getName(), current->getId(), modelFlags, listener, icons,
+                                         row->treeIcon, row->treeSecondIcon, row->layout == ModelLayout::r4);
 }
 
 //==============================================================================

@@ -2,6 +2,8 @@
 
 #include "core/controller/ControllerCalls.h"
 #include "core/base/ModelTables.h"
+#include "core/base/ControllerCommands.h"
+#include "core/base/ModelFamily.h"
 #include "core/base/Timeouts.h"
 #include "core/controller/BackupProgressInfo.h"
 #include "core/controller/CurrentDataManager.h"
@@ -24,8 +26,6 @@ namespace T913
 {
 namespace
 {
-constexpr juce::uint32 kModelsRefreshingWithoutAsking = 0x3C4;   // R6, L6, R9, R6Q, R6v2
-constexpr juce::uint32 kModelsStoringChangedBuffer = 0x384;      // R6, R9, R6Q, R6v2
 /** Where no box can be shown both questions of the store-or-drop choice answer 0 at once: the
     asking ends after this many rounds there (and drops the buffer). Otherwise it goes on until
     the user confirms one. */
@@ -481,7 +481,7 @@ bool SectionPatchTree::storeChangedEditBuffer()
     if (calls().getGlobalFlag() != 1)
         return false;
     CurrentData* current = calls().getCurrentData();
-    if (current == nullptr || (current->getModelFlags() & kModelsStoringChangedBuffer) == 0)
+    if (current == nullptr || ! storesChangedBuffer (current->getModelFlags()))
         return false;
 
     auto* item = currentKey.findIn (rootItem.get());
@@ -846,7 +846,7 @@ bool SectionPatchTree::refreshCurrentDeviceUserArea (int deviceId, bool& stored)
     const juce::ScopedValueSetter<bool> busy (refreshing, true);
 
     juce::String title;
-    if (calls().getGlobalFlag() == 1 && (entry->getModelFlags() & kModelsRefreshingWithoutAsking) != 0)
+    if (calls().getGlobalFlag() == 1 && refreshesViewsWithoutAsking (entry->getModelFlags()))
     {
         calls().storePatch (entry->getPatchNumber());
         title = LocalizeManager::getInstance()->getString ("Dialog/ChangeMachine_BackupTitle");

@@ -25,7 +25,7 @@ namespace
 {
 bool shareModel (const SP_TreeItem* a, const SP_TreeItem* b)
 {
-    return ((juce::uint32) a->getModelFlags() & (juce::uint32) b->getModelFlags()) != 0;
+    return T913::shareModel ((juce::uint32) a->getModelFlags(), (juce::uint32) b->getModelFlags());
 }
 
 bool placeable (const SP_TreeItem* source, const SP_TreeItem* target)

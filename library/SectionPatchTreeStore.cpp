@@ -1,6 +1,8 @@
 #include "library/SectionPatchTree.h"
 
 #include "core/controller/ControllerCalls.h"
+#include "core/base/ModelTables.h"
+#include "core/base/ControllerCommands.h"
 #include "core/controller/InstController.h"
 #include "core/PatchSet.h"
 #include "editor/SP_StoreAs.h"
@@ -20,7 +22,7 @@ namespace
 {
 bool shareModel (const PatchSet& a, const PatchSet& b)
 {
-    return (a.getModelFlags() & b.getModelFlags()) != 0;
+    return T913::shareModel (a.getModelFlags(), b.getModelFlags());
 }
 } // namespace
 

@@ -9,28 +9,6 @@ namespace T913
 {
 namespace
 {
-/** Per model, the first row whose mask the flags touch: the catalogue's path on the server and
-    the local folder of its files. The two differ for the artist editions and the R6v2 family. */
-struct OnlineRow { juce::uint32 mask; const char* cataloguePath; const char* localFolder; };
-constexpr OnlineRow kOnlineRows[] = {
-    { kModelsR4Ko, "/archive/tweak_pass/R4Ko/DownloadInfo.xml",     "R4Ko" },
-    { kModelR6,    "/archive/tweak_pass/R6/R6DownloadInfo.xml",     "R6" },
-    { kModelR48Pa, "/archive/tweak_pass/R4Pa/R4PaDownloadInfo.xml", "R4_8Pa" },
-    { kModelR48Te, "/archive/tweak_pass/R4Te/R4TeDownloadInfo.xml", "R4_8Te" },
-    { kModelR48Wo, "/archive/tweak_pass/R4Wo/R4WoDownloadInfo.xml", "R4_8Wo" },
-    { kModelL6,    "/archive/tweak_pass/L6/L6DownloadInfo.xml",     "L6" },
-    { kModelR9,    "/archive/tweak_pass/R9/R9DownloadInfo.xml",     "R9" },
-    { kModelsR6v2, "/archive/tweak_pass/R6v2/R6v2DownloadInfo.xml", "R6Q" },
-};
-
-const OnlineRow* onlineRowOf (juce::uint32 modelFlags)
-{
-    for (const auto& row : kOnlineRows)
-        if ((modelFlags & row.mask) != 0)
-            return &row;
-    return nullptr;
-}
-
 /** The value of the first attribute whose name matches ignoring case (JUCE compares exactly). */
 juce::String attributeIgnoringCase (const juce::XmlElement& element, const juce::String& name)
 {
@@ -98,8 +76,8 @@ bool isValidHost (const juce::String& host)
 
 juce::String cataloguePathFor (juce::uint32 modelFlags)
 {
-    const auto* row = onlineRowOf (modelFlags);
-    return row != nullptr ? juce::String (row->cataloguePath) : juce::String();
+    const auto* row = modelRowOf (modelFlags);
+    return row != nullptr ? juce::String (row->onlineCataloguePath) : juce::String();
 }
 
 juce::String catalogueAddress (const juce::String& host, juce::uint32 modelFlags)
@@ -112,8 +90,8 @@ juce::String catalogueAddress (const juce::String& host, juce::uint32 modelFlags
 
 juce::String modelFolderFor (juce::uint32 modelFlags)
 {
-    const auto* row = onlineRowOf (modelFlags);
-    return row != nullptr ? juce::String (row->localFolder) : juce::String();
+    const auto* row = modelRowOf (modelFlags);
+    return row != nullptr ? juce::String (row->onlineFolder) : juce::String();
 }
 
 bool isValidCatalogue (const juce::String& text)

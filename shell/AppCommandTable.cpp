@@ -5,7 +5,7 @@
 #include "core/controller/InstController.h"
 #include "core/base/AppPaths.h"
 #include "core/base/ControllerCommands.h"
-#include "core/base/ModelTables.h"
+#include "core/base/ModelFamily.h"
 #include "platform/DocumentOpener.h"
 #include "guiservices/FileDialogs.h"
 #include "guiservices/LocalizeManager.h"
@@ -469,7 +469,7 @@ void AppCommandTable::refreshAfterUndoRedo()
         return;
 
     sendCommand (kWriteBackEditedPatch, 0);
-    if ((current->getModelFlags() & 0x3C4) != 0)
+    if (refreshesViewsWithoutAsking (current->getModelFlags()))
     {
         sendCommand (kRefreshViewName);
         sendCommand (kRefreshViewPatch);

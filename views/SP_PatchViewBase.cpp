@@ -1,7 +1,7 @@
 #include "views/SP_PatchViewBase.h"
 
 #include "core/base/ControllerCommands.h"
-#include "core/base/ModelTables.h"
+#include "core/base/ModelFamily.h"
 #include "core/controller/CurrentData.h"
 #include "core/controller/CurrentDataManager.h"
 #include "core/controller/InstContMessages.h"
@@ -27,11 +27,6 @@ constexpr MenuItemKey kMenuItemKeys[SP_PatchViewBase::kNumMenuItems] = {
     { "AllMenu/File/m", 2 }, { "AllMenu/File/m", 3 }, { "AllMenu/Edit/m", 6 },
 };
 
-/** The models whose patch name travels as parameter changes of one module. */
-constexpr juce::uint32 kModelsWithNameModule = 0x004 | 0x040 | 0x080 | 0x100 | 0x200;
-/** The models whose edits go back to the shown group on a pedal area. */
-constexpr juce::uint32 kModelsWriteBackOnPedal = 0x344;
-constexpr juce::uint32 kModelsGlobalFlagLoad = 0x3C4;
 } // namespace
 
 SP_PatchViewBase::SP_PatchViewBase (InstController* c) : controller (c)
@@ -121,7 +116,7 @@ void SP_PatchViewBase::handleMidiEvent (const MidiRecvEv& event)
                 flags = (juce::uint32) workArea->getModelFlags();
             }
             const auto& change = static_cast<const MidiRecvPrmChg&> (event);
-            if ((flags & kModelsWithNameModule) != 0 && (int) change.module == patchNameModuleOfModel (flags))
+            if (refreshesViewsWithoutAsking (flags) && (int) change.module == patchNameModuleOfModel (flags))
             {
                 auto copy = std::make_shared<MidiRecvPrmChg> (change);
                 juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SP_PatchViewBase> (this), copy]
@@ -337,7 +332,7 @@ void SP_PatchViewBase::selectPatch (PatchData* patch, int index, bool noDeviceSe
                 calls().setChangeKind (0);
             }
         }
-        else if ((patch->modelFlags & (juce::uint32) calls().getDeviceModelFlags()) != 0)
+        else if (shareModel (patch->modelFlags, (juce::uint32) calls().getDeviceModelFlags()))
         {
             // A library patch plays in the pedal's edit buffer, the pedal parked on 127.
             if (workArea != nullptr)
@@ -402,7 +397,7 @@ bool SP_PatchViewBase::devicePatchDiffers (CurrentData* current, int index, int 
 {
     if (current == nullptr)
         return false;
-    if ((current->getModelFlags() & kModelsR4) != 0)
+    if (isR4Family (current->getModelFlags()))
         return ! (current->getPatchNumber() == index && current->getBank() == area);
     return current->getPatchNumber() != index;
 }
@@ -414,7 +409,7 @@ void SP_PatchViewBase::loadIntoEditBuffer (CurrentData* current, PatchData* patc
 
     const int focus = calls().getFocusSection();
     const int globalFlag = calls().getGlobalFlag();
-    if (globalFlag == 1 && (current->getModelFlags() & kModelsGlobalFlagLoad) != 0)
+    if (globalFlag == 1 && refreshesViewsWithoutAsking (current->getModelFlags()))
         calls().setCurrentEditBuf (patch->editBuf);
     else if (focus == 2)
     {
@@ -500,7 +495,7 @@ void SP_PatchViewBase::writeBackBeforeLeaving()
         return;
 
     const auto flags = (juce::uint32) workArea->getModelFlags();
-    if (((flags & kModelsWriteBackOnPedal) != 0 && workArea->getSourceKind() == PatchInfoFromTree::kPedalArea)
+    if ((writesBackOnPedal (flags) && workArea->getSourceKind() == PatchInfoFromTree::kPedalArea)
         || (flags & kModelR9) != 0)
     {
         calls().writeBackEditedPatch();

@@ -8,6 +8,8 @@
 #include "core/base/AppPaths.h"
 #include "core/controller/ControllerCalls.h"
 #include "core/base/ModelTables.h"
+#include "core/base/ControllerCommands.h"
+#include "core/base/ModelFamily.h"
 #include "core/base/Timeouts.h"
 #include "core/base/YXMLDocument.h"
 #include "core/controller/ChangeRecord.h"
@@ -32,8 +34,6 @@ namespace T913
 {
 namespace
 {
-constexpr juce::uint32 kModelR9Flag = 0x080;
-constexpr juce::uint32 kModelsMoveSkipsWriteBack = 0x3C4;
 
 juce::String localised (const char* key)    { return LocalizeManager::getInstance()->getString (key); }
 
@@ -320,7 +320,7 @@ void SP_PatchViewBase::writeBackAfterMove()
     if (shown.workArea == nullptr)
         return;
     writeBackBeforeLeaving();
-    if ((shown.modelFlags & kModelsMoveSkipsWriteBack) != 0 && (shown.kind == PatchInfoFromTree::kPedalArea || shown.kind == PatchInfoFromTree::kPcGroupFile))
+    if (refreshesViewsWithoutAsking (shown.modelFlags) && (shown.kind == PatchInfoFromTree::kPedalArea || shown.kind == PatchInfoFromTree::kPcGroupFile))
         setSkipWriteBackAfterMove (true);
 }
 
@@ -393,7 +393,7 @@ int SP_PatchViewBase::importFileIntoSlot (const juce::String& path, int index)
     imported.index = -1;
     imported.modelFlags = fileFlags;
 
-    const bool otherModel = (fileFlags & setFlags) == 0;
+    const bool otherModel = ! shareModel (fileFlags, setFlags);
     if (! convertForShownGroup (imported, *set))
         return 1;
 
@@ -414,7 +414,7 @@ bool SP_PatchViewBase::convertForShownGroup (PatchData& patch, const PatchSet& g
     // Another model's patch is converted for the shown group (not for the connected pedal);
     // the firmware check then sees what would land in the slot.
     const auto groupFlags = group.getModelFlags();
-    if ((patch.modelFlags & groupFlags) == 0)
+    if (! shareModel (patch.modelFlags, groupFlags))
     {
         calls().convertPatch (patch, patch.modelFlags, groupFlags);
         patch.modelFlags = groupFlags;
@@ -488,7 +488,7 @@ void SP_PatchViewBase::exportSelectionForDrag (const juce::Array<int>& indices)
     const auto shown = readArea (currentWorkArea());
     if (shown.workArea == nullptr)
         return;
-    if ((shown.modelFlags & kModelR9Flag) != 0 && (isEditedFlagSet() || isChangedByDevice()))
+    if ((shown.modelFlags & kModelR9) != 0 && (isEditedFlagSet() || isChangedByDevice()))
     {
         calls().writeBackEditedPatch();
         calls().refreshViewName();

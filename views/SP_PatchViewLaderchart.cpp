@@ -6,6 +6,8 @@
 
 #include "core/controller/ControllerCalls.h"
 #include "core/base/ModelTables.h"
+#include "core/base/ControllerCommands.h"
+#include "core/base/ModelFamily.h"
 #include "core/controller/InstContMessages.h"
 #include "core/controller/InstController.h"
 #include "core/PatchInfoFromTree.h"
@@ -23,9 +25,6 @@ namespace
 {
 const juce::Colour kViewColour (38, 38, 38);
 
-/** The models whose edits go back to the group before another tile becomes current: the R6,
-    L6 and R9 on the pedal's own area, the R6v2 family while the pedal's global flag is on. */
-constexpr juce::uint32 kModelsLeaveOnPedal = kModelsR6L6 | kModelR9;
 
 /** A copy of a group's patch taken under its edit-buffer lock. */
 PatchData lockedCopy (const PatchData& patch)
@@ -448,7 +447,7 @@ void SP_PatchViewLaderchart::leaveCurrentPatch (int oldIndex)
     auto* tile = tiles[oldIndex];
     if (set == nullptr || tile == nullptr)
         return;
-    const bool fromPedal = (groupFlags & kModelsLeaveOnPedal) != 0 && sourceKind == PatchInfoFromTree::kPedalArea;
+    const bool fromPedal = leavesPatchOnPedal (groupFlags) && sourceKind == PatchInfoFromTree::kPedalArea;
     const bool r6v2Family = (groupFlags & kModelsR6v2) != 0 && calls().getGlobalFlag() == 1;
     if (! fromPedal && ! r6v2Family)
         return;

@@ -22,8 +22,6 @@ constexpr int kPatchViewSection = 4;
 constexpr int kDefaultCellWidth = 125;
 constexpr int kDefaultCellHeight = 16;
 constexpr int kInitialiseDialog = 1;
-/** The models whose names hold 10 characters (the R4 family holds 8). */
-constexpr juce::uint32 kModelsTenCharacterNames = kModelsWithViewsRefresh;
 
 juce::String nameOf (const PatchData& patch)
 {
@@ -40,7 +38,7 @@ void setNameOf (PatchData& patch, const juce::String& name)
 /** Name characters a cell takes for the shown group's model; 0 for no limit. */
 int cellNameLimit (juce::uint32 flags)
 {
-    return (flags & (kModelsR4 | kModelsTenCharacterNames)) != 0 ? SP_PatchViewBase::nameLengthOfModel (flags) : 0;
+    return patchNameLengthOfModel (flags);
 }
 
 /** The lowest and highest slot a command changed; none while lowest is -1. */

@@ -1,7 +1,7 @@
 #include "views/SP_PatchViewSort.h"
 
 #include "core/base/ControllerCommands.h"
-#include "core/base/ModelTables.h"
+#include "core/base/ModelFamily.h"
 #include "core/CatalogueAccessors.h"
 #include "core/controller/CurrentData.h"
 #include "core/controller/InstContMessages.h"
@@ -36,8 +36,6 @@ constexpr int kR6Modules = 3;
 constexpr int kColumnWidth = 95;
 constexpr int kFirstModuleColumn = 3;
 constexpr int kFirstCellAttribute = 2;
-constexpr juce::uint32 kModelsWithPolicy = kModelR9 | kModelsR6v2;
-constexpr juce::uint32 kModelsNamedTen = kModelsR6L6 | kModelR9 | kModelsR6v2;
 
 const juce::Colour kViewColour (38, 38, 38);
 const juce::Colour kFilterBackground (62, 62, 62);
@@ -209,7 +207,7 @@ void SP_PatchViewSort::addModuleColumns (const Shown& shown, juce::XmlElement& h
             c->setAttribute ("Width", kColumnWidth);
         }
     }
-    else if ((flags & kModelsWithPolicy) != 0)
+    else if (readsGlobalPolicy (flags))
         askShownModelsPolicy (flags, kAddListColumns, kFirstModuleColumn, kColumnWidth, isChainReversed() ? 1 : 0, &header);
 }
 
@@ -268,7 +266,7 @@ int SP_PatchViewSort::fillModuleCellsFiltered (juce::uint32 flags, const PatchDa
         }
         return 0;
     }
-    if ((flags & kModelsWithPolicy) != 0)
+    if (readsGlobalPolicy (flags))
     {
         InstContDirectCall_SortCreateTableData record;
         record.patch = &patch;
@@ -415,7 +413,7 @@ void SP_PatchViewSort::fillEffectFilter()
         if ((flags & kModelsR4) != 0)
             for (int unit = 0; unit < kR4FilterUnits; ++unit)
                 addUnit (unit);
-        else if ((flags & kModelsWithViewsRefresh) != 0)
+        else if (modelFamilyOf (flags) != nullptr)
             addUnit (0);
     }
 
@@ -537,9 +535,7 @@ void SP_PatchViewSort::renamePatch (const juce::String& name, int patchIndex)
 int SP_PatchViewSort::getRenameLength()
 {
     const auto flags = readShown().modelFlags;
-    if ((flags & kModelsR4) != 0)
-        return 8;
-    return (flags & kModelsNamedTen) != 0 ? 10 : 0;
+    return patchNameLengthOfModel (flags);
 }
 
 void SP_PatchViewSort::onCellDoubleClicked (int columnId)

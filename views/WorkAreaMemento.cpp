@@ -1,6 +1,8 @@
 #include "views/WorkAreaMemento.h"
 
 #include "core/controller/ControllerCalls.h"
+#include "core/base/ModelTables.h"
+#include "core/base/ControllerCommands.h"
 #include "core/controller/CurrentData.h"
 #include "core/controller/InstController.h"
 #include "core/PatchData.h"
@@ -125,7 +127,7 @@ void SectionPatchView::afterRestore (const PatchSet* before)
     // its model and counts stay the pedal's, and another model's patch never reaches it.
     CurrentData* current = nullptr;
     current = ControllerCalls (controller).getCurrentData();
-    if (current != nullptr && shown != nullptr && (shown->getModelFlags() & current->getModelFlags()) != 0)
+    if (current != nullptr && shown != nullptr && shareModel (shown->getModelFlags(), current->getModelFlags()))
         if (auto* patch = shown->getPatch (index))
         {
             copyEditBufLocked (patch->editBuf, *current->getEditBuf());

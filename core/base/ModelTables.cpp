@@ -183,7 +183,7 @@ bool canPlacePatchesInto (juce::uint32 sourceFlags, juce::uint32 targetFlags) no
 {
     auto from = [sourceFlags] (juce::uint32 mask) { return (sourceFlags & mask) != 0; };
     auto into = [targetFlags] (juce::uint32 mask) { return (targetFlags & mask) != 0; };
-    return (sourceFlags & targetFlags) != 0
+    return shareModel (sourceFlags, targetFlags)
         || (from (kModelR6) && into (kModelR9))
         || (from (kModelsR4Ko) && into (kModelsArtist))
         || (from (kModelsR6v2) && into (kModelR9))

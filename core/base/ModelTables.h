@@ -60,19 +60,35 @@ struct ModelRow
     int patchNameLength;            // characters of a patch name
     int effectUnits;                // the chain's effect units (the R4 family's modules are fixed: 0)
     const char* commonSkinFolder;   // the skin archive of the images its types share ("Common:")
+    int connectionRank;             // its place among connected devices (the device list, the tabs)
+    const char* treeLabel;          // the label the library tree gives its groups
+    const char* checkMenuKey;       // the text key of its entry in the Display menu's model checks
+    int treeIcon, treeSecondIcon;   // the tree icons of its device node (closed, open)
+    const char* onlineCataloguePath;   // the online library's index of its patch sets on the server
+    const char* onlineFolder;          // the local folder of its downloaded patch sets
 };
 
 constexpr ModelRow kModelRows[] = {
-    { kModelR4Ko,  kModelsR4Ko, 0x4C, 0, ModelLayout::r4,   0, 13, 8,  1, 100, 11, "R4Ko",   "R4Ko",     "R4Ko",   { "R4Ko" },             "r4ko", { "r4ko" },               "R4Ko",     "R4Ko", 8, 0, "R4_Common" },
-    { kModelR48Ko, kModelsR4Ko, 0x4D, 0, ModelLayout::r4,   0, 13, 8,  1, 100, 11, "R4.8Ko", "R4.8Ko",   "R4Ko",   { "R4Ko" },             "r4ko", { "r4ko" },               "R4Ko",     "R4Ko", 8, 0, "R4_Common" },
-    { kModelR6,    kModelR6,    0x51, 0, ModelLayout::r6,   1, 5,  11, 1, 100, 4,  "R6",     "R6",       "R6",     { "R6" },               "r6",   { "r6" },                 "R6",       "R6", 10, 3, "R6_Common" },
-    { kModelR48Pa, kModelR48Pa, 0x7D, 0, ModelLayout::r4,   2, 13, 8,  1, 100, 11, "R4.8Pa", "R4.8Pa",   "R4.8Pa", { "R4.8Pa", "R4Ko" },   "r4pa", { "r4pa", "r4ko" },       "R4_8Pa",   "R4Ko", 8, 0, "R4_Common" },
-    { kModelR48Te, kModelR48Te, 0x53, 0, ModelLayout::r4,   3, 13, 8,  1, 100, 11, "R4.8Te", "R4.8Te",   "R4.8Te", { "R4.8Te", "R4Ko" },   "r4te", { "r4te", "r4ko" },       "R4_8Te",   "R4Ko", 8, 0, "R4_Common" },
-    { kModelR48Wo, kModelR48Wo, 0x54, 0, ModelLayout::r4,   4, 13, 8,  1, 100, 11, "R4.8Wo", "R4.8Wo",   "R4.8Wo", { "R4.8Wo", "R4Ko" },   "r4wo", { "r4wo", "r4ko" },       "R4_8Wo",   "R4Ko", 8, 0, "R4_Common" },
-    { kModelL6,    kModelL6,    0x4F, 0, ModelLayout::l6,   5, 5,  11, 1, 100, 4,  "L6",     "L6",       "L6",     { "L6" },               "l6",   { "l6" },                 "L6",       "L6", 10, 3, "L6_Common" },
-    { kModelR9,    kModelR9,    0x55, 0x5B, ModelLayout::r9, 6, 12, 11, 99, 3, 11, "R9",     "R9",       "R9",     { "R9", "R6", "R6Q" },  "r9",   { "r9", "r6q", "r6" },    "R9",       "R9", 10, 9, "R9_Common" },
-    { kModelR6Q,   kModelsR6v2, 0x5A, 0, ModelLayout::r6v2, 7, 8,  11, 1, 100, 7,  "R6Q",    "R6v2/R6Q", "R6Q",    { "R6Q", "R6" },        "r6q",  { "r6q", "r6" },          "R6v2_R6Q", "R6Q", 10, 6, "R6Q_Common" },
-    { kModelR6v2,  kModelsR6v2, 0x59, 0, ModelLayout::r6v2, 7, 8,  11, 1, 100, 7,  "R6Q",    "R6v2/R6Q", "R6Q",    { "R6Q", "R6" },        "r6q",  { "r6q", "r6" },          "R6v2_R6Q", "R6Q", 10, 6, "Common" },
+    { kModelR4Ko,  kModelsR4Ko, 0x4C, 0, ModelLayout::r4,   0, 13, 8,  1, 100, 11, "R4Ko",   "R4Ko",     "R4Ko",   { "R4Ko" },             "r4ko", { "r4ko" },               "R4Ko",     "R4Ko", 8, 0, "R4_Common", 8, "[R4]", "Menu/SubMenu/CheckDeviceR4", 3, 4,
+      "/archive/tweak_pass/R4Ko/DownloadInfo.xml", "R4Ko" },
+    { kModelR48Ko, kModelsR4Ko, 0x4D, 0, ModelLayout::r4,   0, 13, 8,  1, 100, 11, "R4.8Ko", "R4.8Ko",   "R4Ko",   { "R4Ko" },             "r4ko", { "r4ko" },               "R4Ko",     "R4Ko", 8, 0, "R4_Common", 9, "[R4]", "Menu/SubMenu/CheckDeviceR4", 5, 6,
+      "/archive/tweak_pass/R4Ko/DownloadInfo.xml", "R4Ko" },
+    { kModelR6,    kModelR6,    0x51, 0, ModelLayout::r6,   1, 5,  11, 1, 100, 4,  "R6",     "R6",       "R6",     { "R6" },               "r6",   { "r6" },                 "R6",       "R6", 10, 3, "R6_Common", 4, "[R6]", "Menu/SubMenu/CheckDeviceR6", 7, 7,
+      "/archive/tweak_pass/R6/R6DownloadInfo.xml", "R6" },
+    { kModelR48Pa, kModelR48Pa, 0x7D, 0, ModelLayout::r4,   2, 13, 8,  1, 100, 11, "R4.8Pa", "R4.8Pa",   "R4.8Pa", { "R4.8Pa", "R4Ko" },   "r4pa", { "r4pa", "r4ko" },       "R4_8Pa",   "R4Ko", 8, 0, "R4_Common", 5, "[R4.8Pa]", "Menu/SubMenu/CheckDeviceR4_8Pa", 5, 6,
+      "/archive/tweak_pass/R4Pa/R4PaDownloadInfo.xml", "R4_8Pa" },
+    { kModelR48Te, kModelR48Te, 0x53, 0, ModelLayout::r4,   3, 13, 8,  1, 100, 11, "R4.8Te", "R4.8Te",   "R4.8Te", { "R4.8Te", "R4Ko" },   "r4te", { "r4te", "r4ko" },       "R4_8Te",   "R4Ko", 8, 0, "R4_Common", 6, "[R4.8Te]", "Menu/SubMenu/CheckDeviceR4_8Te", 5, 6,
+      "/archive/tweak_pass/R4Te/R4TeDownloadInfo.xml", "R4_8Te" },
+    { kModelR48Wo, kModelR48Wo, 0x54, 0, ModelLayout::r4,   4, 13, 8,  1, 100, 11, "R4.8Wo", "R4.8Wo",   "R4.8Wo", { "R4.8Wo", "R4Ko" },   "r4wo", { "r4wo", "r4ko" },       "R4_8Wo",   "R4Ko", 8, 0, "R4_Common", 7, "[R4.8Wo]", "Menu/SubMenu/CheckDeviceR4_8Wo", 5, 6,
+      "/archive/tweak_pass/R4Wo/R4WoDownloadInfo.xml", "R4_8Wo" },
+    { kModelL6,    kModelL6,    0x4F, 0, ModelLayout::l6,   5, 5,  11, 1, 100, 4,  "L6",     "L6",       "L6",     { "L6" },               "l6",   { "l6" },                 "L6",       "L6", 10, 3, "L6_Common", 3, "[L6]", "Menu/SubMenu/CheckDeviceL6", 8, 8,
+      "/archive/tweak_pass/L6/L6DownloadInfo.xml", "L6" },
+    { kModelR9,    kModelR9,    0x55, 0x5B, ModelLayout::r9, 6, 12, 11, 99, 3, 11, "R9",     "R9",       "R9",     { "R9", "R6", "R6Q" },  "r9",   { "r9", "r6q", "r6" },    "R9",       "R9", 10, 9, "R9_Common", 2, "[R9]", "Menu/SubMenu/CheckDeviceR9", 9, 9,
+      "/archive/tweak_pass/R9/R9DownloadInfo.xml", "R9" },
+    { kModelR6Q,   kModelsR6v2, 0x5A, 0, ModelLayout::r6v2, 7, 8,  11, 1, 100, 7,  "R6Q",    "R6v2/R6Q", "R6Q",    { "R6Q", "R6" },        "r6q",  { "r6q", "r6" },          "R6v2_R6Q", "R6Q", 10, 6, "R6Q_Common", 0, "[R6v2]", "Menu/SubMenu/CheckDeviceR6v2", 10, 10,
+      "/archive/tweak_pass/R6v2/R6v2DownloadInfo.xml", "R6Q" },
+    { kModelR6v2,  kModelsR6v2, 0x59, 0, ModelLayout::r6v2, 7, 8,  11, 1, 100, 7,  "R6Q",    "R6v2/R6Q", "R6Q",    { "R6Q", "R6" },        "r6q",  { "r6q", "r6" },          "R6v2_R6Q", "R6Q", 10, 6, "Common", 1, "[R6v2]", "Menu/SubMenu/CheckDeviceR6v2", 10, 10,
+      "/archive/tweak_pass/R6v2/R6v2DownloadInfo.xml", "R6Q" },
 };
 
 // The R6v2 bit alone reads the shared skin archive ("Common"); the family's word (kModelsR6v2)
@@ -82,6 +98,9 @@ constexpr int kNumModelRows = (int) (sizeof (kModelRows) / sizeof (kModelRows[0]
 
 /** Entries of the settings' check list: one per file family. */
 constexpr int kNumCheckedFamilies = 8;
+
+/** True when the two model words share a model: the test every "same model" rule makes. */
+constexpr bool shareModel (juce::uint32 a, juce::uint32 b) noexcept { return (a & b) != 0; }
 
 /** The first row whose bit the word holds; null for flags of no model. */
 constexpr const ModelRow* modelRowOf (juce::uint32 modelFlags) noexcept

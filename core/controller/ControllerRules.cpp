@@ -9,13 +9,11 @@ namespace T913
 {
 int connectionOrderRank (juce::uint32 modelFlags) noexcept
 {
-    const int count = (int) std::size (kConnectionModelOrder);
-
-    for (int i = 0; i < count; ++i)
-        if ((modelFlags & kConnectionModelOrder[i]) != 0)
-            return i;
-
-    return count;
+    int rank = kNumModelRows;
+    for (const auto& row : kModelRows)
+        if ((modelFlags & row.flag) != 0)
+            rank = juce::jmin (rank, row.connectionRank);
+    return rank;
 }
 
 namespace

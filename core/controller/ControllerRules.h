@@ -7,16 +7,12 @@ namespace T913
 {
 class MidiDeviceData;
 
-/** The order of the connected pedals in the device list and the editor tabs. */
-constexpr juce::uint32 kConnectionModelOrder[] = { 0x100, 0x200, 0x080, 0x040, 0x004,
-                                                   0x008, 0x010, 0x020, 0x001, 0x002 };
-
-/** Position of the first model bit of kConnectionModelOrder that the flags hold; the count of
-    models (after all of them) when none. */
+/** The order of the connected pedals in the device list and the editor tabs: the smallest connection rank (the model table's order of connected devices) of the models the
+    flags hold; the count of models (after all of them) when none. */
 int connectionOrderRank (juce::uint32 modelFlags) noexcept;
 
-/** Sorts into kConnectionModelOrder, keeping the relative order of connections of one model.
-    Connections of no listed model go to the end, as they stand. Null entries count as such. */
+/** Sorts into the model table's connection order, keeping the relative order of connections of
+    one model. Connections of no listed model go to the end, as they stand. Null entries count as such. */
 void sortConnectionsByModel (juce::Array<MidiDeviceData*>& connections);
 
 /** The same order over plain model flags (the rule itself, without connections). */

@@ -211,7 +211,7 @@ juce::String CurrentDataManager::makeUniqueName (juce::uint32 modelFlags) const
         // Entries that show the same base name share the numbering, so that the two models of
         // the R6v2 family, which share one name, still get names of their own.
         for (auto* e : entries)
-            if ((e->getModelFlags() & modelFlags) != 0 || baseNameOf (e->getModelFlags()) == base)
+            if (shareModel (e->getModelFlags(), modelFlags) || baseNameOf (e->getModelFlags()) == base)
                 suffixes.add (suffixOf (*e, base));
     }
 
@@ -413,7 +413,7 @@ void CurrentDataManager::assignConnections()
     {
         int found = -1;
         for (int i = 0; i < connections.size(); ++i)
-            if (! taken[i] && (getConnectionModelFlags (i) & e->getModelFlags()) != 0)
+            if (! taken[i] && shareModel (getConnectionModelFlags (i), e->getModelFlags()))
             {
                 found = i;
                 taken.set (i, true);

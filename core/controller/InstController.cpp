@@ -398,7 +398,7 @@ void InstController::toggleModelCheck (juce::uint32 modelFlags, int position)
         for (int i = 0; i < currentDataManager->getNumEntries(); ++i)
         {
             const int c = currentDataManager->getEntry (i)->getConnectionIndex();
-            if ((currentDataManager->getConnectionModelFlags (c) & modelFlags) != 0)
+            if (shareModel (currentDataManager->getConnectionModelFlags (c), modelFlags))
                 releaseDevice (c);
         }
 

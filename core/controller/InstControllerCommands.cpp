@@ -547,7 +547,7 @@ int InstController::setCurrentPatchNumber (int patchNumber, bool skipCC75Step)
 bool InstController::currentMatchesSelectedDevice() const
 {
     auto* current = currentDataManager != nullptr ? currentDataManager->getCurrent() : nullptr;
-    return current != nullptr && midiMain != nullptr && (current->getModelFlags() & midiMain->getModelFlags()) != 0;
+    return current != nullptr && midiMain != nullptr && shareModel (current->getModelFlags(), midiMain->getModelFlags());
 }
 
 juce::String InstController::firmwareOfMidiMain() const

@@ -273,7 +273,7 @@ bool InstController::getSenderModelFlags (std::unique_ptr<MidiRecvEv> event, juc
 
 void InstController::handleForeignPatchSize (juce::uint32 modelFlags, int sizeFlags)
 {
-    if ((modelFlags & kModelsR6v2) != 0 && (sizeFlags & 0x004) != 0)
+    if ((modelFlags & kModelsR6v2) != 0 && (sizeFlags & kModelR6) != 0)
         command (kSetWrongPatchType, 1, 0, 0, nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "core/controller/InstController.h"
 
+#include "core/base/ModelTables.h"
 #include "core/base/ControllerCommands.h"
 #include "core/base/Timeouts.h"
 
@@ -23,7 +24,7 @@ bool twoShareAModel (const std::vector<juce::uint32>& flags)
 {
     for (size_t i = 0; i < flags.size(); ++i)
         for (size_t j = i + 1; j < flags.size(); ++j)
-            if ((flags[i] & flags[j]) != 0)
+            if (shareModel (flags[i], flags[j]))
                 return true;
     return false;
 }

@@ -1,0 +1,225 @@
+// One contract over every model family: its descriptor and its models' rows of the model table
+// checked against the factories, the build's install folder, the patch file and wire formats and
+// the family's emulated pedal. A new family passes these before anything else of it is tried.
+#include "core/base/ModelFamily.h"
+#include "core/base/AppPaths.h"
+#include "core/CatalogueAccessors.h"
+#include "core/FirmwareLimits.h"
+#include "core/ModuleNameLoader.h"
+#include "core/PatchBitLayout.h"
+#include "core/PatchSet.h"
+#include "core/PatchState.h"
+#include "core/SysExMessages.h"
+#include "emulator/EmulatedPedals.h"
+#include "platform/PlatformEnv.h"
+#include "support/TestHelpers.h"
+#include "PedalRig.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace T913;
+
+namespace T913
+{
+inline void PrintTo (const ModelFamily& f, std::ostream* os) { *os << f.code; }
+}
+
+namespace
+{
+std::vector<const ModelRow*> rowsOf (const ModelFamily& family)
+{
+    std::vector<const ModelRow*> rows;
+    for (const auto& row : kModelRows)
+        if (row.layout == family.layout)
+            rows.push_back (&row);
+    return rows;
+}
+
+juce::File resourceFolderOf (const ModelRow& row)
+{
+    return juce::File (TP_BUILD_INSTALL_DIR).getChildFile ("resources").getChildFile (row.resourceFolder);
+}
+
+class EveryModelFamily : public ::testing::TestWithParam<ModelFamily>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        env = std::make_unique<tptest::ScopedEnv> (platform::kInstallDirVariable, TP_BUILD_INSTALL_DIR);
+        AppPaths::resetInstallFolderCache();
+        resetFirmwareLimitLists();
+        for (const auto& family : kModelFamilies)
+            if (auto* loader = getModuleNameLoader (family.catalogueFlags))
+                loader->load (nullptr);
+    }
+
+    static void TearDownTestSuite()
+    {
+        deleteAllModuleNameLoaders();
+        resetFirmwareLimitLists();
+        env.reset();
+        AppPaths::resetInstallFolderCache();
+    }
+
+    static inline std::unique_ptr<tptest::ScopedEnv> env;
+};
+
+TEST_P (EveryModelFamily, OwnsItsModelsAndNoOtherFamilyDoes)
+{
+    const auto& family = GetParam();
+    juce::uint32 bits = 0;
+    for (auto* row : rowsOf (family))
+        bits |= row->flag;
+    EXPECT_EQ (bits, family.members);
+    ASSERT_NE (modelFamilyOf (family.members), nullptr);
+    EXPECT_EQ (modelFamilyOf (family.members)->layout, family.layout);
+    ASSERT_NE (modelFamilyOfLayout (family.layout), nullptr);
+    EXPECT_STREQ (modelFamilyOfLayout (family.layout)->code, family.code);
+    for (const auto& other : kModelFamilies)
+    {
+        if (other.layout != family.layout)
+        {
+            EXPECT_FALSE (shareModel (other.members, family.members)) << other.code;
+        }
+    }
+}
+
+TEST_P (EveryModelFamily, FactoriesMakeTheFamilysObjects)
+{
+    const auto& family = GetParam();
+    ASSERT_NE (getModuleNameLoader (family.catalogueFlags), nullptr);
+
+    for (auto* row : rowsOf (family))
+    {
+        SCOPED_TRACE (row->shortName + std::string (" ") + juce::String::toHexString (row->flag).toStdString());
+        auto state = createPatchStateOfModel (row->flag);
+        ASSERT_NE (state, nullptr);
+        EXPECT_EQ (state->getModelFlags(), row->family);
+        EXPECT_EQ (state->getPatchCount(), patchCountOfModel (row->flag));
+
+        auto* model = findEmulatedModelOfId (row->deviceId);
+        ASSERT_NE (model, nullptr);
+        EXPECT_EQ (model->modelFlags, row->flag);
+        auto pedal = createEmulatedPedal (*model);
+        ASSERT_NE (pedal, nullptr);
+        EXPECT_EQ (pedal->getModelId(), row->deviceId);
+        EXPECT_EQ (pedal->getPatchCount(), patchCountOfModel (row->flag));
+    }
+}
+
+TEST_P (EveryModelFamily, TableFactsAgreeWithTheInstallFolder)
+{
+    const auto& family = GetParam();
+    auto* loader = getModuleNameLoader (family.catalogueFlags);
+    ASSERT_NE (loader, nullptr);
+    ASSERT_GT (loader->getNumUnits(), 0);
+
+    for (auto* row : rowsOf (family))
+    {
+        SCOPED_TRACE (row->shortName);
+        const auto folder = resourceFolderOf (*row);
+        EXPECT_TRUE (folder.getChildFile ("Module.xml").existsAsFile()) << folder.getFullPathName();
+        EXPECT_TRUE (folder.getChildFile (juce::String (row->commonSkinFolder) + ".yrc").existsAsFile());
+
+        // The grid and the name of the table are those of the wire layout.
+        EXPECT_EQ (row->gridModules, gridModulesOfModelId (row->deviceId));
+        EXPECT_EQ (row->gridParams, gridParamsOfModelId (row->deviceId));
+        EXPECT_EQ (row->patchNameLength, patchNameLength (row->deviceId));
+        EXPECT_TRUE (juce::isPositiveAndBelow (row->patchNameModule, row->gridModules));
+
+        // Every catalogue unit names a module of the grid, and every effect type of the chain's
+        // units has its layout archive in the model's folder.
+        for (int u = 0; u < loader->getNumUnits(); ++u)
+        {
+            auto* unit = loader->getUnit (u);
+            ASSERT_NE (unit, nullptr);
+            EXPECT_TRUE (juce::isPositiveAndBelow (unit->moduleNumber, row->gridModules)) << "unit " << u;
+        }
+        const int chainUnits = juce::jmax (1, row->effectUnits);
+        for (int u = 0; u < chainUnits && u < loader->getNumUnits(); ++u)
+            for (auto& type : loader->getUnit (u)->typeNames)
+                EXPECT_TRUE (folder.getChildFile (type + ".yrc").existsAsFile()) << type;
+        if (row->effectUnits > 0)
+        {
+            EXPECT_GT (loader->getNumUnits(), row->effectUnits);
+        }
+    }
+}
+
+TEST_P (EveryModelFamily, APatchGoesFileRecordFrameRecordFileUnchanged)
+{
+    const auto& family = GetParam();
+    auto folder = tptest::makeScratchFolder (juce::String ("family-contract-") + family.code);
+
+    for (auto* row : rowsOf (family))
+    {
+        SCOPED_TRACE (row->shortName);
+        // A patch of the pedal's own memory: effect types and values the model really has.
+        auto pedal = createEmulatedPedal (*findEmulatedModelOfId (row->deviceId));
+        ASSERT_NE (pedal, nullptr);
+        const int slot = patchCountOfModel (row->flag) - 1;
+
+        PatchSet source (row->flag);
+        source.getPatch (slot)->editBuf = pedal->getPatch (1);
+        const auto first = folder.getChildFile (juce::String ("first.") + patchExtensionOfModel (row->flag));
+        ASSERT_TRUE (source.getPatch (slot)->saveSinglePatchFile (first).wasOk());
+
+        PatchSet loaded (row->flag);
+        ASSERT_TRUE (loaded.loadPatchFile (first.getFullPathName(), slot));
+        auto& record = *loaded.getPatch (slot);
+
+        const auto frame = makePatchDumpFrame (row->deviceId, slot, record.editBuf);
+        ASSERT_GT (frame.size, 0);
+        EditBuf received;
+        int receivedSlot = -1;
+        ASSERT_EQ (parsePatchDumpFrame (SysExView::ofFrame (frame.bytes.data(), frame.size), row->deviceId, received, receivedSlot),
+                   PatchDumpResult::ok);
+        EXPECT_EQ (receivedSlot, slot);
+
+        PatchSet back (row->flag);
+        auto& again = *back.getPatch (slot);
+        again = record;
+        again.editBuf = received;
+        const auto second = folder.getChildFile (juce::String ("second.") + patchExtensionOfModel (row->flag));
+        ASSERT_TRUE (again.saveSinglePatchFile (second).wasOk());
+
+        EXPECT_EQ (second.loadFileAsString(), first.loadFileAsString());
+    }
+}
+
+TEST_P (EveryModelFamily, EmulatedPedalAnswersTheIdentityAndAWholeRead)
+{
+    for (auto* row : rowsOf (GetParam()))
+    {
+        SCOPED_TRACE (row->shortName);
+        tptest::PedalRig rig (*findEmulatedModelOfId (row->deviceId));
+
+        rig.probe->send (tptest::msg (makeIdentityRequest()));
+        auto reply = rig.probe->take (1);
+        ASSERT_EQ (reply.size(), 1u);
+        int modelId = 0;
+        juce::String firmware;
+        ASSERT_TRUE (parseIdentityReply (SysExView::of (reply[0]), modelId, firmware));
+        EXPECT_EQ (modelFlagOfId (modelId), row->flag);
+
+        const int count = patchCountOfModel (row->flag);
+        for (int slot = 0; slot < count; ++slot)
+        {
+            auto answer = rig.ask (makePatchRequestFrame (row->deviceId, slot, 0));
+            ASSERT_EQ (answer.size(), 1u) << "slot " << slot;
+            EditBuf buffer;
+            int dumped = -1;
+            ASSERT_EQ (parsePatchDumpFrame (SysExView::of (answer[0]), row->deviceId, buffer, dumped), PatchDumpResult::ok);
+            EXPECT_EQ (dumped, slot);
+            EXPECT_EQ (buffer, rig.pedal->getPatch (slot)) << "slot " << slot;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Families, EveryModelFamily, ::testing::ValuesIn (kModelFamilies),
+                          [] (const auto& info) { return std::string (info.param.code); });
+} // namespace
