@@ -2,7 +2,7 @@
 
 #include "core/EditBuf.h"
 #include "core/ModuleNameLoader.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 
 namespace T913
 {

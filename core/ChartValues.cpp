@@ -3,7 +3,7 @@
 #include "core/CatalogueAccessors.h"
 #include "core/EditBuf.h"
 #include "core/ModuleNameLoader.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 
 #include <cmath>
 #include <map>

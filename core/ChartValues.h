@@ -61,7 +61,7 @@ float r4ChartValue (const EditBuf& patch, ChartAxis axis, const ModuleNameLoader
     once read is never read again. Tables hand out immutable snapshots: a value computed from one
     never sees a table change half-way.
 
-    Any thread; the one lock (core/controller/LOCKS.md) is held only to read or swap a table. */
+    Any thread; the one lock (controller/LOCKS.md) is held only to read or swap a table. */
 namespace ChartTables
 {
     /** Reads what of the family's table is still empty; then current. */

@@ -1,8 +1,8 @@
 #include "core/EditBuf.h"
 
 #include "core/EditBufCells.h"
-#include "core/base/TextHelpers.h"
-#include "core/base/YXMLDocument.h"
+#include "base/TextHelpers.h"
+#include "base/YXMLDocument.h"
 
 #include <juce_core/juce_core.h>
 

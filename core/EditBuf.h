@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base/UserData.h"
+#include "base/UserData.h"
 
 #include <juce_core/juce_core.h>
 
@@ -240,7 +240,7 @@ public:
 /** Holds the locks of two edit buffers at once, always in one order whatever the order of the
     arguments (the lower address first), so that a copy from a to b and one from b to a never
     wait for each other. The same buffer twice is locked once. The one way two edit-buffer locks
-    are held together (core/controller/LOCKS.md). */
+    are held together (controller/LOCKS.md). */
 class ScopedEditBufPairLock
 {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/EditBuf.h"
-#include "core/base/RecordXmlReader.h"
+#include "base/RecordXmlReader.h"
 
 namespace T913
 {

@@ -1,9 +1,9 @@
 #include "core/FirmwareLimits.h"
 
-#include "core/base/AppPaths.h"
-#include "core/base/ModelTables.h"
-#include "core/base/TextHelpers.h"
-#include "core/base/YXMLDocument.h"
+#include "base/AppPaths.h"
+#include "base/ModelTables.h"
+#include "base/TextHelpers.h"
+#include "base/YXMLDocument.h"
 
 #include <juce_core/juce_core.h>
 

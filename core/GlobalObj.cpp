@@ -5,9 +5,9 @@
 #include "core/PatchConverter.h"
 #include "core/PatchData.h"
 #include "core/ViewStrategyFactory.h"
-#include "core/base/ControllerCommands.h"
-#include "core/base/LazySingleton.h"
-#include "core/base/ModelTables.h"
+#include "base/ControllerCommands.h"
+#include "base/LazySingleton.h"
+#include "base/ModelTables.h"
 
 namespace T913
 {

@@ -1,6 +1,6 @@
 #include "core/GlobalSetting.h"
 
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 
 #include <juce_core/juce_core.h>
 

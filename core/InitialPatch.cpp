@@ -2,7 +2,7 @@
 
 #include "core/CatalogueAccessors.h"
 #include "core/PatchState.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 
 namespace T913
 {

@@ -1,7 +1,7 @@
 #include "core/MidiMain.h"
 
-#include "core/base/ModelTables.h"
-#include "core/base/Timeouts.h"
+#include "base/ModelTables.h"
+#include "base/Timeouts.h"
 
 #include <juce_core/juce_core.h>
 

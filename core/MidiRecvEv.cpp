@@ -1,7 +1,7 @@
 #include "core/MidiRecvEv.h"
 
 #include "core/PatchBitLayout.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 
 namespace T913
 {

@@ -1,8 +1,8 @@
 #include "core/ModuleNameLoader.h"
 
-#include "core/base/AppPaths.h"
-#include "core/base/TextHelpers.h"
-#include "core/base/YXMLDocument.h"
+#include "base/AppPaths.h"
+#include "base/TextHelpers.h"
+#include "base/YXMLDocument.h"
 #include "typelib/TypeLib.h"
 
 namespace T913

@@ -2,7 +2,7 @@
 
 #include "core/EditBuf.h"
 #include "core/GlobalSetting.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 
 #include <juce_core/juce_core.h>
 

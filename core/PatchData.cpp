@@ -4,11 +4,11 @@
 #include "core/PatchBitLayout.h"
 #include "core/PatchSet.h"
 #include "core/PatchState.h"
-#include "core/base/ModelTables.h"
-#include "core/base/RecordXmlReader.h"
-#include "core/base/TextHelpers.h"
-#include "core/base/YXMLDocument.h"
-#include "core/base/WholeFileWriter.h"
+#include "base/ModelTables.h"
+#include "base/RecordXmlReader.h"
+#include "base/TextHelpers.h"
+#include "base/YXMLDocument.h"
+#include "base/WholeFileWriter.h"
 
 #include <juce_core/juce_core.h>
 

@@ -32,7 +32,7 @@ public:
         when known, then the grid's "Module%d" elements. load sets `loaded` and answers true for
         any non-null element; the element's own tag is not checked. */
     bool load (const juce::XmlElement* element) override;
-    /** load over a read-only view of the element (core/base/RecordXmlReader.h), the one reading
+    /** load over a read-only view of the element (base/RecordXmlReader.h), the one reading
         of a patch for an element tree and for the patch-file reader alike; false for a null view. */
     template <typename Node>
     bool loadFrom (const Node& element);
@@ -87,7 +87,7 @@ private:
 /** The one whole-buffer copy between two shared edit buffers: grid words and name (not the
     counts, which belong to the target's model) from source to target under both edit-buffer
     locks, taken in one order whichever is the source (ScopedEditBufPairLock,
-    core/controller/LOCKS.md). Nothing for a buffer copied onto itself.
+    controller/LOCKS.md). Nothing for a buffer copied onto itself.
     Used when a patch moves between a device's current data and a group (`kSetCurrentEditBuf` too). */
 void copyEditBufLocked (const EditBuf& source, EditBuf& target);
 void copyEditBufLocked (const PatchData& source, PatchData& target);

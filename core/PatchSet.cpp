@@ -1,9 +1,9 @@
 #include "core/PatchSet.h"
 
 #include "core/PatchState.h"
-#include "core/base/ModelTables.h"
-#include "core/base/RecordXmlReader.h"
-#include "core/base/WholeFileWriter.h"
+#include "base/ModelTables.h"
+#include "base/RecordXmlReader.h"
+#include "base/WholeFileWriter.h"
 
 #include <juce_core/juce_core.h>
 

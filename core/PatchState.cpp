@@ -3,8 +3,8 @@
 #include "core/CatalogueAccessors.h"
 #include "core/PatchConverter.h"
 #include "core/PatchSet.h"
-#include "core/base/ModelTables.h"
-#include "core/base/RecordXmlReader.h"
+#include "base/ModelTables.h"
+#include "base/RecordXmlReader.h"
 #include "core/InitialPatch.h"
 
 #include <juce_core/juce_core.h>

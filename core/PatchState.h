@@ -34,7 +34,7 @@ public:
         of the set's own model may be read on any thread (one thread per set); converting one of
         an older model reads the shared conversion tables: message thread. */
     virtual bool loadSet (PatchSet& set, const juce::XmlElement* element) const;
-    /** loadSet over a read-only view of the element (core/base/RecordXmlReader.h), the one
+    /** loadSet over a read-only view of the element (base/RecordXmlReader.h), the one
         reading of a group for an element tree and for the patch-file reader alike. */
     template <typename Node>
     bool loadSetFrom (PatchSet& set, const Node& element) const;

@@ -1,7 +1,7 @@
 #include "core/PatchState.h"
 
 #include "core/PatchSet.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 
 #include <juce_core/juce_core.h>
 

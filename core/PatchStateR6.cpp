@@ -2,7 +2,7 @@
 
 #include "core/CatalogueAccessors.h"
 #include "core/PatchSet.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 
 #include <juce_core/juce_core.h>
 

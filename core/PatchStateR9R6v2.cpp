@@ -1,7 +1,7 @@
 #include "core/PatchState.h"
 
 #include "core/PatchConverter.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 
 #include <juce_core/juce_core.h>
 

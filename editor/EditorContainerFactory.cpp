@@ -1,6 +1,6 @@
 #include "editor/EditorContainerFactory.h"
 
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 
 namespace T913
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/controller/ControllerCalls.h"
-#include "core/controller/InstController.h"
+#include "controller/ControllerCalls.h"
+#include "controller/InstController.h"
 
 namespace T913
 {

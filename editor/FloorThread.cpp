@@ -1,6 +1,6 @@
 #include "editor/FloorThread.h"
 
-#include "core/base/Timeouts.h"
+#include "base/Timeouts.h"
 #include "editor/FloorEditor.h"
 #include "editor/FxChain.h"
 #include "editor/TypeUI.h"

@@ -1,7 +1,7 @@
 #include "editor/FloorToolTip.h"
 
 #include "guiservices/LocalizeManager.h"
-#include "core/base/LazySingleton.h"
+#include "base/LazySingleton.h"
 
 #include <cmath>
 

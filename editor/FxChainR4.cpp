@@ -3,7 +3,7 @@
 #include "core/EditBuf.h"
 #include "core/MidiRecvEv.h"
 #include "core/ModuleNameLoader.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 #include "editor/CtrlBase.h"
 #include "editor/FloorThreadRedrawListener.h"
 #include "editor/TypeUI.h"

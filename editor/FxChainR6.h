@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 #include "editor/FxChainT913.h"
 
 namespace T913

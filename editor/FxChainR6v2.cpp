@@ -4,8 +4,8 @@
 #include "core/EditBuf.h"
 #include "core/ModuleNameLoader.h"
 #include "core/PatchConverter.h"
-#include "core/controller/ControllerCalls.h"
-#include "core/controller/InstController.h"
+#include "controller/ControllerCalls.h"
+#include "controller/InstController.h"
 #include "editor/TypeUI.h"
 #include "typelib/TypeLib.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/controller/ControllerCalls.h"
+#include "controller/ControllerCalls.h"
 #include "editor/FxChain.h"
 #include "editor/HitRecord.h"
 

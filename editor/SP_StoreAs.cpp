@@ -1,7 +1,7 @@
 #include "editor/SP_StoreAs.h"
 
-#include "core/base/ModelTables.h"
-#include "core/base/AppPaths.h"
+#include "base/ModelTables.h"
+#include "base/AppPaths.h"
 #include "core/FirmwareLimits.h"
 #include "core/PatchSet.h"
 #include "resources/BuiltinImages.h"

@@ -5,7 +5,7 @@
 #include "editor/TypeChgListener.h"
 #include "editor/YDrawableButton.h"
 #include "guiservices/ButtonRush.h"
-#include "core/controller/ControllerCalls.h"
+#include "controller/ControllerCalls.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

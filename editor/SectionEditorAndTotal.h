@@ -2,9 +2,9 @@
 
 #include "editor/SectionEditorAndTotalListener.h"
 #include "editor/SectionTotalR4.h"
-#include "core/controller/CurrentNotificationList.h"
+#include "controller/CurrentNotificationList.h"
 #include "guiservices/FileDragAndDropListener.h"
-#include "core/controller/ControllerCalls.h"
+#include "controller/ControllerCalls.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

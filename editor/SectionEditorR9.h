@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 #include "editor/FxChainR9.h"
 #include "editor/UnitDragSectionEditor.h"
 

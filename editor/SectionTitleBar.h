@@ -1,7 +1,7 @@
 #pragma once
 
 #include "guiservices/CustomSlider.h"
-#include "core/controller/ControllerCalls.h"
+#include "controller/ControllerCalls.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 #include "editor/SectionTitleBarR4.h"
 
-#include "core/controller/CurrentData.h"
-#include "core/base/ModelTables.h"
+#include "controller/CurrentData.h"
+#include "base/ModelTables.h"
 
 namespace T913
 {

@@ -1,9 +1,9 @@
 #include "editor/SectionTitleBarR9.h"
 
 #include "editor/SectionTitleBarR6.h"
-#include "core/controller/InstController.h"
+#include "controller/InstController.h"
 #include "core/GlobalSetting.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 
 namespace T913
 {

@@ -1,8 +1,8 @@
 #include "editor/SectionTotal.h"
 
 #include "editor/EditorUndoBase.h"
-#include "core/controller/ChangeRecord.h"
-#include "core/controller/InstController.h"
+#include "controller/ChangeRecord.h"
+#include "controller/InstController.h"
 #include "core/MidiRecvEv.h"
 #include "editor/Knob.h"
 #include "editor/SectionEditorAndTotalListener.h"

@@ -2,7 +2,7 @@
 
 #include "editor/CtrlBase.h"
 #include "editor/StoreEditBufAction.h"
-#include "core/controller/ControllerCalls.h"
+#include "controller/ControllerCalls.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #include "editor/SectionTotalL6.h"
 
-#include "core/base/ControllerCommands.h"
+#include "base/ControllerCommands.h"
 
 namespace T913
 {

@@ -1,6 +1,6 @@
 #include "editor/SectionTotalR4.h"
 
-#include "core/controller/ControllerCalls.h"
+#include "controller/ControllerCalls.h"
 #include "core/MidiRecvEv.h"
 #include "resources/BuiltinImages.h"
 

@@ -1,9 +1,9 @@
 #include "editor/StoreEditBufAction.h"
 
-#include "core/controller/CurrentDataManager.h"
-#include "core/controller/InstContMessages.h"
-#include "core/controller/InstController.h"
-#include "core/controller/ModeWordRule.h"
+#include "controller/CurrentDataManager.h"
+#include "controller/InstContMessages.h"
+#include "controller/InstController.h"
+#include "controller/ModeWordRule.h"
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
 #include "editor/SP_StoreAs.h"

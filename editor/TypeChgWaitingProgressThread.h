@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base/ProgressWindowListener.h"
+#include "base/ProgressWindowListener.h"
 #include "editor/ModuleComponent.h"
 
 #include <juce_core/juce_core.h>

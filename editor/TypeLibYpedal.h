@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/PatchConverter.h"
-#include "core/controller/ChangeRecord.h"
+#include "controller/ChangeRecord.h"
 #include "typelib/TypeLib.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,6 +1,6 @@
 #include "editor/TypeUI.h"
 
-#include "core/base/YXMLDocument.h"
+#include "base/YXMLDocument.h"
 #include "editor/TypeLibUI.h"
 #include "typelib/TypeLib.h"
 #include "imagecache/SkinImage.h"

@@ -2,8 +2,8 @@
 
 #include "core/EditBuf.h"
 #include "core/MidiRecvEv.h"
-#include "core/controller/ControllerCalls.h"
-#include "core/controller/InstController.h"
+#include "controller/ControllerCalls.h"
+#include "controller/InstController.h"
 
 namespace T913
 {

@@ -2,10 +2,10 @@
 
 #include "emulator/EmulatedPedal.h"
 #include "core/FirmwareLimits.h"
-#include "core/base/AppPaths.h"
-#include "core/base/ModelTables.h"
-#include "core/base/TextHelpers.h"
-#include "core/base/YXMLDocument.h"
+#include "base/AppPaths.h"
+#include "base/ModelTables.h"
+#include "base/TextHelpers.h"
+#include "base/YXMLDocument.h"
 #include "typelib/TypeLib.h"
 
 #include <limits>

@@ -5,7 +5,7 @@
 #include "core/PatchData.h"
 #include "core/PatchSet.h"
 #include "core/PatchState.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 
 #include <algorithm>
 

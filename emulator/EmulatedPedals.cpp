@@ -4,7 +4,7 @@
 #include "emulator/EmulatedPedalR6.h"
 #include "emulator/EmulatedPedalR6v2.h"
 #include "emulator/EmulatedPedalR9.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 #include "platform/PlatformEnv.h"
 
 #include <cstdlib>

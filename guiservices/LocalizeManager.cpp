@@ -1,8 +1,8 @@
 #include "guiservices/LocalizeManager.h"
 
-#include "core/base/AppPaths.h"
-#include "core/base/LazySingleton.h"
-#include "core/base/YXMLDocument.h"
+#include "base/AppPaths.h"
+#include "base/LazySingleton.h"
+#include "base/YXMLDocument.h"
 #include "platform/UserLocale.h"
 
 namespace T913

@@ -2,7 +2,7 @@
 
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/YDialogWindow.h"
-#include "core/base/AppPaths.h"
+#include "base/AppPaths.h"
 #include "resources/BuiltinImages.h"
 
 namespace T913

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base/ProgressWindowListener.h"
+#include "base/ProgressWindowListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -3,12 +3,12 @@
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/SelfUpGradeDialog.h"
 #include "guiservices/T913LookAndFeel.h"
-#include "core/base/AppPaths.h"
-#include "core/base/AppSetting.h"
-#include "core/base/HttpFetch.h"
-#include "core/base/ModelTables.h"
+#include "base/AppPaths.h"
+#include "base/AppSetting.h"
+#include "base/HttpFetch.h"
+#include "base/ModelTables.h"
 #include "platform/DocumentOpener.h"
-#include "core/base/TextHelpers.h"
+#include "base/TextHelpers.h"
 
 #include <array>
 

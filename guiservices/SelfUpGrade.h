@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base/Timeouts.h"
+#include "base/Timeouts.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,8 +2,8 @@
 
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/YDialogWindow.h"
-#include "core/base/AppPaths.h"
-#include "core/base/Timeouts.h"
+#include "base/AppPaths.h"
+#include "base/Timeouts.h"
 #include "resources/BuiltinImages.h"
 
 namespace T913

@@ -2,7 +2,7 @@
 
 #include "guiservices/BalancedText.h"
 #include "guiservices/LocalizeManager.h"
-#include "core/base/LazySingleton.h"
+#include "base/LazySingleton.h"
 
 #include <cmath>
 

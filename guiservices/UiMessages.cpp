@@ -1,6 +1,6 @@
 #include "guiservices/UiMessages.h"
 
-#include "core/base/ModelFamily.h"
+#include "base/ModelFamily.h"
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/MessageTexts.h"
 #include "guiservices/YDialog.h"

@@ -1,7 +1,7 @@
 #include "guiservices/YCursors.h"
 
 #include "resources/BuiltinImages.h"
-#include "core/base/LazySingleton.h"
+#include "base/LazySingleton.h"
 
 namespace T913
 {

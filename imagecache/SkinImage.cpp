@@ -1,9 +1,9 @@
 #include "imagecache/SkinImage.h"
 
-#include "core/base/AppPaths.h"
-#include "core/base/ArchiveImage.h"
-#include "core/base/ModelTables.h"
-#include "core/base/ProblemLog.h"
+#include "base/AppPaths.h"
+#include "base/ArchiveImage.h"
+#include "base/ModelTables.h"
+#include "base/ProblemLog.h"
 #include "imagecache/FlyWeight.h"
 
 namespace T913

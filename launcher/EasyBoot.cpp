@@ -1,11 +1,11 @@
 #include "launcher/EasyBoot.h"
 
-#include "core/base/AppPaths.h"
-#include "core/base/YXMLDocument.h"
+#include "base/AppPaths.h"
+#include "base/YXMLDocument.h"
 #include "launcher/SupportedUsbDevices.h"
 #include "platform/DocumentOpener.h"
 #include "platform/RegularFiles.h"
-#include "core/base/TextHelpers.h"
+#include "base/TextHelpers.h"
 
 namespace T913
 {

@@ -1,6 +1,6 @@
 #include "library/AreaNames.h"
 
-#include "core/base/AppPaths.h"
+#include "base/AppPaths.h"
 #include "libraryfolders/DirectoryManager.h"
 #include "libraryfolders/LibraryFileOps.h"
 #include "libraryfolders/PatchManager.h"

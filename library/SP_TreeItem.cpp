@@ -1,6 +1,6 @@
 #include "library/SP_TreeItem.h"
 
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 #include "core/PatchSet.h"
 #include "guiservices/LocalizeManager.h"
 #include "library/SectionPatchTree.h"

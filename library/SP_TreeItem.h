@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/controller/AllMenu.h"
+#include "controller/AllMenu.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

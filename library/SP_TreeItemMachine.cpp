@@ -1,8 +1,8 @@
 #include "library/SP_TreeItemMachine.h"
 
-#include "core/base/AppPaths.h"
-#include "core/base/ModelTables.h"
-#include "core/controller/CurrentData.h"
+#include "base/AppPaths.h"
+#include "base/ModelTables.h"
+#include "controller/CurrentData.h"
 #include "core/PatchSet.h"
 #include "guiservices/LocalizeManager.h"
 

@@ -1,6 +1,6 @@
 #include "library/SP_TreeItemPC.h"
 
-#include "core/base/AppPaths.h"
+#include "base/AppPaths.h"
 #include "guiservices/LocalizeManager.h"
 
 namespace T913

@@ -1,7 +1,7 @@
 #include "library/SectionPatchTree.h"
 
-#include "core/base/AppSetting.h"
-#include "core/controller/InstController.h"
+#include "base/AppSetting.h"
+#include "controller/InstController.h"
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/YCursors.h"
 #include "guiservices/YDialog.h"

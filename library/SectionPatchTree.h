@@ -1,15 +1,15 @@
 #pragma once
 
 #include "core/PatchSet.h"
-#include "core/base/WholeFileCopy.h"
-#include "core/controller/AllMenu.h"
+#include "base/WholeFileCopy.h"
+#include "controller/AllMenu.h"
 #include "guiservices/FileDragAndDropListener.h"
 #include "library/SP_TreeItem.h"
 #include "library/SP_TreeItemKey.h"
 #include "library/SectionPatchTree_MachineManager.h"
 #include "library/WebDirectoryManager.h"
 #include "views/widgets/ModalEditLabel.h"
-#include "core/controller/ControllerCalls.h"
+#include "controller/ControllerCalls.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

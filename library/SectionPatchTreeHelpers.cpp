@@ -1,8 +1,8 @@
 #include "library/SectionPatchTree.h"
 
-#include "core/controller/ControllerCalls.h"
-#include "core/base/ModelTables.h"
-#include "core/controller/InstController.h"
+#include "controller/ControllerCalls.h"
+#include "base/ModelTables.h"
+#include "controller/InstController.h"
 #include "core/PatchSet.h"
 #include "guiservices/LocalizeManager.h"
 #include "library/SP_TreeItemDirectory.h"

@@ -1,8 +1,8 @@
 #include "library/SectionPatchTree.h"
 
-#include "core/controller/ControllerCalls.h"
-#include "core/base/Timeouts.h"
-#include "core/controller/InstController.h"
+#include "controller/ControllerCalls.h"
+#include "base/Timeouts.h"
+#include "controller/InstController.h"
 #include "core/PatchSet.h"
 #include "library/AreaNames.h"
 #include "library/PatchCopy.h"

@@ -1,9 +1,9 @@
 #include "library/SectionPatchTree.h"
 
-#include "core/controller/ControllerCalls.h"
-#include "core/base/Timeouts.h"
-#include "core/controller/InstController.h"
-#include "core/controller/ModeWordRule.h"
+#include "controller/ControllerCalls.h"
+#include "base/Timeouts.h"
+#include "controller/InstController.h"
+#include "controller/ModeWordRule.h"
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
 #include "guiservices/LocalizeManager.h"

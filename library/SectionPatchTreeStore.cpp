@@ -1,9 +1,9 @@
 #include "library/SectionPatchTree.h"
 
-#include "core/controller/ControllerCalls.h"
-#include "core/base/ModelTables.h"
-#include "core/base/ControllerCommands.h"
-#include "core/controller/InstController.h"
+#include "controller/ControllerCalls.h"
+#include "base/ModelTables.h"
+#include "base/ControllerCommands.h"
+#include "controller/InstController.h"
 #include "core/PatchSet.h"
 #include "editor/SP_StoreAs.h"
 #include "guiservices/LocalizeManager.h"

@@ -1,8 +1,8 @@
 #include "library/SectionPatchTree_MachineManager.h"
 
-#include "core/controller/ControllerCalls.h"
-#include "core/controller/CurrentDataManager.h"
-#include "core/controller/InstController.h"
+#include "controller/ControllerCalls.h"
+#include "controller/CurrentDataManager.h"
+#include "controller/InstController.h"
 #include "core/MidiMain.h"
 #include "core/PatchSet.h"
 #include "library/PatchCopy.h"

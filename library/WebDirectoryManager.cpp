@@ -1,14 +1,14 @@
 #include "library/WebDirectoryManager.h"
 
-#include "core/base/AppPaths.h"
-#include "core/base/HttpFetch.h"
-#include "core/base/ModelTables.h"
-#include "core/base/Timeouts.h"
-#include "core/base/WholeFileWriter.h"
-#include "core/base/YXMLDocument.h"
+#include "base/AppPaths.h"
+#include "base/HttpFetch.h"
+#include "base/ModelTables.h"
+#include "base/Timeouts.h"
+#include "base/WholeFileWriter.h"
+#include "base/YXMLDocument.h"
 #include "libraryfolders/DirectoryManager.h"
 #include "libraryfolders/LibraryFileOps.h"
-#include "core/base/TextHelpers.h"
+#include "base/TextHelpers.h"
 
 namespace T913
 {

@@ -1,6 +1,6 @@
 #include "libraryfolders/DirectoryManager.h"
 
-#include "core/base/AppPaths.h"
+#include "base/AppPaths.h"
 #include "libraryfolders/LibraryFileOps.h"
 #include "libraryfolders/OrderFile.h"
 

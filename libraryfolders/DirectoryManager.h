@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base/WholeFileCopy.h"
+#include "base/WholeFileCopy.h"
 #include "libraryfolders/PatchManager.h"
 
 #include <juce_core/juce_core.h>

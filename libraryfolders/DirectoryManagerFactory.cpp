@@ -1,6 +1,6 @@
 #include "libraryfolders/DirectoryManagerFactory.h"
 
-#include "core/base/AppPaths.h"
+#include "base/AppPaths.h"
 
 namespace T913
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/base/WholeFileCopy.h"
-#include "core/base/WholeFileWriter.h"
+#include "base/WholeFileCopy.h"
+#include "base/WholeFileWriter.h"
 #include "platform/FileSystem.h"
 
 #include <juce_core/juce_core.h>

@@ -1,8 +1,8 @@
 #include "libraryfolders/OnlineCatalogue.h"
 
-#include "core/base/HttpFetch.h"
-#include "core/base/ModelTables.h"
-#include "core/base/YXMLDocument.h"
+#include "base/HttpFetch.h"
+#include "base/ModelTables.h"
+#include "base/YXMLDocument.h"
 #include "libraryfolders/LibraryFileOps.h"
 
 namespace T913

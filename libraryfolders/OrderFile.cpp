@@ -1,7 +1,7 @@
 #include "libraryfolders/OrderFile.h"
 
-#include "core/base/YXMLDocument.h"
-#include "core/base/WholeFileWriter.h"
+#include "base/YXMLDocument.h"
+#include "base/WholeFileWriter.h"
 
 namespace T913::orderfile
 {

@@ -1,7 +1,7 @@
 #include "libraryfolders/PatchManager.h"
 
-#include "core/base/AppPaths.h"
-#include "core/base/ModelTables.h"
+#include "base/AppPaths.h"
+#include "base/ModelTables.h"
 #include "libraryfolders/LibraryFileOps.h"
 #include "libraryfolders/OrderFile.h"
 

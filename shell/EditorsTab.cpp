@@ -1,8 +1,8 @@
 #include "shell/EditorsTab.h"
 
-#include "core/controller/InstController.h"
-#include "core/base/ControllerCommands.h"
-#include "core/base/ModelTables.h"
+#include "controller/InstController.h"
+#include "base/ControllerCommands.h"
+#include "base/ModelTables.h"
 #include "editor/SectionEditorAndTotal.h"
 
 namespace T913

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/controller/CurrentNotificationList.h"
-#include "core/controller/AllMenu.h"
+#include "controller/CurrentNotificationList.h"
+#include "controller/AllMenu.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,9 +1,9 @@
 #include "shell/GuiMain.h"
 
 #include "shell/AppGlobals.h"
-#include "core/controller/InstController.h"
-#include "core/controller/ModeWordRule.h"
-#include "core/base/ControllerCommands.h"
+#include "controller/InstController.h"
+#include "controller/ModeWordRule.h"
+#include "base/ControllerCommands.h"
 #include "editor/EditorContainerFactory.h"
 #include "library/SectionPatchTree.h"
 #include "libraryfolders/GroupFileWriter.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/controller/ControllerServices.h"
+#include "controller/ControllerServices.h"
 #include "editor/SectionEditorAndTotal.h"
 #include "shell/AppCommandTable.h"
 #include "shell/EditorsTab.h"
 #include "shell/FileDropRouter.h"
 #include "views/SectionPatchView.h"
-#include "core/controller/AllMenu.h"
+#include "controller/AllMenu.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
 #include "HelloWorldWindow.h"
 
 #include "AppGlobals.h"
-#include "core/base/AppSetting.h"
-#include "core/base/ControllerCommands.h"
+#include "base/AppSetting.h"
+#include "base/ControllerCommands.h"
 
 namespace T913
 {

@@ -1,9 +1,9 @@
 #include "shell/LookAndStartupWiring.h"
 
-#include "core/base/AppSetting.h"
-#include "core/base/ControllerCommands.h"
-#include "core/controller/ControllerServices.h"
-#include "core/controller/InstController.h"
+#include "base/AppSetting.h"
+#include "base/ControllerCommands.h"
+#include "controller/ControllerServices.h"
+#include "controller/InstController.h"
 #include "shell/AppCommandTable.h"
 #include "shell/AppGlobals.h"
 #include "shell/MainWindowServices.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/controller/MainWindowController.h"
+#include "controller/MainWindowController.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

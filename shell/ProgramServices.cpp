@@ -8,9 +8,9 @@
 #include "shell/ProgramMidiPorts.h"
 #include "shell/TextAndDialogWiring.h"
 #include "shell/LookAndStartupWiring.h"
-#include "core/controller/InstController.h"
-#include "core/base/AppSetting.h"
-#include "core/base/Timeouts.h"
+#include "controller/InstController.h"
+#include "base/AppSetting.h"
+#include "base/Timeouts.h"
 #include "core/ViewStrategyFactory.h"
 #include "views/PatchViewStrategies.h"
 

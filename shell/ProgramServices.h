@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/MainWindowServices.h"
-#include "core/controller/ControllerServices.h"
+#include "controller/ControllerServices.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "shell/TextAndDialogWiring.h"
 
-#include "core/controller/ControllerServices.h"
+#include "controller/ControllerServices.h"
 #include "shell/MainWindowServices.h"
 #include "guiservices/FileDialogs.h"
 #include "guiservices/LocalizeManager.h"

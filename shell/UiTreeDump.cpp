@@ -1,8 +1,8 @@
 #include "shell/UiTreeDump.h"
 
 #include "shell/EditorsTab.h"
-#include "core/base/WholeFileWriter.h"
-#include "core/controller/ChangeRecord.h"
+#include "base/WholeFileWriter.h"
+#include "controller/ChangeRecord.h"
 #include "editor/CtrlBase.h"
 #include "editor/FloorThread.h"
 #include "editor/FxChainT913.h"

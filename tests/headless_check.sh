@@ -8,7 +8,7 @@ set -u
 root="$1"; shift
 
 gui_module='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](juce_gui_basics|juce_gui_extra|juce_audio_utils|juce_audio_processors|juce_opengl|juce_video|juce_product_unlocking)/'
-upper_header='^[[:space:]]*#[[:space:]]*include[[:space:]]*"(shell/|guiservices/|core/controller/|editor/|views/|library/|launcher/|resources/|tools/)'
+upper_header='^[[:space:]]*#[[:space:]]*include[[:space:]]*"(shell/|guiservices/|controller/|editor/|views/|library/|launcher/|resources/|tools/)'
 
 failed=0
 for folder in "$@"; do

@@ -1,9 +1,9 @@
 #include "typelib/NetListItem.h"
 
-#include "core/base/AppPaths.h"
-#include "core/base/ArchiveReader.h"
-#include "core/base/ProblemLog.h"
-#include "core/base/TextHelpers.h"
+#include "base/AppPaths.h"
+#include "base/ArchiveReader.h"
+#include "base/ProblemLog.h"
+#include "base/TextHelpers.h"
 #include "typelib/TypeImageNodes.h"
 
 #include <limits>

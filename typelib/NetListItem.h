@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base/YXMLDocument.h"
+#include "base/YXMLDocument.h"
 #include "typelib/TypePanelBase.h"
 
 #include <juce_core/juce_core.h>

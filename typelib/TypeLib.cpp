@@ -1,6 +1,6 @@
 #include "typelib/TypeLib.h"
 
-#include "core/base/TextHelpers.h"
+#include "base/TextHelpers.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "views/LaderchartComponentModels.h"
 
 #include "core/ModuleNameLoader.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 
 namespace T913
 {

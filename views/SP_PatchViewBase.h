@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/controller/AllMenu.h"
+#include "controller/AllMenu.h"
 #include "core/PatchInfoFromTree.h"
 #include "views/PatchViewListeners.h"
-#include "core/controller/ControllerCalls.h"
+#include "controller/ControllerCalls.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

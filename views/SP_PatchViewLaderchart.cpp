@@ -4,12 +4,12 @@
 
 #include "views/SP_PatchViewLaderchart.h"
 
-#include "core/controller/ControllerCalls.h"
-#include "core/base/ModelTables.h"
-#include "core/base/ControllerCommands.h"
-#include "core/base/ModelFamily.h"
-#include "core/controller/InstContMessages.h"
-#include "core/controller/InstController.h"
+#include "controller/ControllerCalls.h"
+#include "base/ModelTables.h"
+#include "base/ControllerCommands.h"
+#include "base/ModelFamily.h"
+#include "controller/InstContMessages.h"
+#include "controller/InstController.h"
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
 #include "guiservices/LocalizeManager.h"

@@ -5,8 +5,8 @@
 
 #include "views/SP_PatchViewLaderchart.h"
 
-#include "core/base/ControllerCommands.h"
-#include "core/base/ModelTables.h"
+#include "base/ControllerCommands.h"
+#include "base/ModelTables.h"
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
 

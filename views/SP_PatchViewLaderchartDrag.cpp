@@ -4,7 +4,7 @@
 
 #include "views/SP_PatchViewLaderchart.h"
 
-#include "core/base/TextHelpers.h"
+#include "base/TextHelpers.h"
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
 #include "guiservices/YCursors.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/controller/AllMenu.h"
+#include "controller/AllMenu.h"
 #include "guiservices/FileDragAndDropListener.h"
 #include "views/SP_PatchViewBase.h"
 #include "views/WorkAreaMemento.h"

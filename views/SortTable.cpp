@@ -1,6 +1,6 @@
 #include "views/SortTable.h"
 
-#include "core/base/TextHelpers.h"
+#include "base/TextHelpers.h"
 #include "core/PatchData.h"
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/ToolTipEx.h"

@@ -1,10 +1,10 @@
 // The backup of a whole R9 memory (297 patches) from an emulated pedal that answers at once,
 // with the program's own waits: goal under 2 s, that is under 5 ms of the editor's own per patch
 // besides the fixed pause before the end. Runs the controller headless on a scratch home.
-#include "core/controller/BackupProgressInfo.h"
-#include "core/controller/InstController.h"
-#include "core/base/ControllerCommands.h"
-#include "core/base/ModelTables.h"
+#include "controller/BackupProgressInfo.h"
+#include "controller/InstController.h"
+#include "base/ControllerCommands.h"
+#include "base/ModelTables.h"
 #include "core/PatchSet.h"
 #include "emulator/EmulatedPedals.h"
 #include "platform/MidiEmulatedPorts.h"

@@ -14,8 +14,8 @@
 // A benchmark works on a copy of hard links (linkTree), so that nothing it does changes the
 // built library.
 #include "core/PatchSet.h"
-#include "core/base/AppPaths.h"
-#include "core/base/ModelTables.h"
+#include "base/AppPaths.h"
+#include "base/ModelTables.h"
 #include "emulator/EmulatedPedals.h"
 #include "platform/PlatformEnv.h"
 

@@ -1,6 +1,6 @@
 // What an emulated pedal costs the program's start before its window: making the pedal, whose
 // memory is built from the install folder's catalogue and layouts (the build tree's).
-#include "core/base/AppPaths.h"
+#include "base/AppPaths.h"
 #include "emulator/EmulatedPedals.h"
 #include "platform/PlatformEnv.h"
 

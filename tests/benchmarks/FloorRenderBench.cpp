@@ -4,7 +4,7 @@
 //   KnobDragToPixels: one knob's mouseDrag until the flipped front buffer (goal: median < 8 ms).
 // Timed by the thread's hook after each blit. Counters: median_ms, max_ms of the single renders
 // and cold_ms, the first render of the chain with the image cache empty.
-#include "core/base/AppPaths.h"
+#include "base/AppPaths.h"
 #include "platform/PlatformEnv.h"
 #include "imagecache/FlyWeight.h"
 #include "tests/editor/FloorChains.h"

@@ -20,9 +20,9 @@
 // Goal: GroupLoad within 5 x PlainRead.
 
 #include "core/PatchSet.h"
-#include "core/base/ModelTables.h"
-#include "core/base/RecordXmlReader.h"
-#include "core/base/XmlTextGuard.h"
+#include "base/ModelTables.h"
+#include "base/RecordXmlReader.h"
+#include "base/XmlTextGuard.h"
 
 #include <juce_core/juce_core.h>
 

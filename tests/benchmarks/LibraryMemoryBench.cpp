@@ -10,8 +10,8 @@
 // Goals: 1,000 full groups within 400 MB of resident set; 20,000 one-patch groups under 500 MB.
 
 #include "core/PatchSet.h"
-#include "core/base/AppPaths.h"
-#include "core/base/ModelTables.h"
+#include "base/AppPaths.h"
+#include "base/ModelTables.h"
 #include "emulator/EmulatedPedal.h"
 #include "emulator/EmulatedPedals.h"
 #include "platform/PlatformEnv.h"

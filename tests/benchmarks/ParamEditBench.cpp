@@ -1,9 +1,9 @@
 // A parameter edit from controller's `kSendParam` to its bytes arriving at the emulated pedal's input
 // (the pedal's frame log records them on the sending thread). Goal: under 1 ms median. Runs the
 // controller headless on a scratch home.
-#include "core/controller/ChangeRecord.h"
-#include "core/controller/InstController.h"
-#include "core/base/ControllerCommands.h"
+#include "controller/ChangeRecord.h"
+#include "controller/InstController.h"
+#include "base/ControllerCommands.h"
 #include "emulator/EmulatedPedals.h"
 #include "platform/MidiEmulatedPorts.h"
 

@@ -6,10 +6,10 @@
 // step, and may give another group model, patch count and pedal (or none); the rig times a full
 // paint with JUCE's software renderer into an image, a scroll step then that paint, and (with a
 // display) a scroll step repainted through a window's peer.
-#include "core/base/AppPaths.h"
-#include "core/base/ControllerCommands.h"
-#include "core/base/ModelTables.h"
-#include "core/controller/InstController.h"
+#include "base/AppPaths.h"
+#include "base/ControllerCommands.h"
+#include "base/ModelTables.h"
+#include "controller/InstController.h"
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
 #include "emulator/EmulatedPedals.h"

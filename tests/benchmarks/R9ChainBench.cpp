@@ -5,9 +5,9 @@
 //   R9ChainKnobDrag: one knob's mouseDrag until the flipped front buffer (goal: median < 8 ms).
 // Counters: median_ms, max_ms, and rebuild_ms, the chain's rebuild from the edit buffer.
 #include "core/EditBuf.h"
-#include "core/base/AppPaths.h"
-#include "core/base/ControllerCommands.h"
-#include "core/controller/InstController.h"
+#include "base/AppPaths.h"
+#include "base/ControllerCommands.h"
+#include "controller/InstController.h"
 #include "editor/FloorThreadR9.h"
 #include "editor/FxChainR9.h"
 #include "emulator/EmulatedPedals.h"

@@ -1,7 +1,7 @@
 // The device scan of four emulated pedals that answer at once, against the scan's own waits
 // (a 20 ms poll, 5,000 ms per silent output). Runs the controller headless on a scratch home.
-#include "core/controller/InstController.h"
-#include "core/base/AppPaths.h"
+#include "controller/InstController.h"
+#include "base/AppPaths.h"
 #include "emulator/EmulatedPedals.h"
 #include "platform/MidiEmulatedPorts.h"
 

@@ -5,7 +5,7 @@
 //   R4EditBufToFullFrame: a received edit buffer handed to the editor on another thread (as the
 //     MIDI input thread does) until its first full frame is flipped and painted.
 // Counters: median_ms and max_ms.
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 #include "editor/EditorContainerFactory.h"
 #include "editor/SectionEditorR4.h"
 

@@ -6,8 +6,8 @@
 // Run: bench_SkinDecodeBench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 // Goal: Ours within 1.2 x Juces.
 
-#include "core/base/ArchiveImage.h"
-#include "core/base/ImageDecoder.h"
+#include "base/ArchiveImage.h"
+#include "base/ImageDecoder.h"
 
 #include <juce_graphics/juce_graphics.h>
 

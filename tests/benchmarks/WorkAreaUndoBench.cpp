@@ -9,7 +9,7 @@
 
 #include "BenchMain.h"
 
-#include "core/controller/InstController.h"
+#include "controller/InstController.h"
 
 namespace
 {

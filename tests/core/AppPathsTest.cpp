@@ -1,4 +1,4 @@
-#include "core/base/AppPaths.h"
+#include "base/AppPaths.h"
 #include "platform/InstallLocation.h"
 #include "platform/PlatformEnv.h"
 #include "support/TestHelpers.h"

@@ -1,4 +1,4 @@
-#include "core/base/AppSetting.h"
+#include "base/AppSetting.h"
 #include "support/CapturingLogger.h"
 #include "support/TestHelpers.h"
 

@@ -1,6 +1,6 @@
-#include "core/base/ArchiveReader.h"
+#include "base/ArchiveReader.h"
 
-#include "core/base/ArchiveWriter.h"
+#include "base/ArchiveWriter.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>

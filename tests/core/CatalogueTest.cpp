@@ -1,8 +1,8 @@
 #include "core/ModuleNameLoader.h"
 
 #include "core/CatalogueAccessors.h"
-#include "core/base/AppPaths.h"
-#include "core/base/ArchiveWriter.h"
+#include "base/AppPaths.h"
+#include "base/ArchiveWriter.h"
 #include "platform/PlatformEnv.h"
 #include "support/TestHelpers.h"
 

@@ -1,9 +1,9 @@
 #include "core/PatchConverter.h"
 #include "core/PatchSet.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 #include "typelib/TypeLib.h"
 #include "PatchTestInstall.h"
-#include "core/base/YXMLDocument.h"
+#include "base/YXMLDocument.h"
 #include "core/InitialPatch.h"
 
 #include <juce_core/juce_core.h>

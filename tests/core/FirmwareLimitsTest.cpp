@@ -1,6 +1,6 @@
 #include "core/FirmwareLimits.h"
 #include "core/PatchSet.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 #include "PatchTestInstall.h"
 
 #include <juce_core/juce_core.h>

@@ -1,5 +1,5 @@
 // The program's one web read, against the loopback server.
-#include "core/base/HttpFetch.h"
+#include "base/HttpFetch.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>

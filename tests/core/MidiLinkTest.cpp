@@ -2,8 +2,8 @@
 
 #include "core/EditBuf.h"
 #include "core/SysExMessages.h"
-#include "core/base/ModelTables.h"
-#include "core/base/Timeouts.h"
+#include "base/ModelTables.h"
+#include "base/Timeouts.h"
 #include "platform/MidiEmulatedPorts.h"
 #include "support/TestHelpers.h"
 

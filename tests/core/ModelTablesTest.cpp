@@ -1,4 +1,4 @@
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 #include "core/PatchBitLayout.h"
 #include "core/PatchState.h"
 #include "emulator/EmulatedPedals.h"

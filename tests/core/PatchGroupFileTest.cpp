@@ -2,7 +2,7 @@
 #include "core/PatchBitLayout.h"
 #include "core/PatchConverter.h"
 #include "core/PatchState.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 #include "PatchTestInstall.h"
 #include "core/InitialPatch.h"
 

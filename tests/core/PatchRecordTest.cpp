@@ -3,7 +3,7 @@
 #include "core/PatchData.h"
 #include "core/PatchSet.h"
 #include "core/PatchState.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 #include "support/TestHelpers.h"
 
 #include <juce_core/juce_core.h>

@@ -3,8 +3,8 @@
 // files take (the rest it leaves to JUCE's parser).
 #include "core/PatchSet.h"
 #include "core/PatchState.h"
-#include "core/base/ModelTables.h"
-#include "core/base/RecordXmlReader.h"
+#include "base/ModelTables.h"
+#include "base/RecordXmlReader.h"
 #include "tests/fuzz/PatchRecordsSupport.h"
 
 #include <juce_core/juce_core.h>

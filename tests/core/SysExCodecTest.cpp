@@ -3,7 +3,7 @@
 #include "core/EditBuf.h"
 #include "core/GlobalSetting.h"
 #include "core/PatchBitLayout.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>

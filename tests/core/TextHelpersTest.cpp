@@ -1,5 +1,5 @@
-#include "core/base/TextHelpers.h"
-#include "core/base/AppPaths.h"
+#include "base/TextHelpers.h"
+#include "base/AppPaths.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>

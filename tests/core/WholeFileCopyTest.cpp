@@ -1,7 +1,7 @@
 // The one copy and move of files and folders: whole or not at all, on a full disk (a real small
 // volume where the test may mount one, the copy's fault seam everywhere), never through a link
 // or into a FIFO or a device, never replacing what it must not.
-#include "core/base/WholeFileCopy.h"
+#include "base/WholeFileCopy.h"
 #include "support/SmallVolume.h"
 #include "support/TestHelpers.h"
 

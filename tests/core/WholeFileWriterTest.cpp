@@ -1,5 +1,5 @@
-#include "core/base/WholeFileWriter.h"
-#include "core/base/ModelTables.h"
+#include "base/WholeFileWriter.h"
+#include "base/ModelTables.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>

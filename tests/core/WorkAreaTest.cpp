@@ -1,7 +1,7 @@
 #include "core/PatchInfoFromTree.h"
 
 #include "core/PatchSet.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>

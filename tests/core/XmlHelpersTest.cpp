@@ -1,4 +1,4 @@
-#include "core/base/YXMLDocument.h"
+#include "base/YXMLDocument.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>

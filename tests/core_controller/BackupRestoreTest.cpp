@@ -1,7 +1,7 @@
 #include "CommandsFixture.h"
 
-#include "core/controller/BackupProgress.h"
-#include "core/controller/BackupProgressInfo.h"
+#include "controller/BackupProgress.h"
+#include "controller/BackupProgressInfo.h"
 #include "core/PatchSet.h"
 
 #include <algorithm>

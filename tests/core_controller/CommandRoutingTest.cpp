@@ -1,6 +1,6 @@
 #include "CommandsFixture.h"
 
-#include "core/controller/CommandRoutes.h"
+#include "controller/CommandRoutes.h"
 
 #include <limits>
 #include <set>

@@ -2,9 +2,9 @@
 
 #include "ControllerFixture.h"
 
-#include "core/controller/ChangeRecord.h"
-#include "core/base/ControllerCommands.h"
-#include "core/base/ModelTables.h"
+#include "controller/ChangeRecord.h"
+#include "base/ControllerCommands.h"
+#include "base/ModelTables.h"
 #include "core/FirmwareLimits.h"
 #include "core/SysExMessages.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/controller/InstController.h"
-#include "core/base/AppPaths.h"
-#include "core/base/Timeouts.h"
+#include "controller/InstController.h"
+#include "base/AppPaths.h"
+#include "base/Timeouts.h"
 #include "emulator/EmulatedPedals.h"
 #include "platform/MidiEmulatedPorts.h"
 #include "platform/PlatformEnv.h"

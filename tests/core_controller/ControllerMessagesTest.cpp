@@ -1,8 +1,8 @@
 #include "ControllerFixture.h"
 
-#include "core/controller/ControllerRules.h"
-#include "core/base/ControllerCommands.h"
-#include "core/base/ModelTables.h"
+#include "controller/ControllerRules.h"
+#include "base/ControllerCommands.h"
+#include "base/ModelTables.h"
 
 #include <algorithm>
 #include <thread>

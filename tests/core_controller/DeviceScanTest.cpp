@@ -1,7 +1,7 @@
 #include "ControllerFixture.h"
 
-#include "core/base/ControllerCommands.h"
-#include "core/base/ModelTables.h"
+#include "base/ControllerCommands.h"
+#include "base/ModelTables.h"
 #include "emulator/EmulatorProbe.h"
 
 using namespace tpcontroller;

@@ -1,6 +1,6 @@
 #include "ControllerFixture.h"
 
-#include "core/base/ControllerCommands.h"
+#include "base/ControllerCommands.h"
 #include "core/SysExMessages.h"
 
 using namespace tpcontroller;

@@ -1,6 +1,6 @@
-#include "core/controller/ModeWordRule.h"
-#include "core/controller/MainWindowController.h"
-#include "core/base/ControllerCommands.h"
+#include "controller/ModeWordRule.h"
+#include "controller/MainWindowController.h"
+#include "base/ControllerCommands.h"
 #include "core/EditBuf.h"
 
 #include <gtest/gtest.h>

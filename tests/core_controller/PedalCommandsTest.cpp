@@ -1,6 +1,6 @@
 #include "CommandsFixture.h"
 
-#include "core/controller/BackupProgressInfo.h"
+#include "controller/BackupProgressInfo.h"
 #include "core/PatchSet.h"
 #include "emulator/EmulatedPedals.h"
 

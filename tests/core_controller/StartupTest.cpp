@@ -1,9 +1,9 @@
 #include "ControllerFixture.h"
 
-#include "core/controller/StartupSteps.h"
-#include "core/base/ControllerCommands.h"
-#include "core/base/ModelTables.h"
-#include "core/base/WholeFileWriter.h"
+#include "controller/StartupSteps.h"
+#include "base/ControllerCommands.h"
+#include "base/ModelTables.h"
+#include "base/WholeFileWriter.h"
 #include "platform/FileSystem.h"
 
 #include <sys/stat.h>

@@ -7,7 +7,7 @@
 
 #include "core/EditBuf.h"
 #include "core/MidiRecvEv.h"
-#include "core/base/ArchiveReader.h"
+#include "base/ArchiveReader.h"
 #include "editor/FloorThreadR6.h"
 #include "editor/FloorThreadR6v2.h"
 #include "editor/FloorThreadRedrawListener.h"

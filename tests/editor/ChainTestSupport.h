@@ -3,8 +3,8 @@
 // What the chain and floor tests share: the parameter-change frames a pedal received, the R9
 // patch they start from and the fixture that points the install folder at the build tree's.
 #include "core/EditBuf.h"
-#include "core/base/AppPaths.h"
-#include "core/base/YXMLDocument.h"
+#include "base/AppPaths.h"
+#include "base/YXMLDocument.h"
 #include "editor/TypeLibUI.h"
 #include "editor/TypeUI.h"
 #include "typelib/TypeLib.h"

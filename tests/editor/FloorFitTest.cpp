@@ -2,8 +2,8 @@
 // it out: placed by its first input jack on the jack row, the whole panel lies inside the floor's
 // height, every jack sits on the cable row, the title and the controls lie on the panel, no two
 // controls overlap, and none of them lies under the highlight bar drawn over chosen units.
-#include "core/base/AppPaths.h"
-#include "core/base/YXMLDocument.h"
+#include "base/AppPaths.h"
+#include "base/YXMLDocument.h"
 #include "editor/FloorThread.h"
 #include "editor/SectionEditor.h"
 #include "editor/TypeLibUI.h"

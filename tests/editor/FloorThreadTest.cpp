@@ -3,7 +3,7 @@
 #include "ControlEvents.h"
 #include "FloorFixture.h"
 
-#include "core/base/Timeouts.h"
+#include "base/Timeouts.h"
 #include "editor/FloorThreadR4.h"
 #include "editor/FloorThreadR6.h"
 #include "editor/FloorThreadR6v2.h"

@@ -1,7 +1,7 @@
 #include "typelib/TypeLib.h"
 
-#include "core/base/AppPaths.h"
-#include "core/base/ArchiveWriter.h"
+#include "base/AppPaths.h"
+#include "base/ArchiveWriter.h"
 #include "platform/PlatformEnv.h"
 #include "imagecache/FlyWeight.h"
 #include "support/CapturingLogger.h"

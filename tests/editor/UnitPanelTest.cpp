@@ -2,8 +2,8 @@
 // the type library, hit-tested, painted; and every layout of the build tree's install folder.
 #include "ControlEvents.h"
 
-#include "core/base/AppPaths.h"
-#include "core/base/YXMLDocument.h"
+#include "base/AppPaths.h"
+#include "base/YXMLDocument.h"
 #include "editor/TimeInputBtn.h"
 #include "editor/TypeLibUI.h"
 #include "editor/TypeUI.h"

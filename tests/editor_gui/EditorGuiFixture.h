@@ -4,7 +4,7 @@
 // frame they wait for and the mouse events they hand the editors.
 #include "support/Screenshots.h"
 
-#include "core/controller/CurrentData.h"
+#include "controller/CurrentData.h"
 #include "editor/EditorContainerFactory.h"
 #include "editor/FloorThread.h"
 #include "editor/SectionEditorAndTotal.h"

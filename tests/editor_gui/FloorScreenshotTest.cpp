@@ -7,7 +7,7 @@
 #include "editor/FxChain.h"
 #include "editor/TypeUI.h"
 #include "typelib/TypeLib.h"
-#include "core/base/AppPaths.h"
+#include "base/AppPaths.h"
 #include "platform/PlatformEnv.h"
 #include "support/TestHelpers.h"
 #include "editor/ChainTestSupport.h"

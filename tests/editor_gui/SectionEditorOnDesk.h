@@ -5,7 +5,7 @@
 
 #include "core/EditBuf.h"
 #include "core/MidiRecvEv.h"
-#include "core/controller/CurrentData.h"
+#include "controller/CurrentData.h"
 #include "editor/ControlEvents.h"
 #include "editor/SectionEditor.h"
 

@@ -4,7 +4,7 @@
 #include "support/Screenshots.h"
 
 #include "core/MidiRecvEv.h"
-#include "core/controller/CurrentData.h"
+#include "controller/CurrentData.h"
 #include "editor/CtrlBase.h"
 #include "editor/EditorContainerFactory.h"
 #include "editor/FloorThread.h"

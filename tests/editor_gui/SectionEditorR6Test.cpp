@@ -9,7 +9,7 @@
 
 #include "core/EditBuf.h"
 #include "core/MidiRecvEv.h"
-#include "core/controller/CurrentData.h"
+#include "controller/CurrentData.h"
 #include "editor/CtrlBase.h"
 #include "editor/EditorContainerFactory.h"
 #include "editor/FloorThread.h"

@@ -14,7 +14,7 @@
 #include "core/ModuleNameLoader.h"
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
-#include "core/controller/CurrentData.h"
+#include "controller/CurrentData.h"
 #include "editor/ControlEvents.h"
 #include "editor/CtrlBase.h"
 #include "editor/EditorContainerFactory.h"

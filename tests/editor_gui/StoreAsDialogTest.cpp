@@ -3,8 +3,8 @@
 // and their pictures in both languages.
 #include "editor/SP_StoreAs.h"
 #include "editor/SP_StoreAsFromOutOfWindow.h"
-#include "core/base/AppPaths.h"
-#include "core/base/ModelTables.h"
+#include "base/AppPaths.h"
+#include "base/ModelTables.h"
 #include "core/FirmwareLimits.h"
 #include "core/PatchSet.h"
 #include "guiservices/LocalizeManager.h"

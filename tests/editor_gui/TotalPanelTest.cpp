@@ -3,7 +3,7 @@
 // PC patch group through the store dialog.
 #include "TotalPanelFixture.h"
 
-#include "core/base/AppPaths.h"
+#include "base/AppPaths.h"
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
 #include "support/Screenshots.h"

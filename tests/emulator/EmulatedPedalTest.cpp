@@ -5,7 +5,7 @@
 #include "core/GlobalSetting.h"
 #include "core/PatchBitLayout.h"
 #include "core/SysExMessages.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 #include "platform/PlatformEnv.h"
 #include "support/TestHelpers.h"
 #include "PedalRig.h"

@@ -4,7 +4,7 @@
 #include "emulator/EmulatedPedals.h"
 #include "core/MidiMain.h"
 #include "core/PatchBitLayout.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // One contract over every model family: its descriptor and its models' rows of the model table
 // checked against the factories, the build's install folder, the patch file and wire formats and
 // the family's emulated pedal. A new family passes these before anything else of it is tried.
-#include "core/base/ModelFamily.h"
-#include "core/base/AppPaths.h"
+#include "base/ModelFamily.h"
+#include "base/AppPaths.h"
 #include "core/CatalogueAccessors.h"
 #include "core/FirmwareLimits.h"
 #include "core/ModuleNameLoader.h"

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the packed-archive reader as an archive and asks it for members at
 // several depths. Besides the sanitizers' checks it traps when a read reports success with no bytes
 // or with more bytes than the archive holds, or reports failure but leaves bytes behind.
-#include "core/base/ArchiveReader.h"
+#include "base/ArchiveReader.h"
 
 #include <juce_core/juce_core.h>
 

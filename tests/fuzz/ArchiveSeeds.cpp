@@ -1,6 +1,6 @@
 // Writes a few well-formed archives, made by our own writer, into the folder given as the one
 // argument: the fuzzer's starting corpus.
-#include "core/base/ArchiveWriter.h"
+#include "base/ArchiveWriter.h"
 
 #include "tests/fuzz/SeedMaker.h"
 

@@ -5,7 +5,7 @@
 // catalogue.
 #include "core/CatalogueAccessors.h"
 #include "core/ModuleNameLoader.h"
-#include "core/base/YXMLDocument.h"
+#include "base/YXMLDocument.h"
 
 #include <juce_core/juce_core.h>
 

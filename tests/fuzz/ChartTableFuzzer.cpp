@@ -10,9 +10,9 @@
 #include "core/ChartValues.h"
 #include "core/EditBuf.h"
 #include "core/ModuleNameLoader.h"
-#include "core/base/AppPaths.h"
-#include "core/base/ModelTables.h"
-#include "core/base/YXMLDocument.h"
+#include "base/AppPaths.h"
+#include "base/ModelTables.h"
+#include "base/YXMLDocument.h"
 
 #include <juce_core/juce_core.h>
 

@@ -6,8 +6,8 @@
 #include "core/CatalogueAccessors.h"
 #include "core/PatchConverter.h"
 #include "core/PatchData.h"
-#include "core/base/AppPaths.h"
-#include "core/base/ModelTables.h"
+#include "base/AppPaths.h"
+#include "base/ModelTables.h"
 
 #include <juce_core/juce_core.h>
 

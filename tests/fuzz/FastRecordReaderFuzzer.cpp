@@ -7,7 +7,7 @@
 
 #include "core/PatchSet.h"
 #include "core/PatchState.h"
-#include "core/base/RecordXmlReader.h"
+#include "base/RecordXmlReader.h"
 
 #include <cstddef>
 #include <cstdint>

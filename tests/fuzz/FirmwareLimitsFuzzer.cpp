@@ -5,8 +5,8 @@
 #include "FuzzSupport.h"
 
 #include "core/FirmwareLimits.h"
-#include "core/base/AppPaths.h"
-#include "core/base/ModelTables.h"
+#include "base/AppPaths.h"
+#include "base/ModelTables.h"
 
 #include <juce_core/juce_core.h>
 

@@ -3,7 +3,7 @@
 // Shared by the fuzzers: the trap on a broken expectation, a scratch copy of a test install for
 // readers that look into the install folder, and the input cut into MIDI messages.
 #include "platform/PlatformEnv.h"
-#include "core/base/TextHelpers.h"
+#include "base/TextHelpers.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>

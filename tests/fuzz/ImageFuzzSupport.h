@@ -4,7 +4,7 @@
 // checks how the decoder used it.
 #include "FuzzSupport.h"
 
-#include "core/base/ImageDecoder.h"
+#include "base/ImageDecoder.h"
 
 #include <vector>
 

@@ -10,7 +10,7 @@
 #include "core/GlobalSetting.h"
 #include "core/MidiMain.h"
 #include "core/SysExMessages.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>

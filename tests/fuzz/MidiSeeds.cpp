@@ -4,7 +4,7 @@
 #include "core/EditBuf.h"
 #include "core/GlobalSetting.h"
 #include "core/SysExMessages.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 
 #include "tests/fuzz/SeedMaker.h"
 

@@ -5,7 +5,7 @@
 // accepted host holds a character that could change what the request addresses.
 #include "FuzzSupport.h"
 
-#include "core/base/HttpFetch.h"
+#include "base/HttpFetch.h"
 #include "libraryfolders/LibraryFileOps.h"
 #include "libraryfolders/OnlineCatalogue.h"
 

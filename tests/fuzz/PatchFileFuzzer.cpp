@@ -8,7 +8,7 @@
 
 #include "core/PatchSet.h"
 #include "core/PatchState.h"
-#include "core/base/YXMLDocument.h"
+#include "base/YXMLDocument.h"
 
 #include <juce_core/juce_core.h>
 

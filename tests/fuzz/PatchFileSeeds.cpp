@@ -3,7 +3,7 @@
 // hold a few edited patches; their unused slots stay initial.
 #include "core/PatchSet.h"
 #include "core/PatchState.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 
 #include "tests/fuzz/SeedMaker.h"
 

@@ -8,9 +8,9 @@
 #include "core/PatchBitLayout.h"
 #include "core/PatchSet.h"
 #include "core/PatchState.h"
-#include "core/base/ModelTables.h"
-#include "core/base/RecordXmlReader.h"
-#include "core/base/TextHelpers.h"
+#include "base/ModelTables.h"
+#include "base/RecordXmlReader.h"
+#include "base/TextHelpers.h"
 
 #include <juce_core/juce_core.h>
 

@@ -3,7 +3,7 @@
 // element that is not below the one it was asked about.
 #include "FuzzSupport.h"
 
-#include "core/base/YXMLDocument.h"
+#include "base/YXMLDocument.h"
 
 #include <juce_core/juce_core.h>
 

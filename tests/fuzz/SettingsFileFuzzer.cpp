@@ -3,7 +3,7 @@
 // read back, or reads back different (its check list, and a host of printable characters).
 #include "FuzzSupport.h"
 
-#include "core/base/AppSetting.h"
+#include "base/AppSetting.h"
 
 #include <juce_core/juce_core.h>
 

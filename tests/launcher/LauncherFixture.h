@@ -3,7 +3,7 @@
 #include "FakeUsbTree.h"
 #include "support/TestHelpers.h"
 
-#include "core/base/AppPaths.h"
+#include "base/AppPaths.h"
 #include "platform/PlatformEnv.h"
 
 #include <gtest/gtest.h>

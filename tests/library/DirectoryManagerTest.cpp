@@ -1,6 +1,6 @@
 #include "LibraryFolderFixture.h"
 
-#include "core/base/AppPaths.h"
+#include "base/AppPaths.h"
 #include "libraryfolders/DirectoryManagerFactory.h"
 #include "libraryfolders/LibraryFileOps.h"
 #include "libraryfolders/OrderFile.h"

@@ -3,7 +3,7 @@
 #include "LibraryFolderFixture.h"
 #include "library/helpers/KillLoopGroups.h"
 
-#include "core/base/WholeFileWriter.h"
+#include "base/WholeFileWriter.h"
 
 #include <chrono>
 #include <random>

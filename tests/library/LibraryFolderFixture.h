@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/PatchSet.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 #include "libraryfolders/DirectoryManager.h"
 #include "libraryfolders/OrderFile.h"
 #include "support/TestHelpers.h"

@@ -2,7 +2,7 @@
 // the local names of downloaded files.
 #include "libraryfolders/LibraryFileOps.h"
 #include "libraryfolders/OnlineCatalogue.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // A download manager against the loopback server, with short waits and a fresh Online folder.
 #include "library/WebDirectoryManager.h"
 #include "core/PatchSet.h"
-#include "core/base/AppPaths.h"
-#include "core/base/ModelTables.h"
-#include "core/base/Timeouts.h"
+#include "base/AppPaths.h"
+#include "base/ModelTables.h"
+#include "base/Timeouts.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestHelpers.h"
 

@@ -1,6 +1,6 @@
 #include "MainComponentFixture.h"
 
-#include "core/base/AppPaths.h"
+#include "base/AppPaths.h"
 #include "guiservices/YDialog.h"
 #include "library/SectionPatchTree.h"
 #include "shell/AppCommandTable.h"

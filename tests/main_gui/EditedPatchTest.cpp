@@ -4,7 +4,7 @@
 
 #include "LaderViewFixture.h"
 
-#include "core/controller/ChangeRecord.h"
+#include "controller/ChangeRecord.h"
 #include "core/FirmwareLimits.h"
 #include "editor/SectionEditorAndTotal.h"
 #include "editor/SectionTitleBar.h"

@@ -2,8 +2,8 @@
 
 #include "PatchViewAreaFixture.h"
 
-#include "core/base/AppPaths.h"
-#include "core/base/ModelTables.h"
+#include "base/AppPaths.h"
+#include "base/ModelTables.h"
 #include "core/ChartValues.h"
 #include "core/SysExMessages.h"
 #include "views/SP_PatchViewLaderchart.h"

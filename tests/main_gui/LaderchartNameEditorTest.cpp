@@ -1,6 +1,6 @@
 // A ladder tile's name editor on the desktop, where it has the keyboard focus: how long each
 // family's names may grow, the characters it takes, and which endings tell the view.
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 #include "support/Screenshots.h"
 #include "views/LaderChartListeners.h"
 #include "views/LaderchartComponentModels.h"

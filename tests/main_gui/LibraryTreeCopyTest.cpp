@@ -3,7 +3,7 @@
 // each; the names and patch copies the tree's parts share.
 #include "LibraryTreeFixture.h"
 
-#include "core/base/ControllerCommands.h"
+#include "base/ControllerCommands.h"
 #include "guiservices/LocalizeManager.h"
 #include "library/AreaNames.h"
 #include "library/PatchCopy.h"

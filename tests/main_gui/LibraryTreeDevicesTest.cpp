@@ -4,7 +4,7 @@
 
 #include "../core_controller/CommandsFixture.h"
 
-#include "core/base/ControllerCommands.h"
+#include "base/ControllerCommands.h"
 #include "core/MidiMain.h"
 #include "core/SysExMessages.h"
 #include "editor/SP_StoreAs.h"

@@ -3,8 +3,8 @@
 #include "PatchViewAreaFixture.h"
 #include "library/LibraryFolderFixture.h"
 
-#include "core/base/AppPaths.h"
-#include "core/base/ModelTables.h"
+#include "base/AppPaths.h"
+#include "base/ModelTables.h"
 #include "guiservices/YDialog.h"
 #include "guiservices/YDialogWindow.h"
 #include "library/SP_TreeItem.h"

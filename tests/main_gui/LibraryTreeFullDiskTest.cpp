@@ -6,7 +6,7 @@
 // the box's picture is taken in both languages.
 #include "LibraryTreeDropFixture.h"
 
-#include "core/base/WholeFileCopy.h"
+#include "base/WholeFileCopy.h"
 #include "support/Screenshots.h"
 #include "support/SmallVolume.h"
 #include "support/TestHelpers.h"

@@ -3,7 +3,7 @@
 // downloaded on its first click behind the progress window, and what the views are given.
 #include "LibraryTreeFixture.h"
 
-#include "core/controller/InstController.h"
+#include "controller/InstController.h"
 #include "guiservices/ProgressWindow.h"
 #include "library/OnlineFixture.h"
 #include "library/OnlineSetDownload.h"

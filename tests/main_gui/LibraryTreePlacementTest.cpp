@@ -1,7 +1,7 @@
 // The three placement rules of the library tree (an item dropped, an item pasted, patches
 // dropped) as one table over a small tree of every kind: two pedals with their areas, the PC root
 // with folders and groups of two models, an online set.
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 #include "library/SP_TreeItemDirectory.h"
 #include "library/SectionPatchTree.h"
 

@@ -3,7 +3,7 @@
 // outside paint; a group that cannot be written is reported, never taken as written.
 #include "LibraryTreeFixture.h"
 
-#include "core/controller/InstController.h"
+#include "controller/InstController.h"
 
 namespace tptree
 {

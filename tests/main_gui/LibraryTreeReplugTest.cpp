@@ -7,7 +7,7 @@
 
 #include "editor_gui/EditorGuiFixture.h"
 
-#include "core/base/ControllerCommands.h"
+#include "base/ControllerCommands.h"
 #include "library/SP_TreeItemMachine.h"
 #include "platform/DeviceNotice.h"
 

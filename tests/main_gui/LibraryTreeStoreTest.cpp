@@ -3,7 +3,7 @@
 // between models, and the picture of the dialog in both languages.
 #include "LibraryTreeDropFixture.h"
 
-#include "core/base/ControllerCommands.h"
+#include "base/ControllerCommands.h"
 #include "editor/SectionEditorAndTotal.h"
 #include "editor/SectionTitleBar.h"
 #include "views/SP_PatchViewList.h"

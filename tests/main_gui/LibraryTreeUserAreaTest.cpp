@@ -4,7 +4,7 @@
 #include "LibraryTreeDropFixture.h"
 
 #include "../core_controller/CommandsFixture.h"
-#include "core/base/ControllerCommands.h"
+#include "base/ControllerCommands.h"
 #include "core/SysExMessages.h"
 #include "guiservices/UiMessages.h"
 #include "library/PatchCopy.h"

@@ -4,7 +4,7 @@
 // view, and a drag out of the window that becomes a drag of files.
 #include "ListViewFixture.h"
 
-#include "core/base/AppPaths.h"
+#include "base/AppPaths.h"
 
 namespace tpviews
 {

@@ -2,7 +2,7 @@
 
 #include "PatchViewAreaFixture.h"
 
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 #include "views/SP_PatchViewList.h"
 
 #include <memory>

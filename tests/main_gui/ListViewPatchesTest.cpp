@@ -3,7 +3,7 @@
 // importing, files dropped from the desktop, and the menu states per source.
 #include "ListViewFixture.h"
 
-#include "core/base/AppPaths.h"
+#include "base/AppPaths.h"
 #include "editor/SP_StoreAs.h"
 #include "guiservices/FileDialogs.h"
 #include "guiservices/YDialogWindow.h"

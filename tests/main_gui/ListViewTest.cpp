@@ -2,7 +2,7 @@
 // selection by mouse and keys, renaming, and what the pedal's side asks of it.
 #include "ListViewFixture.h"
 
-#include "core/base/AppPaths.h"
+#include "base/AppPaths.h"
 #include "guiservices/ToolTipEx.h"
 
 namespace tpviews

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "core/base/AppPaths.h"
+#include "base/AppPaths.h"
 
 namespace tpmain
 {

@@ -6,7 +6,7 @@
 #include "core/PatchInfoFromTree.h"
 #include "core/PatchSet.h"
 #include "emulator/EmulatedPedals.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 #include "editor/SP_StoreAs.h"
 #include "guiservices/YDialog.h"
 #include "guiservices/YDialogWindow.h"

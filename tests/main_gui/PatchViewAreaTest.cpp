@@ -1,8 +1,8 @@
 // The patch-view area inside the real main component, with test views, on emulated pedals.
 #include "PatchViewAreaFixture.h"
 
-#include "core/base/AppPaths.h"
-#include "core/base/ModelTables.h"
+#include "base/AppPaths.h"
+#include "base/ModelTables.h"
 #include "core/SysExMessages.h"
 #include "core/ViewStrategyFactory.h"
 #include "guiservices/ToolTipEx.h"

@@ -4,10 +4,10 @@
 
 #include "library/SectionPatchTree.h"
 
-#include "core/base/AppPaths.h"
-#include "core/base/ModelTables.h"
-#include "core/base/Timeouts.h"
-#include "core/base/YXMLDocument.h"
+#include "base/AppPaths.h"
+#include "base/ModelTables.h"
+#include "base/Timeouts.h"
+#include "base/YXMLDocument.h"
 #include "core/SysExMessages.h"
 #include "editor/SP_StoreAs.h"
 #include "emulator/EmulatorFault.h"

@@ -3,8 +3,8 @@
 // renaming, copying, drags, and the pictures of an R9 and an R4 group (build/screenshots).
 #include "PatchViewAreaFixture.h"
 
-#include "core/base/AppPaths.h"
-#include "core/base/ModelTables.h"
+#include "base/AppPaths.h"
+#include "base/ModelTables.h"
 #include "core/CatalogueAccessors.h"
 #include "core/ModuleNameLoader.h"
 #include "views/RenameLabel.h"

@@ -9,10 +9,10 @@
 #include "core/ModuleNameLoader.h"
 #include "core/PatchConverter.h"
 #include "core/PatchSet.h"
-#include "core/base/AppPaths.h"
-#include "core/base/ControllerCommands.h"
+#include "base/AppPaths.h"
+#include "base/ControllerCommands.h"
 #include "core/SysExMessages.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // pedals, driven through its window with real X input (see Scenario.h).
 #include "Scenario.h"
 
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "imagecache/FlyWeight.h"
 
-#include "core/base/AppPaths.h"
-#include "core/base/ArchiveImage.h"
-#include "core/base/ArchiveWriter.h"
+#include "base/AppPaths.h"
+#include "base/ArchiveImage.h"
+#include "base/ArchiveWriter.h"
 #include "platform/PlatformEnv.h"
 #include "imagecache/SkinImage.h"
 #include "support/CapturingLogger.h"

@@ -1,6 +1,6 @@
 // The message files the program ships: both languages hold the same keys, a text wherever one
 // is shown, fonts that are installed here, and every key the program looks up.
-#include "core/base/YXMLDocument.h"
+#include "base/YXMLDocument.h"
 #include "support/ScopedLanguage.h"
 #include "support/TestHelpers.h"
 

@@ -1,6 +1,6 @@
 // Key look-up, fonts and the choice of the message file, on small message files of the test's own.
 #include "guiservices/LocalizeManager.h"
-#include "core/base/YXMLDocument.h"
+#include "base/YXMLDocument.h"
 #include "platform/UserLocale.h"
 #include "support/ScopedLanguage.h"
 #include "support/TestHelpers.h"

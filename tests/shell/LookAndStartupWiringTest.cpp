@@ -1,5 +1,5 @@
 #include "shell/LookAndStartupWiring.h"
-#include "core/controller/ControllerServices.h"
+#include "controller/ControllerServices.h"
 #include "shell/MainWindowServices.h"
 #include "guiservices/T913LookAndFeel.h"
 #include "guiservices/ToolTipEx.h"

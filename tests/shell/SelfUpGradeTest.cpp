@@ -1,6 +1,6 @@
 #include "guiservices/SelfUpGrade.h"
 #include "guiservices/SelfUpGradeDialog.h"
-#include "core/base/AppSetting.h"
+#include "base/AppSetting.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>

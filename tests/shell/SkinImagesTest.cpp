@@ -2,8 +2,8 @@
 // layout of every model through the type library, every image through the skin loader.
 #include "imagecache/SkinImage.h"
 
-#include "core/base/AppPaths.h"
-#include "core/base/YXMLDocument.h"
+#include "base/AppPaths.h"
+#include "base/YXMLDocument.h"
 #include "typelib/TypeLib.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformEnv.h"

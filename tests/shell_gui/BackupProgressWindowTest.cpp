@@ -1,8 +1,8 @@
 // A backup of an emulated pedal behind the program's own progress window.
 #include "core_controller/CommandsFixture.h"
 
-#include "core/controller/BackupProgress.h"
-#include "core/controller/BackupProgressInfo.h"
+#include "controller/BackupProgress.h"
+#include "controller/BackupProgressInfo.h"
 #include "core/PatchSet.h"
 #include "core/SysExMessages.h"
 #include "guiservices/LocalizeManager.h"

@@ -2,8 +2,8 @@
 // button, Escape the cancel (or only) button, the store dialogs' arrows step the slot; keys and
 // clicks go through the windows' peers as the window system delivers them. Also each dialog's
 // picture in English and Japanese with its keys tried.
-#include "core/base/AppPaths.h"
-#include "core/base/ModelTables.h"
+#include "base/AppPaths.h"
+#include "base/ModelTables.h"
 #include "core/PatchSet.h"
 #include "editor/SP_StoreAs.h"
 #include "editor/SP_StoreAsFromOutOfWindow.h"

@@ -1,6 +1,6 @@
 // Message boxes, dialog windows, the tempo dialog and the file choosers, on a real X server.
 // Boxes are answered from the box-opened hook and choosers by a scripted chooser, never by hand.
-#include "core/controller/ControllerServices.h"
+#include "controller/ControllerServices.h"
 #include "resources/BuiltinImages.h"
 #include "shell/MainWindowServices.h"
 #include "guiservices/ApplicationModal.h"

@@ -1,7 +1,7 @@
 #include "shell/HelloWorldWindow.h"
 #include "shell/AppGlobals.h"
-#include "core/base/AppSetting.h"
-#include "core/base/ControllerCommands.h"
+#include "base/AppSetting.h"
+#include "base/ControllerCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestHelpers.h"
-#include "core/base/AppPaths.h"
+#include "base/AppPaths.h"
 #include "guiservices/LocalizeManager.h"
 #include "guiservices/MessageTexts.h"
 

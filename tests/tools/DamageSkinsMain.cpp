@@ -2,8 +2,8 @@
 // skin archive whose name starts with one of the prefixes, the way a bad disk or download does
 // (one byte flipped in each IDAT chunk). The real-program tests run the editor on an install
 // folder damaged so. Prints how many members it damaged; exits 1 when it damaged none.
-#include "core/base/ArchiveReader.h"
-#include "core/base/WholeFileWriter.h"
+#include "base/ArchiveReader.h"
+#include "base/WholeFileWriter.h"
 #include "support/DamagedImages.h"
 
 #include <cstdio>

@@ -6,8 +6,8 @@
 #include "core/ChartValues.h"
 #include "core/ModuleNameLoader.h"
 #include "core/PatchData.h"
-#include "core/base/AppPaths.h"
-#include "core/base/ModelTables.h"
+#include "base/AppPaths.h"
+#include "base/ModelTables.h"
 #include "platform/PlatformEnv.h"
 #include "support/TestHelpers.h"
 

@@ -2,7 +2,7 @@
 // the per-family tables that the tiles share for the run.
 #include "ChartFixtures.h"
 
-#include "core/base/TextHelpers.h"
+#include "base/TextHelpers.h"
 #include "views/LaderchartComponentModels.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tools/install_data/EfxLayoutBuilder.h"
 
-#include "core/base/YXMLDocument.h"
+#include "base/YXMLDocument.h"
 
 #include <algorithm>
 #include <functional>

@@ -12,9 +12,9 @@
 #include "tools/install_data/EfxLayoutBuilder.h"
 #include "tools/install_data/InstallDescription.h"
 
-#include "core/base/ArchiveWriter.h"
-#include "core/base/YXMLDocument.h"
-#include "core/base/WholeFileWriter.h"
+#include "base/ArchiveWriter.h"
+#include "base/YXMLDocument.h"
+#include "base/WholeFileWriter.h"
 
 #include <juce_core/juce_core.h>
 

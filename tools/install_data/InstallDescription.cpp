@@ -1,7 +1,7 @@
 #include "tools/install_data/InstallDescription.h"
 
-#include "core/base/TextHelpers.h"
-#include "core/base/YXMLDocument.h"
+#include "base/TextHelpers.h"
+#include "base/YXMLDocument.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,11 +11,11 @@
 #include "tools/skins/SkinArchives.h"
 #include "tools/skins/SkinPlan.h"
 
-#include "core/base/YXMLDocument.h"
+#include "base/YXMLDocument.h"
 #include "typelib/TypeLib.h"
 #include "imagecache/FlyWeight.h"
 #include "imagecache/SkinImage.h"
-#include "core/base/WholeFileWriter.h"
+#include "base/WholeFileWriter.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,7 +1,7 @@
 #include "tools/skins/SkinArchives.h"
 
-#include "core/base/AppPaths.h"
-#include "core/base/ArchiveReader.h"
+#include "base/AppPaths.h"
+#include "base/ArchiveReader.h"
 #include "platform/PlatformEnv.h"
 
 #include <cstdlib>

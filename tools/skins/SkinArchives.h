@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base/ArchiveWriter.h"
+#include "base/ArchiveWriter.h"
 
 #include <juce_core/juce_core.h>
 

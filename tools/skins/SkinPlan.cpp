@@ -1,8 +1,8 @@
 #include "tools/skins/SkinPlan.h"
 
-#include "core/base/AppPaths.h"
-#include "core/base/ModelTables.h"
-#include "core/base/YXMLDocument.h"
+#include "base/AppPaths.h"
+#include "base/ModelTables.h"
+#include "base/YXMLDocument.h"
 #include "typelib/TypeLib.h"
 #include "platform/FileSystem.h"
 #include "imagecache/SkinImage.h"

@@ -3,7 +3,7 @@
 // The groups of the kill loop: the writer writes them over and over in two versions, the test
 // knows both versions' bytes. Shared by the writer program and the test, so that they agree.
 #include "core/PatchSet.h"
-#include "core/base/ModelTables.h"
+#include "base/ModelTables.h"
 
 #include <juce_core/juce_core.h>
 
