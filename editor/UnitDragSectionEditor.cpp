@@ -48,9 +48,7 @@ void UnitDragSectionEditor::timerCallback()
 
 juce::CriticalSection& UnitDragSectionEditor::selectionLockOr (juce::CriticalSection& none)
 {
-    juce::CriticalSection* selection = nullptr;
-    if (auto* c = getController())
-        selection = calls().getSecondLock();
+    auto* selection = calls().getSecondLock();   // none without a controller
     return selection != nullptr ? *selection : none;
 }
 
