@@ -297,75 +297,79 @@ void SP_PatchViewBase::selectPatch (PatchData* patch, int index, bool noDeviceSe
     undoPointBeforeSelect (index, previous);
     programRemembered = false;
 
-    juce::CriticalSection* selection = calls().getSecondLock();
-    juce::CriticalSection fallback;
-    const juce::ScopedLock holdSelection (selection != nullptr ? *selection : fallback);
-
-    auto* workArea = currentWorkArea();
-    int area = 0;
-    bool editorFollows = true;
-    int kind = PatchInfoFromTree::kNothingSelected;
-    if (workArea != nullptr)
+    // The selection lock covers the pick itself. The two histories rank before it (an undo's
+    // rebuild picks a patch inside the work-area history's lock), so they are asked after it.
     {
-        const juce::ScopedLock holdArea (workArea->getLock());
-        area = workArea->getArea();
-        editorFollows = workArea->getEditorFollows();
-        kind = workArea->getSourceKind();
-    }
+        juce::CriticalSection* selection = calls().getSecondLock();
+        juce::CriticalSection fallback;
+        const juce::ScopedLock holdSelection (selection != nullptr ? *selection : fallback);
 
-    CurrentData* current = calls().getCurrentData();
-    const int changeKind = calls().getChangeKind();
-
-    if (! noDeviceSelect)
-    {
-        if (kind == PatchInfoFromTree::kPedalArea)
-        {
-            // The pedal's own buffer goes back before it switches.
-            if (controller != nullptr)
-                resendEditBufForModeWord (*controller, current != nullptr ? current->getEditBuf() : nullptr);
-
-            if (devicePatchDiffers (current, index, area))
-                calls().selectPatch (index, area);
-            else if (changeKind == 1)
-            {
-                calls().selectPatch (index, area);
-                calls().setChangeKind (0);
-            }
-        }
-        else if (shareModel (patch->modelFlags, (juce::uint32) calls().getDeviceModelFlags()))
-        {
-            // A library patch plays in the pedal's edit buffer, the pedal parked on 127.
-            if (workArea != nullptr)
-                calls().sendProgram127();
-            calls().sendEditBuf (&patch->editBuf, skipModelCheck);
-        }
-    }
-
-    if (! editorFollows)
-    {
+        auto* workArea = currentWorkArea();
+        int area = 0;
+        bool editorFollows = true;
+        int kind = PatchInfoFromTree::kNothingSelected;
+        if (workArea != nullptr)
         {
             const juce::ScopedLock holdArea (workArea->getLock());
-            workArea->stateBytes[0] = true;
+            area = workArea->getArea();
+            editorFollows = workArea->getEditorFollows();
+            kind = workArea->getSourceKind();
         }
-        controller->postUpdate (UiMask::kEditor);
-        controller->postUpdate (UiMask::kTotalPanel);
-        controller->postUpdate (UiMask::kTitleBar);
-    }
-    else if (current != nullptr)
-    {
-        if (skipEditorReset.load())
-            skipEditorReset = false;
-        else
-            calls().setEditorResetFlag (1);
-        loadIntoEditBuffer (current, patch);
-        current->setEdited (false);
-        current->setChangedByDevice (false);
-    }
 
-    calls().setCurrentPatchNumber (index, noDeviceSelect ? 1 : 0);
+        CurrentData* current = calls().getCurrentData();
+        const int changeKind = calls().getChangeKind();
+
+        if (! noDeviceSelect)
+        {
+            if (kind == PatchInfoFromTree::kPedalArea)
+            {
+                // The pedal's own buffer goes back before it switches.
+                if (controller != nullptr)
+                    resendEditBufForModeWord (*controller, current != nullptr ? current->getEditBuf() : nullptr);
+
+                if (devicePatchDiffers (current, index, area))
+                    calls().selectPatch (index, area);
+                else if (changeKind == 1)
+                {
+                    calls().selectPatch (index, area);
+                    calls().setChangeKind (0);
+                }
+            }
+            else if (shareModel (patch->modelFlags, (juce::uint32) calls().getDeviceModelFlags()))
+            {
+                // A library patch plays in the pedal's edit buffer, the pedal parked on 127.
+                if (workArea != nullptr)
+                    calls().sendProgram127();
+                calls().sendEditBuf (&patch->editBuf, skipModelCheck);
+            }
+        }
+
+        if (! editorFollows)
+        {
+            {
+                const juce::ScopedLock holdArea (workArea->getLock());
+                workArea->stateBytes[0] = true;
+            }
+            controller->postUpdate (UiMask::kEditor);
+            controller->postUpdate (UiMask::kTotalPanel);
+            controller->postUpdate (UiMask::kTitleBar);
+        }
+        else if (current != nullptr)
+        {
+            if (skipEditorReset.load())
+                skipEditorReset = false;
+            else
+                calls().setEditorResetFlag (1);
+            loadIntoEditBuffer (current, patch);
+            current->setEdited (false);
+            current->setChangedByDevice (false);
+        }
+
+        calls().setCurrentPatchNumber (index, noDeviceSelect ? 1 : 0);
+        calls().setLastProgram (index);
+    }
     if (index != previous || calls().hasUndo() == 0)
         calls().resetHistory();
-    calls().setLastProgram (index);
     undoPointAfterSelect (index, previous);
 }
 
