@@ -125,6 +125,8 @@ InstController::~InstController()
     stopTimer();
     rescanTimer.stopTimer();     // a rescan between two scans ends here, unfinished
     rescan.reset();
+    // The library's readers use the effect catalogues deleted below: no read runs past here.
+    directories.stopReads();
 
     releaseAllDevicesAtExit();
 

@@ -14,6 +14,12 @@ DirectoryManagerFactory::DirectoryManagerFactory (int readerThreads)
 
 DirectoryManagerFactory::~DirectoryManagerFactory() = default;
 
+void DirectoryManagerFactory::stopReads()
+{
+    if (readers != nullptr)
+        readers->stop();
+}
+
 void DirectoryManagerFactory::scanRoots()
 {
     localRoot.setFolderPath (AppPaths::getPatchGroupFolder (false).getFullPathName());

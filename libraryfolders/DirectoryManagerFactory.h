@@ -25,6 +25,10 @@ public:
         folder gives an empty root. */
     void scanRoots();
 
+    /** Ends the readers' work: queued reads are dropped, running ones finish first. The program's
+        end calls it before it deletes what a read uses (the effect catalogues). Message thread. */
+    void stopReads();
+
     DirectoryManager* getLocalRoot() noexcept    { return &localRoot; }
     DirectoryManager* getOnlineRoot() noexcept   { return &onlineRoot; }
 

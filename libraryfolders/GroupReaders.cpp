@@ -108,13 +108,24 @@ GroupReaders::GroupReaders (int threads)
 
 GroupReaders::~GroupReaders()
 {
+    stop();
+}
+
+void GroupReaders::stop()
+{
+    stopped = true;
     pool.removeAllJobs (true, -1);
 }
 
 void GroupReaders::queue (const std::shared_ptr<FolderGroupRead>& read)
 {
-    pool.addJob ([weak = std::weak_ptr<FolderGroupRead> (read)]
+    if (stopped)
+        return;
+    // A job that a worker takes up after the stop began reads nothing.
+    pool.addJob ([this, weak = std::weak_ptr<FolderGroupRead> (read)]
     {
+        if (stopped)
+            return;
         if (auto claimed = weak.lock())
             claimed->runIfNotBegun();
     });

@@ -71,13 +71,20 @@ public:
     explicit GroupReaders (int threads);
     ~GroupReaders();
 
-    /** Queues the read; it holds only a weak claim, so a folder that goes first loses nothing. */
+    /** Queues the read; it holds only a weak claim, so a folder that goes first loses nothing.
+        After stop() nothing is queued: whoever looks at the folder reads it then. */
     void queue (const std::shared_ptr<FolderGroupRead>& read);
+
+    /** Drops the queued reads and waits for the running ones to end; no read runs afterwards.
+        For the program's end, before the catalogues that a read uses are deleted. */
+    void stop();
+    bool isStopped() const noexcept   { return stopped.load(); }
 
     /** The count the library uses: one per processor core. */
     static int defaultThreadCount();
 
 private:
+    std::atomic<bool> stopped { false };   // read by the workers' jobs: declared before the pool
     juce::ThreadPool pool;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GroupReaders)

@@ -158,6 +158,39 @@ TEST_F (GroupReadsTest, AFolderGoneBeforeItsReadLosesNothingAndWaitsForNothing)
     EXPECT_TRUE (rootFolder.getChildFile ("Slow").getChildFile ("slow.r9a").existsAsFile());
 }
 
+TEST_F (GroupReadsTest, StoppedReadersRunNoReadAndTheFoldersAreReadWhenAsked)
+{
+    // The program's end stops the readers before it deletes what a read uses: the read that runs
+    // ends first, the queued ones and any queued later never run on a worker.
+    writeGroup (makeFolder (rootFolder, "Slow"), "slow.r9a", kModelR9, "Slow Group");
+    writeGroup (makeFolder (rootFolder, "Later"), "later.r6a", kModelR6, "Later Group");
+    orderfile::write (rootFolder, { "Slow", "Later" }, {});
+    GroupReaders readers (1);
+    DirectoryManager library;
+    scan (library, rootFolder, &readers);
+    ASSERT_TRUE (ReadWatch::held.wait (10000));
+
+    std::thread stopper ([&readers] { readers.stop(); });
+    while (! readers.isStopped())
+        std::this_thread::yield();
+    ReadWatch::gate.signal();   // the held read ends only once the stop has begun
+    stopper.join();
+    EXPECT_EQ (ReadWatch::heldNow.load(), 0);
+    EXPECT_EQ (ReadWatch::reads.load(), 1) << "a queued read ran after the stop";
+
+    auto* later = library.findFolder (rootFolder.getChildFile ("Later").getFullPathName());
+    ASSERT_NE (later, nullptr);
+    EXPECT_FALSE (later->areGroupsRead());
+    EXPECT_EQ (groupFileNames (*later), "later.r6a");
+
+    // A rescan after the stop queues nothing: whoever asks reads the folder.
+    writeGroup (rootFolder.getChildFile ("Later"), "second.r6a", kModelR6, "Second");
+    library.rescan();
+    later = library.findFolder (rootFolder.getChildFile ("Later").getFullPathName());
+    ASSERT_NE (later, nullptr);
+    EXPECT_EQ (groupFileNames (*later), "later.r6a, second.r6a");
+}
+
 TEST (GroupReadersFactory, AFactoryWithoutReadersReadsAtOnce)
 {
     DirectoryManagerFactory none (0);
