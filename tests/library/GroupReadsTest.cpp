@@ -161,10 +161,10 @@ TEST_F (GroupReadsTest, AFolderGoneBeforeItsReadLosesNothingAndWaitsForNothing)
 TEST_F (GroupReadsTest, StoppedReadersRunNoReadAndTheFoldersAreReadWhenAsked)
 {
     // The program's end stops the readers before it deletes what a read uses: the read that runs
-    // ends first, the queued ones and any queued later never run on a worker.
-    writeGroup (makeFolder (rootFolder, "Slow"), "slow.r9a", kModelR9, "Slow Group");
-    writeGroup (makeFolder (rootFolder, "Later"), "later.r6a", kModelR6, "Later Group");
-    orderfile::write (rootFolder, { "Slow", "Later" }, {});
+    // ends first, the queued one and any queued later never run on a worker. Both files are held
+    // by the hook, so the one worker is held in whichever folder it takes first.
+    writeGroup (makeFolder (rootFolder, "One"), "slow-one.r9a", kModelR9, "One");
+    writeGroup (makeFolder (rootFolder, "Two"), "slow-two.r6a", kModelR6, "Two");
     GroupReaders readers (1);
     DirectoryManager library;
     scan (library, rootFolder, &readers);
@@ -176,19 +176,23 @@ TEST_F (GroupReadsTest, StoppedReadersRunNoReadAndTheFoldersAreReadWhenAsked)
     ReadWatch::gate.signal();   // the held read ends only once the stop has begun
     stopper.join();
     EXPECT_EQ (ReadWatch::heldNow.load(), 0);
-    EXPECT_EQ (ReadWatch::reads.load(), 1) << "a queued read ran after the stop";
+    EXPECT_EQ (ReadWatch::reads.load(), 1) << "the queued read ran after the stop";
 
-    auto* later = library.findFolder (rootFolder.getChildFile ("Later").getFullPathName());
-    ASSERT_NE (later, nullptr);
-    EXPECT_FALSE (later->areGroupsRead());
-    EXPECT_EQ (groupFileNames (*later), "later.r6a");
+    auto* one = library.findFolder (rootFolder.getChildFile ("One").getFullPathName());
+    auto* two = library.findFolder (rootFolder.getChildFile ("Two").getFullPathName());
+    ASSERT_NE (one, nullptr);
+    ASSERT_NE (two, nullptr);
+    EXPECT_NE (one->areGroupsRead(), two->areGroupsRead());
+    EXPECT_EQ (groupFileNames (*one), "slow-one.r9a");
+    EXPECT_EQ (groupFileNames (*two), "slow-two.r6a");
 
     // A rescan after the stop queues nothing: whoever asks reads the folder.
-    writeGroup (rootFolder.getChildFile ("Later"), "second.r6a", kModelR6, "Second");
+    writeGroup (rootFolder.getChildFile ("Two"), "second.r6a", kModelR6, "Second");
     library.rescan();
-    later = library.findFolder (rootFolder.getChildFile ("Later").getFullPathName());
-    ASSERT_NE (later, nullptr);
-    EXPECT_EQ (groupFileNames (*later), "later.r6a, second.r6a");
+    two = library.findFolder (rootFolder.getChildFile ("Two").getFullPathName());
+    ASSERT_NE (two, nullptr);
+    EXPECT_FALSE (two->areGroupsRead());
+    EXPECT_EQ (groupFileNames (*two), "second.r6a, slow-two.r6a");
 }
 
 TEST (GroupReadersFactory, AFactoryWithoutReadersReadsAtOnce)
