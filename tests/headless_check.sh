@@ -19,15 +19,16 @@ for folder in "$@"; do
         failed=1
         continue
     fi
-    while IFS= read -r file; do
-        hits=$(grep -nE "$gui_module" "$file"; grep -nP "$upper_header" "$file" | grep -vP "\"\Q$folder\E/[^/\"]+\"")
-        if [ -n "$hits" ]; then
-            while IFS= read -r hit; do
-                echo "FAIL: ${file#"$root"/}:$hit"
-            done <<< "$hits"
-            failed=1
-        fi
-    done <<< "$sources"
+    # One grep per pattern over the folder's sources: a process per file makes the check crawl
+    # on a busy machine.
+    mapfile -t files <<< "$sources"
+    hits=$(grep -nHE "$gui_module" "${files[@]}"; grep -nHP "$upper_header" "${files[@]}" | grep -vP "^[^:]*:[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*\"\Q$folder\E/[^/\"]+\"")
+    if [ -n "$hits" ]; then
+        while IFS= read -r hit; do
+            echo "FAIL: ${hit#"$root"/}"
+        done <<< "$hits"
+        failed=1
+    fi
 done
 
 if [ "$failed" -ne 0 ]; then

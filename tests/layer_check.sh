@@ -68,10 +68,11 @@ folder_of() { if [[ "$1" == */* ]]; then path="${1%/*}"; else path=.; fi; }
 
 # check <file relative to root> <target whose closure counts>
 check() {
-    local rel="$1" target="$2" hit line inc resolved incdir other filedir path
+    local rel="$1" target="$2" found hit line inc resolved incdir other filedir path
     [ -n "${visited[$target:$rel]:-}" ] && return
     visited[$target:$rel]=1
     folder_of "$rel"; filedir="$path"
+    includes_of "$root/$rel"; local lines="$found"
     while IFS= read -r hit; do
         [ -n "$hit" ] || continue
         line="${hit%%:*}"
@@ -101,7 +102,28 @@ check() {
             echo "FAIL: $rel:$line: $target includes $resolved of $other, which it does not link"
             failed=1
         fi
-    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$root/$rel")
+    done <<< "$lines"
+}
+
+# Every include line of the owned folders, read by one grep before the walk ("line:text" per
+# line, keyed by the file's path); a file outside them is read when the walk reaches it.
+include_pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*"'
+declare -A includes scanned
+while IFS= read -r -d '' file; do
+    scanned[$file]=1
+done < <(for dir in "${!owner[@]}"; do find "$root/$dir" -maxdepth 1 -type f \( -name '*.cpp' -o -name '*.h' \) -print0; done)
+while IFS= read -r hit; do
+    [[ "$hit" =~ ^(.*):([0-9]+:.*)$ ]] || continue
+    includes[${BASH_REMATCH[1]}]+="${BASH_REMATCH[2]}"$'\n'
+done < <(printf '%s\0' "${!scanned[@]}" | xargs -0 -r grep -nHE "$include_pattern")
+
+# includes_of <path>: sets $found to the file's include lines.
+includes_of() {
+    if [ -n "${scanned[$1]:-}" ]; then
+        found="${includes[$1]:-}"
+    else
+        found=$(grep -nE "$include_pattern" "$1")
+    fi
 }
 
 for dir in "${!owner[@]}"; do

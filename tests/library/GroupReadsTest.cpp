@@ -231,6 +231,9 @@ TEST_P (RescanReuse, ReadsOnlyWhatChanged)
         std::unique_ptr<GroupReaders> pool (readers > 0 ? new GroupReaders (readers) : nullptr);
         DirectoryManager library;
         scan (library, top, pool.get());
+        // Every read of the first scan ends before the count starts: on workers, a folder the
+        // test never asks for (Far) may still be read after the scan returns.
+        ASSERT_TRUE (library.takeSubtreeReadsUntil (juce::Time::getMillisecondCounter() + 10000));
         ASSERT_NE (library.findPatchSetInTree (group.getFullPathName()), nullptr);
 
         GetParam().change (group);
