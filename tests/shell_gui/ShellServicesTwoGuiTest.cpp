@@ -269,12 +269,10 @@ TEST (ProgressWindow, AFinishedListenerClosesItAtTheFirstTickAndIsTold)
     tptest::ScopedLanguage english ("C");
     Job job;
     job.finished = true;
-    const auto started = juce::Time::getMillisecondCounterHiRes();
     ProgressWindow::runModal (false, {}, job);
-    const auto took = juce::Time::getMillisecondCounterHiRes() - started;
     EXPECT_EQ (job.closedCalls, 1);
-    EXPECT_LT (took, 1000.0);
-    EXPECT_GE (job.finishedAsks, 1);
+    // Closed by the tick that first asked, however long a busy machine took to bring it.
+    EXPECT_EQ (job.finishedAsks, 1);
 }
 
 TEST (ProgressWindow, QuietReturnsAtOnceAndTellsNothing)
