@@ -23,6 +23,7 @@
 #include "editor/SP_StoreAsFromOutOfWindow.h"
 #include "guiservices/FileDialogs.h"
 #include "guiservices/LocalizeManager.h"
+#include "views/RenameStore.h"
 #include "guiservices/UiMessages.h"
 #include "guiservices/YDialog.h"
 #include "guiservices/YDialogWindow.h"
@@ -185,17 +186,7 @@ int SP_PatchViewBase::storeToSlot (int index, const juce::String& name, bool noE
                 calls().sendEditBuf (current->getEditBuf());
         }
 
-        const int module = patchNameModuleOfModel (target->getModelFlags());
-        const int length = nameLengthOfModel (shown.modelFlags);
-        const int sent = juce::jmin (name.length(), length);
-        for (int i = 0; i < length; ++i)
-        {
-            ChangeRecord record;
-            record.module = (juce::uint8) module;
-            record.parameter = (juce::uint8) i;
-            record.value = (juce::uint16) (i < sent ? (int) name[i] & 0xFFFF : 0x20);
-            calls().sendParam (record);
-        }
+        sendPatchName (calls(), name, target->getModelFlags(), (juce::uint32) shown.modelFlags);
 
         lastReplyStatus = kNoReply;
         replyEvent.reset();
@@ -231,6 +222,38 @@ int SP_PatchViewBase::storeToSlot (int index, const juce::String& name, bool noE
             controller->postUpdate (UiMask::kPatchView);
     }
     return 0;
+}
+
+void sendPatchName (ControllerCalls calls, const juce::String& name, juce::uint32 groupFlags, juce::uint32 shownFlags)
+{
+    const int module = patchNameModuleOfModel (groupFlags);
+    const int length = SP_PatchViewBase::nameLengthOfModel (shownFlags);
+    const int sent = juce::jmin (name.length(), length);
+    for (int i = 0; i < length; ++i)
+    {
+        ChangeRecord record;
+        record.module = (juce::uint8) module;
+        record.parameter = (juce::uint8) i;
+        record.value = (juce::uint16) (i < sent ? (int) name[i] & 0xFFFF : 0x20);
+        calls.sendParam (record);
+    }
+}
+
+bool storeRename (SP_PatchViewBase& view, ControllerCalls calls, int index, const juce::String& name, const EditBuf& before)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (view.storeToSlot (index, name, false, true) == 0)
+        return true;
+    const auto shown = view.readShownArea();
+    auto* slot = shown.set != nullptr ? shown.set->getPatch (index) : nullptr;
+    if (slot == nullptr)
+        return false;
+    copyEditBufLocked (before, slot->editBuf);
+    if (shown.set->filePath.isNotEmpty())
+        view.saveSetToFile (shown.set);
+    if (shown.kind == PatchInfoFromTree::kPedalArea)
+        sendPatchName (calls, before.name, shown.set->getModelFlags(), (juce::uint32) shown.modelFlags);
+    return false;
 }
 
 bool SP_PatchViewBase::saveSetToFile (PatchSet* set)
@@ -446,7 +469,7 @@ int SP_PatchViewBase::askDropTarget (int slot, int fileCount, const juce::String
         deviceName = current->getName();
 
     SP_StoreAsFromOutOfWindow dialog (deviceName, fileName, shown.set, slot, patchName, fileCount > 1 ? 0 : 1);
-    if (YDialogWindow::runModal (false, "Import?", &dialog) == -1)
+    if (YDialogWindow::runModal (false, LocalizeManager::getInstance()->getString ("Dialog/StoreAs/ImportTitle"), &dialog) == -1)
         return -1;
     applyAll = dialog.isApplyAll();
     return dialog.destinationIndex;

@@ -9,7 +9,10 @@
 #include "editor/SectionEditorAndTotal.h"
 #include "editor/SectionTitleBar.h"
 #include "editor/SectionTotal.h"
+#include "emulator/EmulatorFault.h"
 #include "guiservices/FileDialogs.h"
+#include "core/SysExMessages.h"
+#include "libraryfolders/GroupFileWriter.h"
 #include "views/SP_PatchViewList.h"
 
 namespace tpviews
@@ -386,5 +389,50 @@ INSTANTIATE_TEST_SUITE_P (Sent, TitleAfterPedal, ::testing::Values (
     PedalSentCase { "edit_buffer", PedalSentCase::editBuffer, "A2:OnPedal" },
     PedalSentCase { "store_report", PedalSentCase::storeReport, "A7:Lead 03" }),
     [] (const auto& info) { return std::string (info.param.name); });
+} // namespace
+} // namespace tpviews
+
+//==============================================================================
+namespace tpviews
+{
+namespace
+{
+// "Lead 03" picked in A2 and renamed in the list, and the pedal refuses the store: the box says
+// so, and the list, the group's file, the pedal's edit buffer and the title all keep "Lead 03".
+// (The emulated pedal's error answer does not keep it from storing: its memory is not looked at.)
+TEST_F (EditedPatch, ARenameThePedalRefusesLeavesTheOldNameEverywhere)
+{
+    startOnUserArea (false);
+    ScratchFolder scratch;
+    group->filePath = scratch.folder.getChildFile ("User Patch." + groupExtensionOfModel (group->getModelFlags())).getFullPathName();
+    ASSERT_TRUE (libraryfiles::writeGroupFile (*group, group->filePath).wasOk());
+    pick (2);
+    ASSERT_TRUE (bar().getDrawnPatchLabel().startsWith ("A2:Lead 03")) << bar().getDrawnPatchLabel().toStdString();
+    const auto gridBefore = group->getPatch (2)->editBuf.grid;
+
+    pedal (0).addFault (EmulatorFault::errorStatus (SysEx::kStoreOrSwap, 3));
+    BoxRecorder boxes;
+    auto& g = list().getGrid();
+    int row = 0, column = 0;
+    ASSERT_TRUE (g.getCellOrder().cellOfIndex (g, 2, row, column));
+    list().renameSelected();
+    auto* ed = g.getListCell (row, column)->getCurrentTextEditor();
+    ASSERT_NE (ed, nullptr);
+    ed->setText ("MyLead", false);
+    ed->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    settle();
+    pedal (0).clearFaults();
+
+    EXPECT_EQ (boxes.texts, juce::StringArray (LocalizeManager::getInstance()->getString ("Error/StorePatchFailed")));
+    EXPECT_EQ (g.getListCell (row, column)->getText(), "Lead 03") << "the list's cell";
+    EXPECT_EQ (group->getPatch (2)->editBuf.name, "Lead 03") << "the shown group";
+    EXPECT_TRUE (group->getPatch (2)->editBuf.grid == gridBefore) << "the shown group's slot";
+    PatchSet onDisk (group->getModelFlags());
+    ASSERT_TRUE (onDisk.loadFile (group->filePath));
+    EXPECT_EQ (onDisk.getPatch (2)->editBuf.name.trimEnd(), "Lead 03") << "the group's file";
+    EXPECT_EQ (pedal (0).getEditBuf().name.trimEnd(), "Lead 03") << "the pedal's edit buffer";
+    EXPECT_TRUE (bar().getDrawnPatchLabel().startsWith ("A2:Lead 03")) << "on the screen: " << bar().getDrawnPatchLabel().toStdString();
+    EXPECT_EQ (manager().getCurrent()->copyEditBuf().name.trimEnd(), "Lead 03");
+}
 } // namespace
 } // namespace tpviews
