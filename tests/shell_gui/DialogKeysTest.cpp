@@ -145,7 +145,7 @@ private:
             case Dialog::import:
             {
                 SP_StoreAsFromOutOfWindow d ("R6", "Warm*Lead.r6p", target.get(), 4, "Warm*Lead", 1);
-                const int result = YDialogWindow::runModal (false, "Import?", &d);
+                const int result = YDialogWindow::runModal (false, text ("Dialog/StoreAs/ImportTitle"), &d);
                 return juce::String (result == 0 && d.isConfirmed() ? "confirmed at " : "cancelled at ") + juce::String (d.destinationIndex);
             }
             case Dialog::tempo:
