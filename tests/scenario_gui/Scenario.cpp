@@ -1454,24 +1454,10 @@ juce::File Scenario::newGroupInLibrary()
     if (! moveHand ({ r.getX() + juce::jmin (r.getWidth() / 2, 90), r.getCentreY() }, "the PC Library")
         || ! pressHand ("the PC Library", 3) || ! releaseHand ("the PC Library", false, 3))
         return {};
-    std::vector<MapComponent> entries;
-    m = waitForMap (kScreenMs, "the PC Library's context menu", [&] (const ScreenMap& map)
-    {
-        // The entries of the menu's own window (the menu bar's entries are ItemComponents too).
-        entries.clear();
-        bool inMenu = false;
-        for (const auto& c : map.components)
-        {
-            if (c.depth == 0)
-                inMenu = c.className.endsWith ("MenuWindow");
-            else if (inMenu && c.className.contains ("ItemComponent"))
-                entries.push_back (c);
-        }
-        return entries.size() >= 2;
-    });
+    m = waitForMap (kScreenMs, "the PC Library's context menu", [] (const ScreenMap& map) { return map.menuEntries().size() >= 2; });
+    const auto entries = m.menuEntries();
     if (entries.size() < 2)
         return {};
-    std::sort (entries.begin(), entries.end(), [] (const MapComponent& a, const MapComponent& b) { return a.bounds.getY() < b.bounds.getY(); });
     // The entry lights up under the hand; Return takes it, as a menu does (a click that the
     // menu's own polling of the button misses would leave it open).
     if (! moveHand (entries[1].bounds.getCentre(), "the menu's New Patch Group", true) || ! x::key ("Return"))

@@ -20,23 +20,6 @@ constexpr int kScreenMs = 10000, kFrameMs = 10000;
 /** The program's JUCE file chooser may take a while to list a folder on a loaded machine. */
 constexpr int kChooserMs = 30000;
 
-/** The entries of the open popup menu's own window, top to bottom (the menu bar's titles are
-    item components too, in the main window). */
-std::vector<MapComponent> menuEntries (const ScreenMap& map)
-{
-    std::vector<MapComponent> entries;
-    bool inMenu = false;
-    for (const auto& c : map.components)
-    {
-        if (c.depth == 0)
-            inMenu = c.className.endsWith ("MenuWindow");
-        else if (inMenu && c.className.contains ("ItemComponent"))
-            entries.push_back (c);
-    }
-    std::sort (entries.begin(), entries.end(), [] (const MapComponent& a, const MapComponent& b) { return a.bounds.getY() < b.bounds.getY(); });
-    return entries;
-}
-
 /** The menu bar's title, in the main window. */
 const MapComponent* menuBarTitle (const ScreenMap& map, const juce::String& title)
 {
@@ -75,12 +58,12 @@ bool Scenario::chooseMenuEntry (const juce::String& text)
 {
     const auto m = waitForMap (kScreenMs, "the menu's entry \"" + text + "\"", [&] (const ScreenMap& map)
     {
-        for (const auto& e : menuEntries (map))
+        for (const auto& e : map.menuEntries())
             if (e.text == text)
                 return true;
         return false;
     });
-    for (const auto& e : menuEntries (m))
+    for (const auto& e : m.menuEntries())
         if (e.text == text)
         {
             // The hand on the entry until the menu lights it (on its own timer), then Return, as
@@ -90,14 +73,14 @@ bool Scenario::chooseMenuEntry (const juce::String& text)
                 return false;
             waitForMapNudging ("the menu's \"" + text + "\" lit", [&] (const ScreenMap& map)
             {
-                for (const auto& lit : menuEntries (map))
+                for (const auto& lit : map.menuEntries())
                     if (lit.text == text)
                         return lit.over;
                 return false;
             });
             if (::testing::Test::HasFailure() || ! x::key ("Return"))
                 return false;
-            waitForMap (kScreenMs, "the menu closed by its entry \"" + text + "\"", [] (const ScreenMap& map) { return menuEntries (map).empty(); });
+            waitForMap (kScreenMs, "the menu closed by its entry \"" + text + "\"", [] (const ScreenMap& map) { return map.menuEntries().empty(); });
             return ! ::testing::Test::HasFailure();
         }
     return false;
@@ -112,7 +95,7 @@ bool Scenario::openMenuBarMenu (const juce::String& title)
     const auto* item = menuBarTitle (m, title);
     if (item == nullptr || ! clickAt (item->bounds.getCentre(), "the menu bar's \"" + title + "\""))
         return false;
-    waitForMap (kScreenMs, "the menu \"" + title + "\" open", [] (const ScreenMap& map) { return ! menuEntries (map).empty(); });
+    waitForMap (kScreenMs, "the menu \"" + title + "\" open", [] (const ScreenMap& map) { return ! map.menuEntries().empty(); });
     return ! ::testing::Test::HasFailure();
 }
 
@@ -122,7 +105,7 @@ bool Scenario::openCellMenu (const MapListCell& cell)
     const auto what = "patch " + juce::String (cell.index + 1) + "'s cell";
     if (! moveHand (cell.bounds.getCentre(), what) || ! pressHand (what, 3) || ! releaseHand (what, false, 3))
         return false;
-    waitForMap (kScreenMs, "the context menu of " + what, [] (const ScreenMap& map) { return menuEntries (map).size() >= 4; });
+    waitForMap (kScreenMs, "the context menu of " + what, [] (const ScreenMap& map) { return map.menuEntries().size() >= 4; });
     return ! ::testing::Test::HasFailure();
 }
 
@@ -308,7 +291,7 @@ void Scenario::initialiseAndUndo (bool fromMenuBar, bool undoInEditor)
         ASSERT_TRUE (chooseMenuEntry (localised ("AllMenu/Edit/m7")));
     }
     // The box asks first; Return takes its asked action.
-    waitForMap (kScreenMs, "the box asking to initialise", [] (const ScreenMap& map) { return ! map.mainWindowAlone() && menuEntries (map).empty(); });
+    waitForMap (kScreenMs, "the box asking to initialise", [] (const ScreenMap& map) { return ! map.mainWindowAlone() && map.menuEntries().empty(); });
     ASSERT_TRUE (x::key ("Return"));
     waitForMap (kScreenMs, "the main window alone (the box gone)", [] (const ScreenMap& map) { return map.mainWindowAlone(); });
     waitForMap (kScreenMs, "the title to name the initialised patch", [&] (const ScreenMap& map)
