@@ -400,9 +400,12 @@ namespace
 // "Lead 03" picked in A2 and renamed in the list, and the pedal refuses the store: the box says
 // so, and the list, the group's file, the pedal's edit buffer and the title all keep "Lead 03".
 // (The emulated pedal's error answer does not keep it from storing: its memory is not looked at.)
-TEST_F (EditedPatch, ARenameThePedalRefusesLeavesTheOldNameEverywhere)
+class RefusedRename : public EditedPatch, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P (RefusedRename, LeavesTheOldNameEverywhere)
 {
-    startOnUserArea (false);
+    const bool ladder = GetParam().ladder;
+    startOnUserArea (ladder);
     ScratchFolder scratch;
     group->filePath = scratch.folder.getChildFile ("User Patch." + groupExtensionOfModel (group->getModelFlags())).getFullPathName();
     ASSERT_TRUE (libraryfiles::writeGroupFile (*group, group->filePath).wasOk());
@@ -412,11 +415,29 @@ TEST_F (EditedPatch, ARenameThePedalRefusesLeavesTheOldNameEverywhere)
 
     pedal (0).addFault (EmulatorFault::errorStatus (SysEx::kStoreOrSwap, 3));
     BoxRecorder boxes;
-    auto& g = list().getGrid();
-    int row = 0, column = 0;
-    ASSERT_TRUE (g.getCellOrder().cellOfIndex (g, 2, row, column));
-    list().renameSelected();
-    auto* ed = g.getListCell (row, column)->getCurrentTextEditor();
+    // The name typed into the slot's own editor, Return.
+    const auto shownName = [&]
+    {
+        if (ladder)
+            return view().getTile (2)->getPatchName();
+        auto& g = list().getGrid();
+        int row = 0, column = 0;
+        return g.getCellOrder().cellOfIndex (g, 2, row, column) ? g.getListCell (row, column)->getText() : juce::String ("<none>");
+    };
+    juce::TextEditor* ed = nullptr;
+    if (ladder)
+    {
+        view().renameSelected();
+        ed = view().getTile (2)->getLabel().getCurrentTextEditor();
+    }
+    else
+    {
+        auto& g = list().getGrid();
+        int row = 0, column = 0;
+        ASSERT_TRUE (g.getCellOrder().cellOfIndex (g, 2, row, column));
+        list().renameSelected();
+        ed = g.getListCell (row, column)->getCurrentTextEditor();
+    }
     ASSERT_NE (ed, nullptr);
     ed->setText ("MyLead", false);
     ed->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
@@ -424,7 +445,7 @@ TEST_F (EditedPatch, ARenameThePedalRefusesLeavesTheOldNameEverywhere)
     pedal (0).clearFaults();
 
     EXPECT_EQ (boxes.texts, juce::StringArray (LocalizeManager::getInstance()->getString ("Error/StorePatchFailed")));
-    EXPECT_EQ (g.getListCell (row, column)->getText(), "Lead 03") << "the list's cell";
+    EXPECT_EQ (shownName().trimEnd(), "Lead 03") << "the view";
     EXPECT_EQ (group->getPatch (2)->editBuf.name, "Lead 03") << "the shown group";
     EXPECT_TRUE (group->getPatch (2)->editBuf.grid == gridBefore) << "the shown group's slot";
     PatchSet onDisk (group->getModelFlags());
@@ -434,5 +455,10 @@ TEST_F (EditedPatch, ARenameThePedalRefusesLeavesTheOldNameEverywhere)
     EXPECT_TRUE (bar().getDrawnPatchLabel().startsWith ("A2:Lead 03")) << "on the screen: " << bar().getDrawnPatchLabel().toStdString();
     EXPECT_EQ (manager().getCurrent()->copyEditBuf().name.trimEnd(), "Lead 03");
 }
+
+INSTANTIATE_TEST_SUITE_P (Views, RefusedRename, ::testing::Values (
+    MoveCase { "list", false },
+    MoveCase { "ladder", true }),
+    [] (const auto& info) { return std::string (info.param.name); });
 } // namespace
 } // namespace tpviews
