@@ -8,6 +8,7 @@
 #include "core/PatchSet.h"
 #include "editor/SP_StoreAsFromOutOfWindow.h"
 #include "guiservices/FileDialogs.h"
+#include "guiservices/LocalizeManager.h"
 #include "guiservices/UiMessages.h"
 #include "guiservices/YDialog.h"
 #include "guiservices/YDialogWindow.h"
@@ -454,7 +455,7 @@ void SectionPatchTree::storeDroppedPatchFiles (SP_TreeItem* target, const juce::
             readPatchFileTitles (title, patchName, f);
             SP_StoreAsFromOutOfWindow dialog (location, title, set, d, patchName, files.size());
             setOpenStoreDialog (&dialog);
-            const int result = YDialogWindow::runModal (false, "Import?", &dialog);
+            const int result = YDialogWindow::runModal (false, LocalizeManager::getInstance()->getString ("Dialog/StoreAs/ImportTitle"), &dialog);
             setOpenStoreDialog (nullptr);
             if (result == -1 || set == nullptr)
                 break;

@@ -60,6 +60,11 @@ juce::String detailsOf (const juce::Component& c)
         out << " front=" << (tab->isFrontTab() ? 1 : 0) << " index=" << tab->getIndex() << " model=" << hex (modelOfTab (*tab));
     if (auto* button = dynamic_cast<const juce::Button*> (&c))
         out << " text=" << quoted (button->getButtonText()) << " over=" << (button->isOver() ? 1 : 0);
+    // A menu's entries and the menu bar's titles are JUCE's own private components: their texts,
+    // and whether the entry is lit (over=1), are what they tell the accessibility clients.
+    if (classNameOf (c).contains ("ItemComponent"))
+        if (auto* handler = const_cast<juce::Component&> (c).getAccessibilityHandler())
+            out << " text=" << quoted (handler->getTitle()) << " over=" << (handler->getCurrentState().isSelected() ? 1 : 0);
     if (auto* text = dynamic_cast<const juce::TextEditor*> (&c))
         out << " text=" << quoted (text->getText()) << " focused=" << (text->hasKeyboardFocus (false) ? 1 : 0);
     if (auto* bar = dynamic_cast<const SectionTitleBar*> (&c))

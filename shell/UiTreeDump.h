@@ -16,7 +16,8 @@ namespace T913
         Pointer x=<screen x> y=<screen y> down=0|1
     Then one line per visible component, indented two blanks per level below its window:
         <class> x=<screen x> y=<screen y> w=<width> h=<height> [name="..."] [details]
-    Details: a button's text="..." over=0|1 (a tab's front=0|1 index=<i> model=<hex flags of its
+    Details: a button's text="..." over=0|1 (a menu's entry and a menu bar's title the same: its
+    text, and over=1 while it is lit) (a tab's front=0|1 index=<i> model=<hex flags of its
     pedal>); a text editor's text="..." focused=0|1 (it has the keyboard focus); an editor
     container's model=<hex flags>; a section editor's drawn=0|1 model=<hex>
     busy=0|1 units=<count> shown=<units inside the visible floor> types=<type,type,...>; the type

@@ -23,6 +23,7 @@
 #include "editor/SP_StoreAsFromOutOfWindow.h"
 #include "guiservices/FileDialogs.h"
 #include "guiservices/LocalizeManager.h"
+#include "views/RenameStore.h"
 #include "guiservices/UiMessages.h"
 #include "guiservices/YDialog.h"
 #include "guiservices/YDialogWindow.h"
@@ -185,17 +186,7 @@ int SP_PatchViewBase::storeToSlot (int index, const juce::String& name, bool noE
                 calls().sendEditBuf (current->getEditBuf());
         }
 
-        const int module = patchNameModuleOfModel (target->getModelFlags());
-        const int length = nameLengthOfModel (shown.modelFlags);
-        const int sent = juce::jmin (name.length(), length);
-        for (int i = 0; i < length; ++i)
-        {
-            ChangeRecord record;
-            record.module = (juce::uint8) module;
-            record.parameter = (juce::uint8) i;
-            record.value = (juce::uint16) (i < sent ? (int) name[i] & 0xFFFF : 0x20);
-            calls().sendParam (record);
-        }
+        sendPatchName (calls(), name, target->getModelFlags(), (juce::uint32) shown.modelFlags);
 
         lastReplyStatus = kNoReply;
         replyEvent.reset();
@@ -231,6 +222,38 @@ int SP_PatchViewBase::storeToSlot (int index, const juce::String& name, bool noE
             controller->postUpdate (UiMask::kPatchView);
     }
     return 0;
+}
+
+void sendPatchName (ControllerCalls calls, const juce::String& name, juce::uint32 groupFlags, juce::uint32 shownFlags)
+{
+    const int module = patchNameModuleOfModel (groupFlags);
+    const int length = SP_PatchViewBase::nameLengthOfModel (shownFlags);
+    const int sent = juce::jmin (name.length(), length);
+    for (int i = 0; i < length; ++i)
+    {
+        ChangeRecord record;
+        record.module = (juce::uint8) module;
+        record.parameter = (juce::uint8) i;
+        record.value = (juce::uint16) (i < sent ? (int) name[i] & 0xFFFF : 0x20);
+        calls.sendParam (record);
+    }
+}
+
+bool storeRename (SP_PatchViewBase& view, ControllerCalls calls, int index, const juce::String& name, const EditBuf& before)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (view.storeToSlot (index, name, false, true) == 0)
+        return true;
+    const auto shown = view.readShownArea();
+    auto* slot = shown.set != nullptr ? shown.set->getPatch (index) : nullptr;
+    if (slot == nullptr)
+        return false;
+    copyEditBufLocked (before, slot->editBuf);
+    if (shown.set->filePath.isNotEmpty())
+        view.saveSetToFile (shown.set);
+    if (shown.kind == PatchInfoFromTree::kPedalArea)
+        sendPatchName (calls, before.name, shown.set->getModelFlags(), (juce::uint32) shown.modelFlags);
+    return false;
 }
 
 bool SP_PatchViewBase::saveSetToFile (PatchSet* set)
@@ -446,7 +469,7 @@ int SP_PatchViewBase::askDropTarget (int slot, int fileCount, const juce::String
         deviceName = current->getName();
 
     SP_StoreAsFromOutOfWindow dialog (deviceName, fileName, shown.set, slot, patchName, fileCount > 1 ? 0 : 1);
-    if (YDialogWindow::runModal (false, "Import?", &dialog) == -1)
+    if (YDialogWindow::runModal (false, LocalizeManager::getInstance()->getString ("Dialog/StoreAs/ImportTitle"), &dialog) == -1)
         return -1;
     applyAll = dialog.isApplyAll();
     return dialog.destinationIndex;
@@ -566,6 +589,37 @@ void SP_PatchViewBase::buildContextMenu (juce::PopupMenu& menu)
             menu.addItem (i + 1, menuItems[i].getName(), true, false);
 }
 
+namespace
+{
+/** Runs the call once the component's window has had the window system's focus for a few looks
+    in a row (so that the program has taken in the change too), or after a second at most; not
+    at all when the component goes first. Message thread. */
+void runOnceWindowHasFocus (juce::Component& component, std::function<void()> call)
+{
+    struct Wait : private juce::Timer
+    {
+        Wait (juce::Component& c, std::function<void()> f) : target (&c), call (std::move (f))   { startTimer (20); }
+
+        void timerCallback() override
+        {
+            auto* peer = target != nullptr ? target->getPeer() : nullptr;
+            focusedLooks = peer != nullptr && peer->isFocused() ? focusedLooks + 1 : 0;
+            if (target != nullptr && focusedLooks < 4 && ++looks < 50)
+                return;
+            stopTimer();
+            if (target != nullptr)
+                call();
+            delete this;   // a timer may go in its own callback
+        }
+
+        juce::Component::SafePointer<juce::Component> target;
+        std::function<void()> call;
+        int looks = 0, focusedLooks = 0;
+    };
+    new Wait (component, std::move (call));
+}
+} // namespace
+
 void SP_PatchViewBase::runMenuResult (int item)
 {
     switch (item)
@@ -575,7 +629,16 @@ void SP_PatchViewBase::runMenuResult (int item)
         case 3: initialiseSelected(); break;
         case 4: importPatchFile(); break;
         case 5: exportPatchFile(); break;
-        case 6: renameSelected(); break;
+        case 6:
+            // The menu's window has just gone, and the window manager hands the main window its
+            // focus back a little later: a name editor opened before then loses the focus at
+            // once and closes. It opens once the window has the focus again.
+            runOnceWindowHasFocus (*this, [safe = juce::Component::SafePointer<SP_PatchViewBase> (this)]
+            {
+                if (safe != nullptr)
+                    safe->renameSelected();
+            });
+            break;
         default: break;
     }
 }

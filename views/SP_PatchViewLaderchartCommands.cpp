@@ -5,6 +5,8 @@
 
 #include "views/SP_PatchViewLaderchart.h"
 
+#include "views/RenameStore.h"
+
 #include "base/ControllerCommands.h"
 #include "base/ModelTables.h"
 #include "core/PatchInfoFromTree.h"
@@ -234,13 +236,19 @@ void SP_PatchViewLaderchart::labelNameEdited (LaderchartLabel* label)
         return;
     }
 
+    const auto before = lockedCopyOf (*set->getPatch (index));
     takeGroupIntoTiles();
     auto patch = tile->getPatchData();
     patch.editBuf.name = name;
     tile->setPatchData (patch, false);
     tile->setPatchName (name);
     commitTilesToSet();
-    storeToSlot (index, name, false, true);
+    if (! storeRename (*this, calls(), index, name, before.editBuf))
+    {
+        tile->setPatchData (lockedCopyOf (*set->getPatch (index)), true);
+        tile->setIndex (index);
+        return;
+    }
     markUndoPoint();
     clearEditorModified();
 }

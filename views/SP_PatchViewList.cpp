@@ -1,5 +1,7 @@
 #include "views/SP_PatchViewList.h"
 
+#include "views/RenameStore.h"
+
 #include "controller/ControllerCalls.h"
 #include "base/ModelTables.h"
 #include "base/TextHelpers.h"
@@ -450,11 +452,15 @@ bool SP_PatchViewList::nameCommitted (EditableTable* table, const juce::String& 
         auto* patch = patchAt (index);
         if (patch != nullptr && index == calls().getLastProgram())
         {
+            EditBuf before;
+            copyEditBufLocked (patch->editBuf, before);
             setNameOf (*patch, newName);
-            storeToSlot (index, newName, false, true);
-            markUndoPoint();
-            clearEditorModified();
-            accepted = true;
+            accepted = storeRename (*this, calls(), index, newName, before);
+            if (accepted)
+            {
+                markUndoPoint();
+                clearEditorModified();
+            }
         }
     }
     if (controller != nullptr)

@@ -1,5 +1,7 @@
 #include "views/SP_PatchViewSort.h"
 
+#include "views/RenameStore.h"
+
 #include "base/ControllerCommands.h"
 #include "base/ModelFamily.h"
 #include "core/CatalogueAccessors.h"
@@ -520,13 +522,20 @@ void SP_PatchViewSort::renamePatch (const juce::String& name, int patchIndex)
     auto* patch = patchAt (patchIndex);
     if (patch == nullptr)
         return;
+    EditBuf before;
+    copyEditBufLocked (patch->editBuf, before);
     {
         const juce::ScopedLock hold (patch->editBuf.lock);
         patch->editBuf.name = name;
     }
     const int kind = currentKind();
-    if (kind == PatchInfoFromTree::kPedalArea || kind == PatchInfoFromTree::kPcGroupFile)
-        storeToSlot (patchIndex, name, false, true);
+    if ((kind == PatchInfoFromTree::kPedalArea || kind == PatchInfoFromTree::kPcGroupFile)
+        && ! storeRename (*this, calls(), patchIndex, name, before))
+    {
+        if (table != nullptr)
+            table->setRowName (patchIndex, before.name);
+        return;
+    }
     lastPatchIndex = kNoPatch;
     markUndoPoint();
     clearEditorModified();

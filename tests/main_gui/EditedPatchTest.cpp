@@ -9,7 +9,10 @@
 #include "editor/SectionEditorAndTotal.h"
 #include "editor/SectionTitleBar.h"
 #include "editor/SectionTotal.h"
+#include "emulator/EmulatorFault.h"
 #include "guiservices/FileDialogs.h"
+#include "core/SysExMessages.h"
+#include "libraryfolders/GroupFileWriter.h"
 #include "views/SP_PatchViewList.h"
 
 namespace tpviews
@@ -385,6 +388,77 @@ TEST_P (TitleAfterPedal, ShowsWhatThePedalSent)
 INSTANTIATE_TEST_SUITE_P (Sent, TitleAfterPedal, ::testing::Values (
     PedalSentCase { "edit_buffer", PedalSentCase::editBuffer, "A2:OnPedal" },
     PedalSentCase { "store_report", PedalSentCase::storeReport, "A7:Lead 03" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+} // namespace
+} // namespace tpviews
+
+//==============================================================================
+namespace tpviews
+{
+namespace
+{
+// "Lead 03" picked in A2 and renamed in the list, and the pedal refuses the store: the box says
+// so, and the list, the group's file, the pedal's edit buffer and the title all keep "Lead 03".
+// (The emulated pedal's error answer does not keep it from storing: its memory is not looked at.)
+class RefusedRename : public EditedPatch, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P (RefusedRename, LeavesTheOldNameEverywhere)
+{
+    const bool ladder = GetParam().ladder;
+    startOnUserArea (ladder);
+    ScratchFolder scratch;
+    group->filePath = scratch.folder.getChildFile ("User Patch." + groupExtensionOfModel (group->getModelFlags())).getFullPathName();
+    ASSERT_TRUE (libraryfiles::writeGroupFile (*group, group->filePath).wasOk());
+    pick (2);
+    ASSERT_TRUE (bar().getDrawnPatchLabel().startsWith ("A2:Lead 03")) << bar().getDrawnPatchLabel().toStdString();
+    const auto gridBefore = group->getPatch (2)->editBuf.grid;
+
+    pedal (0).addFault (EmulatorFault::errorStatus (SysEx::kStoreOrSwap, 3));
+    BoxRecorder boxes;
+    // The name typed into the slot's own editor, Return.
+    const auto shownName = [&]
+    {
+        if (ladder)
+            return view().getTile (2)->getPatchName();
+        auto& g = list().getGrid();
+        int row = 0, column = 0;
+        return g.getCellOrder().cellOfIndex (g, 2, row, column) ? g.getListCell (row, column)->getText() : juce::String ("<none>");
+    };
+    juce::TextEditor* ed = nullptr;
+    if (ladder)
+    {
+        view().renameSelected();
+        ed = view().getTile (2)->getLabel().getCurrentTextEditor();
+    }
+    else
+    {
+        auto& g = list().getGrid();
+        int row = 0, column = 0;
+        ASSERT_TRUE (g.getCellOrder().cellOfIndex (g, 2, row, column));
+        list().renameSelected();
+        ed = g.getListCell (row, column)->getCurrentTextEditor();
+    }
+    ASSERT_NE (ed, nullptr);
+    ed->setText ("MyLead", false);
+    ed->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    settle();
+    pedal (0).clearFaults();
+
+    EXPECT_EQ (boxes.texts, juce::StringArray (LocalizeManager::getInstance()->getString ("Error/StorePatchFailed")));
+    EXPECT_EQ (shownName().trimEnd(), "Lead 03") << "the view";
+    EXPECT_EQ (group->getPatch (2)->editBuf.name, "Lead 03") << "the shown group";
+    EXPECT_TRUE (group->getPatch (2)->editBuf.grid == gridBefore) << "the shown group's slot";
+    PatchSet onDisk (group->getModelFlags());
+    ASSERT_TRUE (onDisk.loadFile (group->filePath));
+    EXPECT_EQ (onDisk.getPatch (2)->editBuf.name.trimEnd(), "Lead 03") << "the group's file";
+    EXPECT_EQ (pedal (0).getEditBuf().name.trimEnd(), "Lead 03") << "the pedal's edit buffer";
+    EXPECT_TRUE (bar().getDrawnPatchLabel().startsWith ("A2:Lead 03")) << "on the screen: " << bar().getDrawnPatchLabel().toStdString();
+    EXPECT_EQ (manager().getCurrent()->copyEditBuf().name.trimEnd(), "Lead 03");
+}
+
+INSTANTIATE_TEST_SUITE_P (Views, RefusedRename, ::testing::Values (
+    MoveCase { "list", false },
+    MoveCase { "ladder", true }),
     [] (const auto& info) { return std::string (info.param.name); });
 } // namespace
 } // namespace tpviews

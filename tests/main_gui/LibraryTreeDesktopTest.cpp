@@ -4,6 +4,8 @@
 // drag, the names made from file names, and the file a drag out gives.
 #include "LibraryTreeDropFixture.h"
 
+#include "support/ScopedLanguage.h"
+
 namespace tptree
 {
 namespace
@@ -121,6 +123,18 @@ TEST_F (LibraryTreeDesktop, PatchFilesOnAGroupAskOnceWithApplyAll)
     EXPECT_EQ (keep (12), juce::String ("Three"));
     EXPECT_EQ (keep (13), juce::String ("Keep13"));
     EXPECT_EQ (keep (0), juce::String ("Keep00"));
+}
+
+// The question's window is titled in the user's language, as every other text of it.
+TEST_F (LibraryTreeDesktop, ThePatchFilesQuestionIsTitledInJapanese)
+{
+    startOnLibrary();
+    tptest::ScopedLanguage japanese ("ja_JP.UTF-8");
+    StoreAnswer answer (false, 10);
+    dropFiles ({ patchFile (desktop.folder, kModelR6, "One").getFullPathName() }, item ("C/Keep.r6a"));
+    ASSERT_EQ (answer.shown, 1);
+    EXPECT_EQ (answer.titles[0], juce::String (juce::CharPointer_UTF8 ("\xe8\xaa\xad\xe3\x81\xbf\xe8\xbe\xbc\xe3\x81\xbf\xe3\x81\xbe\xe3\x81\x99\xe3\x81\x8b\xef\xbc\x9f")));
+    EXPECT_EQ (keep (10), juce::String ("One"));
 }
 
 TEST_F (LibraryTreeDesktop, UnfitFilesOnAGroupGetOneMessageEachAndTheRestIsStored)

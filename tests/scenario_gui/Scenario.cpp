@@ -153,7 +153,7 @@ void Scenario::launch (const juce::String& runName)
     tptest::ScopedEnv map ("TWEAKPASS_UI_DUMP", listingFile.getFullPathName());
     tptest::ScopedEnv memory ("TWEAKPASS_EMULATOR_MEMORY", memoryFolder.getFullPathName());
     tptest::ScopedEnv faults ("TWEAKPASS_EMULATOR_FAULTS", family.faults);
-    tptest::ScopedEnv language ("LC_ALL", "C");
+    tptest::ScopedEnv language ("LC_ALL", family.locale);
     std::cout << "[ run   ] " << runName << ": " << TP_EDITOR_PROGRAM << std::endl;
     program = std::make_unique<ProgramRun> (juce::StringArray { TP_EDITOR_PROGRAM },
                                             work.getChildFile ("editor-" + juce::String (runCount) + ".out"));
@@ -385,7 +385,7 @@ void Scenario::start()
     // The library beside the editor: the tree with the PC library's root.
     waitForMap (kScreenMs, "the library tree with its PC Library item", [] (const ScreenMap& m)
     {
-        return m.treeItem ("PC Library") != nullptr;
+        return pcRootOf (m) != nullptr;
     });
 }
 
@@ -1420,6 +1420,14 @@ void Scenario::arrowDownInList()
     waitForEditorTitle (title);
 }
 
+const MapTreeItem* Scenario::pcRootOf (const ScreenMap& map)
+{
+    for (const auto& item : map.treeItems)
+        if (item.kind == kTreePcRoot && item.shown)
+            return &item;
+    return nullptr;
+}
+
 bool Scenario::clickUserAreaOf (const PedalSide& pedal)
 {
     return clickTreeItem ([this, &pedal] (const ScreenMap& map) -> const MapTreeItem*
@@ -1438,32 +1446,18 @@ juce::File Scenario::newGroupInLibrary()
     // The PC Library's item selected, then its context menu's second entry, "New Patch Group"
     // (the first is "New Folder"): with a pedal at hand the group is of the pedal's model.
     const auto before = libraryGroupsNow();
-    if (! clickTreeItem ([] (const ScreenMap& map) { return map.treeItem ("PC Library"); }, "the PC Library"))
+    if (! clickTreeItem ([] (const ScreenMap& map) { return pcRootOf (map); }, "the PC Library"))
         return {};
-    auto m = waitForMap (kScreenMs, "the PC Library in the tree", [] (const ScreenMap& map) { return map.treeItem ("PC Library") != nullptr; });
-    const auto r = m.treeItem ("PC Library")->bounds;
+    auto m = waitForMap (kScreenMs, "the PC Library in the tree", [] (const ScreenMap& map) { return pcRootOf (map) != nullptr; });
+    const auto r = pcRootOf (m)->bounds;
     // The menu opens at the right button's release, which the program need not see itself.
     if (! moveHand ({ r.getX() + juce::jmin (r.getWidth() / 2, 90), r.getCentreY() }, "the PC Library")
         || ! pressHand ("the PC Library", 3) || ! releaseHand ("the PC Library", false, 3))
         return {};
-    std::vector<MapComponent> entries;
-    m = waitForMap (kScreenMs, "the PC Library's context menu", [&] (const ScreenMap& map)
-    {
-        // The entries of the menu's own window (the menu bar's entries are ItemComponents too).
-        entries.clear();
-        bool inMenu = false;
-        for (const auto& c : map.components)
-        {
-            if (c.depth == 0)
-                inMenu = c.className.endsWith ("MenuWindow");
-            else if (inMenu && c.className.contains ("ItemComponent"))
-                entries.push_back (c);
-        }
-        return entries.size() >= 2;
-    });
+    m = waitForMap (kScreenMs, "the PC Library's context menu", [] (const ScreenMap& map) { return map.menuEntries().size() >= 2; });
+    const auto entries = m.menuEntries();
     if (entries.size() < 2)
         return {};
-    std::sort (entries.begin(), entries.end(), [] (const MapComponent& a, const MapComponent& b) { return a.bounds.getY() < b.bounds.getY(); });
     // The entry lights up under the hand; Return takes it, as a menu does (a click that the
     // menu's own polling of the button misses would leave it open).
     if (! moveHand (entries[1].bounds.getCentre(), "the menu's New Patch Group", true) || ! x::key ("Return"))
@@ -1681,7 +1675,7 @@ void Scenario::keepUserArea()
     // The User Area's item dragged onto the PC library's root, as a hand drags it.
     const auto m = waitForMap (kScreenMs, "the " + edited.name + "'s User Area and the PC Library in the tree", [this] (const ScreenMap& map)
     {
-        const auto* root = map.treeItem ("PC Library");
+        const auto* root = pcRootOf (map);
         for (const auto& item : nodeItemsOf (map, edited))
             if (item.kind == kTreeUserArea && item.selected && item.shown)
                 return root != nullptr && map.mainWindowAlone();
@@ -1691,7 +1685,7 @@ void Scenario::keepUserArea()
     for (const auto& item : nodeItemsOf (m, edited))
         if (item.kind == kTreeUserArea)
             area = item;
-    const auto* root = m.treeItem ("PC Library");
+    const auto* root = pcRootOf (m);
     ASSERT_TRUE (area.has_value() && root != nullptr);
     const auto groupsBefore = libraryGroupsNow();
     juce::StringArray labelsBefore;

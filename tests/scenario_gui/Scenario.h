@@ -42,6 +42,8 @@ struct FamilyCase
     bool switchOnFirst;
     /** TWEAKPASS_EMULATOR_FAULTS, "" for none. */
     const char* faults;
+    /** The program's language, as LC_ALL names it: "C" for English, "ja_JP.UTF-8" for Japanese. */
+    const char* locale = "C";
 };
 
 class Scenario
@@ -133,6 +135,21 @@ public:
         stored (every other slot as the pedal sent it in the read). */
     void memoryAsWalked();
 
+
+    // The steps that change the patch being edited through menus and keys, each followed by a
+    // look at the editor's title as drawn (TitleWalk.cpp).
+    /** Patch 3 renamed "MyLead" through the list's context menu: the title names it so. */
+    void renameByMenu();
+    enum class ImportWay { fileMenu, contextMenu, contextMenuEditorFocused };
+    /** A patch file imported into the slot (picked first) through the File menu or the list's
+        context menu, the file typed into the program's chooser: the title names the imported
+        patch at the slot. */
+    void importInto (int slot, ImportWay way);
+    /** Patch 6 picked, initialised (the list's context menu, or the menu bar's Edit menu) and
+        the box's Return, then Ctrl+Z with the list or the editor focused: the title and the chain
+        show what the slot holds (the list's undo takes the initialise back; the editor's takes
+        back the editor's own edits, and a list's Ctrl+Z after it the initialise). */
+    void initialiseAndUndo (bool fromMenuBar, bool undoInEditor);
 
     /** The fault walk: the knob drag's change is the one that pulls the edited pedal out. Its
         tab goes; nothing reaches it afterwards. */
@@ -271,6 +288,28 @@ private:
     juce::StringArray pedalFilesNow() const;
     juce::File documentsFolder() const;
     void reportFailure();
+    /** The text of the key in the walk's language, as the program's language file has it. */
+    juce::String localised (const juce::String& key) const;
+    bool isJapanese() const;
+    /** Takes the open popup menu's entry with the text (the hand on it, then Return). */
+    bool chooseMenuEntry (const juce::String& text);
+    /** Clicks the menu bar's title and waits for its menu. */
+    bool openMenuBarMenu (const juce::String& title);
+    /** A right click on the list's cell, and its context menu open. */
+    bool openCellMenu (const MapListCell& cell);
+    /** A click on the editor's own ground: the editor has the focus. */
+    void focusEditor();
+    /** The slot picked in the list (unless current) and drawn in the title; its cell. */
+    MapListCell pickSlot (int slot);
+    /** Types the name into the cell's open name editor and Return: stored into the slot. */
+    void typeNameIntoCell (int slot, const juce::String& newName);
+    /** A single-patch file of the edited pedal's model holding the slot's patch as the walk knows
+        it, under the name. */
+    juce::File patchFileNamed (int fromSlot, const juce::String& name) const;
+    /** Answers the program's open file chooser with the file. */
+    void answerFileChooser (const juce::File& file);
+    /** The PC library's root item in the tree, whatever the language calls it. */
+    static const MapTreeItem* pcRootOf (const ScreenMap& map);
 
     const FamilyCase family;
     juce::File work, home, logFile, listingFile, memoryFolder;

@@ -1,5 +1,7 @@
 #include "ScreenMap.h"
 
+#include <algorithm>
+
 #include "ScenarioProcess.h"
 
 #include <map>
@@ -259,6 +261,21 @@ juce::String ScreenMap::editorTitle() const
         if (c.className.contains ("SectionTitleBar") && ! c.bounds.isEmpty() && c.text.isNotEmpty())
             return c.text;
     return {};
+}
+
+std::vector<MapComponent> ScreenMap::menuEntries() const
+{
+    std::vector<MapComponent> entries;
+    bool inMenu = false;
+    for (const auto& c : components)
+    {
+        if (c.depth == 0)
+            inMenu = c.className.endsWith ("MenuWindow");
+        else if (inMenu && c.className.contains ("ItemComponent"))
+            entries.push_back (c);
+    }
+    std::sort (entries.begin(), entries.end(), [] (const MapComponent& a, const MapComponent& b) { return a.bounds.getY() < b.bounds.getY(); });
+    return entries;
 }
 
 juce::StringArray ScreenMap::unitTypes() const

@@ -155,6 +155,9 @@ struct ScreenMap
     const MapTreeItem* treeItem (const juce::String& label) const;
     /** The patch label the front editor's title bar drew last ("A3:Blues 04"), empty for none. */
     juce::String editorTitle() const;
+    /** The entries of the open popup menu's own window, top to bottom (the menu bar's titles
+        are item components too, in the main window). */
+    std::vector<MapComponent> menuEntries() const;
     /** The unit types in chain order. */
     juce::StringArray unitTypes() const;
     /** Something to read by a person: the tabs, the floor and its units. */

@@ -145,7 +145,7 @@ private:
             case Dialog::import:
             {
                 SP_StoreAsFromOutOfWindow d ("R6", "Warm*Lead.r6p", target.get(), 4, "Warm*Lead", 1);
-                const int result = YDialogWindow::runModal (false, "Import?", &d);
+                const int result = YDialogWindow::runModal (false, text ("Dialog/StoreAs/ImportTitle"), &d);
                 return juce::String (result == 0 && d.isConfirmed() ? "confirmed at " : "cancelled at ") + juce::String (d.destinationIndex);
             }
             case Dialog::tempo:
@@ -265,7 +265,18 @@ TEST (DialogPictures, EachDialogInBothLanguagesWithItsKeysTried)
             SCOPED_TRACE (name);
             auto snap = [] (juce::Component& content, const juce::String& file)
             {
+                // Pictured once the window manager has made it the active window, as a user sees
+                // it: its title then reads in the active window's colour.
                 auto* window = content.getTopLevelComponent();
+                const auto active = [window]
+                {
+                    auto* top = dynamic_cast<juce::TopLevelWindow*> (window);
+                    return top != nullptr ? top->isActiveWindow() : (window->getPeer() != nullptr && window->getPeer()->isFocused());
+                };
+                const auto until = juce::Time::getMillisecondCounter() + 5000;
+                while (! active() && juce::Time::getMillisecondCounter() < until)
+                    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+                EXPECT_TRUE (active()) << file << ": the dialog never became the active window";
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
                 EXPECT_TRUE (tptest::saveScreenshot (window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f), file));
             };
