@@ -9,7 +9,9 @@
 // no other thread takes them both); only orders seen on different threads are reported. A
 // destroyed mutex's orders are forgotten, so that a new mutex at the same address starts clean.
 // An order of a dead generation gives its place to a new one; when a new order finds no place,
-// it is counted as not kept (the summary line says how many).
+// it is counted as not kept, and a destroyed mutex whose generation finds no place is counted
+// too (its address may then pair a new lock with an old one's orders): the summary line says how
+// many of each, and the check script fails a run with destroyed mutexes not followed.
 // Plain mutexes (std::mutex, which glibc never destroys) are not followed.
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -32,6 +34,7 @@ MutexCall realLock = nullptr, realUnlock = nullptr, realTryLock = nullptr, realD
 constexpr int kStackDepth = 16;
 constexpr int kMaxHeld = 64;
 constexpr size_t kCapacity = size_t (1) << 16;      // orders kept at once
+constexpr size_t kGenerationCapacity = size_t (1) << 20;   // addresses of destroyed mutexes
 constexpr size_t kProbes = 64;
 constexpr int kMaxReports = 20;
 
@@ -57,6 +60,7 @@ std::atomic_flag tableBusy = ATOMIC_FLAG_INIT;
 std::atomic<int> reports { 0 };
 std::atomic<int> reportFd { 2 };
 std::atomic<unsigned> lost { 0 };
+std::atomic<unsigned> untracked { 0 };    // destroyed mutexes whose generation could not be kept
 
 thread_local void* held[kMaxHeld];
 thread_local int numHeld = 0;
@@ -79,8 +83,8 @@ size_t slotOf (const void* a, const void* b) noexcept
 
 Generation* generationSlot (const void* m, bool add) noexcept
 {
-    size_t s = slotOf (m, nullptr);
-    for (size_t p = 0; p < kProbes; ++p, s = (s + 1) & (kCapacity - 1))
+    size_t s = slotOf (m, nullptr) & (kGenerationCapacity - 1);
+    for (size_t p = 0; p < 4 * kProbes; ++p, s = (s + 1) & (kGenerationCapacity - 1))
     {
         auto& g = generations[s];
         void* seen = g.mutex.load();
@@ -241,7 +245,7 @@ void forget (pthread_mutex_t* m) noexcept
     if (auto* g = generationSlot (m, true))
         ++g->value;
     else
-        ++lost;
+        ++untracked;
 }
 
 void startOnce() noexcept
@@ -265,14 +269,15 @@ __attribute__ ((constructor)) void start()
         if (fd >= 0)
             reportFd = fd;
     }
-    generations = static_cast<Generation*> (calloc (kCapacity, sizeof (Generation)));
+    generations = static_cast<Generation*> (calloc (kGenerationCapacity, sizeof (Generation)));
     orders = static_cast<Order*> (calloc (kCapacity, sizeof (Order)));
 }
 
 __attribute__ ((destructor)) void finish()
 {
     char line[160];
-    snprintf (line, sizeof (line), "lock orders: %d inversions, %u orders not kept (table full)\n", reports.load(), lost.load());
+    snprintf (line, sizeof (line), "lock orders: %d inversions, %u orders not kept (table full), %u destroyed mutexes not followed\n",
+              reports.load(), lost.load(), untracked.load());
     writeText (reportFd.load(), line);
 }
 

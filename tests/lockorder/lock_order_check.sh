@@ -22,6 +22,11 @@ if [ "$rc" -ne 0 ]; then
 fi
 rm -f "$report.out"
 grep -q "^lock orders:" "$report" || { echo "FAIL: the recorder did not run (no summary)"; exit 1; }
+if grep "^lock orders:" "$report" | grep -vq " 0 destroyed mutexes not followed"; then
+    cat "$report"
+    echo "FAIL: the recorder lost track of destroyed mutexes; its pairs cannot be trusted"
+    exit 1
+fi
 if grep -q "^LOCK ORDER INVERSION" "$report"; then
     # Each frame "file(+offset)" of our executable with its function and line.
     while IFS= read -r line; do
