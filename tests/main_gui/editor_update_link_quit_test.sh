@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real editor on an emulated pedal, started while the version server (the addresses the
-# install's message file gives, on 127.0.0.1) offers a newer program or a newer firmware for the
+# install's message files give, on 127.0.0.1) offers a newer program or a newer firmware for the
 # pedal: the start shows the update dialog (the program's before the main window, the firmware's
 # when the pedal's areas are first read); a click on its download link ends the editor cleanly,
 # with no other event needed to wake it, and the pedal gets its exit messages once.
@@ -21,8 +21,27 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $1"; exit 1; }
 
-# The version text's address of the kind, as the install's English message file gives it; the
-# dialog's title and its height (the link is its third line, y 84 to 108, across its width).
+# The install folder is copied, its message files' version server moved to a port of this run's
+# own (so that no other run's editor meets this server, nor this one another's).
+cp -r "$TWEAKPASS_INSTALL_DIR" "$work/install" || fail "the install folder could not be copied"
+export TWEAKPASS_INSTALL_DIR="$work/install"
+mkdir -p "$work/site"
+python3 -c '
+import functools, http.server, sys
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+print(server.server_address[1], flush=True)
+server.serve_forever()' "$work/site" >"$work/port" 2>"$work/server.out" &
+server=$!
+for _ in $(seq 1 100); do [ -s "$work/port" ] && break; sleep 0.1; done
+port=$(head -n 1 "$work/port")
+[ -n "$port" ] || fail "the version server did not start: $(cat "$work/server.out")"
+for f in "$TWEAKPASS_INSTALL_DIR"/Localize/language_data*.xml; do
+    sed -i "s|http://127\.0\.0\.1:[0-9]*/|http://127.0.0.1:$port/|g" "$f"
+done
+
+# The version text's address of the kind, as the message file gives it; the dialog's title and
+# its height (the link is its third line, y 84 to 108, across its width).
 messages="$TWEAKPASS_INSTALL_DIR/Localize/language_data_en.xml"
 if [ "$kind" = firmware ]; then
     address=$(sed -n '/<FirmwareVersion/,/<\/FirmwareVersion>/s/.*<R9 [^>]*>\(http:[^<]*\)<\/R9>.*/\1/p' "$messages" | head -n 1)
@@ -33,18 +52,10 @@ else
     title="^$(sed -n 's/.*<TweakPassHyperLinkTitle[^>]*>\([^<]*\)<.*/\1/p' "$messages" | head -n 1)\$"
     dialogHeight=152
 fi
-port=$(echo "$address" | sed -n 's|^http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p')
-path=$(echo "$address" | sed -n 's|^http://127\.0\.0\.1:[0-9]*\(/.*\)$|\1|p')
-[ -n "$port" ] && [ -n "$path" ] || fail "the message file names no $kind version address on 127.0.0.1 ($address)"
+path=$(echo "$address" | sed -n "s|^http://127\.0\.0\.1:$port\(/.*\)\$|\1|p")
+[ -n "$path" ] || fail "the message file names no $kind version address on the server ($address)"
 mkdir -p "$work/site$(dirname "$path")"
 echo "99.0" > "$work/site$path"
-python3 -m http.server --bind 127.0.0.1 --directory "$work/site" "$port" >"$work/server.out" 2>&1 &
-server=$!
-for _ in $(seq 1 100); do
-    [ "$(curl -s "$address" 2>/dev/null)" = "99.0" ] && break
-    kill -0 "$server" 2>/dev/null || fail "the version server could not listen on port $port: $(cat "$work/server.out")"
-    sleep 0.1
-done
 [ "$(curl -s "$address")" = "99.0" ] || fail "the version server does not answer at $address"
 
 export HOME="$work/home"
