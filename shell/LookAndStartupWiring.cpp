@@ -54,6 +54,9 @@ public:
         {
             controller.command (kRemoveChildFromMain, 0, 0, 0, window);
         };
+        // The download link ends the program as its other quits do: the loop is woken as well,
+        // since the quit comes from inside the dialog's own loop.
+        env.quitProgram = [] { AppGlobals::quitProgram(); };
         return env;
     }
 

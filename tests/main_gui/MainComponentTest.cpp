@@ -230,17 +230,23 @@ TEST_F (MainComponent, RemovingATabWaitsForARunningEventAndNoneReachesTheRemoved
     log.eventSleepMs = 2;
 
     std::atomic<bool> stop { false };
+    std::atomic<int> calls { 0 };
     // The controller's own input thread stands in: the same call, on a thread of its own.
     std::thread flood ([&]
     {
         MidiRecvPrmChg event (MidiSourceHandle {}, 0, 0, 0);
         while (! stop.load())
+        {
             main->handleMidiEvent (event);
+            ++calls;
+        }
     });
 
-    juce::Thread::sleep (30);
+    // The flood reaches the editors, then goes on for a good many calls after the removal.
+    EXPECT_TRUE (tptest::dispatchUntil ([&] { return log.eventsOffMessageThread.load() > 0; }));
     tabs().removed (0, manager().getEntry (1), tabs().getEditor (0)->getCurrentDataId());
-    juce::Thread::sleep (30);
+    const int callsAtRemoval = calls.load();
+    EXPECT_TRUE (tptest::dispatchUntil ([&] { return calls.load() >= callsAtRemoval + 20; }));
     stop = true;
     flood.join();
 
