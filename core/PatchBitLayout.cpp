@@ -7,6 +7,7 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace T913
 {
@@ -125,35 +126,72 @@ static_assert (layoutFitsGrid (layoutR4, ModelLayout::r4) && layoutFitsGrid (lay
                && layoutFitsGrid (layoutL6, ModelLayout::l6) && layoutFitsGrid (layoutR9, ModelLayout::r9)
                && layoutFitsGrid (layoutR6v2, ModelLayout::r6v2), "a layout's fields fit the grid");
 
-/** Field of `width` bits at bit `pos`, least significant bit first; bytes at `size` and beyond
-    read as 0. Fields are at most 16 bits, so three bytes always hold one. */
-juce::uint32 readBits (const juce::uint8* bytes, int size, int pos, int width) noexcept
+constexpr bool fieldsFitTheBlock (const Layout& l) noexcept
 {
-    if (width <= 0)
-        return 0;
-
-    const int at = pos >> 3;
-    juce::uint32 window = 0;
-
-    for (int k = 0; k < 3; ++k)
-        if (at + k < size)
-            window |= (juce::uint32) bytes[at + k] << (8 * k);
-
-    return (window >> (pos & 7)) & ((1u << width) - 1u);
+    int bits = 0;
+    for (int i = 0; i < l.patchFields; ++i)
+        bits += l.patchWidths[i];
+    int globalBits = 0;
+    for (int i = 0; i < l.globalFields; ++i)
+        globalBits += l.globalWidths[i];
+    return bits <= l.rawPatch * 8 && globalBits <= l.rawGlobal * 8;
 }
 
-/** OR-s the value, masked to `width`, into the field at `pos`; other bits stay as they are. */
-void writeBits (juce::uint8* bytes, int size, int pos, int width, juce::uint32 value) noexcept
+static_assert (fieldsFitTheBlock (layoutR4) && fieldsFitTheBlock (layoutR6) && fieldsFitTheBlock (layoutL6)
+               && fieldsFitTheBlock (layoutR9) && fieldsFitTheBlock (layoutR6v2), "a layout's fields fit its raw blocks");
+
+// A block's fields lie one after the other, least significant bit first. Both directions work
+// on a copy of the block with room past its end, so that every field is one unaligned word read
+// or write with no test per byte: fields are at most 16 bits, so a field starting at bit 7 of a
+// byte still ends inside the word. The values go through an array of their own, so that the
+// block's bytes and the grid's cells are apart from the loop's state.
+constexpr int kFieldSlack = 8;
+using PaddedBlock = std::array<juce::uint8, kMaxPatchRawBytes + kFieldSlack>;
+
+constexpr int kMaxFields = 124;
+static_assert ([] { for (auto* l : { &layoutR4, &layoutR6, &layoutL6, &layoutR9, &layoutR6v2 })
+                       if (l->patchFields > kMaxFields || l->globalFields > kMaxFields)
+                           return false;
+                   return true; }(), "the values of every layout fit the field array");
+using FieldValues = std::array<juce::uint32, kMaxFields>;
+
+/** The fields of the first `size` bytes of `raw`, in order; bytes at `size` and beyond read as 0. */
+void unpackFields (const juce::uint8* raw, int size, const juce::uint8* widths, int count, FieldValues& values) noexcept
 {
-    if (width <= 0)
-        return;
+    PaddedBlock bytes {};
+    std::memcpy (bytes.data(), raw, (size_t) size);
 
-    const juce::uint32 shifted = (value & ((1u << width) - 1u)) << (pos & 7);
-    const int at = pos >> 3;
+    for (int i = 0, pos = 0; i < count; ++i)
+    {
+        juce::uint32 word;
+        std::memcpy (&word, bytes.data() + (pos >> 3), sizeof (word));
+        values[(size_t) i] = (juce::ByteOrder::swapIfBigEndian (word) >> (pos & 7)) & ((1u << widths[i]) - 1u);
+        pos += widths[i];
+    }
+}
 
-    for (int k = 0; k < 3; ++k)
-        if (at + k < size)
-            bytes[at + k] = (juce::uint8) (bytes[at + k] | ((shifted >> (8 * k)) & 0xFF));
+/** Writes the values, each masked to its field's width, into the first `size` bytes of `raw`
+    (which the fields fill from its start; the rest of those bytes become 0). */
+void packFields (const FieldValues& values, const juce::uint8* widths, int count, juce::uint8* raw, int size) noexcept
+{
+    PaddedBlock bytes {};
+    juce::uint32 window = 0;
+    int held = 0, at = 0;
+
+    for (int i = 0; i < count; ++i)
+    {
+        // The word's bytes past the field are 0 here and filled in by the fields after it.
+        window |= (values[(size_t) i] & ((1u << widths[i]) - 1u)) << held;
+        held += widths[i];
+        const juce::uint32 word = juce::ByteOrder::swapIfBigEndian (window);
+        std::memcpy (bytes.data() + at, &word, sizeof (word));
+        const int whole = held >> 3;
+        at += whole;
+        window >>= 8 * whole;
+        held &= 7;
+    }
+
+    std::memcpy (raw, bytes.data(), (size_t) size);
 }
 
 juce::juce_wchar nameByteOf (juce::juce_wchar c) noexcept
@@ -234,18 +272,16 @@ void rawToEditBuf (const RawPatchBlock& raw, EditBuf& editBuf, int modelId)
     const int size = l->rawPatch;
     const int perModule = fieldsPerModuleOfId (modelId);
 
-    // Field i is cell [i / perModule][i % perModule], walked without a division per field.
-    for (int i = 0, pos = 0, m = 0, p = 0; i < l->patchFields; ++i)
-    {
-        const int w = l->patchWidths[i];
-        editBuf.grid[m][p] = (int) readBits (raw.data(), size, pos, w);
-        pos += w;
+    FieldValues values;
+    unpackFields (raw.data(), size, l->patchWidths, l->patchFields, values);
 
-        if (++p == perModule)
-        {
-            p = 0;
-            ++m;
-        }
+    // Field i is cell [i / perModule][i % perModule], written a row at a time.
+    for (int i = 0, m = 0; i < l->patchFields && perModule > 0; ++m)
+    {
+        auto row = editBuf.grid[m];
+
+        for (int p = 0; p < perModule && i < l->patchFields; ++p, ++i)
+            row[p] = (int) values[(size_t) i];
     }
 
     juce::juce_wchar chars[kMaxNameLength] {};
@@ -271,18 +307,17 @@ void editBufToRaw (const EditBuf& editBuf, int modelId, RawPatchBlock& raw)
 
     const int perModule = fieldsPerModuleOfId (modelId);
 
-    for (int i = 0, pos = 0, m = 0, p = 0; i < l->patchFields; ++i)
-    {
-        const int w = l->patchWidths[i];
-        writeBits (raw.data(), l->rawPatch, pos, w, (juce::uint32) editBuf.grid[m][p]);
-        pos += w;
+    FieldValues values;
 
-        if (++p == perModule)
-        {
-            p = 0;
-            ++m;
-        }
+    for (int i = 0, m = 0; i < l->patchFields && perModule > 0; ++m)
+    {
+        const auto row = editBuf.grid[m];
+
+        for (int p = 0; p < perModule && i < l->patchFields; ++p, ++i)
+            values[(size_t) i] = (juce::uint32) row[p];
     }
+
+    packFields (values, l->patchWidths, l->patchFields, raw.data(), l->rawPatch);
 
     auto p = editBuf.name.getCharPointer();
 
@@ -305,12 +340,11 @@ void rawToGlobalSetting (const RawGlobalBlock& raw, GlobalSetting& setting, int 
     if (l == nullptr)
         return;
 
-    for (int i = 0, pos = 0; i < l->globalFields; ++i)
-    {
-        const int w = l->globalWidths[i];
-        setting.setValue (i, (int) readBits (raw.data(), l->rawGlobal, pos, w));
-        pos += w;
-    }
+    FieldValues values;
+    unpackFields (raw.data(), l->rawGlobal, l->globalWidths, l->globalFields, values);
+
+    for (int i = 0; i < l->globalFields; ++i)
+        setting.setValue (i, (int) values[(size_t) i]);
 }
 
 void globalSettingToRaw (const GlobalSetting& setting, int modelId, RawGlobalBlock& raw)
@@ -321,12 +355,11 @@ void globalSettingToRaw (const GlobalSetting& setting, int modelId, RawGlobalBlo
     if (l == nullptr)
         return;
 
-    for (int i = 0, pos = 0; i < l->globalFields; ++i)
-    {
-        const int w = l->globalWidths[i];
-        const int v = i < setting.getNumValues() ? setting.getValue (i) : 0;
-        writeBits (raw.data(), l->rawGlobal, pos, w, (juce::uint32) v);
-        pos += w;
-    }
+    FieldValues values;
+
+    for (int i = 0; i < l->globalFields; ++i)
+        values[(size_t) i] = (juce::uint32) (i < setting.getNumValues() ? setting.getValue (i) : 0);
+
+    packFields (values, l->globalWidths, l->globalFields, raw.data(), l->rawGlobal);
 }
 } // namespace T913

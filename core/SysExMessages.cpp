@@ -6,7 +6,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include <zlib.h>
+#include <cstring>
 
 namespace T913
 {
@@ -90,10 +90,8 @@ SysExView SysExView::ofFrame (const juce::uint8* frame, int frameSize) noexcept
         return {};
 
     // Everything up to the first end marker (or the end of the bytes when there is none).
-    int end = 1;
-
-    while (end < frameSize && frame[end] != 0xF7)
-        ++end;
+    const auto* endMarker = static_cast<const juce::uint8*> (std::memchr (frame + 1, 0xF7, (size_t) (frameSize - 1)));
+    const int end = endMarker != nullptr ? (int) (endMarker - frame) : frameSize;
 
     return { frame + 1, end - 1 };
 }
@@ -144,12 +142,54 @@ void unpack7to8 (juce::uint8* dest, const juce::uint8* packed, int packedCount) 
     }
 }
 
+namespace
+{
+/** Eight tables of the reflected polynomial 0xEDB88320: table k gives a byte's share of the
+    remainder k bytes further on, so that eight bytes take one step. */
+struct Crc32Tables
+{
+    juce::uint32 t[8][256] {};
+
+    constexpr Crc32Tables()
+    {
+        for (juce::uint32 n = 0; n < 256; ++n)
+        {
+            juce::uint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[0][n] = c;
+        }
+
+        for (int k = 1; k < 8; ++k)
+            for (juce::uint32 n = 0; n < 256; ++n)
+                t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFF];
+    }
+};
+
+constexpr Crc32Tables crcTables;
+} // namespace
+
 juce::uint32 midiCrc32 (const juce::uint8* bytes, int count) noexcept
 {
     if (bytes == nullptr || count <= 0)
         return 0;
 
-    return (juce::uint32) crc32 (0L, bytes, (uInt) count);
+    const auto& t = crcTables.t;
+    juce::uint32 c = 0xFFFFFFFFu;
+    int k = 0;
+
+    for (; k + 8 <= count; k += 8)
+    {
+        const juce::uint32 low = c ^ ((juce::uint32) bytes[k] | ((juce::uint32) bytes[k + 1] << 8)
+                                      | ((juce::uint32) bytes[k + 2] << 16) | ((juce::uint32) bytes[k + 3] << 24));
+        c = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24]
+            ^ t[3][bytes[k + 4]] ^ t[2][bytes[k + 5]] ^ t[1][bytes[k + 6]] ^ t[0][bytes[k + 7]];
+    }
+
+    for (; k < count; ++k)
+        c = t[0][(c ^ bytes[k]) & 0xFF] ^ (c >> 8);
+
+    return ~c;
 }
 
 void checksumToGroups (juce::uint32 crc, juce::uint8* groups5) noexcept

@@ -1,12 +1,10 @@
 #include "typelib/NetListItem.h"
 
 #include "base/AppPaths.h"
-#include "base/ArchiveReader.h"
 #include "base/ProblemLog.h"
 #include "base/TextHelpers.h"
+#include "typelib/ParsedLayouts.h"
 #include "typelib/TypeImageNodes.h"
-
-#include <limits>
 
 namespace T913
 {
@@ -49,20 +47,17 @@ void NetListItem::loadLayout()
     if (name.isEmpty() || archive == juce::File())
         return;
 
-    // The member's bytes become text as JUCE reads a file: text that is not valid UTF-8 is taken
-    // as Windows-1252. (Decoding bad UTF-8 as UTF-8 garbles the text past the bad bytes.)
     const auto member = archive.getChildFile (layoutFileName);
-    juce::MemoryBlock block;
-    auto read = AppPaths::readArchiveBytes (member, block);
-    if (read.wasOk() && block.getSize() > (size_t) std::numeric_limits<int>::max())
-        read = juce::Result::fail ("too large");
-    if (read.wasOk() && ! loadLayoutFromText (textFromBytes (block.getData(), block.getSize())))
-        read = juce::Result::fail ("not well-formed XML");
+    auto read = juce::Result::ok();
+    if (auto parsed = ParsedLayouts::get (member, read))
+    {
+        adoptLayout (std::move (parsed));
+        return;
+    }
 
     // The type is then shown without its controls; the log says once which file is at fault.
-    if (read.failed())
-        ProblemLog::writeOnce (member.getFullPathName(), "Effect-type layout skipped, the type's controls are not shown: "
-                                                         + member.getFullPathName() + " (" + read.getErrorMessage() + ")");
+    ProblemLog::writeOnce (member.getFullPathName(), "Effect-type layout skipped, the type's controls are not shown: "
+                                                     + member.getFullPathName() + " (" + read.getErrorMessage() + ")");
 }
 
 bool NetListItem::loadLayoutFromText (const juce::String& layoutText)
@@ -70,14 +65,19 @@ bool NetListItem::loadLayoutFromText (const juce::String& layoutText)
     if (loaded)
         return true;
 
-    auto document = std::make_unique<YXMLDocument> (layoutText);
-    auto* root = document->getDocumentElement();
-    if (root == nullptr)
+    auto parsed = ParsedLayout::fromText (layoutText);
+    if (parsed == nullptr)
         return false;
 
+    adoptLayout (std::move (parsed));
+    return true;
+}
+
+void NetListItem::adoptLayout (std::shared_ptr<const ParsedLayout> parsed)
+{
     rules.clear();
     controlCount = 0;
-    forEachChildNamed (YXMLDocument::getChildByPath (root, "Ctrls"), "Ctrl", [this] (const juce::XmlElement& ctrl)
+    forEachChildNamed (YXMLDocument::getChildByPath (parsed->root, "Ctrls"), "Ctrl", [this] (const juce::XmlElement& ctrl)
     {
         const int prm = parseLeadingInt (ctrl.getStringAttribute ("prm", "0"));
         forEachChildNamed (YXMLDocument::getChildByPath (&ctrl, "SetWhenEdited"), "WillSet",
@@ -90,12 +90,11 @@ bool NetListItem::loadLayoutFromText (const juce::String& layoutText)
         ++controlCount;
     });
 
-    layoutDocument = std::move (document);
-    layoutRoot = root;
+    layoutRoot = parsed->root;
+    layout = std::move (parsed);
 
     TypeImageNodes::acquire (name);
     loaded = true;
-    return true;
 }
 
 juce::Image* NetListItem::getBackgroundImage()

@@ -16,6 +16,7 @@ class Image;
 namespace T913
 {
 class InstController;
+struct ParsedLayout;
 
 /** One "WillSet" rule of a layout: editing a parameter sets another one to a value. Read and kept
     with the type; nothing in the program applies them. */
@@ -55,8 +56,9 @@ public:
 
     const juce::String& getName() const noexcept          { return name; }
     bool isLoaded() const noexcept                         { return loaded; }
-    /** Document element of the layout; null until loaded. Owned by this object. */
-    juce::XmlElement* getLayoutRoot() const noexcept       { return layoutRoot; }
+    /** Document element of the layout; null until loaded. Read-only: a layout read from the
+        install is shared by every library of its type, on every thread. */
+    const juce::XmlElement* getLayoutRoot() const noexcept { return layoutRoot; }
     juce::uint32 getModelFlags() const noexcept            { return modelFlags; }
     InstController* getOwner() const noexcept              { return owner; }
     int getControlCount() const noexcept                   { return controlCount; }
@@ -98,8 +100,8 @@ protected:
     InstController* owner = nullptr;
     juce::String name;
     bool loaded = false;
-    std::unique_ptr<YXMLDocument> layoutDocument;
-    juce::XmlElement* layoutRoot = nullptr;     // owned by layoutDocument
+    std::shared_ptr<const ParsedLayout> layout;
+    const juce::XmlElement* layoutRoot = nullptr;   // owned by layout
     std::vector<SetWhenEditedRule> rules;
     juce::uint32 modelFlags = 0;
     std::unique_ptr<TypePanelBase> panel;
@@ -107,6 +109,9 @@ protected:
     int referenceCount = 0;
 
 private:
+    /** Takes a parsed layout as this type's: its rules, its control count, its image node. */
+    void adoptLayout (std::shared_ptr<const ParsedLayout> parsed);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NetListItem)
 };
 } // namespace T913

@@ -139,6 +139,35 @@ TEST (SysExChecksum, MatchesTheDocumentedExample)
 }
 
 //==============================================================================
+// The checksum of every length a frame can carry, from every alignment, against the CRC-32
+// worked one bit at a time.
+TEST (SysExChecksum, EveryLengthAndAlignmentMatchesTheBitwiseCrc)
+{
+    const auto bitwise = [] (const juce::uint8* bytes, int count)
+    {
+        juce::uint32 c = 0xFFFFFFFFu;
+        for (int k = 0; k < count; ++k)
+        {
+            c ^= bytes[k];
+            for (int b = 0; b < 8; ++b)
+                c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return ~c;
+    };
+
+    const char check[] = "123456789";
+    EXPECT_EQ (midiCrc32 (reinterpret_cast<const juce::uint8*> (check), 9), 0xCBF43926u);
+
+    std::vector<juce::uint8> bytes (SysEx::kMaxFrameBytes + 8);
+    juce::Random random (54);
+    for (auto& b : bytes)
+        b = (juce::uint8) random.nextInt (256);
+    for (int offset = 0; offset < 8; ++offset)
+        for (int count = 0; count <= SysEx::kMaxFrameBytes; ++count)
+            ASSERT_EQ (midiCrc32 (bytes.data() + offset, count), count == 0 ? 0u : bitwise (bytes.data() + offset, count))
+                << "offset " << offset << ", " << count << " bytes";
+}
+
 TEST (SysExSlots, SlotBytesBothWays)
 {
     struct Case { int modelId; int slot; const char* bytes; };

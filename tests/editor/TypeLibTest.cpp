@@ -10,9 +10,12 @@
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -224,6 +227,48 @@ TEST_F (TypeLibFiles, AMissingOrBrokenLayoutLeavesAnEmptyTypeThatRetries)
     writeTypeArchive ("TL_Late", "TL_Main.xml", false);
     EXPECT_EQ (late.setUpParams(), 11);
     EXPECT_TRUE (late.isLoaded());
+}
+
+TEST_F (TypeLibFiles, ALayoutIsParsedOnceAndAgainOnlyWhenItsArchiveChanges)
+{
+    auto first = mainType();
+    auto second = mainType();
+    EXPECT_EQ (first->getLayoutRoot(), second->getLayoutRoot()) << "both libraries read one parsed layout";
+
+    // The same archive path with another layout: a library made now reads the new one, and the
+    // libraries made before keep theirs.
+    const juce::String oneControl ("<EfxType><Ctrls><Ctrl index=\"0\" prm=\"0\"><DspMax>4</DspMax></Ctrl></Ctrls></EfxType>");
+    T913::ArchiveWriter writer;
+    ASSERT_TRUE (writer.addMember ("EfxType.xml", juce::MemoryBlock (oneControl.toRawUTF8(), oneControl.getNumBytesAsUTF8())).wasOk());
+    ASSERT_TRUE (writer.writeTo (resources.getChildFile ("TL_Main.yrc")).wasOk());
+
+    TypeLib changed ("TL_Main", nullptr, true, true, kR6);
+    EXPECT_EQ (changed.setUpParams(), 1);
+    EXPECT_NE (changed.getLayoutRoot(), first->getLayoutRoot());
+    EXPECT_EQ (first->setUpParams(), 11);
+    EXPECT_EQ (second->getParamCount(), 16);
+}
+
+TEST_F (TypeLibFiles, LibrariesOfOneTypeLoadOnSeveralThreadsAtOnce)
+{
+    constexpr int threads = 4, librariesPerThread = 25;
+    std::atomic<int> loaded { 0 }, sameLayout { 0 };
+    const auto reference = mainType();
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back ([&]
+        {
+            for (int i = 0; i < librariesPerThread; ++i)
+            {
+                TypeLib lib ("TL_Main", nullptr, true, true, kR6);
+                loaded += lib.setUpParams() == 11 ? 1 : 0;
+                sameLayout += lib.getLayoutRoot() == reference->getLayoutRoot() ? 1 : 0;
+            }
+        });
+    for (auto& w : workers)
+        w.join();
+    EXPECT_EQ (loaded.load(), threads * librariesPerThread);
+    EXPECT_EQ (sameLayout.load(), threads * librariesPerThread);
 }
 
 TEST_F (TypeLibFiles, ADamagedOrMissingLayoutIsLoggedOnceWithItsFileAndWhy)
