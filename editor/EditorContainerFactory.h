@@ -29,8 +29,8 @@ const std::vector<const EditorFamily*>& editorFamilies();
 /** The editor family of the first model the flags hold; null for flags of no model. */
 const EditorFamily* editorFamilyOf (juce::uint32 modelFlags) noexcept;
 
-/** The container kind of a pedal entry's model flags, tested in this order: R4Ko and R4.8Ko, R6,
-    R4.8Pa, R4.8Te, R4.8Wo, L6, R9, R6Q and R6v2; none for anything else (no tab). */
+/** The container kind of the family of a pedal entry's first model (in model-bit order); none
+    for flags of no model (no tab). */
 EditorContainerKind editorContainerKindOf (juce::uint32 modelFlags) noexcept;
 
 /** The R4 family's container serves several models: the model it is made for (3, 8, 16 or 32);

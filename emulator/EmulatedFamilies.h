@@ -9,8 +9,8 @@
 namespace T913
 {
 /** A unit of a family's patches whose type varies from slot to slot: its grid module and the
-    last effect parameter that its type's defaults are written to (1: the type alone, as for the
-    R4 cabinet, whose values only load). */
+    last effect parameter that its type's defaults are written to (1: the type alone, for a unit
+    whose values only load). */
 struct EmulatedUnitPlan
 {
     int module;

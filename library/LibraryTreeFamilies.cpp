@@ -4,6 +4,13 @@
 
 namespace T913
 {
+// The tree's descriptors of the families, one in each family's file.
+const LibraryTreeFamily& libraryTreeFamilyR4();
+const LibraryTreeFamily& libraryTreeFamilyR6();
+const LibraryTreeFamily& libraryTreeFamilyL6();
+const LibraryTreeFamily& libraryTreeFamilyR9();
+const LibraryTreeFamily& libraryTreeFamilyR6v2();
+
 // The one list of the tree's families: adding a family adds its line here.
 const std::vector<const LibraryTreeFamily*>& libraryTreeFamilies()
 {

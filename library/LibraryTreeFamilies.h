@@ -23,7 +23,7 @@ struct PedalStandIn
 };
 
 /** What the library tree knows of one model family, each fact named for what it means. Each
-    family defines its own in its file (LibraryTreeFamilyR4.cpp and so on); LibraryTreeFamilies.cpp
+    family defines its own in a file of its own, named after the family; LibraryTreeFamilies.cpp
     lists them. Constant data; any thread. */
 struct LibraryTreeFamily
 {
@@ -46,11 +46,4 @@ juce::uint32 readPedalStandIns (juce::uint32 modelFlags) noexcept;
 
 /** The stand-ins of every family, in family order. */
 const std::vector<PedalStandIn>& pedalStandIns();
-
-/** The tree's descriptors of the families, one in each family's file. */
-const LibraryTreeFamily& libraryTreeFamilyR4();
-const LibraryTreeFamily& libraryTreeFamilyR6();
-const LibraryTreeFamily& libraryTreeFamilyL6();
-const LibraryTreeFamily& libraryTreeFamilyR9();
-const LibraryTreeFamily& libraryTreeFamilyR6v2();
 } // namespace T913

@@ -4,6 +4,13 @@
 
 namespace T913
 {
+// The views' descriptors of the families, one in each family's tile file.
+const PatchViewFamily& patchViewFamilyR4();
+const PatchViewFamily& patchViewFamilyR6();
+const PatchViewFamily& patchViewFamilyL6();
+const PatchViewFamily& patchViewFamilyR9();
+const PatchViewFamily& patchViewFamilyR6v2();
+
 // The one list of the views' families: adding a family adds its line here.
 const std::vector<const PatchViewFamily*>& patchViewFamilies()
 {

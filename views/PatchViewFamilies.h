@@ -20,7 +20,7 @@ enum class SortUnitColumns
 
 /** What the patch views know of one model family: the objects they make for it and the facts
     they act on, each named for what it means. Each family defines its own in its tile's file
-    (LaderchartComponentR9.cpp and so on); PatchViewFamilies.cpp lists them. Constant data; any
+    (LaderchartComponent<family>.cpp); PatchViewFamilies.cpp lists them. Constant data; any
     thread (the objects are made on the message thread). */
 struct PatchViewFamily
 {
@@ -59,11 +59,4 @@ bool leavesPatchWithGlobalFlag (juce::uint32 modelFlags) noexcept;
 
 /** The chart header of the first family of the flags that has one; null when none has. */
 std::unique_ptr<RadarchartHeader> makeChartHeaderOf (juce::uint32 modelFlags);
-
-/** The views' descriptors of the families, one in each family's tile file. */
-const PatchViewFamily& patchViewFamilyR4();
-const PatchViewFamily& patchViewFamilyR6();
-const PatchViewFamily& patchViewFamilyL6();
-const PatchViewFamily& patchViewFamilyR9();
-const PatchViewFamily& patchViewFamilyR6v2();
 } // namespace T913
