@@ -385,10 +385,12 @@ void SectionEditorAndTotalR4::applyMode (int mode)
 
 //==============================================================================
 SectionEditorAndTotalR6::SectionEditorAndTotalR6 (InstController& c)
-    : SectionEditorAndTotalR6 (c, 4, std::make_unique<SectionTotalR6> (&c)) {}
+    : SectionEditorAndTotalR6 (c, 4, std::make_unique<SectionTotalR6> (&c),
+                               [] (InstController* ic) { return std::make_unique<SectionEditorR6> (ic); }) {}
 
-SectionEditorAndTotalR6::SectionEditorAndTotalR6 (InstController& c, juce::uint32 flags, std::unique_ptr<SectionTotal> panel)
-    : SectionEditorAndTotal (c, flags)
+SectionEditorAndTotalR6::SectionEditorAndTotalR6 (InstController& c, juce::uint32 flags, std::unique_ptr<SectionTotal> panel,
+                                                  EditorMaker maker)
+    : SectionEditorAndTotal (c, flags), makeEditor (maker)
 {
     build (std::make_unique<SectionTitleBarR6> (c), std::move (panel), true, true);
 }
@@ -406,7 +408,8 @@ void SectionEditorAndTotalR6::applyParamChange (const MidiRecvPrmChg& change)
 }
 
 SectionEditorAndTotalL6::SectionEditorAndTotalL6 (InstController& c)
-    : SectionEditorAndTotalR6 (c, 64, std::make_unique<SectionTotalL6> (&c)) {}
+    : SectionEditorAndTotalR6 (c, 64, std::make_unique<SectionTotalL6> (&c),
+                               [] (InstController* ic) -> std::unique_ptr<SectionEditorR6> { return std::make_unique<SectionEditorL6> (ic); }) {}
 
 void SectionEditorAndTotalL6::applyParamChange (const MidiRecvPrmChg& change)
 {
@@ -541,9 +544,7 @@ bool r6IsDraggingUnit (juce::Component* editor)
 
 std::unique_ptr<juce::Component> SectionEditorAndTotalR6::createSectionEditor()
 {
-    if ((getModelFlags() & kModelL6) != 0)
-        return withChain (std::make_unique<SectionEditorL6> (&getController()), this);
-    return withChain (std::make_unique<SectionEditorR6> (&getController()), this);
+    return withChain (makeEditor (&getController()), this);
 }
 
 bool SectionEditorAndTotalR6::chainAllowsClearing() const

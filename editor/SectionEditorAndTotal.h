@@ -13,6 +13,7 @@
 
 namespace T913
 {
+class SectionEditorR6;
 class InstController;
 class MidiRecvEv;
 class MidiRecvPrmChg;
@@ -197,12 +198,19 @@ public:
     bool isDraggingUnit() const override;
 
 protected:
-    /** The R6's or the L6's section editor (by the model flags), with its chain. */
+    /** The section editor that `makeEditor` makes, with its chain. */
     std::unique_ptr<juce::Component> createSectionEditor() override;
     bool chainAllowsClearing() const override;
 
-    /** The L6's: the same title bar and patch-value module with its own panel. */
-    SectionEditorAndTotalR6 (InstController& controller, juce::uint32 flags, std::unique_ptr<SectionTotal> panel);
+    using EditorMaker = std::unique_ptr<SectionEditorR6> (*) (InstController* controller);
+
+    /** The L6's: the same title bar and patch-value module with its own panel and section
+        editor (the constructor makes the section editor, before a subclass could choose it). */
+    SectionEditorAndTotalR6 (InstController& controller, juce::uint32 flags, std::unique_ptr<SectionTotal> panel,
+                             EditorMaker makeEditor);
+
+private:
+    const EditorMaker makeEditor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorAndTotalR6)
 };

@@ -1,5 +1,7 @@
 #include "editor/SectionEditorL6.h"
 
+#include "editor/EditorContainerFactory.h"
+
 #include "core/CatalogueAccessors.h"
 #include "editor/FxChainL6.h"
 
@@ -22,4 +24,18 @@ std::unique_ptr<FxChainR6> SectionEditorL6::makeChain()
 
 int SectionEditorL6::effectNumberOfChoice (int typeIndex) const   { return effectNumberOfTypeL6 (typeIndex); }
 int SectionEditorL6::typeIndexOfEffectNumber (int effect) const   { return typeIndexOfEffectL6 (effect); }
+
+//==============================================================================
+const EditorFamily& editorFamilyL6()
+{
+    static const EditorFamily family {
+        ModelLayout::l6, EditorContainerKind::l6,
+        [] (InstController& controller, juce::uint32 modelFlags) -> std::unique_ptr<SectionEditorAndTotal>
+        {
+            juce::ignoreUnused (modelFlags);
+            return std::make_unique<SectionEditorAndTotalL6> (controller);
+        },
+    };
+    return family;
+}
 } // namespace T913

@@ -4,6 +4,8 @@
 
 namespace T913
 {
+struct EditorFamily;
+
 /** The L6's section editor: the R6's, with the L6 chain and catalogue (model flags 64). */
 class SectionEditorL6 : public SectionEditorR6
 {
@@ -19,4 +21,6 @@ protected:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorL6)
 };
+/** The editor's descriptor of the L6 family. */
+const EditorFamily& editorFamilyL6();
 } // namespace T913

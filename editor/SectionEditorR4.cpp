@@ -1,5 +1,7 @@
 #include "editor/SectionEditorR4.h"
 
+#include "editor/EditorContainerFactory.h"
+
 #include "core/EditBuf.h"
 #include "core/MidiRecvEv.h"
 #include "editor/CtrlBase.h"
@@ -139,5 +141,25 @@ void SectionEditorR4::onRightClick()
     // A device edit buffer applied while the menu was open has cleared the record.
     if (getHitRecord().unitNumber > 0 && result == 1)
         openTypeChooserForSelectedUnit();
+}
+
+//==============================================================================
+int r4ContainerModelOf (juce::uint32 modelFlags) noexcept
+{
+    // The pair's container is made for the pair's word, an artist edition's for its own bit.
+    auto* row = modelRowOf (modelFlags);
+    return row != nullptr && row->layout == ModelLayout::r4 ? (int) row->family : 0;
+}
+
+const EditorFamily& editorFamilyR4()
+{
+    static const EditorFamily family {
+        ModelLayout::r4, EditorContainerKind::r4,
+        [] (InstController& controller, juce::uint32 modelFlags) -> std::unique_ptr<SectionEditorAndTotal>
+        {
+            return std::make_unique<SectionEditorAndTotalR4> (controller, r4ContainerModelOf (modelFlags));
+        },
+    };
+    return family;
 }
 } // namespace T913

@@ -4,6 +4,8 @@
 
 namespace T913
 {
+struct EditorFamily;
+
 /** The section editor of the R4 family (R4Ko, R4.8Ko and the three artist editions): its chain
     and floor thread, its press and release rules, its device events, the chooser and the pedal
     unit's menu. The chain is made in the constructor; the floor thread when the tab is first
@@ -38,4 +40,6 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorR4)
 };
+/** The editor's descriptor of the R4 family. */
+const EditorFamily& editorFamilyR4();
 } // namespace T913

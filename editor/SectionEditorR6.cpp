@@ -1,5 +1,7 @@
 #include "editor/SectionEditorR6.h"
 
+#include "editor/EditorContainerFactory.h"
+
 #include "base/ModelTables.h"
 #include "core/CatalogueAccessors.h"
 #include "core/EditBuf.h"
@@ -405,5 +407,19 @@ void SectionEditorR6::applyReceivedEditBuf()
         afterUnitChange();
     },
     [this] { markChangedByDevice(); });
+}
+
+//==============================================================================
+const EditorFamily& editorFamilyR6()
+{
+    static const EditorFamily family {
+        ModelLayout::r6, EditorContainerKind::r6,
+        [] (InstController& controller, juce::uint32 modelFlags) -> std::unique_ptr<SectionEditorAndTotal>
+        {
+            juce::ignoreUnused (modelFlags);
+            return std::make_unique<SectionEditorAndTotalR6> (controller);
+        },
+    };
+    return family;
 }
 } // namespace T913

@@ -5,6 +5,8 @@
 
 namespace T913
 {
+struct EditorFamily;
+
 class FxChainR6;
 
 /** The move an R6 or L6 drop makes, by the marker index (0 to 3) and the dragged unit (0 to 2):
@@ -114,4 +116,6 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorR6)
 };
+/** The editor's descriptor of the R6 family. */
+const EditorFamily& editorFamilyR6();
 } // namespace T913

@@ -1,5 +1,7 @@
 #include "editor/SectionEditorR6v2.h"
 
+#include "editor/EditorContainerFactory.h"
+
 #include "core/CatalogueAccessors.h"
 #include "core/MidiRecvEv.h"
 #include "editor/FloorThreadR6v2.h"
@@ -70,5 +72,19 @@ bool SectionEditorR6v2::moveUnitsForDrop (FxChainR6& chain, int markerIndex, int
     r6v2->retargetAssignForOrder (order);
     r6v2->retargetPedalForOrder (order);
     return true;
+}
+
+//==============================================================================
+const EditorFamily& editorFamilyR6v2()
+{
+    static const EditorFamily family {
+        ModelLayout::r6v2, EditorContainerKind::r6v2,
+        [] (InstController& controller, juce::uint32 modelFlags) -> std::unique_ptr<SectionEditorAndTotal>
+        {
+            juce::ignoreUnused (modelFlags);
+            return std::make_unique<SectionEditorAndTotalR6v2> (controller);
+        },
+    };
+    return family;
 }
 } // namespace T913

@@ -4,6 +4,8 @@
 
 namespace T913
 {
+struct EditorFamily;
+
 /** The section editor of the R6v2 and the R6Q (model flags 0x300): six draggable units, the
     foot-switch and pedal units from module 6, "Set to THRU" in the unit popup, the global value
     at (6, 10), and an edit of the pedal unit that asks for the edit buffer again. */
@@ -28,4 +30,6 @@ protected:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorR6v2)
 };
+/** The editor's descriptor of the R6v2 family. */
+const EditorFamily& editorFamilyR6v2();
 } // namespace T913

@@ -1,5 +1,7 @@
 #include "editor/SectionEditorR9.h"
 
+#include "editor/EditorContainerFactory.h"
+
 #include "core/CatalogueAccessors.h"
 #include "core/EditBuf.h"
 #include "core/MidiRecvEv.h"
@@ -419,5 +421,19 @@ void SectionEditorR9::applyReceivedEditBuf()
         markChangedByDevice();
     },
     nullptr);
+}
+
+//==============================================================================
+const EditorFamily& editorFamilyR9()
+{
+    static const EditorFamily family {
+        ModelLayout::r9, EditorContainerKind::r9,
+        [] (InstController& controller, juce::uint32 modelFlags) -> std::unique_ptr<SectionEditorAndTotal>
+        {
+            juce::ignoreUnused (modelFlags);
+            return std::make_unique<SectionEditorAndTotalR9> (controller);
+        },
+    };
+    return family;
 }
 } // namespace T913

@@ -6,6 +6,8 @@
 
 namespace T913
 {
+struct EditorFamily;
+
 class FxChainR9;
 
 /** The section editor of the R9 tab: nine effect units and the foot-switch unit. Presses on a
@@ -99,4 +101,6 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorR9)
 };
+/** The editor's descriptor of the R9 family. */
+const EditorFamily& editorFamilyR9();
 } // namespace T913

@@ -1,9 +1,8 @@
 #include "emulator/EmulatedPatchBuilder.h"
 
-#include "emulator/EmulatedPedal.h"
+#include "emulator/EmulatedFamilies.h"
 #include "core/FirmwareLimits.h"
 #include "base/AppPaths.h"
-#include "base/ModelTables.h"
 #include "base/TextHelpers.h"
 #include "base/YXMLDocument.h"
 #include "typelib/TypeLib.h"
@@ -15,47 +14,6 @@ namespace T913
 {
 namespace
 {
-/** A unit whose type varies: its grid module and the last effect parameter that its type's
-    defaults are written to (1: the type alone, as for the R4 cabinet, whose values only load). */
-struct UnitPlan
-{
-    int module;
-    int lastParam;
-};
-
-/** What varies in a family's patches. The catalogue's units stand in module order from
-    `firstCatalogueModule` on. */
-struct FamilyPlan
-{
-    juce::uint32 models;
-    int firstCatalogueModule;
-    bool typesArePositions;     // the R4 family stores a type by its place in the unit
-    bool ordinaryTypesOnly;     // the R9's expression-pedal types belong to its pedal unit
-    std::vector<UnitPlan> units;
-};
-
-const std::vector<FamilyPlan>& familyPlans()
-{
-    // The R4 EQ has one type; its pedal and assign units, the R6 family's foot switch and pedal
-    // units and the R9's pedal unit (module 8) keep the initial patch's choice, which their
-    // targets and ranges depend on.
-    static const std::vector<FamilyPlan> plans {
-        { kModelsR4, 1, true, false, { { 1, 4 }, { 2, 4 }, { 3, 2 }, { 4, 4 }, { 6, 1 }, { 7, 4 }, { 8, 4 }, { 9, 4 } } },
-        { kModelsR6L6, 0, false, false, { { 0, 10 }, { 1, 10 }, { 2, 10 } } },
-        { kModelR9, 0, false, true, { { 0, 10 }, { 1, 10 }, { 2, 10 }, { 3, 10 }, { 4, 10 }, { 5, 10 }, { 6, 10 }, { 7, 10 } } },
-        { kModelsR6v2, 0, false, false, { { 0, 10 }, { 1, 10 }, { 2, 10 }, { 3, 10 }, { 4, 10 }, { 5, 10 } } },
-    };
-    return plans;
-}
-
-const FamilyPlan* planOf (juce::uint32 modelFlags)
-{
-    for (auto& plan : familyPlans())
-        if ((plan.models & modelFlags) != 0)
-            return &plan;
-    return nullptr;
-}
-
 /** One type of a catalogue unit, as a type change offers it or not. */
 struct CatalogueType
 {
@@ -66,7 +24,7 @@ struct CatalogueType
 
 /** The types of each unit of the model's catalogue, units and types in file order; empty when
     the file is missing or holds no units. */
-std::vector<std::vector<CatalogueType>> readCatalogue (juce::uint32 modelFlags, const FamilyPlan& plan)
+std::vector<std::vector<CatalogueType>> readCatalogue (juce::uint32 modelFlags, const EmulatedFamily& plan)
 {
     const auto file = AppPaths::getModuleXmlPath (modelFlags);
     if (file == juce::File() || ! file.existsAsFile())
@@ -131,7 +89,7 @@ constexpr const char* soundNames[] = {
 EmulatedPatchBuilder::EmulatedPatchBuilder (const EmulatedModelInfo& model, const EditBuf& initialPatch)
     : modelId (model.modelId), slotsPerArea (patchCountOfModel (model.modelFlags)), initial (initialPatch)
 {
-    auto* plan = planOf (model.modelFlags);
+    auto* plan = emulatedFamilyOf (model.modelFlags);
     if (plan == nullptr || AppPaths::getInstallFolder() == juce::File())
         return;
 
@@ -142,7 +100,7 @@ EmulatedPatchBuilder::EmulatedPatchBuilder (const EmulatedModelInfo& model, cons
     const int limit = effectLimitOf (model);
     std::map<std::pair<juce::String, int>, std::vector<int>> defaults;   // a type's layout is read once
 
-    for (auto& unitPlan : plan->units)
+    for (auto& unitPlan : plan->variedUnits)
     {
         const auto unitIndex = (size_t) (unitPlan.module - plan->firstCatalogueModule);
         if (unitIndex >= catalogue.size())

@@ -4,6 +4,8 @@
 
 namespace T913
 {
+struct EmulatedFamily;
+
 /** An emulated pedal of the R4 family (R4Ko, R4.8Ko and the artist editions): a user area and a
     preset area of 100 patches each. Bank select (controller 0) picks the area, 0 user and 1
     preset, and the pedal reports a selection the same way. The patch level travels as pedal
@@ -21,4 +23,6 @@ protected:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EmulatedPedalR4)
 };
+/** The emulator's descriptor of the R4 family. */
+const EmulatedFamily& emulatedFamilyR4();
 } // namespace T913

@@ -4,6 +4,8 @@
 
 namespace T913
 {
+struct EmulatedFamily;
+
 /** An emulated R6: 100 patches in one bank. The patch module's values arrive at pedal addresses
     (3, 2), (3, 6) and (3, 7) and live in cells [3][0], [3][1] and [3][2]. */
 class EmulatedPedalR6 : public EmulatedPedal
@@ -30,4 +32,8 @@ protected:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EmulatedPedalL6)
 };
+/** The emulator's descriptor of the R6 family. */
+const EmulatedFamily& emulatedFamilyR6();
+/** The emulator's descriptor of the L6 family. */
+const EmulatedFamily& emulatedFamilyL6();
 } // namespace T913

@@ -4,6 +4,8 @@
 
 namespace T913
 {
+struct EmulatedFamily;
+
 /** An emulated pedal of the R6v2 family (R6v2 0x59, R6Q 0x5A): 100 patches in one bank. The
     patch module's values arrive at pedal addresses (6, 2), (6, 6) and (6, 7) and live in cells
     [6][0], [6][1] and [6][2]; (6, 4) and (6, 5) keep their cells. */
@@ -18,4 +20,6 @@ protected:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EmulatedPedalR6v2)
 };
+/** The emulator's descriptor of the R6v2 family. */
+const EmulatedFamily& emulatedFamilyR6v2();
 } // namespace T913

@@ -4,6 +4,8 @@
 
 namespace T913
 {
+struct EmulatedFamily;
+
 /** An emulated R9 (identifier 0x55 or 0x5B; it takes frames with either): 297 patches in 99
     banks of three. Bank select LSB (controller 32) picks the bank and the program change the
     patch within it, and the pedal reports a selection the same way. Of the patch-value modules
@@ -21,4 +23,6 @@ protected:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EmulatedPedalR9)
 };
+/** The emulator's descriptor of the R9 family. */
+const EmulatedFamily& emulatedFamilyR9();
 } // namespace T913

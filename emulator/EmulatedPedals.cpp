@@ -1,76 +1,51 @@
 #include "emulator/EmulatedPedals.h"
 
-#include "emulator/EmulatedPedalR4.h"
-#include "emulator/EmulatedPedalR6.h"
-#include "emulator/EmulatedPedalR6v2.h"
-#include "emulator/EmulatedPedalR9.h"
-#include "base/ModelTables.h"
+#include "emulator/EmulatedFamilies.h"
 #include "platform/PlatformEnv.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace T913
 {
-namespace
-{
-// The one table of emulated models. The firmware texts are what the pedals report in their
-// identity replies; the install folder's firmware-limit files must accept them.
-constexpr EmulatedModelInfo emulatedModels[] = {
-    { "R4Ko",   kModelR4Ko,  0x4C, "1.02" },
-    { "R4.8Ko", kModelR48Ko, 0x4D, "1.10" },
-    { "R6",     kModelR6,    0x51, "2.00" },
-    { "R4.8Pa", kModelR48Pa, 0x7D, "1.00" },
-    { "R4.8Te", kModelR48Te, 0x53, "1.00" },
-    { "R4.8Wo", kModelR48Wo, 0x54, "1.00" },
-    { "L6",     kModelL6,    0x4F, "1.10" },
-    { "R9",     kModelR9,    0x55, "2.00" },
-    { "R6Q",    kModelR6Q,   0x5A, "1.10" },
-    { "R6v2",   kModelR6v2,  0x59, "1.10" },
-};
-
-// The R9 that answers with its second identifier.
-constexpr EmulatedModelInfo emulatedR9Second { "R9", kModelR9, 0x5B, "2.00" };
-} // namespace
-
 const EmulatedModelInfo* findEmulatedModel (const juce::String& name) noexcept
 {
-    for (auto& m : emulatedModels)
-        if (name.equalsIgnoreCase (m.name))
-            return &m;
+    for (auto* family : emulatedFamilies())
+        for (auto& m : family->models)
+            if (name.equalsIgnoreCase (m.name))
+                return &m;
     return nullptr;
 }
 
 const EmulatedModelInfo* findEmulatedModelOfId (int modelId) noexcept
 {
-    if (modelId == emulatedR9Second.modelId)
-        return &emulatedR9Second;
-    for (auto& m : emulatedModels)
-        if (m.modelId == modelId)
-            return &m;
+    for (auto* family : emulatedFamilies())
+    {
+        for (auto& m : family->otherIdentities)
+            if (m.modelId == modelId)
+                return &m;
+        for (auto& m : family->models)
+            if (m.modelId == modelId)
+                return &m;
+    }
     return nullptr;
 }
 
 juce::Array<EmulatedModelInfo> getEmulatedModels()
 {
     juce::Array<EmulatedModelInfo> all;
-    for (auto& m : emulatedModels)
-        all.add (m);
+    for (auto* family : emulatedFamilies())
+        for (auto& m : family->models)
+            all.add (m);
+    std::stable_sort (all.begin(), all.end(),
+                      [] (const EmulatedModelInfo& a, const EmulatedModelInfo& b) { return a.modelFlags < b.modelFlags; });
     return all;
 }
 
 std::unique_ptr<EmulatedPedal> createEmulatedPedal (const EmulatedModelInfo& model)
 {
-    switch (layoutOfModel (model.modelFlags))
-    {
-        case ModelLayout::r4:   return std::make_unique<EmulatedPedalR4> (model);
-        case ModelLayout::r6:   return std::make_unique<EmulatedPedalR6> (model);
-        case ModelLayout::l6:   return std::make_unique<EmulatedPedalL6> (model);
-        case ModelLayout::r9:   return std::make_unique<EmulatedPedalR9> (model);
-        case ModelLayout::r6v2: return std::make_unique<EmulatedPedalR6v2> (model);
-        case ModelLayout::none:
-        default:
-            return {};
-    }
+    auto* family = emulatedFamilyOf (model.modelFlags);
+    return family != nullptr ? family->makePedal (model) : nullptr;
 }
 
 std::unique_ptr<EmulatedPedal> createEmulatedPedal (const juce::String& modelName)

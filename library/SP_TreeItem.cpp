@@ -1,6 +1,6 @@
 #include "library/SP_TreeItem.h"
 
-#include "base/ModelTables.h"
+#include "base/ModelFamily.h"
 #include "core/PatchSet.h"
 #include "guiservices/LocalizeManager.h"
 #include "library/SectionPatchTree.h"
@@ -330,7 +330,7 @@ bool isTemporaryFileItem (const SP_TreeItem* item)
 
 bool isR4FamilyModel (int modelFlags) noexcept
 {
-    return ((juce::uint32) modelFlags & kModelsR4) != 0;
+    return isR4Family ((juce::uint32) modelFlags);
 }
 
 bool areModelsCompatible (int targetModelFlags, int sourceModelFlags) noexcept

@@ -23,9 +23,9 @@ namespace T913
 {
 namespace
 {
-bool shareModel (const SP_TreeItem* a, const SP_TreeItem* b)
+juce::uint32 flagsOf (const SP_TreeItem* item)
 {
-    return T913::shareModel ((juce::uint32) a->getModelFlags(), (juce::uint32) b->getModelFlags());
+    return (juce::uint32) item->getModelFlags();
 }
 
 bool placeable (const SP_TreeItem* source, const SP_TreeItem* target)
@@ -100,13 +100,13 @@ bool SectionPatchTree::canDropItemOn (SP_TreeItem* d, SP_TreeItem* t)
         if (dk == SP_TreeItem::kGroupFile && tk == SP_TreeItem::kFolder)   return true;
         if (dk == SP_TreeItem::kFolder && tk == SP_TreeItem::kFolder)      return true;
         if (dk == SP_TreeItem::kFolder && tk == SP_TreeItem::kGroupFile)   return false;
-        if (dk == SP_TreeItem::kPresetArea && tk == SP_TreeItem::kUserArea) return shareModel (d, t);
+        if (dk == SP_TreeItem::kPresetArea && tk == SP_TreeItem::kUserArea) return shareModel (flagsOf (d), flagsOf (t));
     }
     if (dk == SP_TreeItem::kFolder && tk == SP_TreeItem::kUserArea)
         return false;
     if (tk != SP_TreeItem::kUserArea)
         return true;
-    return shareModel (d, t) || placeable (d, t);
+    return shareModel (flagsOf (d), flagsOf (t)) || placeable (d, t);
 }
 
 bool SectionPatchTree::canPasteItemInto (SP_TreeItem* c, SP_TreeItem* t)
@@ -116,7 +116,7 @@ bool SectionPatchTree::canPasteItemInto (SP_TreeItem* c, SP_TreeItem* t)
         return false;
 
     const int ck = c->getKind(), tk = t->getKind();
-    if (tk == SP_TreeItem::kUserArea && ! shareModel (c, t))
+    if (tk == SP_TreeItem::kUserArea && ! shareModel (flagsOf (c), flagsOf (t)))
         return placeable (c, t);
     if (c->getParentItem() != t->getParentItem())
         return true;
@@ -135,7 +135,7 @@ bool SectionPatchTree::canDropPatchesOn (SP_TreeItem* s, SP_TreeItem* t)
         return false;
     if (s == nullptr)
         return true;
-    return shareModel (s, t) || placeable (s, t);
+    return shareModel (flagsOf (s), flagsOf (t)) || placeable (s, t);
 }
 
 //==============================================================================

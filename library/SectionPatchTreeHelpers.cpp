@@ -2,6 +2,7 @@
 
 #include "controller/ControllerCalls.h"
 #include "base/ModelTables.h"
+#include "library/LibraryTreeFamilies.h"
 #include "controller/InstController.h"
 #include "core/PatchSet.h"
 #include "guiservices/LocalizeManager.h"
@@ -403,19 +404,18 @@ CurrentData* SectionPatchTree::getDeviceForModel (int modelMask) const
     if (current == nullptr)
         return nullptr;
 
-    // An R4.8Ko counts as an R4Ko here.
-    auto flags = (juce::uint32) current->getModelFlags();
-    if ((flags & kModelR48Ko) != 0)
-        flags = (flags & ~kModelR48Ko) | kModelR4Ko;
-    if ((flags & (juce::uint32) modelMask) != 0)
+    // A stand-in pedal (the R4.8Ko) counts as the model it stands in for (the R4Ko) here.
+    const auto mask = (juce::uint32) modelMask;
+    if (shareModel (readPedalStandIns ((juce::uint32) current->getModelFlags()), mask))
         return current;
 
     CurrentDataManager* manager = calls().getCurrentDataManager();
     if (manager == nullptr)
         return nullptr;
-    int index = manager->indexOfOldestOfModel ((juce::uint32) modelMask);
-    if (index == -1 && ((juce::uint32) modelMask & kModelR4Ko) != 0)
-        index = manager->indexOfOldestOfModel (kModelR48Ko);
+    int index = manager->indexOfOldestOfModel (mask);
+    for (auto& standIn : pedalStandIns())
+        if (index == -1 && shareModel (mask, standIn.readAs))
+            index = manager->indexOfOldestOfModel (standIn.model);
     return juce::isPositiveAndBelow (index, manager->getNumEntries()) ? manager->getEntry (index) : nullptr;
 }
 } // namespace T913

@@ -72,7 +72,7 @@ void SectionPatchTree::addGroupItems (juce::TreeViewItem* parent, DirectoryManag
     for (auto* set : folder->getPatchSets())
     {
         const int flags = (int) set->getModelFlags();
-        if (! isModelEnabled (flags & 0xFFFF))
+        if (! isModelEnabled (flags))
             continue;
         auto* item = new SP_TreeItemFile (this, set->name, set->filePath, flags, this, itemIcons);
         item->setPatchSet (set);

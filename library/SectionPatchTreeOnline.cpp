@@ -3,6 +3,7 @@
 #include "base/AppSetting.h"
 #include "controller/ControllerCalls.h"
 #include "base/ModelTables.h"
+#include "library/LibraryTreeFamilies.h"
 #include "base/Timeouts.h"
 #include "controller/InstController.h"
 #include "core/PatchInfoFromTree.h"
@@ -19,21 +20,6 @@ namespace T913
 {
 namespace
 {
-/** The model folders, in the order shown: the display check that shows the folder, the folder's
-    model flags and the model code of its key. The R4.8Ko's sets are in the R4Ko folder, whose
-    display check it shares. */
-struct OnlineFolderRow { juce::uint32 checkBit; juce::uint32 folderFlags; const char* code; };
-constexpr OnlineFolderRow kOnlineFolders[] = {
-    { kModelR4Ko,  kModelR4Ko,  "R4Ko" },
-    { kModelR6,    kModelR6,    "R6" },
-    { kModelR48Pa, kModelR48Pa, "R4.8Pa" },
-    { kModelR48Te, kModelR48Te, "R4.8Te" },
-    { kModelR48Wo, kModelR48Wo, "R4.8Wo" },
-    { kModelL6,    kModelL6,    "L6" },
-    { kModelR9,    kModelR9,    "R9" },
-    { kModelR6Q,   kModelsR6v2, "R6Q" },
-};
-
 bool isOnlineSetKind (int kind) noexcept
 {
     return kind == SP_TreeItem::kOnlineSet || kind == SP_TreeItem::kOnlineSetMissing;
@@ -58,7 +44,7 @@ SP_TreeItem* SectionPatchTree::createOnlineRoot()
 
 void SectionPatchTree::addOnlineModelFolders (juce::TreeViewItem* root)
 {
-    for (auto& row : kOnlineFolders)
+    for (auto& row : onlineModelFolders())
         if (isModelEnabled ((int) row.checkBit))
             addOnlineModelFolder (root, (int) row.folderFlags, modelCheckKeyOf ((int) row.checkBit), row.code);
 }

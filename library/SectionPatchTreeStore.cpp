@@ -18,14 +18,6 @@
 // its pedal when it is a User Area, and shown.
 namespace T913
 {
-namespace
-{
-bool shareModel (const PatchSet& a, const PatchSet& b)
-{
-    return T913::shareModel (a.getModelFlags(), b.getModelFlags());
-}
-} // namespace
-
 //==============================================================================
 juce::String SectionPatchTree::deviceNameOf (SP_TreeItem* item) const
 {
@@ -135,7 +127,7 @@ void SectionPatchTree::storeDroppedPatches (const juce::Array<int>& draggedIndic
             const int chosen = dialog.destinationIndex;
             if (! juce::isPositiveAndBelow (chosen, targetSet->getCount()))
                 break;
-            if (! shareModel (*sourceSet, *targetSet))
+            if (! shareModel (sourceSet->getModelFlags(), targetSet->getModelFlags()))
                 if (auto* patch = targetSet->getPatch (chosen))
                     convertStoredPatch (*patch, (int) sourceSet->getModelFlags(), (int) targetSet->getModelFlags());
             applyAll = dialog.isApplyAll();
@@ -152,7 +144,7 @@ void SectionPatchTree::storeDroppedPatches (const juce::Array<int>& draggedIndic
             && (sourceKind == SP_TreeItem::kGroupFile || sourceKind == SP_TreeItem::kOnlineSet || sourceKind == SP_TreeItem::kOnlineSetMissing);
         if (checked && calls().checkPatchForDevice (sourceSet->getModelFlags(), from) == 0)
             continue;
-        copyPatchWithDetails (controller, *into, *from, targetIsUserArea || ! shareModel (*sourceSet, *targetSet));
+        copyPatchWithDetails (controller, *into, *from, targetIsUserArea || ! shareModel (sourceSet->getModelFlags(), targetSet->getModelFlags()));
         stored = true;
         took (d);
     }

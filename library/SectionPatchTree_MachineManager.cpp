@@ -1,5 +1,6 @@
 #include "library/SectionPatchTree_MachineManager.h"
 
+#include "base/ModelTables.h"
 #include "controller/ControllerCalls.h"
 #include "controller/CurrentDataManager.h"
 #include "controller/InstController.h"
@@ -361,7 +362,7 @@ void SectionPatchTree_MachineManager::collectAreaPatchSets (int modelMask, juce:
 {
     for (auto* node : nodes)
     {
-        if ((node->getModelFlags() & modelMask) == 0)
+        if (! shareModel ((juce::uint32) node->getModelFlags(), (juce::uint32) modelMask))
             continue;
         for (auto* area : { (SP_TreeItem*) node->getUserAreaItem(), (SP_TreeItem*) node->getPresetAreaItem() })
             if (area != nullptr)

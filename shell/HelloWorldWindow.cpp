@@ -1,5 +1,6 @@
 #include "HelloWorldWindow.h"
 
+#include "controller/ControllerCalls.h"
 #include "AppGlobals.h"
 #include "base/AppSetting.h"
 #include "base/ControllerCommands.h"
@@ -128,11 +129,7 @@ void HelloWorldWindow::moveToSavedPosition()
     if (services.settingsSource)
         settings = services.settingsSource (controller.get());
     else if (controller != nullptr)
-    {
-        AppSetting* fromController = nullptr;
-        controller->command (kGetAppSetting, 0, 0, 0, &fromController);
-        settings = fromController;
-    }
+        settings = ControllerCalls (controller.get()).getAppSetting();
 
     // A saved position is applied as it stands, even off the screen; the size is never restored.
     if (settings != nullptr)

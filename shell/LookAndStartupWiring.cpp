@@ -2,6 +2,7 @@
 
 #include "base/AppSetting.h"
 #include "base/ControllerCommands.h"
+#include "controller/ControllerCalls.h"
 #include "controller/ControllerServices.h"
 #include "controller/InstController.h"
 #include "shell/AppCommandTable.h"
@@ -44,12 +45,7 @@ public:
     static SelfUpGrade::Environment environmentFor (MainWindowController& controller)
     {
         SelfUpGrade::Environment env;
-        env.getSettings = [&controller]
-        {
-            AppSetting* settings = nullptr;
-            controller.command (kGetAppSetting, 0, 0, 0, &settings);
-            return settings;
-        };
+        env.getSettings = [&controller] { return ControllerCalls (controller).getAppSetting(); };
         env.removeFromMain = [&controller] (juce::Component* window)
         {
             controller.command (kRemoveChildFromMain, 0, 0, 0, window);

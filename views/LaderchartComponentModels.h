@@ -73,8 +73,8 @@ public:
     LaderchartComponentR6v2 (const PatchData& patch, LaderChartComponentListener* listener);
 };
 
-/** The tile of a group's model, first match: R4Ko, R4.8Ko or an artist edition, R6, L6, R9, the
-    R6v2 family. Null for flags of no model. */
+/** The tile of the family of the group's first model (in model-bit order). Null for flags of
+    no model. */
 std::unique_ptr<LaderchartComponent> createLaderchartComponent (juce::uint32 groupModelFlags, const PatchData& patch,
                                                                LaderChartComponentListener* listener);
 } // namespace T913

@@ -1,5 +1,6 @@
 #include "views/SP_PatchViewBase.h"
 
+#include "views/PatchViewFamilies.h"
 #include "base/ControllerCommands.h"
 #include "base/ModelFamily.h"
 #include "controller/CurrentData.h"
@@ -500,7 +501,7 @@ void SP_PatchViewBase::writeBackBeforeLeaving()
 
     const auto flags = (juce::uint32) workArea->getModelFlags();
     if ((writesBackOnPedal (flags) && workArea->getSourceKind() == PatchInfoFromTree::kPedalArea)
-        || (flags & kModelR9) != 0)
+        || editorHoldsEditedPatch (flags))
     {
         calls().writeBackEditedPatch();
         calls().refreshViewName();

@@ -5,6 +5,7 @@
 
 #include "views/SP_PatchViewBase.h"
 
+#include "views/PatchViewFamilies.h"
 #include "base/AppPaths.h"
 #include "controller/ControllerCalls.h"
 #include "base/ModelTables.h"
@@ -511,7 +512,7 @@ void SP_PatchViewBase::exportSelectionForDrag (const juce::Array<int>& indices)
     const auto shown = readArea (currentWorkArea());
     if (shown.workArea == nullptr)
         return;
-    if ((shown.modelFlags & kModelR9) != 0 && (isEditedFlagSet() || isChangedByDevice()))
+    if (editorHoldsEditedPatch (shown.modelFlags) && (isEditedFlagSet() || isChangedByDevice()))
     {
         calls().writeBackEditedPatch();
         calls().refreshViewName();

@@ -4,6 +4,7 @@
 
 #include "views/SP_PatchViewLaderchart.h"
 
+#include "views/PatchViewFamilies.h"
 #include "controller/ControllerCalls.h"
 #include "base/ModelTables.h"
 #include "base/ControllerCommands.h"
@@ -172,9 +173,9 @@ void SP_PatchViewLaderchart::rebuildFromWorkArea()
             addAndMakeVisible (*tile);
             tiles.add (tile.release());
         }
-        if ((groupFlags & kModelR9) != 0)
+        header = makeChartHeaderOf (groupFlags);
+        if (header != nullptr)
         {
-            header = std::make_unique<RadarchartHeaderR9>();
             header->setListener (this);
             addAndMakeVisible (*header);
         }
@@ -448,8 +449,8 @@ void SP_PatchViewLaderchart::leaveCurrentPatch (int oldIndex)
     if (set == nullptr || tile == nullptr)
         return;
     const bool fromPedal = leavesPatchOnPedal (groupFlags) && sourceKind == PatchInfoFromTree::kPedalArea;
-    const bool r6v2Family = (groupFlags & kModelsR6v2) != 0 && calls().getGlobalFlag() == 1;
-    if (! fromPedal && ! r6v2Family)
+    const bool byGlobalFlag = leavesPatchWithGlobalFlag (groupFlags) && calls().getGlobalFlag() == 1;
+    if (! fromPedal && ! byGlobalFlag)
         return;
     writeBackBeforeLeaving();
     if (auto* slot = juce::isPositiveAndBelow (oldIndex, set->getCount()) ? set->getPatch (oldIndex) : nullptr)

@@ -1,5 +1,6 @@
 #include "views/SP_PatchViewSort.h"
 
+#include "views/PatchViewFamilies.h"
 #include "views/RenameStore.h"
 
 #include "base/ControllerCommands.h"
@@ -188,7 +189,8 @@ bool SP_PatchViewSort::isChainReversed()
 void SP_PatchViewSort::addModuleColumns (const Shown& shown, juce::XmlElement& header)
 {
     const auto flags = shown.modelFlags;
-    if ((flags & kModelsR4) != 0)
+    const auto columns = sortUnitColumnsOf (flags);
+    if (columns == SortUnitColumns::fixedModules)
     {
         int id = kFirstModuleColumn;
         for (auto& column : kR4Columns)
@@ -199,7 +201,7 @@ void SP_PatchViewSort::addModuleColumns (const Shown& shown, juce::XmlElement& h
             c->setAttribute ("Width", kColumnWidth);
         }
     }
-    else if ((flags & kModelsR6L6) != 0)
+    else if (columns == SortUnitColumns::chainUnits)
     {
         for (int i = 0; i < kR6Modules; ++i)
         {
@@ -209,7 +211,7 @@ void SP_PatchViewSort::addModuleColumns (const Shown& shown, juce::XmlElement& h
             c->setAttribute ("Width", kColumnWidth);
         }
     }
-    else if (readsGlobalPolicy (flags))
+    else if (columns == SortUnitColumns::modelPolicy)
         askShownModelsPolicy (flags, kAddListColumns, kFirstModuleColumn, kColumnWidth, isChainReversed() ? 1 : 0, &header);
 }
 
@@ -239,7 +241,8 @@ int SP_PatchViewSort::fillModuleCells (juce::uint32 flags, const PatchData& patc
 int SP_PatchViewSort::fillModuleCellsFiltered (juce::uint32 flags, const PatchData& patch, juce::XmlElement& row,
                                                const juce::String& filter)
 {
-    if ((flags & kModelsR4) != 0)
+    const auto columns = sortUnitColumnsOf (flags);
+    if (columns == SortUnitColumns::fixedModules)
     {
         if (filter.isNotEmpty() && ! passesFilterR4 (flags, patch, filter))
             return -1;
@@ -254,7 +257,7 @@ int SP_PatchViewSort::fillModuleCellsFiltered (juce::uint32 flags, const PatchDa
         }
         return 0;
     }
-    if ((flags & kModelsR6L6) != 0)
+    if (columns == SortUnitColumns::chainUnits)
     {
         if (filter.isNotEmpty() && ! passesFilterR6 (flags, patch, filter))
             return -1;
@@ -268,7 +271,7 @@ int SP_PatchViewSort::fillModuleCellsFiltered (juce::uint32 flags, const PatchDa
         }
         return 0;
     }
-    if (readsGlobalPolicy (flags))
+    if (columns == SortUnitColumns::modelPolicy)
     {
         InstContDirectCall_SortCreateTableData record;
         record.patch = &patch;
@@ -412,10 +415,11 @@ void SP_PatchViewSort::fillEffectFilter()
                 if (name.isNotEmpty() && name != "Unknown" && name != "None" && name != "YP-None")
                     filterNames.addIfNotAlreadyThere (name);
         };
-        if ((flags & kModelsR4) != 0)
+        const auto columns = sortUnitColumnsOf (flags);
+        if (columns == SortUnitColumns::fixedModules)
             for (int unit = 0; unit < kR4FilterUnits; ++unit)
                 addUnit (unit);
-        else if (modelFamilyOf (flags) != nullptr)
+        else if (columns != SortUnitColumns::none)
             addUnit (0);
     }
 

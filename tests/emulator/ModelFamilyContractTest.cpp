@@ -10,6 +10,7 @@
 #include "core/PatchSet.h"
 #include "core/PatchState.h"
 #include "core/SysExMessages.h"
+#include "emulator/EmulatedFamilies.h"
 #include "emulator/EmulatedPedals.h"
 #include "platform/PlatformEnv.h"
 #include "support/TestHelpers.h"
@@ -109,6 +110,58 @@ TEST_P (EveryModelFamily, FactoriesMakeTheFamilysObjects)
         EXPECT_EQ (pedal->getModelId(), row->deviceId);
         EXPECT_EQ (pedal->getPatchCount(), patchCountOfModel (row->flag));
     }
+}
+
+TEST_P (EveryModelFamily, TheEmulatorsEntryOffersEachModelOfTheFamilyOnce)
+{
+    const auto& family = GetParam();
+    auto* emulated = emulatedFamilyOf (family.members);
+    ASSERT_NE (emulated, nullptr);
+    EXPECT_EQ (emulated->layout, family.layout);
+    ASSERT_NE (emulated->makePedal, nullptr);
+
+    juce::uint32 offered = 0;
+    for (auto& model : emulated->models)
+    {
+        SCOPED_TRACE (model.name);
+        EXPECT_FALSE (shareModel (offered, model.modelFlags)) << "offered twice";
+        offered |= model.modelFlags;
+        auto* row = modelRowOf (model.modelFlags);
+        ASSERT_NE (row, nullptr);
+        EXPECT_EQ (row->flag, model.modelFlags);
+        EXPECT_EQ (model.modelId, (int) row->deviceId);
+        EXPECT_EQ (findEmulatedModel (model.name), &model);
+        EXPECT_EQ (emulatedFamilyOf (model.modelFlags), emulated);
+    }
+    EXPECT_EQ (offered, family.members);
+
+    // A model with a second identifier answers with it as well.
+    for (auto* row : rowsOf (family))
+    {
+        if (row->otherDeviceId == 0)
+            continue;
+        auto* second = findEmulatedModelOfId (row->otherDeviceId);
+        ASSERT_NE (second, nullptr) << row->shortName;
+        EXPECT_EQ (second->modelFlags, row->flag);
+        auto pedal = createEmulatedPedal (*second);
+        ASSERT_NE (pedal, nullptr);
+        EXPECT_EQ (pedal->getModelId(), (int) row->otherDeviceId);
+    }
+}
+
+TEST (EmulatedFamilies, ListEachModelFamilyOnceInTheFamiliesOrder)
+{
+    const auto& families = emulatedFamilies();
+    ASSERT_EQ ((int) families.size(), kNumModelFamilies);
+    for (int i = 0; i < kNumModelFamilies; ++i)
+        EXPECT_EQ (families[(size_t) i]->layout, kModelFamilies[i].layout) << kModelFamilies[i].code;
+    EXPECT_EQ (emulatedFamilyOf (0), nullptr);
+
+    // The models stand in model-bit order, every row of the model table once.
+    const auto models = getEmulatedModels();
+    ASSERT_EQ (models.size(), kNumModelRows);
+    for (int i = 0; i < kNumModelRows; ++i)
+        EXPECT_EQ (models[i].modelFlags, kModelRows[i].flag) << kModelRows[i].shortName;
 }
 
 TEST_P (EveryModelFamily, TableFactsAgreeWithTheInstallFolder)

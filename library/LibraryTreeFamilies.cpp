@@ -1,0 +1,56 @@
+#include "library/LibraryTreeFamilies.h"
+
+#include <algorithm>
+
+namespace T913
+{
+// The tree's descriptors of the families, one in each family's file.
+const LibraryTreeFamily& libraryTreeFamilyR4();
+const LibraryTreeFamily& libraryTreeFamilyR6();
+const LibraryTreeFamily& libraryTreeFamilyL6();
+const LibraryTreeFamily& libraryTreeFamilyR9();
+const LibraryTreeFamily& libraryTreeFamilyR6v2();
+
+// The one list of the tree's families: adding a family adds its line here.
+const std::vector<const LibraryTreeFamily*>& libraryTreeFamilies()
+{
+    static const std::vector<const LibraryTreeFamily*> families {
+        &libraryTreeFamilyR4(), &libraryTreeFamilyR6(), &libraryTreeFamilyL6(), &libraryTreeFamilyR9(), &libraryTreeFamilyR6v2(),
+    };
+    return families;
+}
+
+const std::vector<OnlineFolderRow>& onlineModelFolders()
+{
+    static const std::vector<OnlineFolderRow> folders = []
+    {
+        std::vector<OnlineFolderRow> all;
+        for (auto* family : libraryTreeFamilies())
+            all.insert (all.end(), family->onlineFolders.begin(), family->onlineFolders.end());
+        std::stable_sort (all.begin(), all.end(),
+                          [] (const OnlineFolderRow& a, const OnlineFolderRow& b) { return a.checkBit < b.checkBit; });
+        return all;
+    }();
+    return folders;
+}
+
+const std::vector<PedalStandIn>& pedalStandIns()
+{
+    static const std::vector<PedalStandIn> standIns = []
+    {
+        std::vector<PedalStandIn> all;
+        for (auto* family : libraryTreeFamilies())
+            all.insert (all.end(), family->pedalStandIns.begin(), family->pedalStandIns.end());
+        return all;
+    }();
+    return standIns;
+}
+
+juce::uint32 readPedalStandIns (juce::uint32 modelFlags) noexcept
+{
+    for (auto& standIn : pedalStandIns())
+        if (shareModel (modelFlags, standIn.model))
+            modelFlags = (modelFlags & ~standIn.model) | standIn.readAs;
+    return modelFlags;
+}
+} // namespace T913
