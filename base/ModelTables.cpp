@@ -234,12 +234,27 @@ juce::int32 clampTypeOfModuleR4 (int module, int effectIndex) noexcept
     return effectIndex < count ? effectIndex : 0;
 }
 
+namespace
+{
+/** The first row of a model of the word whose memory has several banks; null for none. */
+const ModelRow* firstRowWithBanks (juce::uint32 modelFlags) noexcept
+{
+    for (const auto& row : kModelRows)
+        if ((modelFlags & row.flag) != 0 && row.banks > 1)
+            return &row;
+    return nullptr;
+}
+} // namespace
+
 int storeSlotBankOfModel (juce::uint32 modelFlags, int messageBank) noexcept
 {
     // Any model of the word with banks keeps the message's bank.
-    for (const auto& row : kModelRows)
-        if ((modelFlags & row.flag) != 0 && row.banks > 1)
-            return messageBank;
-    return 0;
+    return firstRowWithBanks (modelFlags) != nullptr ? messageBank : 0;
+}
+
+int swapSlotBankOfModel (juce::uint32 modelFlags, int slot) noexcept
+{
+    auto* row = firstRowWithBanks (modelFlags);
+    return row != nullptr ? slot / row->patchesPerBank : 0;
 }
 } // namespace T913

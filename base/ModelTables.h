@@ -29,6 +29,10 @@ constexpr juce::uint32 kModelsR6L6 = 0x044;
 constexpr juce::uint32 kModelsR6v2 = 0x300;
 constexpr juce::uint32 kModelsWithViewsRefresh = 0x3C4;
 
+/** The model whose files the oldest releases' library folder held (it is checked when that
+    folder is moved). */
+constexpr juce::uint32 kLegacyFolderModel = kModelR4Ko;
+
 /** What modelIdOfFlags gives for flags of no model. */
 constexpr juce::uint8 kNoModelId = 0xFF;
 
@@ -68,7 +72,7 @@ struct ModelRow
     const char* onlineFolder;          // the local folder of its downloaded patch sets
 };
 
-constexpr ModelRow kModelRows[] = {
+inline constexpr ModelRow kModelRows[] = {
     { kModelR4Ko,  kModelsR4Ko, 0x4C, 0, ModelLayout::r4,   0, 13, 8,  1, 100, 11, "R4Ko",   "R4Ko",     "R4Ko",   { "R4Ko" },             "r4ko", { "r4ko" },               "R4Ko",     "R4Ko", 8, 0, "R4_Common", 8, "[R4]", "Menu/SubMenu/CheckDeviceR4", 3, 4,
       "/archive/tweak_pass/R4Ko/DownloadInfo.xml", "R4Ko" },
     { kModelR48Ko, kModelsR4Ko, 0x4D, 0, ModelLayout::r4,   0, 13, 8,  1, 100, 11, "R4.8Ko", "R4.8Ko",   "R4Ko",   { "R4Ko" },             "r4ko", { "r4ko" },               "R4Ko",     "R4Ko", 8, 0, "R4_Common", 9, "[R4]", "Menu/SubMenu/CheckDeviceR4", 5, 6,
@@ -281,4 +285,8 @@ juce::int32 clampTypeOfModuleR4 (int module, int effectIndex) noexcept;
 /** Bank of a slot that a device reports as stored or swapped: the R9 keeps the message's bank,
     every other model has a single bank 0. */
 int storeSlotBankOfModel (juce::uint32 modelFlags, int messageBank) noexcept;
+
+/** Bank of the slot that a device reports as the target of a swap: the R9 numbers its slots
+    bank * 3 + program, every other model has a single bank 0. */
+int swapSlotBankOfModel (juce::uint32 modelFlags, int slot) noexcept;
 } // namespace T913

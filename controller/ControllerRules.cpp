@@ -1,6 +1,6 @@
 #include "controller/ControllerRules.h"
 
-#include "base/ModelTables.h"
+#include "base/ModelFamily.h"
 #include "core/MidiMain.h"
 
 #include <algorithm>
@@ -48,7 +48,7 @@ int modelCheckCommandId (juce::uint32 modelFlags) noexcept
 
 bool isPedalPlaceOfModel (juce::uint32 modelFlags, int bank, int patchNumber) noexcept
 {
-    const int lastBank = (modelFlags & kModelsR4) != 0 ? 1 : 127;
+    const int lastBank = highestPlaceBankOfModel (modelFlags);
     return juce::isPositiveAndBelow (patchNumber, patchCountOfModel (modelFlags))
         && juce::isPositiveAndNotGreaterThan (bank, lastBank);
 }

@@ -3,7 +3,7 @@
 #include "controller/ControllerRules.h"
 #include "controller/InstController.h"
 #include "base/ControllerCommands.h"
-#include "base/ModelTables.h"
+#include "base/ModelFamily.h"
 #include "core/PatchBitLayout.h"
 
 namespace T913
@@ -127,7 +127,7 @@ int CurrentDataManager::indexOfOldestOfModel (juce::uint32 mask) const
     for (int i = 0; i < entries.size(); ++i)
     {
         auto* e = entries.getUnchecked (i);
-        if ((e->getModelFlags() & mask) != 0 && (found < 0 || e->getId() < entries.getUnchecked (found)->getId()))
+        if (shareModel (e->getModelFlags(), mask) && (found < 0 || e->getId() < entries.getUnchecked (found)->getId()))
             found = i;
     }
     return found;
@@ -137,7 +137,7 @@ int CurrentDataManager::idForModel (juce::uint32 mask, bool askNext) const
 {
     const juce::ScopedLock hold (listLock);
     for (auto* e : entries)
-        if ((e->getModelFlags() & mask) != 0)
+        if (shareModel (e->getModelFlags(), mask))
             return e->getId();
     return askNext ? nextId : -1;
 }
@@ -146,11 +146,11 @@ int CurrentDataManager::firstFreeConnectionOfModel (juce::uint32 mask) const
 {
     const juce::ScopedLock hold (listLock);
     for (auto* e : entries)
-        if ((e->getModelFlags() & mask) != 0)
+        if (shareModel (e->getModelFlags(), mask))
             return -1;
 
     for (int i = 0; i < connections.size(); ++i)
-        if ((getConnectionModelFlags (i) & mask) != 0)
+        if (shareModel (getConnectionModelFlags (i), mask))
             return i;
     return -1;
 }
@@ -164,7 +164,7 @@ bool CurrentDataManager::hasEnabledConnectionOfModel (juce::uint32 mask) const
 {
     const juce::ScopedLock hold (listLock);
     for (int i = 0; i < connections.size(); ++i)
-        if ((getConnectionModelFlags (i) & mask) != 0 && enabled[i])
+        if (shareModel (getConnectionModelFlags (i), mask) && enabled[i])
             return true;
     return false;
 }
@@ -174,7 +174,7 @@ int CurrentDataManager::countConnectionsOfModel (juce::uint32 mask) const
     const juce::ScopedLock hold (listLock);
     int count = 0;
     for (int i = 0; i < connections.size(); ++i)
-        if ((getConnectionModelFlags (i) & mask) != 0)
+        if (shareModel (getConnectionModelFlags (i), mask))
             ++count;
     return count;
 }
@@ -250,7 +250,7 @@ void CurrentDataManager::addDevice (int kind, juce::uint32 modelFlags, int conne
         removeAllOfModel (modelFlags);
 
     auto entry = std::make_unique<CurrentData>();
-    if ((modelFlags & kModelsR4) != 0)
+    if (hasNoGlobalSettings (modelFlags))
         entry->setGlobalFlag (false);
 
     const int modelId = modelIdOfFlags (modelFlags);
@@ -390,7 +390,7 @@ void CurrentDataManager::removeAllOfModel (juce::uint32 mask)
     for (int i = 0; i < getNumEntries();)
     {
         auto* entry = getEntry (i);
-        if ((entry->getModelFlags() & mask) == 0)
+        if (! shareModel (entry->getModelFlags(), mask))
         {
             ++i;
             continue;
@@ -427,7 +427,7 @@ void CurrentDataManager::setModelEnabled (juce::uint32 mask, bool enable)
 {
     for (int i = 0; i < getNumEnabledFlags(); ++i)
     {
-        if ((getConnectionModelFlags (i) & mask) == 0)
+        if (! shareModel (getConnectionModelFlags (i), mask))
             continue;
 
         setConnectionEnabled (i, enable);

@@ -227,7 +227,7 @@ void InstController::readSettingsFile (bool legacyFolderMoved)
     }
 
     if (legacyFolderMoved)
-        appSetting.setDeviceChecked (true, kModelR4Ko);
+        appSetting.setDeviceChecked (true, kLegacyFolderModel);
 }
 
 void InstController::createConnections()

@@ -4,7 +4,7 @@
 #include "controller/ChangeRecord.h"
 #include "controller/CommandRoutes.h"
 #include "base/ControllerCommands.h"
-#include "base/ModelTables.h"
+#include "base/ModelFamily.h"
 #include "base/Timeouts.h"
 #include "core/FirmwareLimits.h"
 #include "core/GlobalObj.h"
@@ -264,9 +264,10 @@ const CommandRoute* InstController::findCommandRoute (int cmd) noexcept
         { kSendCC75On, "sendCC75On", Needs::midiMain, kDone, [] (Self& s, Call) { s.midiMain->sendCC75On(); return kDone; } },
         { kSendCC75Off, "sendCC75Off", Needs::midiMain, kDone, [] (Self& s, Call) { s.midiMain->sendCC75Off(); return kDone; } },
         { kSetR4Mode, "setR4Mode", Needs::midiMain, kDone, [] (Self& s, Call k) {
-              // Module 6, parameter 0 of the R4 family's grid holds the mode.
-              if (layoutOfModelId (s.midiMain->getModelId()) == ModelLayout::r4 && (k.a == 0 || k.a == 1))
-                  s.midiMain->sendParam (6, 0, k.a);
+              // Parameter 0 of the family's mode module holds the mode.
+              auto* family = modelFamilyOfLayout (layoutOfModelId (s.midiMain->getModelId()));
+              if (family != nullptr && family->modeModule >= 0 && (k.a == 0 || k.a == 1))
+                  s.midiMain->sendParam (family->modeModule, 0, k.a);
               return kDone; } },
         { kRequestModeWord, "requestModeWord", Needs::midiMain, kDone, [] (Self& s, Call) { s.midiMain->requestModeWord(); return kDone; } },
         { kGetModeWord, "getModeWord", Needs::midiMain, kDone, [] (Self& s, Call) { return (int) s.midiMain->getModeWord(); } },
@@ -285,7 +286,7 @@ const CommandRoute* InstController::findCommandRoute (int cmd) noexcept
               return kDone; } },
         { kGetCurrentBankR4, "getCurrentBankR4", Needs::current, 0, [] (Self& s, Call) {
               auto* current = currentOf (s);
-              return (current->getModelFlags() & kModelsR4) != 0 ? current->getBank() : 0; } },
+              return reportsCurrentBank (current->getModelFlags()) ? current->getBank() : 0; } },
         { kGetCurrentPatchNumber, "getCurrentPatchNumber", Needs::current, kDone, [] (Self& s, Call) { return currentOf (s)->getPatchNumber(); } },
         { kAnyDeviceConnected, "anyDeviceConnected", Needs::nothing, 0, [] (Self& s, Call) {
               return doneOrZero (s.currentDataManager != nullptr && s.currentDataManager->getNumConnections() > 0); } },

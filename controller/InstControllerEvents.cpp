@@ -2,7 +2,7 @@
 
 #include "controller/ControllerRules.h"
 #include "base/ControllerCommands.h"
-#include "base/ModelTables.h"
+#include "base/ModelFamily.h"
 #include "core/GlobalObj.h"
 #include "core/SysExMessages.h"
 
@@ -104,7 +104,7 @@ bool InstController::applyStoreSwap (const MidiRecvEv& event, CurrentData* entry
     else if (event.type == MidiRecvEv::kPatchSwap)
     {
         slot = static_cast<const MidiRechPatchSwap&> (event).slotB;
-        bank = (flags & kModelR9) != 0 ? slot / kR9PatchesPerBank : 0;
+        bank = swapSlotBankOfModel (flags, slot);
     }
 
     if (bank == -1 || slot == -1)
@@ -190,7 +190,7 @@ void InstController::handleMidiEvent (std::unique_ptr<MidiRecvEv> event)
             case MidiRecvEv::kPatchStore:
             {
                 auto& store = static_cast<MidiRechPatchStore&> (*event);
-                if (current != nullptr && (current->getModelFlags() & kModelR6) != 0 && store.rawS0 != 0)
+                if (current != nullptr && storeS0NamesCurrentPatch (current->getModelFlags()) && store.rawS0 != 0)
                     store.slot = current->getPatchNumber();
                 break;
             }
@@ -273,7 +273,7 @@ bool InstController::getSenderModelFlags (std::unique_ptr<MidiRecvEv> event, juc
 
 void InstController::handleForeignPatchSize (juce::uint32 modelFlags, int sizeFlags)
 {
-    if ((modelFlags & kModelsR6v2) != 0 && (sizeFlags & kModelR6) != 0)
+    if (familyReceivingForeignBuffer (modelFlags, (juce::uint32) sizeFlags) != nullptr)
         command (kSetWrongPatchType, 1, 0, 0, nullptr);
 }
 

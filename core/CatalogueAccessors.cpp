@@ -2,6 +2,7 @@
 
 #include "core/EditBuf.h"
 #include "core/ModuleNameLoader.h"
+#include "core/ModelFamilyParts.h"
 #include "base/ModelTables.h"
 
 namespace T913
@@ -18,13 +19,8 @@ const SE_ModuleInfosNode* firstUnit (juce::uint32 modelFlags)
 
 ModuleNameLoader* getModuleNameLoader (juce::uint32 modelFlags)
 {
-    if ((modelFlags & (kModelR4Ko | kModelR48Ko)) != 0)  return ModuleNameLoaderR4::getInstance();
-    if ((modelFlags & kModelR6) != 0)                    return ModuleNameLoaderR6::getInstance();
-    if ((modelFlags & kModelsArtist) != 0)               return ModuleNameLoaderR4::getInstance();
-    if ((modelFlags & kModelL6) != 0)                    return ModuleNameLoaderL6::getInstance();
-    if ((modelFlags & kModelR9) != 0)                    return ModuleNameLoaderR9::getInstance();
-    if ((modelFlags & kModelR6Q) != 0)                   return ModuleNameLoaderR6v2::getInstance();
-    return nullptr;
+    auto* family = catalogueFamilyOf (modelFlags);
+    return family != nullptr ? partsOf (*family).catalogue() : nullptr;
 }
 
 int effectNumberOfType (juce::uint32 modelFlags, int typeIndex)
@@ -54,31 +50,35 @@ int typeIndexOfEffect (juce::uint32 modelFlags, int effectNumber)
     return visible;
 }
 
-int effectNumberOfTypeR6 (int typeIndex)     { return effectNumberOfType (kModelR6, typeIndex); }
-int typeIndexOfEffectR6 (int effectNumber)   { return typeIndexOfEffect (kModelR6, effectNumber); }
-int effectNumberOfTypeL6 (int typeIndex)     { return effectNumberOfType (kModelL6, typeIndex); }
-int typeIndexOfEffectL6 (int effectNumber)   { return typeIndexOfEffect (kModelL6, effectNumber); }
-int effectNumberOfTypeR9 (int typeIndex)     { return effectNumberOfType (kModelR9, typeIndex); }
-int typeIndexOfEffectR9 (int effectNumber)   { return typeIndexOfEffect (kModelR9, effectNumber); }
-int effectNumberOfTypeR6v2 (int typeIndex)   { return effectNumberOfType (kModelR6Q, typeIndex); }
-int typeIndexOfEffectR6v2 (int effectNumber) { return typeIndexOfEffect (kModelR6Q, effectNumber); }
+namespace
+{
+/** The flags that reach the catalogue of the family of a wire layout. */
+constexpr juce::uint32 catalogueOfLayout (ModelLayout layout) noexcept
+{
+    return modelFamilyOfLayout (layout)->catalogueFlags;
+}
+} // namespace
+
+int effectNumberOfTypeR6 (int typeIndex)     { return effectNumberOfType (catalogueOfLayout (ModelLayout::r6), typeIndex); }
+int typeIndexOfEffectR6 (int effectNumber)   { return typeIndexOfEffect (catalogueOfLayout (ModelLayout::r6), effectNumber); }
+int effectNumberOfTypeL6 (int typeIndex)     { return effectNumberOfType (catalogueOfLayout (ModelLayout::l6), typeIndex); }
+int typeIndexOfEffectL6 (int effectNumber)   { return typeIndexOfEffect (catalogueOfLayout (ModelLayout::l6), effectNumber); }
+int effectNumberOfTypeR9 (int typeIndex)     { return effectNumberOfType (catalogueOfLayout (ModelLayout::r9), typeIndex); }
+int typeIndexOfEffectR9 (int effectNumber)   { return typeIndexOfEffect (catalogueOfLayout (ModelLayout::r9), effectNumber); }
+int effectNumberOfTypeR6v2 (int typeIndex)   { return effectNumberOfType (catalogueOfLayout (ModelLayout::r6v2), typeIndex); }
+int typeIndexOfEffectR6v2 (int effectNumber) { return typeIndexOfEffect (catalogueOfLayout (ModelLayout::r6v2), effectNumber); }
 
 namespace
 {
 /** The catalogue type index of a module's effect-number cell, by model. */
 int typeIndexOfEffectCell (int effectNumber, juce::uint32 modelFlags)
 {
-    if ((modelFlags & kModelsR4) != 0)
-        return effectNumber;                     // the R4 family stores catalogue indexes
-    if ((modelFlags & kModelR6) != 0)
-        return typeIndexOfEffectR6 (effectNumber);
-    if ((modelFlags & kModelL6) != 0)
-        return typeIndexOfEffectL6 (effectNumber);
-    if ((modelFlags & kModelR9) != 0)
-        return typeIndexOfEffectR9 (effectNumber);
-    if ((modelFlags & kModelsR6v2) != 0)
-        return typeIndexOfEffectR6v2 (effectNumber);
-    return -1;
+    auto* family = firstFamilyOf (modelFlags);
+    if (family == nullptr)
+        return -1;
+    if (family->cellsHoldTypeIndexes)
+        return effectNumber;
+    return typeIndexOfEffect (family->catalogueFlags, effectNumber);
 }
 
 } // namespace
@@ -106,15 +106,11 @@ int typeIndexOfModule (const EditGrid& grid, int module, juce::uint32 modelFlags
 
 int thruEffectNumberOfModel (juce::uint32 modelFlags)
 {
-    juce::uint32 catalogue = 0;
-    if ((modelFlags & kModelR9) != 0)
-        catalogue = kModelR9;
-    else if ((modelFlags & kModelsR6v2) != 0)
-        catalogue = kModelR6Q;
-    else
+    auto* family = firstFamilyWhere (modelFlags, [] (const ModelFamily& f) { return f.hasThruEffect; });
+    if (family == nullptr)
         return 0;
 
-    auto* unit = firstUnit (catalogue);
+    auto* unit = firstUnit (family->catalogueFlags);
     return unit != nullptr ? unit->thruEffectNumber : -1;
 }
 
@@ -126,7 +122,8 @@ int defaultEffectNumberOfModel (juce::uint32 modelFlags)
 
 int defaultPedalEffectNumber()
 {
-    auto* unit = firstUnit (kModelR9);
+    // Only the R9 catalogue names a pedal unit's default effect.
+    auto* unit = firstUnit (catalogueOfLayout (ModelLayout::r9));
     return unit != nullptr ? unit->defaultPedalEffectNumber : -1;
 }
 } // namespace T913

@@ -3,7 +3,7 @@
 #include "core/CatalogueAccessors.h"
 #include "core/EditBuf.h"
 #include "core/ModuleNameLoader.h"
-#include "base/ModelTables.h"
+#include "base/ModelFamily.h"
 
 #include <cmath>
 #include <map>
@@ -20,12 +20,22 @@ float clampChartValue (float value) noexcept
 //==============================================================================
 namespace
 {
+/** A chart row of the family of a wire layout: its models, catalogue and chain units come from
+    the family, the exclusion word and the scaling from its chart table. */
+constexpr ChartTableFamily chartRowOf (ModelLayout layout, int exclusionModule, int exclusionParam, bool scaled,
+                                       int (*typeIndexOfEffect) (int)) noexcept
+{
+    const auto& family = *modelFamilyOfLayout (layout);
+    return { family.members, family.catalogueFlags, effectUnitsOfModel (family.members),
+             exclusionModule, exclusionParam, scaled, typeIndexOfEffect };
+}
+
 // In the order the first model bit of a flags word decides.
 constexpr ChartTableFamily kTableFamilies[] = {
-    { kModelR6,    kModelR6,  3, 3, 6,  false, typeIndexOfEffectR6 },
-    { kModelL6,    kModelL6,  3, 3, 6,  false, typeIndexOfEffectL6 },
-    { kModelR9,    kModelR9,  9, 10, 8, true,  typeIndexOfEffectR9 },
-    { kModelsR6v2, kModelR6Q, 6, 6, 6,  true,  typeIndexOfEffectR6v2 },
+    chartRowOf (ModelLayout::r6,   3, 6,  false, typeIndexOfEffectR6),
+    chartRowOf (ModelLayout::l6,   3, 6,  false, typeIndexOfEffectL6),
+    chartRowOf (ModelLayout::r9,   10, 8, true,  typeIndexOfEffectR9),
+    chartRowOf (ModelLayout::r6v2, 6, 6,  true,  typeIndexOfEffectR6v2),
 };
 } // namespace
 

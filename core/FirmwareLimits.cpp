@@ -1,7 +1,7 @@
 #include "core/FirmwareLimits.h"
 
 #include "base/AppPaths.h"
-#include "base/ModelTables.h"
+#include "base/ModelFamily.h"
 #include "base/TextHelpers.h"
 #include "base/YXMLDocument.h"
 
@@ -15,11 +15,9 @@ namespace
 {
 constexpr const char* kMaxTypeFileName = "MaxTypeNoPerVersion.xml";
 
-/** The four program-wide lists (R6, L6, R9, R6v2 family); message thread only. */
-struct LimitLists
-{
-    MaxTypeNoPerVersionList r6, l6, r9, r6v2;
-};
+/** One program-wide list per family whose firmware limits the effect types (the R4 family's
+    stays empty); message thread only. */
+using LimitLists = MaxTypeNoPerVersionList[kNumModelFamilies];
 
 LimitLists& limitLists()
 {
@@ -30,13 +28,12 @@ LimitLists& limitLists()
 /** The model's list with limits and the flags of its resource folder; null for other models. */
 MaxTypeNoPerVersionList* listOf (juce::uint32 flags, juce::uint32& folderFlags)
 {
-    auto& lists = limitLists();
+    auto* family = firstFamilyWhere (flags, [] (const ModelFamily& f) { return f.firmwareLimitsTypes; });
+    if (family == nullptr)
+        return nullptr;
 
-    if ((flags & kModelR6) != 0)    { folderFlags = kModelR6;  return &lists.r6; }
-    if ((flags & kModelL6) != 0)    { folderFlags = kModelL6;  return &lists.l6; }
-    if ((flags & kModelR9) != 0)    { folderFlags = kModelR9;  return &lists.r9; }
-    if ((flags & kModelsR6v2) != 0) { folderFlags = kModelR6Q; return &lists.r6v2; }
-    return nullptr;
+    folderFlags = family->catalogueFlags;
+    return &limitLists()[indexOfModelFamily (family)];
 }
 
 /** Effect modules of a grid that the firmware test looks at (the last one included). */
@@ -157,7 +154,8 @@ const MaxTypeNoPerVersionList& maxTypeListOfModel (juce::uint32 modelFlags)
 
 bool patchFitsFirmware (const EditBuf* editBuf, juce::uint32 modelFlags, const juce::String& firmwareVersion)
 {
-    if ((modelFlags & kModelsR4) != 0)
+    // A model whose firmware limits no types (the R4 family's fixed modules) fits whatever it holds.
+    if (firstFamilyWhere (modelFlags, [] (const ModelFamily& f) { return ! f.firmwareLimitsTypes; }) != nullptr)
         return true;
 
     const int lastModule = lastEffectModuleOf (modelFlags);
@@ -179,10 +177,7 @@ bool patchFitsFirmware (const EditBuf* editBuf, juce::uint32 modelFlags, const j
 
 void resetFirmwareLimitLists()
 {
-    auto& lists = limitLists();
-    lists.r6.clearQuick();
-    lists.l6.clearQuick();
-    lists.r9.clearQuick();
-    lists.r6v2.clearQuick();
+    for (auto& list : limitLists())
+        list.clearQuick();
 }
 } // namespace T913

@@ -1,6 +1,6 @@
 #include "core/GlobalSetting.h"
 
-#include "base/ModelTables.h"
+#include "base/ModelFamily.h"
 
 #include <juce_core/juce_core.h>
 
@@ -10,10 +10,19 @@ namespace
 {
 int valueCountOfModel (juce::uint32 flags) noexcept
 {
-    if ((flags & kModelsR6L6) != 0)  return 17;
-    if ((flags & kModelR9) != 0)     return 21;
-    if ((flags & kModelsR6v2) != 0)  return 18;
-    return 0;
+    auto* family = firstFamilyWhere (flags, [] (const ModelFamily& f) { return f.globalValueCount > 0; });
+    return family != nullptr ? family->globalValueCount : 0;
+}
+
+/** The value at the position a family's column gives, for the first family of the flags that
+    has one; 0 for none and for values the pedal did not send. */
+int valueAt (const juce::Array<int>& values, juce::uint32 flags, int ModelFamily::* position) noexcept
+{
+    auto* family = firstFamilyWhere (flags, [position] (const ModelFamily& f) { return f.*position >= 0; });
+    if (family == nullptr)
+        return 0;
+    const int index = family->*position;
+    return index < values.size() ? values[index] : 0;
 }
 } // namespace
 
@@ -36,31 +45,16 @@ void GlobalSetting::setValue (int index, int value)
 
 int GlobalSetting::getSignalPath() const noexcept
 {
-    if ((modelFlags & (kModelsR6L6 | kModelsR6v2)) != 0)
-        return values.size() >= 4 ? values[3] : 0;
-
-    if ((modelFlags & kModelR9) != 0)
-        return values.size() >= 3 ? values[2] : 0;
-
-    return 0;
+    return valueAt (values, modelFlags, &ModelFamily::signalPathValue);
 }
 
 int GlobalSetting::getModeBit() const noexcept
 {
-    if ((modelFlags & kModelR9) != 0)
-        return values.size() > 20 ? values[20] : 0;
-
-    if ((modelFlags & kModelsR6v2) != 0)
-        return values.size() >= 10 ? values[9] : 0;
-
-    return 0;
+    return valueAt (values, modelFlags, &ModelFamily::modeBitValue);
 }
 
 int GlobalSetting::getTempo() const noexcept
 {
-    if ((modelFlags & (kModelsR6L6 | kModelsR6v2)) != 0)
-        return values.size() > 2 ? values[2] : 0;
-
-    return 0;
+    return valueAt (values, modelFlags, &ModelFamily::tempoValue);
 }
 } // namespace T913

@@ -14,6 +14,27 @@ struct InitialCell
     int module, param, value;
 };
 
+/** Collects a model's initial cells in order. */
+struct InitialCellList
+{
+    juce::Array<InitialCell>& cells;
+
+    void add (int module, int param, int value) { cells.add ({ module, param, value }); }
+    /** Value 0 for params firstParam .. lastParam of the module. */
+    void zeros (int module, int firstParam, int lastParam)
+    {
+        for (int p = firstParam; p <= lastParam; ++p)
+            add (module, p, 0);
+    }
+};
+
+/** Each family's cells, defined beside its strategy and reached through the family's parts. */
+void addInitialCellsR4 (juce::uint32 modelFlags, bool forTest, InitialCellList& cells);
+void addInitialCellsR6 (juce::uint32 modelFlags, bool forTest, InitialCellList& cells);
+void addInitialCellsL6 (juce::uint32 modelFlags, bool forTest, InitialCellList& cells);
+void addInitialCellsR9 (juce::uint32 modelFlags, bool forTest, InitialCellList& cells);
+void addInitialCellsR6v2 (juce::uint32 modelFlags, bool forTest, InitialCellList& cells);
+
 /** The model's initial cells (forTest false: what initPatch writes; every other cell is 0), or
     the cells that isInitialPatch compares (forTest true). "a" and "d" of the tables are the
     catalogue's default effect and default pedal effect. Empty for flags of no model. */

@@ -1,6 +1,6 @@
 #include "core/MidiMain.h"
 
-#include "base/ModelTables.h"
+#include "base/ModelFamily.h"
 #include "base/Timeouts.h"
 
 #include <juce_core/juce_core.h>
@@ -171,14 +171,12 @@ void MidiMain::handleControlChange (MidiSourceHandle source, const juce::MidiMes
     const int controller = message.getControllerNumber();
     const int value = message.getControllerValue();
 
-    if ((flags & kModelsR4) != 0)
+    // A family with banks selects them by its one controller; either bank select sends a
+    // single-bank pedal (and a sender of no model) back to bank 0.
+    auto* family = firstFamilyWhere (flags, [] (const ModelFamily& f) { return f.bankSelectController >= 0; });
+    if (family != nullptr)
     {
-        if (controller == 0)
-            setBank (source, value);
-    }
-    else if ((flags & kModelR9) != 0)
-    {
-        if (controller == 32)
+        if (controller == family->bankSelectController)
             setBank (source, value);
     }
     else if (controller == 0 || controller == 32)

@@ -2,7 +2,7 @@
 
 #include "core/EditBuf.h"
 #include "core/GlobalSetting.h"
-#include "base/ModelTables.h"
+#include "base/ModelFamily.h"
 
 #include <juce_core/juce_core.h>
 
@@ -69,19 +69,34 @@ constexpr Layout layoutR6v2 { 91, 104, 80, 10, 12, widthsR6v2, countOf (widthsR6
 static_assert (layoutR9.rawPatch == kMaxPatchRawBytes && layoutR9.packedPatch == kMaxPatchPackedBytes, "R9 is the largest");
 static_assert (layoutR9.rawGlobal == kMaxGlobalRawBytes && layoutR9.packedGlobal == kMaxGlobalPackedBytes, "R9 is the largest");
 
+/** Each family's wire layout, in the order of kModelFamilies. */
+struct FamilyLayout
+{
+    ModelLayout key;
+    const Layout* layout;
+};
+
+constexpr FamilyLayout kFamilyLayouts[] = {
+    { ModelLayout::r4, &layoutR4 }, { ModelLayout::r6, &layoutR6 }, { ModelLayout::l6, &layoutL6 },
+    { ModelLayout::r9, &layoutR9 }, { ModelLayout::r6v2, &layoutR6v2 },
+};
+
+constexpr bool layoutsFollowTheFamilies() noexcept
+{
+    if ((int) (sizeof (kFamilyLayouts) / sizeof (kFamilyLayouts[0])) != kNumModelFamilies)
+        return false;
+    for (int i = 0; i < kNumModelFamilies; ++i)
+        if (kFamilyLayouts[i].key != kModelFamilies[i].layout)
+            return false;
+    return true;
+}
+
+static_assert (layoutsFollowTheFamilies(), "one wire layout per family, in the families' order");
+
 const Layout* layoutOf (ModelLayout layout) noexcept
 {
-    switch (layout)
-    {
-        case ModelLayout::r4:   return &layoutR4;
-        case ModelLayout::r6:   return &layoutR6;
-        case ModelLayout::l6:   return &layoutL6;
-        case ModelLayout::r9:   return &layoutR9;
-        case ModelLayout::r6v2: return &layoutR6v2;
-        case ModelLayout::none: break;
-    }
-
-    return nullptr;
+    const int index = indexOfModelFamily (modelFamilyOfLayout (layout));
+    return index >= 0 ? kFamilyLayouts[index].layout : nullptr;
 }
 
 const Layout* layoutOfId (int modelId) noexcept      { return layoutOf (layoutOfModelId (modelId)); }

@@ -6,7 +6,7 @@
 #include "core/PatchBitLayout.h"
 #include "core/PatchState.h"
 #include "base/AppPaths.h"
-#include "base/ModelTables.h"
+#include "base/ModelFamily.h"
 #include "base/TextHelpers.h"
 #include "base/YXMLDocument.h"
 #include "typelib/TypeLib.h"
@@ -41,26 +41,31 @@ juce::CriticalSection& conversionLock()
 
 int conversionScopeDepth = 0;   // under conversionLock()
 
-struct TableChoice
+/** The conversions a family makes of another family's patches: by the target family, then
+    the source family, in the order they are tried. */
+struct Conversion
 {
-    EfxTypeNumberConverer* table = nullptr;
-    const char* fileName = nullptr;
-    juce::uint32 tableFolderFlags = 0;
-    juce::uint32 sourceCatalogueFlags = 0;
+    ModelLayout target, source;
+    EfxTypeNumberConverer& (*table)();
+    const char* fileName;                          // in the target model's resource folder
+    bool (*convert) (PatchData& destination, const PatchData& source);
 };
 
-TableChoice tableFor (juce::uint32 targetFlags, juce::uint32 sourceFlags)
+constexpr Conversion kConversions[] = {
+    { ModelLayout::r9,   ModelLayout::r6,   tableR6ToR9,   "R6ToR9ConvertTable.xml",   convertPatchR6ToR9 },
+    { ModelLayout::r9,   ModelLayout::r6v2, tableR6QToR9,  "R6v2ToR9ConvertTable.xml", convertPatchR6QToR9 },
+    { ModelLayout::r6v2, ModelLayout::r6,   tableR6ToR6v2, "R6ToR6v2ConvertTable.xml", convertPatchR6ToR6Q },
+};
+
+/** The first conversion whose target family the target flags hold and whose source family the
+    source flags hold; null for none. */
+const Conversion* conversionFor (juce::uint32 targetFlags, juce::uint32 sourceFlags) noexcept
 {
-    if ((targetFlags & kModelR9) != 0 && (sourceFlags & kModelR6) != 0)
-        return { &tableR6ToR9(), "R6ToR9ConvertTable.xml", kModelR9, kModelR6 };
-
-    if ((targetFlags & kModelR9) != 0 && (sourceFlags & kModelsR6v2) != 0)
-        return { &tableR6QToR9(), "R6v2ToR9ConvertTable.xml", kModelR9, kModelR6Q };
-
-    if ((targetFlags & kModelsR6v2) != 0 && (sourceFlags & kModelR6) != 0)
-        return { &tableR6ToR6v2(), "R6ToR6v2ConvertTable.xml", kModelR6Q, kModelR6 };
-
-    return {};
+    for (const auto& c : kConversions)
+        if (shareModel (targetFlags, modelFamilyOfLayout (c.target)->members)
+            && shareModel (sourceFlags, modelFamilyOfLayout (c.source)->members))
+            return &c;
+    return nullptr;
 }
 
 /** Highest device effect number of the first unit of a model's catalogue; -1 without one. */
@@ -313,18 +318,19 @@ ConversionTableScope::~ConversionTableScope()
 
 int convertEffectNumber (int effectNumber, juce::uint32 targetFlags, juce::uint32 sourceFlags)
 {
-    const auto choice = tableFor (targetFlags, sourceFlags);
+    auto* conversion = conversionFor (targetFlags, sourceFlags);
 
-    if (choice.table == nullptr)
+    if (conversion == nullptr)
         return effectNumber;
 
+    auto& table = conversion->table();
     const ConversionTableScope scope;
-    choice.table->loadUnlessTried (choice.fileName, choice.tableFolderFlags);
+    table.loadUnlessTried (conversion->fileName, modelFamilyOfLayout (conversion->target)->catalogueFlags);
 
-    if (effectNumber > highestEffectNumberOf (choice.sourceCatalogueFlags))
+    if (effectNumber > highestEffectNumberOf (modelFamilyOfLayout (conversion->source)->catalogueFlags))
         return thruEffectNumberOfModel (targetFlags);
 
-    return choice.table->lookUp (effectNumber);
+    return table.lookUp (effectNumber);
 }
 
 bool convertPatchR6ToR9 (PatchData& destination, const PatchData& source)
@@ -412,21 +418,8 @@ bool convertPatchR6ToR6Q (PatchData& destination, const PatchData& source)
 
 bool convertPatchForModel (PatchData& destination, juce::uint32 targetFlags, const PatchData& source)
 {
-    if ((targetFlags & kModelR9) != 0)
-    {
-        if ((source.modelFlags & kModelR6) != 0)
-            return convertPatchR6ToR9 (destination, source);
-
-        if ((source.modelFlags & kModelsR6v2) != 0)
-            return convertPatchR6QToR9 (destination, source);
-
-        return false;
-    }
-
-    if ((targetFlags & kModelsR6v2) != 0)
-        return convertPatchR6ToR6Q (destination, source);
-
-    return false;
+    auto* conversion = conversionFor (targetFlags, source.modelFlags);
+    return conversion != nullptr && conversion->convert (destination, source);
 }
 
 bool mapTotalParamR6v2 (int module, int param, int& mappedModule, int& mappedParam)
@@ -489,9 +482,8 @@ std::unique_ptr<TypeLib> createTypeLibOfEffect (juce::uint32 modelFlags, int mod
 
 void resetConversionTables()
 {
-    tableR6ToR9().clear();
-    tableR6QToR9().clear();
-    tableR6ToR6v2().clear();
+    for (const auto& c : kConversions)
+        c.table().clear();
     resetFirmwareLimitLists();
 }
 } // namespace T913

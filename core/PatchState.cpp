@@ -1,6 +1,7 @@
 #include "core/PatchState.h"
 
 #include "core/CatalogueAccessors.h"
+#include "core/ModelFamilyParts.h"
 #include "core/PatchConverter.h"
 #include "core/PatchSet.h"
 #include "base/ModelTables.h"
@@ -223,15 +224,10 @@ void PatchState::initPatch (PatchData& patch) const
 //==============================================================================
 std::unique_ptr<PatchState> createPatchStateOfModel (juce::uint32 flags)
 {
-    if ((flags & kModelsR4Ko) != 0)  return std::make_unique<PatchStateR4>();
-    if ((flags & kModelR6) != 0)     return std::make_unique<PatchStateR6>();
-    if ((flags & kModelR48Pa) != 0)  return std::make_unique<PatchStateR4Pa>();
-    if ((flags & kModelR48Te) != 0)  return std::make_unique<PatchStateR4Te>();
-    if ((flags & kModelR48Wo) != 0)  return std::make_unique<PatchStateR4Wo>();
-    if ((flags & kModelL6) != 0)     return std::make_unique<PatchStateL6>();
-    if ((flags & kModelR9) != 0)     return std::make_unique<PatchStateR9>();
-    if ((flags & kModelsR6v2) != 0)  return std::make_unique<PatchStateR6v2>();
-    return {};
+    // The first model bit decides, and the family makes the strategy of that model.
+    auto* row = modelRowOf (flags);
+    auto* parts = row != nullptr ? partsOfModel (row->flag) : nullptr;
+    return parts != nullptr ? parts->makePatchState (row->flag) : nullptr;
 }
 
 juce::String productNameOfModel (juce::uint32 flags)

@@ -144,6 +144,9 @@ protected:
     bool convertLoadedPatch (PatchData& target, const PatchData& source) const override;
 };
 
+/** The R4 family's strategy of one of its model bits; null for another bit. */
+std::unique_ptr<PatchState> makePatchStateR4 (juce::uint32 modelFlag);
+
 /** A new strategy for the model flags, first match: 0x003 R4, 0x004 R6, 0x008 R4.8Pa,
     0x010 R4.8Te, 0x020 R4.8Wo, 0x040 L6, 0x080 R9, 0x300 R6v2 family; null otherwise. */
 std::unique_ptr<PatchState> createPatchStateOfModel (juce::uint32 modelFlags);

@@ -1,6 +1,7 @@
 #include "core/PatchState.h"
 
 #include "core/PatchSet.h"
+#include "core/InitialPatch.h"
 #include "base/ModelTables.h"
 
 #include <juce_core/juce_core.h>
@@ -50,4 +51,28 @@ void PatchStateR4Artist::initPatch (PatchData& patch) const
 juce::uint32 PatchStateR4Pa::getModelFlags() const    { return kModelR48Pa; }
 juce::uint32 PatchStateR4Te::getModelFlags() const    { return kModelR48Te; }
 juce::uint32 PatchStateR4Wo::getModelFlags() const    { return kModelR48Wo; }
+
+//==============================================================================
+std::unique_ptr<PatchState> makePatchStateR4 (juce::uint32 modelFlag)
+{
+    if ((modelFlag & kModelsR4Ko) != 0)  return std::make_unique<PatchStateR4>();
+    if ((modelFlag & kModelR48Pa) != 0)  return std::make_unique<PatchStateR4Pa>();
+    if ((modelFlag & kModelR48Te) != 0)  return std::make_unique<PatchStateR4Te>();
+    if ((modelFlag & kModelR48Wo) != 0)  return std::make_unique<PatchStateR4Wo>();
+    return {};
+}
+
+void addInitialCellsR4 (juce::uint32, bool, InitialCellList& cells)
+{
+    cells.add (0, 5, 39);
+    cells.add (1, 2, 6);   cells.add (1, 4, 39);
+    cells.add (2, 2, 17);  cells.add (2, 3, 8);   cells.add (2, 4, 39);
+    cells.add (3, 2, 11);
+    cells.add (4, 2, 60);  cells.add (4, 3, 15);  cells.add (4, 4, 79);
+    for (int p = 2; p <= 7; ++p)
+        cells.add (5, p, 12);
+    cells.add (7, 2, 20);  cells.add (7, 3, 24);  cells.add (7, 4, 25);
+    cells.add (8, 2, 356); cells.add (8, 3, 10);  cells.add (8, 4, 20);
+    cells.add (9, 2, 9);   cells.add (9, 3, 5);   cells.add (9, 4, 30);
+}
 } // namespace T913

@@ -2,6 +2,7 @@
 
 #include "core/CatalogueAccessors.h"
 #include "core/PatchSet.h"
+#include "core/InitialPatch.h"
 #include "base/ModelTables.h"
 
 #include <juce_core/juce_core.h>
@@ -53,4 +54,36 @@ void PatchStateR6::collectPatchesUsingType (const PatchSet& set, juce::Array<Pat
         }
     }
 }
+
+//==============================================================================
+namespace
+{
+/** The R6 and the L6 start alike but for a few values. */
+void addInitialCellsR6L6 (bool isL6, bool forTest, InitialCellList& cells)
+{
+    const int a = defaultEffectNumberOfModel (isL6 ? kModelL6 : kModelR6);
+
+    for (int m = 0; m < effectUnitsOfModel (kModelR6); ++m)
+    {
+        cells.add (m, 1, a);
+        cells.add (m, 2, 6);
+        cells.add (m, 3, isL6 ? 58 : 6);
+        cells.add (m, 4, isL6 ? 77 : 100);
+
+        if (forTest)
+            cells.zeros (m, 5, 10);
+    }
+
+    cells.add (3, 0, 100);
+
+    if (forTest)
+        cells.zeros (3, 1, 3);
+
+    if (isL6)
+        cells.add (3, 7, 100);
+}
+} // namespace
+
+void addInitialCellsR6 (juce::uint32, bool forTest, InitialCellList& cells)   { addInitialCellsR6L6 (false, forTest, cells); }
+void addInitialCellsL6 (juce::uint32, bool forTest, InitialCellList& cells)   { addInitialCellsR6L6 (true, forTest, cells); }
 } // namespace T913

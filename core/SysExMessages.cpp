@@ -2,7 +2,7 @@
 
 #include "core/EditBuf.h"
 #include "core/GlobalSetting.h"
-#include "base/ModelTables.h"
+#include "base/ModelFamily.h"
 
 #include <juce_core/juce_core.h>
 
@@ -245,7 +245,8 @@ juce::uint32 modeReplyFlagMask (int modelId) noexcept
 
 bool isForeignEditBufSize (juce::uint32 currentModelFlags, int packedCount) noexcept
 {
-    return (currentModelFlags & kModelsR6v2) != 0 && packedCount == patchPackedSize (kModelR6);
+    auto* family = firstFamilyWhere (currentModelFlags, [] (const ModelFamily& f) { return f.foreignBufferModel != 0; });
+    return family != nullptr && packedCount == patchPackedSize (family->foreignBufferModel);
 }
 
 //==============================================================================

@@ -56,4 +56,16 @@ inline ViewStrategyFactory* getViewStrategyFactory() noexcept
 {
     return detail::viewStrategyFactorySlot().load();
 }
+
+/** out <- a new view strategy from the installed factory, or null without one. Nothing is made
+    for a null out: the core cannot delete the views' objects. */
+template <typename Made, typename Make>
+void handOutViewStrategy (Made** out, Make&& make)
+{
+    if (out == nullptr)
+        return;
+
+    auto* factory = getViewStrategyFactory();
+    *out = factory != nullptr ? make (*factory) : nullptr;
+}
 } // namespace T913

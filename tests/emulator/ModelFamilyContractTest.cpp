@@ -203,6 +203,50 @@ TEST_P (EveryModelFamily, TableFactsAgreeWithTheInstallFolder)
     }
 }
 
+TEST_P (EveryModelFamily, BehaviourFactsAgreeWithTheInstallFolderAndTheWire)
+{
+    const auto& family = GetParam();
+    auto* loader = getModuleNameLoader (family.catalogueFlags);
+    ASSERT_NE (loader, nullptr);
+    ASSERT_NE (loader->getUnit (0), nullptr);
+
+    // The catalogue names a thru effect exactly where the family says it has one.
+    EXPECT_EQ (loader->getUnit (0)->thruEffectNumber >= 0, family.hasThruEffect);
+
+    for (auto* row : rowsOf (family))
+    {
+        SCOPED_TRACE (row->shortName + std::string (" ") + juce::String::toHexString (row->flag).toStdString());
+
+        // Each model bit reaches the family's catalogue, or none where the family says so.
+        EXPECT_EQ (getModuleNameLoader (row->flag), (family.catalogueMembers & row->flag) != 0 ? loader : nullptr);
+
+        // The firmware's limits are installed for exactly the families they bound.
+        EXPECT_EQ (resourceFolderOf (*row).getChildFile ("MaxTypeNoPerVersion.xml").existsAsFile(), family.firmwareLimitsTypes);
+
+        // The global settings' values stand inside the pedal's global dump.
+        const int fields = globalFieldCount (row->deviceId);
+        EXPECT_EQ (family.globalValueCount == 0, fields == 0);
+        EXPECT_LE (family.globalValueCount, fields);
+        for (int position : { family.signalPathValue, family.tempoValue, family.modeBitValue })
+        {
+            EXPECT_LT (position, family.globalValueCount);
+        }
+
+        // A place's bank and the bank select fit the memory; the mode module is one of the grid.
+        EXPECT_EQ (family.bankSelectController == 32, row->banks > 1);
+        EXPECT_TRUE (family.highestPlaceBank == 127 || family.bankSelectController >= 0);
+        EXPECT_LT (family.modeModule, row->gridModules);
+
+        // A foreign edit buffer is told from the family's own by its size alone.
+        if (family.foreignBufferModel != 0)
+        {
+            EXPECT_NE (patchPackedSize (family.foreignBufferModel), patchPackedSize (row->flag));
+            EXPECT_TRUE (isForeignEditBufSize (row->flag, patchPackedSize (family.foreignBufferModel)));
+        }
+        EXPECT_FALSE (isForeignEditBufSize (row->flag, patchPackedSize (row->flag)));
+    }
+}
+
 TEST_P (EveryModelFamily, APatchGoesFileRecordFrameRecordFileUnchanged)
 {
     const auto& family = GetParam();
