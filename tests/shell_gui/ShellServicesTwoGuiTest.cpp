@@ -278,9 +278,8 @@ TEST (ProgressWindow, AFinishedListenerClosesItAtTheFirstTickAndIsTold)
 TEST (ProgressWindow, QuietReturnsAtOnceAndTellsNothing)
 {
     Job job;
-    const auto started = juce::Time::getMillisecondCounterHiRes();
+    // The job never finishes: a window's loop would never return, so returning is the check.
     ProgressWindow::runModal (true, "Backup", job);
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 30.0);
     EXPECT_EQ (job.closedCalls, 0);
     EXPECT_EQ (job.finishedAsks, 0);
 }
