@@ -44,7 +44,8 @@ class MarkedSectionEditor : public SectionEditorType
 {
 public:
     using SectionEditorType::SectionEditorType;
-    void restartFloorDrawing() override   { SectionEditorType::restartFloorDrawing(); restarted = true; }
+    // Marked before the restart: the restarted floor's first blit may come before the call returns.
+    void restartFloorDrawing() override   { restarted = true; SectionEditorType::restartFloorDrawing(); }
     std::atomic<bool> restarted { false };
 };
 
