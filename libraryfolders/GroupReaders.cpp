@@ -101,9 +101,29 @@ void FolderGroupRead::cancel()
 }
 
 //==============================================================================
-GroupReaders::GroupReaders (int threads)
-    : pool (juce::jmax (1, threads))
+class GroupReaders::Worker : public juce::Thread
 {
+public:
+    explicit Worker (GroupReaders& o) : juce::Thread ("Pool"), owner (o) {}
+    ~Worker() override   { stopThread (-1); }
+
+    void run() override
+    {
+        while (auto job = owner.nextJob())
+            job();
+    }
+
+private:
+    GroupReaders& owner;
+};
+
+GroupReaders::GroupReaders (int threads)
+{
+    for (int i = juce::jmax (1, threads); --i >= 0;)
+    {
+        workers.push_back (std::make_unique<Worker> (*this));
+        workers.back()->startThread();
+    }
 }
 
 GroupReaders::~GroupReaders()
@@ -113,22 +133,43 @@ GroupReaders::~GroupReaders()
 
 void GroupReaders::stop()
 {
-    stopped = true;
-    pool.removeAllJobs (true, -1);
+    {
+        const std::lock_guard<std::mutex> hold (jobsLock);
+        stopped = true;
+        jobs.clear();
+    }
+    jobsChanged.notify_all();
+
+    // Each worker ends its running read, then itself; however long that takes, it is waited for.
+    for (auto& w : workers)
+        w->stopThread (-1);
+}
+
+GroupReaders::Job GroupReaders::nextJob()
+{
+    std::unique_lock<std::mutex> hold (jobsLock);
+    jobsChanged.wait (hold, [this] { return stopped.load() || ! jobs.empty(); });
+    if (stopped)
+        return {};
+    auto job = std::move (jobs.front());
+    jobs.pop_front();
+    return job;
 }
 
 void GroupReaders::queue (const std::shared_ptr<FolderGroupRead>& read)
 {
-    if (stopped)
-        return;
-    // A job that a worker takes up after the stop began reads nothing.
-    pool.addJob ([this, weak = std::weak_ptr<FolderGroupRead> (read)]
     {
+        const std::lock_guard<std::mutex> hold (jobsLock);
         if (stopped)
             return;
-        if (auto claimed = weak.lock())
-            claimed->runIfNotBegun();
-    });
+        // Only a weak claim: a folder that goes first loses nothing.
+        jobs.push_back ([weak = std::weak_ptr<FolderGroupRead> (read)]
+        {
+            if (auto claimed = weak.lock())
+                claimed->runIfNotBegun();
+        });
+    }
+    jobsChanged.notify_one();
 }
 
 int GroupReaders::defaultThreadCount()

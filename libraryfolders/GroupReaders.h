@@ -5,7 +5,12 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace T913
 {
@@ -60,10 +65,11 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FolderGroupRead)
 };
 
-/** The worker threads (a JUCE thread pool) that read library folders while the program goes on.
-    The library roots share one set, which their owner makes; a folder without readers reads its
+/** The worker threads ("Pool") that read library folders while the program goes on. The
+    library roots share one set, which their owner makes; a folder without readers reads its
     groups at once on its own thread. Stopped and joined when deleted: each queued read then
-    stays for its folder to run or cancel. */
+    stays for its folder to run or cancel. A worker is always joined, never cut off after a
+    time: on a busy machine a new worker may not have run at all yet when the set is deleted. */
 class GroupReaders
 {
 public:
@@ -84,8 +90,17 @@ public:
     static int defaultThreadCount();
 
 private:
-    std::atomic<bool> stopped { false };   // read by the workers' jobs: declared before the pool
-    juce::ThreadPool pool;
+    class Worker;
+    using Job = std::function<void()>;
+
+    /** On a worker: the next job, or none once the set is stopped. */
+    Job nextJob();
+
+    std::atomic<bool> stopped { false };
+    std::mutex jobsLock;                   // leaf: guards the queue; no job runs under it
+    std::condition_variable jobsChanged;
+    std::deque<Job> jobs;
+    std::vector<std::unique_ptr<Worker>> workers;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GroupReaders)
 };

@@ -6,7 +6,14 @@
 #include "libraryfolders/GroupReaders.h"
 
 #include <atomic>
+#include <memory>
 #include <thread>
+#include <vector>
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace T913;
 
@@ -348,5 +355,55 @@ TEST_F (GroupReadsTest, CopyAndReorderReadOnlyTheCopiedGroups)
     EXPECT_EQ (groupFileNames (*child ("Three")), "g0.r6a, g1.r6a, g2.r6a");
     root.setGroupReaders (nullptr);
     outside.deleteRecursively();
+}
+
+// On a busy machine a new worker may wait long before it first runs. Readers made and dropped
+// while every worker is starved (one processor, the workers at the lowest priority beside busy
+// threads) still end each worker in order: a worker cut off by force takes the process down.
+TEST (GroupReadersOnABusyMachine, DroppedReadersEndEveryWorkerHoweverLateItStarts)
+{
+    cpu_set_t mask;
+    CPU_ZERO (&mask);
+    ASSERT_EQ (sched_getaffinity (0, sizeof (mask), &mask), 0);
+    int cpu = 0;
+    while (! CPU_ISSET (cpu, &mask))
+        ++cpu;
+    cpu_set_t one;
+    CPU_ZERO (&one);
+    CPU_SET (cpu, &one);
+
+    std::atomic<bool> done { false };
+    std::vector<std::thread> busy;
+    for (int i = 0; i < 4; ++i)
+        busy.emplace_back ([&]
+        {
+            sched_setaffinity (0, sizeof (one), &one);
+            while (! done.load())
+                ;
+        });
+
+    int made = 0;
+    std::thread owner ([&]
+    {
+        // The workers inherit the processor and the priority of the thread that makes them; the
+        // owner drops them at its own priority.
+        sched_setaffinity (0, sizeof (one), &one);
+        const auto self = (id_t) ::syscall (SYS_gettid);
+        for (int round = 0; round < 10; ++round, ++made)
+        {
+            setpriority (PRIO_PROCESS, self, 19);
+            auto readers = std::make_unique<GroupReaders> (8);
+            if (setpriority (PRIO_PROCESS, self, 0) != 0)
+                return;   // not allowed to raise a priority again here
+            readers.reset();
+        }
+    });
+    owner.join();
+    done = true;
+    for (auto& t : busy)
+        t.join();
+    if (made == 0)
+        GTEST_SKIP() << "this process may not raise a thread's priority";
+    EXPECT_EQ (made, 10);
 }
 } // namespace
