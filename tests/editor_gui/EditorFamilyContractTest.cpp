@@ -40,19 +40,7 @@ TEST (EditorFamilies, ListEachModelFamilyOnceInTheFamiliesOrder)
     EXPECT_EQ (editorContainerKindOf (0), EditorContainerKind::none);
 }
 
-class EveryEditorFamily : public tpcontroller::CommandsFixture, public ::testing::WithParamInterface<ModelFamily>
-{
-protected:
-    void TearDown() override
-    {
-        tab.reset();
-        window.removeFromDesktop();
-        CommandsFixture::TearDown();
-    }
-
-    juce::Component window;
-    std::unique_ptr<SectionEditorAndTotal> tab;
-};
+class EveryEditorFamily : public tpeditorgui::TabOnDesk<ModelFamily> {};
 
 TEST_P (EveryEditorFamily, MakesTheContainerAndItsPartsForEachModel)
 {

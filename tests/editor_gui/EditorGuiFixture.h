@@ -2,6 +2,7 @@
 
 // What the editor window tests share: their pictures, the message loop they wait on, the floor
 // frame they wait for and the mouse events they hand the editors.
+#include "core_controller/CommandsFixture.h"
 #include "support/Screenshots.h"
 
 #include "controller/CurrentData.h"
@@ -17,6 +18,23 @@
 
 namespace tpeditorgui
 {
+/** A controller on emulated pedals and a tab container the test makes on a window of its own;
+    the tab goes first at the end, then the window, then the controller. */
+template <typename Param>
+class TabOnDesk : public tpcontroller::CommandsFixture, public ::testing::WithParamInterface<Param>
+{
+protected:
+    void TearDown() override
+    {
+        tab.reset();
+        window.removeFromDesktop();
+        tpcontroller::CommandsFixture::TearDown();
+    }
+
+    juce::Component window;
+    std::unique_ptr<T913::SectionEditorAndTotal> tab;
+};
+
 /** Writes the image as build/screenshots/<fileName> (the name ends in .png). */
 inline void writePng (const juce::Image& image, const juce::String& fileName)
 {

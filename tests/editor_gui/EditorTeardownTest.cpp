@@ -38,19 +38,7 @@ std::function<bool (const SectionEditor*)> ofFamily()
     return [] (const SectionEditor* e) { return dynamic_cast<const Family*> (e) != nullptr; };
 }
 
-class EditorTeardown : public tpcontroller::CommandsFixture, public ::testing::WithParamInterface<FamilyCase>
-{
-protected:
-    void TearDown() override
-    {
-        tab.reset();
-        window.removeFromDesktop();
-        CommandsFixture::TearDown();
-    }
-
-    juce::Component window;
-    std::unique_ptr<SectionEditorAndTotal> tab;
-};
+class EditorTeardown : public tpeditorgui::TabOnDesk<FamilyCase> {};
 
 TEST_P (EditorTeardown, TheDrawingThreadEndsBeforeTheEditorIsTakenDown)
 {
