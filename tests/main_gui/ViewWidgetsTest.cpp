@@ -182,7 +182,7 @@ TEST_P (EditLabelModalAttempt, EndsTheEditOnlyForAPressOrAWindowThatChangedItsSi
     }
     else
     {
-        EXPECT_TRUE (label.isEditing());
+        ASSERT_TRUE (label.isEditing());
         EXPECT_TRUE (label.isOnDesktop());
         EXPECT_EQ (editor().getText(), "Dirty");
         // The floating editor went with the window.
