@@ -343,6 +343,17 @@ bool EmulatedPedal::takeStoreRefusal()
     return false;
 }
 
+int EmulatedPedal::errorStatusFor (int request)
+{
+    const int now = frameLog.elapsedMs();
+    const juce::ScopedLock sl (stateLock);
+    for (const auto& f : faults)
+        if (f.kind == EmulatorFault::Kind::errorStatus && isActive (f, now)
+            && (f.request == EmulatorFault::anyRequest || f.request == request))
+            return f.status;
+    return kStatusDone;
+}
+
 void EmulatedPedal::sendProgramChange (int slot, int area)
 {
     enqueue ([this, slot, area] { selectPatch (area, slot, EmulatorFault::patchSelect); });
@@ -653,6 +664,13 @@ void EmulatedPedal::handleStoreOrSwap (SysExView view)
 
     if (request.subCommand == SysEx::kSubStore && takeStoreRefusal())
         return;
+
+    // A pedal that answers with an error number has not done what it was asked.
+    if (const int refusal = errorStatusFor (SysEx::kStoreOrSwap); refusal != kStatusDone)
+    {
+        answerAck (SysEx::kStoreOrSwap, refusal);
+        return;
+    }
 
     bool done = false;
     {

@@ -192,6 +192,9 @@ private:
         can next change (-1: not by time). Pedal thread. */
     int followUnplugFaults();
     bool takeStoreRefusal();
+    /** The status of an error-status fault that will answer the request now, 0 for none; the
+        fault is used up by that answer, not here. */
+    int errorStatusFor (int request);
     void handleMakerFrame (SysExView view);
     void handlePatchRequest (SysExView view);
     void handlePatchWrite (SysExView view);

@@ -33,7 +33,8 @@ struct EmulatorFault
         late,           // the answer is sent delayMs later (the pedal is busy meanwhile)
         wrongLength,    // lengthDelta payload bytes added (zeros before F7) or removed
         badChecksum,    // bit 0 of the first checksum group flipped
-        errorStatus,    // the answer is replaced by an acknowledge 0x00 with `status`
+        errorStatus,    // the answer is replaced by an acknowledge 0x00 with `status`; a store
+                        // or swap (0x32) so answered is not carried out
         foreignId,      // the frame carries another model's identifier
         padded,         // one zero byte added before F7, as firmware that pads its replies does (a
                         // frame at the protocol's longest, the R9 stored patch, stays as it is)

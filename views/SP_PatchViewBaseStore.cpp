@@ -590,37 +590,6 @@ void SP_PatchViewBase::buildContextMenu (juce::PopupMenu& menu)
             menu.addItem (i + 1, menuItems[i].getName(), true, false);
 }
 
-namespace
-{
-/** Runs the call once the component's window has had the window system's focus for a few looks
-    in a row (so that the program has taken in the change too), or after a second at most; not
-    at all when the component goes first. Message thread. */
-void runOnceWindowHasFocus (juce::Component& component, std::function<void()> call)
-{
-    struct Wait : private juce::Timer
-    {
-        Wait (juce::Component& c, std::function<void()> f) : target (&c), call (std::move (f))   { startTimer (20); }
-
-        void timerCallback() override
-        {
-            auto* peer = target != nullptr ? target->getPeer() : nullptr;
-            focusedLooks = peer != nullptr && peer->isFocused() ? focusedLooks + 1 : 0;
-            if (target != nullptr && focusedLooks < 4 && ++looks < 50)
-                return;
-            stopTimer();
-            if (target != nullptr)
-                call();
-            delete this;   // a timer may go in its own callback
-        }
-
-        juce::Component::SafePointer<juce::Component> target;
-        std::function<void()> call;
-        int looks = 0, focusedLooks = 0;
-    };
-    new Wait (component, std::move (call));
-}
-} // namespace
-
 void SP_PatchViewBase::runMenuResult (int item)
 {
     switch (item)
@@ -630,16 +599,7 @@ void SP_PatchViewBase::runMenuResult (int item)
         case 3: initialiseSelected(); break;
         case 4: importPatchFile(); break;
         case 5: exportPatchFile(); break;
-        case 6:
-            // The menu's window has just gone, and the window manager hands the main window its
-            // focus back a little later: a name editor opened before then loses the focus at
-            // once and closes. It opens once the window has the focus again.
-            runOnceWindowHasFocus (*this, [safe = juce::Component::SafePointer<SP_PatchViewBase> (this)]
-            {
-                if (safe != nullptr)
-                    safe->renameSelected();
-            });
-            break;
+        case 6: renameSelected(); break;
         default: break;
     }
 }

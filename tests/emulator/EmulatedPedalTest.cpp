@@ -551,6 +551,26 @@ TEST (EmulatedPedal, AnUnansweredStoreIsNeitherDoneNorAcknowledgedAndASwapStillI
     EXPECT_EQ (rig.pedal->getPatch (5).name, "Edited");
 }
 
+TEST (EmulatedPedal, AStoreOrSwapAnsweredWithAnErrorNumberIsNotCarriedOut)
+{
+    PedalRig rig ("R6");
+    rig.pedal->setEditBuf (namedPatch (rig, "Edited", 4));
+    ASSERT_TRUE (rig.pedal->setPatch (2, namedPatch (rig, "Two", 2)));
+    ASSERT_TRUE (rig.pedal->setPatch (3, namedPatch (rig, "Three", 3)));
+    const auto kept = rig.pedal->getPatch (5);
+    rig.pedal->addFault (EmulatorFault::errorStatus (SysEx::kStoreOrSwap, 3, 2));
+
+    EXPECT_EQ (rig.askHex (makeStoreFrame (rig.id(), 5)), "F0 7D 00 51 00 03 F7");
+    EXPECT_EQ (rig.pedal->getPatch (5), kept) << "the refused store was carried out";
+    EXPECT_EQ (rig.askHex (makeSwapFrame (rig.id(), 2, 3)), "F0 7D 00 51 00 03 F7");
+    EXPECT_EQ (rig.pedal->getPatch (2).name, "Two") << "the refused swap was carried out";
+    EXPECT_EQ (rig.pedal->getPatch (3).name, "Three") << "the refused swap was carried out";
+
+    // Used up, one per answer: the next store is done and acknowledged.
+    EXPECT_EQ (rig.askHex (makeStoreFrame (rig.id(), 5)), "F0 7D 00 51 00 00 F7");
+    EXPECT_EQ (rig.pedal->getPatch (5).name, "Edited");
+}
+
 TEST (EmulatedPedal, ForeignSizeEditBufferFromAnR6v2)
 {
     // an R6-size edit buffer (61 packed bytes) from an R6v2, as the foreign-size case needs

@@ -13,7 +13,10 @@
 #include "guiservices/FileDialogs.h"
 #include "core/SysExMessages.h"
 #include "libraryfolders/GroupFileWriter.h"
+#include "views/RenameLabel.h"
 #include "views/SP_PatchViewList.h"
+#include "views/SP_PatchViewSort.h"
+#include "views/SortTable.h"
 
 namespace tpviews
 {
@@ -22,15 +25,20 @@ namespace
 /** The R6v2's patch level: its cell in the grid and its address on the pedal. */
 constexpr int kLevelModule = 6, kLevelCell = 0, kLevelParam = 2;
 
+/** The patch views a test runs in. */
+enum class ShownView { list, ladder, sort };
+
 class EditedPatch : public LaderViewFixture
 {
 protected:
     void SetUp() override
     {
         LaderViewFixture::SetUp();
-        copyBuiltModelFiles ({ "MaxTypeNoPerVersion.xml" });   // the firmware check of imports
+        // The firmware check of imports; the effect catalogues of the sort view's cells.
+        copyBuiltModelFiles ({ "MaxTypeNoPerVersion.xml", "Module.xml" });
         resetFirmwareLimitLists();
         realViews.list = SectionPatchView::defaultViewCreators().list;
+        realViews.sort = SectionPatchView::defaultViewCreators().sort;
         realEditors = true;
     }
 
@@ -52,9 +60,14 @@ protected:
     }
     static int levelOfSlot (int i)          { return 10 + i; }
 
-    /** An R6v2 whose User Area is shown as the tree shows it after reading it, in the list or
-        the ladder view, the main component on the desktop. */
     void startOnUserArea (bool inLadder, int kind = PatchInfoFromTree::kPedalArea)
+    {
+        startOnUserArea (inLadder ? ShownView::ladder : ShownView::list, kind);
+    }
+
+    /** An R6v2 whose User Area is shown as the tree shows it after reading it, in the given
+        view, the main component on the desktop. */
+    void startOnUserArea (ShownView shownView, int kind = PatchInfoFromTree::kPedalArea)
     {
         startArea ({ "R6v2" });
         auto& p = pedal (0);
@@ -69,10 +82,12 @@ protected:
             copyEditBufLocked (p.getPatch (i), group->getPatch (i)->editBuf);
         }
         before = memory();
-        if (inLadder)
-            area().showLaderView();
-        else
-            area().showListView();
+        switch (shownView)
+        {
+            case ShownView::list:   area().showListView(); break;
+            case ShownView::ladder: area().showLaderView(); break;
+            case ShownView::sort:   area().showSortView(); break;
+        }
         main->addToDesktop (0);
         main->setVisible (true);
         showGroup (kind, group.get());
@@ -81,6 +96,7 @@ protected:
     }
 
     SP_PatchViewList& list()                 { return *dynamic_cast<SP_PatchViewList*> (area().getCurrentView()); }
+    SortTable& sortTable()                   { return *dynamic_cast<SP_PatchViewSort*> (area().getCurrentView())->getTable(); }
     SectionEditorAndTotal& editor()          { return *tabs().getCurrentEditor(); }
     SectionTitleBar& bar()                   { return *editor().getTitleBar(); }
 
@@ -99,7 +115,27 @@ protected:
     /** Picks the slot in the shown view as a click does. */
     void pick (int index)
     {
-        if (area().isLaderView())
+        if (area().isSortView())
+        {
+            auto& box = sortTable().getListBox();
+            const int row = sortTable().rowOfPatchId (index);
+            ASSERT_GE (row, 0);
+            box.scrollToEnsureRowIsOnscreen (row);
+            auto* rowComponent = box.getComponentForRowNumber (row);
+            ASSERT_NE (rowComponent, nullptr);
+            const auto cell = box.getHeader().getColumnPosition (box.getHeader().getIndexOfColumnId (2, true));
+            const juce::Point<float> at ((float) cell.getCentreX(), 5.0f);
+            const auto now = juce::Time::getCurrentTime();
+            const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), at, button(),
+                                      juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                                      rowComponent, rowComponent, now, at, now, 1, false);
+            sortTable().mouseDown (e);
+            rowComponent->mouseDown (e);
+            if (auto* again = box.getComponentForRowNumber (row))
+                again->mouseUp (e);
+            sortTable().mouseUp (e);
+        }
+        else if (area().isLaderView())
         {
             const auto p = shownCentreOf (index);
             view().mouseDown (viewEvent (p, button()));
@@ -189,6 +225,52 @@ protected:
         PatchViewAreaFixture::settle();
         pedal (0).waitUntilIdle (5000);
         drain();
+    }
+
+    /** The slot's name as the shown view shows it. */
+    juce::String shownName (int index)
+    {
+        if (area().isSortView())
+        {
+            const auto* row = sortTable().rowElementOfPatch (index);
+            return row != nullptr ? row->getStringAttribute ("1") : juce::String ("<none>");
+        }
+        if (area().isLaderView())
+            return view().getTile (index)->getPatchName();
+        auto& g = list().getGrid();
+        int row = 0, column = 0;
+        return g.getCellOrder().cellOfIndex (g, index, row, column) ? g.getListCell (row, column)->getText() : juce::String ("<none>");
+    }
+
+    /** The open name editor of the selected slot in the shown view, null while there is none. */
+    juce::TextEditor* nameEditorOf (int index)
+    {
+        if (area().isSortView())
+        {
+            auto* label = sortTable().getRenameLabel();
+            return label != nullptr ? label->getCurrentTextEditor() : nullptr;
+        }
+        if (area().isLaderView())
+            return view().getTile (index)->getLabel().getCurrentTextEditor();
+        auto& g = list().getGrid();
+        int row = 0, column = 0;
+        return g.getCellOrder().cellOfIndex (g, index, row, column) ? g.getListCell (row, column)->getCurrentTextEditor() : nullptr;
+    }
+
+    /** The rename of the selected slot begun (by the view's context menu's entry or as the Edit
+        menu does), then the name typed into the slot's own editor once it opens, and Return. */
+    void renameTo (int index, const juce::String& name, bool byContextMenu)
+    {
+        auto* shownView = area().getCurrentView();
+        if (byContextMenu)
+            shownView->runMenuResult (6);
+        else
+            shownView->renameSelected();
+        ASSERT_TRUE (waitFor ([&] { return nameEditorOf (index) != nullptr; })) << "no name editor opened";
+        auto* ed = nameEditorOf (index);
+        ed->setText (name, false);
+        ed->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        settle();
     }
 
     std::unique_ptr<PatchSet> group;
@@ -397,15 +479,23 @@ namespace tpviews
 {
 namespace
 {
-// "Lead 03" picked in A2 and renamed in the list, and the pedal refuses the store: the box says
-// so, and the list, the group's file, the pedal's edit buffer and the title all keep "Lead 03".
-// (The emulated pedal's error answer does not keep it from storing: its memory is not looked at.)
-class RefusedRename : public EditedPatch, public ::testing::WithParamInterface<MoveCase> {};
+/** The view a rename is made in. */
+struct ViewCase { const char* name; ShownView shown; };
+void PrintTo (const ViewCase& c, std::ostream* os) { *os << c.name; }
+
+const auto kEveryView = ::testing::Values (
+    ViewCase { "list", ShownView::list },
+    ViewCase { "ladder", ShownView::ladder },
+    ViewCase { "sort", ShownView::sort });
+
+// "Lead 03" picked in A2 and renamed in the view, and the pedal refuses the store: the box says
+// so, and the view, the group's file, the pedal's edit buffer and memory and the title all keep
+// "Lead 03".
+class RefusedRename : public EditedPatch, public ::testing::WithParamInterface<ViewCase> {};
 
 TEST_P (RefusedRename, LeavesTheOldNameEverywhere)
 {
-    const bool ladder = GetParam().ladder;
-    startOnUserArea (ladder);
+    startOnUserArea (GetParam().shown);
     ScratchFolder scratch;
     group->filePath = scratch.folder.getChildFile ("User Patch." + groupExtensionOfModel (group->getModelFlags())).getFullPathName();
     ASSERT_TRUE (libraryfiles::writeGroupFile (*group, group->filePath).wasOk());
@@ -415,50 +505,45 @@ TEST_P (RefusedRename, LeavesTheOldNameEverywhere)
 
     pedal (0).addFault (EmulatorFault::errorStatus (SysEx::kStoreOrSwap, 3));
     BoxRecorder boxes;
-    // The name typed into the slot's own editor, Return.
-    const auto shownName = [&]
-    {
-        if (ladder)
-            return view().getTile (2)->getPatchName();
-        auto& g = list().getGrid();
-        int row = 0, column = 0;
-        return g.getCellOrder().cellOfIndex (g, 2, row, column) ? g.getListCell (row, column)->getText() : juce::String ("<none>");
-    };
-    juce::TextEditor* ed = nullptr;
-    if (ladder)
-    {
-        view().renameSelected();
-        ed = view().getTile (2)->getLabel().getCurrentTextEditor();
-    }
-    else
-    {
-        auto& g = list().getGrid();
-        int row = 0, column = 0;
-        ASSERT_TRUE (g.getCellOrder().cellOfIndex (g, 2, row, column));
-        list().renameSelected();
-        ed = g.getListCell (row, column)->getCurrentTextEditor();
-    }
-    ASSERT_NE (ed, nullptr);
-    ed->setText ("MyLead", false);
-    ed->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    settle();
+    renameTo (2, "MyLead", false);
     pedal (0).clearFaults();
 
     EXPECT_EQ (boxes.texts, juce::StringArray (LocalizeManager::getInstance()->getString ("Error/StorePatchFailed")));
-    EXPECT_EQ (shownName().trimEnd(), "Lead 03") << "the view";
+    EXPECT_EQ (shownName (2).trimEnd(), "Lead 03") << "the view";
     EXPECT_EQ (group->getPatch (2)->editBuf.name, "Lead 03") << "the shown group";
     EXPECT_TRUE (group->getPatch (2)->editBuf.grid == gridBefore) << "the shown group's slot";
     PatchSet onDisk (group->getModelFlags());
     ASSERT_TRUE (onDisk.loadFile (group->filePath));
     EXPECT_EQ (onDisk.getPatch (2)->editBuf.name.trimEnd(), "Lead 03") << "the group's file";
     EXPECT_EQ (pedal (0).getEditBuf().name.trimEnd(), "Lead 03") << "the pedal's edit buffer";
+    EXPECT_EQ (memory(), before) << "the pedal's memory";
     EXPECT_TRUE (bar().getDrawnPatchLabel().startsWith ("A2:Lead 03")) << "on the screen: " << bar().getDrawnPatchLabel().toStdString();
     EXPECT_EQ (manager().getCurrent()->copyEditBuf().name.trimEnd(), "Lead 03");
 }
 
-INSTANTIATE_TEST_SUITE_P (Views, RefusedRename, ::testing::Values (
-    MoveCase { "list", false },
-    MoveCase { "ladder", true }),
-    [] (const auto& info) { return std::string (info.param.name); });
+INSTANTIATE_TEST_SUITE_P (Views, RefusedRename, kEveryView, [] (const auto& info) { return std::string (info.param.name); });
+
+// "Lead 03" picked in A2 and renamed through the view's context menu: the name editor opens on
+// the slot, and the typed name reaches the view, the group, the title and the pedal's memory at
+// A2, every other slot as it was.
+class ContextMenuRename : public EditedPatch, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P (ContextMenuRename, StoresTheTypedNameIntoTheSlot)
+{
+    startOnUserArea (GetParam().shown);
+    pick (2);
+    ASSERT_TRUE (bar().getDrawnPatchLabel().startsWith ("A2:Lead 03")) << bar().getDrawnPatchLabel().toStdString();
+
+    renameTo (2, "MyLead", true);
+
+    EXPECT_EQ (shownName (2).trimEnd(), "MyLead") << "the view";
+    EXPECT_EQ (group->getPatch (2)->editBuf.name.trimEnd(), "MyLead") << "the shown group";
+    EXPECT_TRUE (bar().getDrawnPatchLabel().startsWith ("A2:MyLead")) << "on the screen: " << bar().getDrawnPatchLabel().toStdString();
+    auto expected = before;
+    expected.set (2, "MyLead/" + juce::String (levelOfSlot (2)));
+    EXPECT_EQ (memory(), expected) << "the pedal's memory";
+}
+
+INSTANTIATE_TEST_SUITE_P (Views, ContextMenuRename, kEveryView, [] (const auto& info) { return std::string (info.param.name); });
 } // namespace
 } // namespace tpviews

@@ -137,6 +137,69 @@ TEST_F (EditLabel, ARefusedTextShowsTheOldOneAgain)
     EXPECT_EQ (owner.calls, juce::StringArray ({ "change:xRefused", "finished", "return" }));
 }
 
+/** What comes before the window system tells the open editor of input meant for something
+    else: the editor is modal, and the X11 window system also says so whenever the owner's window
+    is configured (restacked, framed and placed by the window manager, dragged), resized or
+    hidden. */
+struct ModalAttemptCase
+{
+    const char* name;
+    bool buttonHeld;
+    juce::Point<int> windowMovesBy;
+    int windowGrowsBy;
+    bool windowHidden;
+    bool endsTheEdit;
+};
+void PrintTo (const ModalAttemptCase& c, std::ostream* os) { *os << c.name; }
+class EditLabelModalAttempt : public EditLabel, public ::testing::WithParamInterface<ModalAttemptCase> {};
+
+TEST_P (EditLabelModalAttempt, EndsTheEditOnlyForAPressOrAWindowThatChangedItsSizeOrWent)
+{
+    const auto& c = GetParam();
+    label.startEditing();
+    ASSERT_TRUE (label.isEditing());
+    type ("Dirty");
+    const auto editorOnScreen = label.getScreenBounds();
+
+    table.setBounds (table.getBounds().translated (c.windowMovesBy.x, c.windowMovesBy.y).withSizeKeepingCentre (
+        table.getWidth() + c.windowGrowsBy, table.getHeight()));
+    if (c.windowHidden)
+        table.setVisible (false);
+    const auto heldBefore = juce::ModifierKeys::currentModifiers;
+    if (c.buttonHeld)
+        juce::ModifierKeys::currentModifiers = heldBefore.withFlags (juce::ModifierKeys::leftButtonModifier);
+    static_cast<juce::Component&> (label).inputAttemptWhenModal();
+    juce::ModifierKeys::currentModifiers = heldBefore;
+    drain();
+
+    if (c.endsTheEdit)
+    {
+        // As Escape: the typed text is thrown away and the label is back in its table.
+        EXPECT_FALSE (label.isEditing());
+        EXPECT_EQ (label.getParentComponent(), &table);
+        EXPECT_EQ (label.getText(), "Clean");
+        EXPECT_EQ (owner.calls, juce::StringArray ({ "finished" }));
+    }
+    else
+    {
+        ASSERT_TRUE (label.isEditing());
+        EXPECT_TRUE (label.isOnDesktop());
+        EXPECT_EQ (editor().getText(), "Dirty");
+        // The floating editor went with the window.
+        EXPECT_EQ (label.getScreenBounds(), editorOnScreen + c.windowMovesBy);
+        EXPECT_TRUE (owner.calls.isEmpty());
+        press (juce::KeyPress::escapeKey);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Causes, EditLabelModalAttempt, ::testing::Values (
+    ModalAttemptCase { "window_configured_in_place", false, {}, 0, false, false },
+    ModalAttemptCase { "window_framed_and_moved", false, { 1, 20 }, 0, false, false },
+    ModalAttemptCase { "press_elsewhere", true, {}, 0, false, true },
+    ModalAttemptCase { "window_resized", false, {}, 40, false, true },
+    ModalAttemptCase { "window_hidden", false, {}, 0, true, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
 TEST_F (EditLabel, ADoubleClickOpensTheEditorAndAPressGoesToTheTable)
 {
     struct Table : juce::Component

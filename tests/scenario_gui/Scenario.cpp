@@ -1475,6 +1475,66 @@ juce::File Scenario::newGroupInLibrary()
     return made;
 }
 
+void Scenario::renameGroupByTreeMenu()
+{
+    const juce::String newName ("Sunday Set");
+    const auto group = newGroupInLibrary();
+    ASSERT_TRUE (group.existsAsFile());
+    const auto stem = group.getFileNameWithoutExtension();
+    const auto itemOf = [] (const ScreenMap& map, const juce::String& name) -> const MapTreeItem*
+    {
+        for (const auto& item : map.treeItems)
+            if (item.kind == kTreeGroupFile && item.shown && item.label.endsWith (name))
+                return &item;
+        return nullptr;
+    };
+    const auto m = waitForMap (kScreenMs, "the group " + stem + " in the tree", [&] (const ScreenMap& map)
+    {
+        return itemOf (map, stem) != nullptr && map.mainWindowAlone();
+    });
+    const auto* found = itemOf (m, stem);
+    ASSERT_NE (found, nullptr);
+    const auto itemBounds = found->bounds;
+    std::cout << "  the group \"" << stem << "\" renamed by its item's context menu" << std::endl;
+
+    // The menu opens at the right button's release, which the program need not see itself.
+    const auto what = "the group " + stem;
+    const juce::Point<int> at (itemBounds.getX() + juce::jmin (itemBounds.getWidth() / 2, 90), itemBounds.getCentreY());
+    ASSERT_TRUE (moveHand (at, what) && pressHand (what, 3) && releaseHand (what, false, 3));
+    ASSERT_TRUE (chooseMenuEntry (localised ("AllMenu/Edit/m6")));
+
+    const auto editorIn = [&itemBounds] (const ScreenMap& map) -> const MapComponent*
+    {
+        for (const auto& c : map.components)
+            if (c.className.endsWith ("TextEditor") && c.bounds.getCentreY() >= itemBounds.getY()
+                && c.bounds.getCentreY() <= itemBounds.getBottom())
+                return &c;
+        return nullptr;
+    };
+    waitForMap (kScreenMs, "the name editor over the group's item, with the keyboard focus", [&] (const ScreenMap& map)
+    {
+        const auto* editor = editorIn (map);
+        return editor != nullptr && editor->focused;
+    });
+    ASSERT_FALSE (::testing::Test::HasFailure());
+    ASSERT_TRUE (x::key ("ctrl+a") && x::typeText (newName));
+    waitForMap (kScreenMs, "the name editor showing \"" + newName + "\"", [&] (const ScreenMap& map)
+    {
+        const auto* editor = editorIn (map);
+        return editor != nullptr && editor->text == newName;
+    });
+    ASSERT_FALSE (::testing::Test::HasFailure());
+    ASSERT_TRUE (x::key ("Return"));
+    waitForMap (kScreenMs, "the group named \"" + newName + "\" in the tree", [&] (const ScreenMap& map)
+    {
+        return itemOf (map, newName) != nullptr;
+    });
+    EXPECT_TRUE (group.existsAsFile()) << "the group's file lost its name on disk";
+    T913::PatchSet after (edited.modelFlags);
+    ASSERT_TRUE (after.loadFile (group.getFullPathName())) << "the renamed group does not read: " << group.getFullPathName();
+    EXPECT_EQ (after.name, newName) << "the group's file does not hold its new name";
+}
+
 void Scenario::dragPatch7ToGroup()
 {
     constexpr int slot = 6;   // patch 7

@@ -126,6 +126,11 @@ public:
         User Area and the box's Overwrite: the pedal gets every patch of the group under the
         progress window, and its memory is the kept group again. */
     void restoreKeptGroup();
+    /** A new group made in the PC Library, then renamed through its item's context menu: the
+        name editor opens over the item with the keyboard focus and keeps it while the name is
+        typed, Return renames the group in the tree and inside its file (the file keeps its
+        name on disk). */
+    void renameGroupByTreeMenu();
     /** After the second start: the tree's openness and the selected group as they were left,
         and the library's group files hold what they held at the first quit. */
     void treeAsLeft();

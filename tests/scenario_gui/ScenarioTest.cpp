@@ -60,6 +60,22 @@ INSTANTIATE_TEST_SUITE_P (Families, WholeProgram, ::testing::Values (
     FamilyCase { "R9",   "R9,R6v2", "R9",   0x080, "R6v2", 0x200, true,  1,         false,     "R9 late on=write delay=10ms" }),
     [] (const auto& info) { return std::string (info.param.name); });
 
+// A group of the PC library renamed through its item's context menu: the name editor opens
+// right after the menu's window has gone, and keeps the keyboard focus for the name.
+class LibraryTreeMenu : public ::testing::TestWithParam<FamilyCase> {};
+
+TEST_P (LibraryTreeMenu, RenamesAGroup)
+{
+    Scenario walk (GetParam());
+    walk.step ("start", [&] { walk.start(); });
+    walk.step ("tree_rename_menu", [&] { walk.renameGroupByTreeMenu(); });
+    walk.step ("quit_key", [&] { walk.quitByKey(); });
+}
+
+INSTANTIATE_TEST_SUITE_P (Families, LibraryTreeMenu, ::testing::Values (
+    FamilyCase { "R6v2_tree_rename", "R6v2", "R6v2", 0x200, "", 0, true, 1, false, "" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
 // A pedal pulled out by the knob step's change: its tab goes, the other pedal's tab keeps
 // working, nothing reaches the pulled-out pedal afterwards.
 class PedalUnplugged : public ::testing::TestWithParam<FamilyCase> {};

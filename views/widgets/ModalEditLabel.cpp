@@ -85,6 +85,7 @@ void ModalEditLabel::startEditing()
         savedBounds = getBounds();
         savedText = getText();
         const auto onScreen = getScreenBounds();
+        savedWindowBounds = savedParent->getTopLevelComponent()->getScreenBounds();
         savedParent->removeChildComponent (this);
         addToDesktop (juce::ComponentPeer::windowIsTemporary);
         setBounds (onScreen);
@@ -122,6 +123,30 @@ void ModalEditLabel::textEditorEscapeKeyPressed (juce::TextEditor& ed)
 void ModalEditLabel::textEditorFocusLost (juce::TextEditor& ed)
 {
     textEditorEscapeKeyPressed (ed);
+}
+
+void ModalEditLabel::inputAttemptWhenModal()
+{
+    // The open editor is modal: a press anywhere else ends it as Escape does. The window system
+    // calls this too whenever the owner's window is configured: the window manager restacks it
+    // as it takes it to the front after a popup menu, and frames and places it just after it
+    // came up (or the user drags it by its title bar). The floating editor stays open through
+    // those and goes with the window; a window that changed its size, was minimised or hidden
+    // ends the edit.
+    if (! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown() && isOnDesktop() && savedParent != nullptr)
+    {
+        auto* window = savedParent->getTopLevelComponent();
+        auto* peer = window->getPeer();
+        const auto now = window->getScreenBounds();
+        if (peer != nullptr && ! peer->isMinimised() && window->isShowing()
+            && now.getWidth() == savedWindowBounds.getWidth() && now.getHeight() == savedWindowBounds.getHeight())
+        {
+            setTopLeftPosition (getPosition() + (now.getPosition() - savedWindowBounds.getPosition()));
+            savedWindowBounds = now;
+            return;
+        }
+    }
+    juce::Label::inputAttemptWhenModal();
 }
 
 void ModalEditLabel::finishEditing (bool byReturn)

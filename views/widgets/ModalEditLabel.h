@@ -65,6 +65,7 @@ protected:
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;
     void textEditorFocusLost (juce::TextEditor&) override;
+    void inputAttemptWhenModal() override;
 
 private:
     void finishEditing (bool byReturn);
@@ -73,6 +74,8 @@ private:
     bool editing = false;
     juce::Component::SafePointer<juce::Component> savedParent;
     juce::Rectangle<int> savedBounds;
+    /** Where the parent's window was on the screen when the editor opened. */
+    juce::Rectangle<int> savedWindowBounds;
     juce::String savedText;
     const int column, row;
 
