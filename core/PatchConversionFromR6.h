@@ -6,7 +6,7 @@
 namespace T913
 {
 /** The R6 dynamics types' ratio steps, re-ordered for the newer models; only when the source
-    flags hold the R6. A ModuleAdjustment. */
+    flags hold the R6. A conversion's module adjustment. */
 void adjustModuleFromR6 (EditGrid::Row module, int sourceEffectNumber, juce::uint32 sourceFlags);
 
 /** The R6's pedal target (a module code only) for a newer model: a module code above 3 moves up

@@ -53,20 +53,9 @@ void adjustModuleR6ToR6v2 (EditGrid::Row module, int sourceEffectNumber, juce::u
     adjustModuleFromR6 (module, sourceEffectNumber, sourceFlags);
     clampTimesR6ToR6v2 (module);
 }
-} // namespace
 
-bool convertPatchR6ToR6Q (PatchData& destination, const PatchData& source)
+void convertPatchCellsR6ToR6v2 (EditGrid& d, const SourceGrid::Grid& s)
 {
-    const ConversionTableScope scope;
-    if ((source.modelFlags & kModelR6) == 0)
-        return false;
-
-    const SourceGrid sg (source);
-    const auto& s = sg.g;
-    convertEffectModules (destination, s, kModelsR6v2, source.modelFlags, effectUnitsOfModel (kModelR6),
-                          adjustModuleR6ToR6v2);
-
-    auto& d = destination.editBuf.grid;
     int pedalMin = s[3][4], pedalMax = s[3][5];
     d[6][0] = s[3][0];
     d[6][1] = s[3][1] > 3 ? s[3][1] + 3 : s[3][1];
@@ -74,14 +63,19 @@ bool convertPatchR6ToR6Q (PatchData& destination, const PatchData& source)
     d[6][3] = mapPedalTargetR6 (s[3][3], 4, kModelR6Q, s, d, pedalMin, pedalMax);
     d[6][4] = pedalMin;
     d[6][5] = pedalMax;
-    return true;
 }
+} // namespace
 
 const PatchConversion& patchConversionR6ToR6v2()
 {
     static EfxTypeNumberConverer table;
-    static const PatchConversion conversion { ModelLayout::r6v2, ModelLayout::r6, "R6ToR6v2ConvertTable.xml",
-                                              table, convertPatchR6ToR6Q };
+    static const PatchConversion conversion { ModelLayout::r6v2, ModelLayout::r6, "R6ToR6v2ConvertTable.xml", table,
+                                              kModelR6, kModelsR6v2, adjustModuleR6ToR6v2, convertPatchCellsR6ToR6v2 };
     return conversion;
+}
+
+bool convertPatchR6ToR6Q (PatchData& destination, const PatchData& source)
+{
+    return runPatchConversion (patchConversionR6ToR6v2(), destination, source);
 }
 } // namespace T913

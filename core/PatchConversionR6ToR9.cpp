@@ -3,18 +3,10 @@
 
 namespace T913
 {
-bool convertPatchR6ToR9 (PatchData& destination, const PatchData& source)
+namespace
 {
-    const ConversionTableScope scope;
-    if ((source.modelFlags & kModelR6) == 0)
-        return false;
-
-    const SourceGrid sg (source);
-    const auto& s = sg.g;
-    convertEffectModules (destination, s, kModelR9, source.modelFlags, effectUnitsOfModel (kModelR6),
-                          adjustModuleFromR6);
-
-    auto& d = destination.editBuf.grid;
+void convertPatchCellsR6ToR9 (EditGrid& d, const SourceGrid::Grid& s)
+{
     int pedalMin = s[3][4], pedalMax = s[3][5];
     d[9][2] = s[3][0];
     d[9][3] = s[3][1] > 3 ? s[3][1] + 6 : s[3][1];
@@ -23,14 +15,19 @@ bool convertPatchR6ToR9 (PatchData& destination, const PatchData& source)
     d[9][6] = pedalMin;
     d[9][7] = pedalMax;
     setFurtherR9Cells (d);
-    return true;
 }
+} // namespace
 
 const PatchConversion& patchConversionR6ToR9()
 {
     static EfxTypeNumberConverer table;
-    static const PatchConversion conversion { ModelLayout::r9, ModelLayout::r6, "R6ToR9ConvertTable.xml",
-                                              table, convertPatchR6ToR9 };
+    static const PatchConversion conversion { ModelLayout::r9, ModelLayout::r6, "R6ToR9ConvertTable.xml", table,
+                                              kModelR6, kModelR9, adjustModuleFromR6, convertPatchCellsR6ToR9 };
     return conversion;
+}
+
+bool convertPatchR6ToR9 (PatchData& destination, const PatchData& source)
+{
+    return runPatchConversion (patchConversionR6ToR9(), destination, source);
 }
 } // namespace T913

@@ -3,19 +3,10 @@
 
 namespace T913
 {
-bool convertPatchR6QToR9 (PatchData& destination, const PatchData& source)
+namespace
 {
-    const ConversionTableScope scope;
-    if ((source.modelFlags & kModelsR6v2) == 0)
-        return false;
-
-    const SourceGrid sg (source);
-    const auto& s = sg.g;
-    // A word that also holds the R6 gets the R6's ratio steps re-ordered as well.
-    convertEffectModules (destination, s, kModelR9, source.modelFlags, effectUnitsOfModel (kModelsR6v2),
-                          adjustModuleFromR6);
-
-    auto& d = destination.editBuf.grid;
+void convertPatchCellsR6v2ToR9 (EditGrid& d, const SourceGrid::Grid& s)
+{
     d[9][2] = s[6][0];
     d[9][3] = s[6][1] > 6 ? s[6][1] + 3 : s[6][1];
     d[9][4] = s[6][2];
@@ -42,14 +33,20 @@ bool convertPatchR6QToR9 (PatchData& destination, const PatchData& source)
     d[9][6] = s[6][4];
     d[9][7] = s[6][5];
     setFurtherR9Cells (d);
-    return true;
 }
+} // namespace
 
+// A word that also holds the R6 gets the R6's ratio steps re-ordered as well.
 const PatchConversion& patchConversionR6v2ToR9()
 {
     static EfxTypeNumberConverer table;
-    static const PatchConversion conversion { ModelLayout::r9, ModelLayout::r6v2, "R6v2ToR9ConvertTable.xml",
-                                              table, convertPatchR6QToR9 };
+    static const PatchConversion conversion { ModelLayout::r9, ModelLayout::r6v2, "R6v2ToR9ConvertTable.xml", table,
+                                              kModelsR6v2, kModelR9, adjustModuleFromR6, convertPatchCellsR6v2ToR9 };
     return conversion;
+}
+
+bool convertPatchR6QToR9 (PatchData& destination, const PatchData& source)
+{
+    return runPatchConversion (patchConversionR6v2ToR9(), destination, source);
 }
 } // namespace T913

@@ -15,8 +15,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <map>
-#include <utility>
 
 namespace T913
 {
@@ -72,27 +70,39 @@ SourceGrid::SourceGrid (const PatchData& source)
             g[m][p] = juce::jlimit (-kWidestCellValue, kWidestCellValue, source.editBuf.grid[m][p]);
 }
 
-void convertEffectModules (PatchData& destination, const SourceGrid::Grid& s, juce::uint32 targetFlags,
-                           juce::uint32 sourceFlags, int sourceModules, ModuleAdjustment adjust)
+bool runPatchConversion (const PatchConversion& c, PatchData& destination, const PatchData& source)
 {
+    const ConversionTableScope scope;
+    if (! shareModel (source.modelFlags, c.sourceModels))
+        return false;
+
+    const SourceGrid sg (source);
+    const auto& s = sg.g;
+    const auto sourceFlags = source.modelFlags;
+
     const auto name = destination.editBuf.name;
     destination.editBuf.clear();
     destination.editBuf.name = name;
-    initEditBufDefaults (targetFlags, destination.editBuf);
+    initEditBufDefaults (c.targetFlags, destination.editBuf);
 
     auto& d = destination.editBuf.grid;
 
-    for (int m = 0; m < sourceModules; ++m)
+    const int sourceUnits = effectUnitsOfModel (c.sourceModels);
+
+    for (int m = 0; m < sourceUnits; ++m)
     {
         d[m][0] = s[m][0];
-        d[m][1] = convertEffectNumber (s[m][1], targetFlags, sourceFlags);
+        d[m][1] = convertEffectNumber (s[m][1], c.targetFlags, sourceFlags);
 
         for (int p = 2; p <= 10; ++p)
             d[m][p] = s[m][p];
 
-        if (adjust != nullptr)
-            adjust (d[m], s[m][1], sourceFlags);
+        if (c.adjustModule != nullptr)
+            c.adjustModule (d[m], s[m][1], sourceFlags);
     }
+
+    c.convertPatchCells (d, s);
+    return true;
 }
 
 //==============================================================================
@@ -187,32 +197,7 @@ int convertEffectNumber (int effectNumber, juce::uint32 targetFlags, juce::uint3
 bool convertPatchForModel (PatchData& destination, juce::uint32 targetFlags, const PatchData& source)
 {
     auto* conversion = conversionFor (targetFlags, source.modelFlags);
-    return conversion != nullptr && conversion->convert (destination, source);
-}
-
-bool mapTotalParamR6v2 (int module, int param, int& mappedModule, int& mappedParam)
-{
-    static juce::CriticalSection mapLock;
-    static std::map<std::pair<int, int>, std::pair<int, int>> map;
-
-    const juce::ScopedLock sl (mapLock);
-
-    if (map.empty())
-    {
-        map[{ 6, 2 }] = { 6, 0 };
-        map[{ 6, 7 }] = { 6, 2 };
-        map[{ 6, 4 }] = { 6, 4 };
-        map[{ 6, 5 }] = { 6, 5 };
-    }
-
-    auto found = map.find ({ module, param });
-
-    if (found == map.end())
-        return false;
-
-    mappedModule = found->second.first;
-    mappedParam = found->second.second;
-    return true;
+    return conversion != nullptr && runPatchConversion (*conversion, destination, source);
 }
 
 void unpackPedalTarget (int code, int& moduleCode, int& param) noexcept
