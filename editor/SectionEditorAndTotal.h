@@ -1,7 +1,6 @@
 #pragma once
 
 #include "editor/SectionEditorAndTotalListener.h"
-#include "editor/SectionTotalR4.h"
 #include "controller/CurrentNotificationList.h"
 #include "guiservices/FileDragAndDropListener.h"
 #include "controller/ControllerCalls.h"
@@ -13,7 +12,6 @@
 
 namespace T913
 {
-class SectionEditorR6;
 class InstController;
 class MidiRecvEv;
 class MidiRecvPrmChg;
@@ -121,15 +119,15 @@ public:
 protected:
     /** The model's three children, made in this order by the per-model constructors: the title
         bar, the section editor, the total panel. setUpPanel: the panel loads its images and
-        creates its controls (the R4 panel does so itself); handOut: the container's listener
-        goes to each child (not on the R4). */
+        creates its controls (false for a panel that does so itself); handOut: the container's
+        listener goes to each child (false for a family whose children are told of no edits). */
     void build (std::unique_ptr<SectionTitleBar> bar, std::unique_ptr<SectionTotal> panel, bool setUpPanel, bool handOut);
     /** Where a model's section editor joins: it is created and added here, asked to create its
         chain, and gets the container as its mouse listener (and the listener when handed out).
         No model has one yet: the chain area stays empty. */
     virtual std::unique_ptr<juce::Component> createSectionEditor()  { return {}; }
-    /** The R6-family chain's check before an effect change clears the next cell; without a
-        section editor nothing is cleared. */
+    /** The chain's check before an effect change clears the next cell (the families whose chain
+        has one say); without a section editor nothing is cleared. */
     virtual bool chainAllowsClearing() const                        { return false; }
     /** The section editor, when the model has one (null otherwise). */
     SectionEditor* getChainEditor() const;
@@ -162,105 +160,5 @@ private:
     bool plainFolded = false;   // the fold state of a container without a title bar
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorAndTotal)
-};
-
-//==============================================================================
-/** The R4 family's container (R4Ko, R4.8Ko, R4.8Pa, R4.8Te, R4.8Wo, by the model it is made for:
-    3, 8, 16 or 32): the patch level received at (10, 2) goes into [0][5]. Its children are told
-    of no edits (only `kSetCurrentEditorModified` sets its modified flag), and `kWriteBackEditedPatch` writes nothing back. It
-    is the host of its total panel's mode switch. */
-class SectionEditorAndTotalR4 : public SectionEditorAndTotal,
-                                public SectionTotalR4ModeHost
-{
-public:
-    SectionEditorAndTotalR4 (InstController& controller, int r4Model);
-
-    void applyParamChange (const MidiRecvPrmChg& change) override;
-    bool acceptsWriteBack() const override               { return false; }
-    bool isSignalPathOn() const override                 { return false; }
-    /** The total panel's mode switch: the section editor and the panel take the mode. */
-    void applyMode (int mode) override;
-
-protected:
-    /** The R4 section editor, made with the model it is made for. */
-    std::unique_ptr<juce::Component> createSectionEditor() override;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorAndTotalR4)
-};
-
-/** The R6 container (model flags 4): (3, 2), (3, 6) and (3, 7) go into [3][0], [3][1] and
-    [3][2]; an effect change at (3, 6) clears [3][2] when the chain's check agrees. */
-class SectionEditorAndTotalR6 : public SectionEditorAndTotal
-{
-public:
-    explicit SectionEditorAndTotalR6 (InstController& controller);
-    void applyParamChange (const MidiRecvPrmChg& change) override;
-    bool isDraggingUnit() const override;
-
-protected:
-    /** The section editor that `makeEditor` makes, with its chain. */
-    std::unique_ptr<juce::Component> createSectionEditor() override;
-    bool chainAllowsClearing() const override;
-
-    using EditorMaker = std::unique_ptr<SectionEditorR6> (*) (InstController* controller);
-
-    /** The L6's: the same title bar and patch-value module with its own panel and section
-        editor (the constructor makes the section editor, before a subclass could choose it). */
-    SectionEditorAndTotalR6 (InstController& controller, juce::uint32 flags, std::unique_ptr<SectionTotal> panel,
-                             EditorMaker makeEditor);
-
-private:
-    const EditorMaker makeEditor;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorAndTotalR6)
-};
-
-/** The L6 container (64): as the R6, and the balance (3, 10) into [3][7]. */
-class SectionEditorAndTotalL6 : public SectionEditorAndTotalR6
-{
-public:
-    explicit SectionEditorAndTotalL6 (InstController& controller);
-    void applyParamChange (const MidiRecvPrmChg& change) override;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorAndTotalL6)
-};
-
-/** The R9 container (128): of modules 9 and 10 only parameters 2 to 7 are cells (the others are
-    ignored); an edited patch goes back into the shown group when the mouse leaves the editor. */
-class SectionEditorAndTotalR9 : public SectionEditorAndTotal
-{
-public:
-    explicit SectionEditorAndTotalR9 (InstController& controller);
-    void applyParamChange (const MidiRecvPrmChg& change) override;
-    void pointerLeft (int x, int y) override;
-    bool isDraggingUnit() const override;
-
-protected:
-    /** The R9 section editor's flag that an edit waits to be written back. */
-    virtual bool hasPendingWriteBack() const;
-    virtual void clearPendingWriteBack();
-    /** Whether the section editor's chain is an R9 chain (then a type change clears [9][4]). */
-    virtual bool hasR9Chain() const;
-    /** The R9 section editor, with its R9 chain. */
-    std::unique_ptr<juce::Component> createSectionEditor() override;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorAndTotalR9)
-};
-
-/** The R6v2 family's container (0x300): (6, 6) into [6][1], and the total panel's address map
-    (6, 2), (6, 7), (6, 4), (6, 5). */
-class SectionEditorAndTotalR6v2 : public SectionEditorAndTotal
-{
-public:
-    explicit SectionEditorAndTotalR6v2 (InstController& controller);
-    void applyParamChange (const MidiRecvPrmChg& change) override;
-    bool isDraggingUnit() const override;
-
-protected:
-    /** The R6v2 family's section editor, with its chain. */
-    std::unique_ptr<juce::Component> createSectionEditor() override;
-    bool chainAllowsClearing() const override;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionEditorAndTotalR6v2)
 };
 } // namespace T913

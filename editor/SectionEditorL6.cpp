@@ -1,6 +1,7 @@
 #include "editor/SectionEditorL6.h"
 
 #include "editor/EditorContainerFactory.h"
+#include "editor/SectionEditorAndTotalL6.h"
 
 #include "core/CatalogueAccessors.h"
 #include "editor/FxChainL6.h"

@@ -1,6 +1,7 @@
 #include "editor/SectionEditorR4.h"
 
 #include "editor/EditorContainerFactory.h"
+#include "editor/SectionEditorAndTotalR4.h"
 
 #include "core/EditBuf.h"
 #include "core/MidiRecvEv.h"

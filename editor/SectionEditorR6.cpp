@@ -11,7 +11,7 @@
 #include "controller/InstController.h"
 #include "editor/FloorThreadR6.h"
 #include "editor/FxChainR6.h"
-#include "editor/SectionEditorAndTotal.h"
+#include "editor/SectionEditorAndTotalR6.h"
 #include "editor/TypeUI.h"
 
 #include <typeinfo>

@@ -1,6 +1,7 @@
 #include "editor/SectionEditorR6v2.h"
 
 #include "editor/EditorContainerFactory.h"
+#include "editor/SectionEditorAndTotalR6v2.h"
 
 #include "core/CatalogueAccessors.h"
 #include "core/MidiRecvEv.h"

@@ -13,7 +13,7 @@
 #include "controller/InstController.h"
 #include "editor/CtrlBase.h"
 #include "editor/FloorThreadR9.h"
-#include "editor/SectionEditorAndTotal.h"
+#include "editor/SectionEditorAndTotalR9.h"
 #include "editor/TypeUI.h"
 
 namespace T913

@@ -2,6 +2,7 @@
 
 #include "shell/AppGlobals.h"
 #include "shell/GuiMain.h"
+#include "controller/ControllerRules.h"
 #include "controller/InstController.h"
 #include "base/AppPaths.h"
 #include "base/ControllerCommands.h"
@@ -13,6 +14,8 @@
 #include "guiservices/YDialog.h"
 #include "views/SectionPatchView.h"
 #include "views/SP_PatchViewBase.h"
+
+#include <optional>
 
 namespace T913
 {
@@ -43,14 +46,6 @@ constexpr FixedCommand kFixedCommands[] = {
     { helpVersion, AllMenu::kHelp, 0 },     { helpDocument, AllMenu::kHelp, 1 },
 };
 
-/** The Display menu's model list: command, the model flags it toggles, and the flags its tick
-    reads (the first entry toggles the R4Ko pair, its tick reads the R4Ko). */
-struct ModelCheck { int id; juce::uint32 toggles; juce::uint32 ticks; };
-constexpr ModelCheck kModelChecks[] = {
-    { 0x2134, 0x003, 0x001 }, { 0x2135, 0x004, 0x004 }, { 0x2136, 0x008, 0x008 }, { 0x2137, 0x010, 0x010 },
-    { 0x2138, 0x020, 0x020 }, { 0x2139, 0x040, 0x040 }, { 0x2140, 0x080, 0x080 }, { 0x2141, 0x100, 0x100 },
-};
-
 const FixedCommand* findFixed (int id) noexcept
 {
     for (auto& c : kFixedCommands)
@@ -59,16 +54,25 @@ const FixedCommand* findFixed (int id) noexcept
     return nullptr;
 }
 
-const ModelCheck* findModelCheck (int id, int* position = nullptr) noexcept
+/** One entry of the Display menu's model list, read from the model table: the entry's place in
+    the settings' check list, the models a click toggles (the entry's file family, of the models
+    that reach the family's catalogue: both models of a pair that share one, a single model where
+    the family is named by one) and the model its tick reads (the entry's first). */
+struct ModelCheck { int position; juce::uint32 toggles; juce::uint32 ticks; };
+
+std::optional<ModelCheck> findModelCheck (int id) noexcept
 {
-    for (int k = 0; k < (int) std::size (kModelChecks); ++k)
-        if (kModelChecks[k].id == id)
-        {
-            if (position != nullptr)
-                *position = k;
-            return &kModelChecks[k];
-        }
-    return nullptr;
+    for (int k = 0; k < kNumCheckedFamilies; ++k)
+    {
+        auto* row = modelRowOfCheckIndex (k);
+
+        if (row == nullptr || modelCheckCommandId (row->flag) != id)
+            continue;
+
+        auto* family = modelFamilyOfLayout (row->layout);
+        return ModelCheck { k, row->family & (family != nullptr ? family->catalogueMembers : 0u), row->flag };
+    }
+    return std::nullopt;
 }
 
 /** JUCE refuses a command without a short name; a command whose text is missing still gets one. */
@@ -101,9 +105,10 @@ bool AppCommandTable::isFileChooserOpen() const
 
 bool AppCommandTable::modelCheckOf (juce::CommandID id, juce::uint32& modelFlags, int& position) noexcept
 {
-    if (auto* check = findModelCheck (id, &position))
+    if (auto check = findModelCheck (id))
     {
         modelFlags = check->toggles;
+        position = check->position;
         return true;
     }
     return false;
@@ -219,7 +224,7 @@ void AppCommandTable::getCommandInfo (juce::CommandID id, juce::ApplicationComma
             break;
 
         default:
-            if (auto* check = findModelCheck (id))
+            if (auto check = findModelCheck (id))
                 result.setTicked (settings.isDeviceChecked (check->ticks));
             break;
     }

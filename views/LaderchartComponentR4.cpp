@@ -1,4 +1,4 @@
-#include "views/LaderchartComponentModels.h"
+#include "views/LaderchartComponentR4.h"
 
 #include "views/PatchViewFamilies.h"
 #include "core/ModuleNameLoader.h"

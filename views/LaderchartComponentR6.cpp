@@ -1,4 +1,4 @@
-#include "views/LaderchartComponentModels.h"
+#include "views/LaderchartComponentR6.h"
 
 #include "views/PatchViewFamilies.h"
 
@@ -6,12 +6,6 @@ namespace T913
 {
 LaderchartComponentR6::LaderchartComponentR6 (const PatchData& p, LaderChartComponentListener* l)
     : LaderchartComponentTable (p, l, kModelR6)
-{
-    updateFromPatch (patch);
-}
-
-LaderchartComponentL6::LaderchartComponentL6 (const PatchData& p, LaderChartComponentListener* l)
-    : LaderchartComponentTable (p, l, kModelL6)
 {
     updateFromPatch (patch);
 }
@@ -24,22 +18,6 @@ const PatchViewFamily& patchViewFamilyR6()
         [] (const PatchData& patch, LaderChartComponentListener* listener) -> std::unique_ptr<LaderchartComponent>
         {
             return std::make_unique<LaderchartComponentR6> (patch, listener);
-        },
-        nullptr,
-        SortUnitColumns::chainUnits,
-        false, false,
-    };
-    return family;
-}
-
-//==============================================================================
-const PatchViewFamily& patchViewFamilyL6()
-{
-    static const PatchViewFamily family {
-        ModelLayout::l6,
-        [] (const PatchData& patch, LaderChartComponentListener* listener) -> std::unique_ptr<LaderchartComponent>
-        {
-            return std::make_unique<LaderchartComponentL6> (patch, listener);
         },
         nullptr,
         SortUnitColumns::chainUnits,

@@ -1,4 +1,4 @@
-#include "views/LaderchartComponentModels.h"
+#include "views/LaderchartComponentR6v2.h"
 
 #include "views/PatchViewFamilies.h"
 

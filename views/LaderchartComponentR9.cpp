@@ -1,6 +1,7 @@
-#include "views/LaderchartComponentModels.h"
+#include "views/LaderchartComponentR9.h"
 
 #include "views/PatchViewFamilies.h"
+#include "views/RadarchartHeaderR9.h"
 
 namespace T913
 {

@@ -6,11 +6,9 @@ namespace T913
 {
 namespace
 {
-const juce::Colour kNameColour (200, 200, 200);
 const juce::Colour kEditorBackground (0, 30, 60);
 const juce::Colour kCaret (128, 122, 192);
 constexpr int kPatchViewSection = 4;
-constexpr int kBaselineFromBottom = 4;
 } // namespace
 
 PatchViewListEditLabel::PatchViewListEditLabel (const juce::String& componentName, int column, int row,
@@ -61,7 +59,7 @@ void PatchViewListEditLabel::paintCell (juce::Graphics& g, int w, int h)
     g.fillRect (0, 0, 1, h);
     g.fillRect (numberBoxWidth, 0, 1, h);
 
-    auto nameColour = kNameColour;
+    auto nameColour = plainNameColour();
     const auto highlight = highlightColour();
     if (! highlight.isTransparent())
     {
@@ -74,11 +72,11 @@ void PatchViewListEditLabel::paintCell (juce::Graphics& g, int w, int h)
     }
 
     g.setColour (juce::Colours::white);
-    prefixLine.draw (g, prefix, 2, h - kBaselineFromBottom);
+    prefixLine.draw (g, prefix, 2, h - baselineFromBottom);
     if (! isEditing())
     {
         g.setColour (nameColour);
-        nameLine.draw (g, getText(), 27 + owner.getGridColumnCount(), h - kBaselineFromBottom);
+        nameLine.draw (g, getText(), 27 + owner.getGridColumnCount(), h - baselineFromBottom);
     }
 }
 
@@ -120,38 +118,5 @@ void PatchViewListEditLabel::textEditorFocusLost (juce::TextEditor& ed)
         textEditorReturnKeyPressed (ed);
     else
         ModalEditLabel::textEditorFocusLost (ed);
-}
-
-//==============================================================================
-void PatchViewListEditLabelR9::paintCell (juce::Graphics& g, int w, int h)
-{
-    if (paintEmpty (g, w, h))
-        return;
-
-    const bool even = getRow() % 2 == 0;
-    g.setColour (even ? juce::Colour (65, 65, 65) : juce::Colour (35, 35, 35));
-    g.fillRect (0, 0, w, h);
-
-    auto nameColour = kNameColour;
-    const auto highlight = highlightColour();
-    if (! highlight.isTransparent())
-    {
-        if (! isEditing())
-        {
-            g.setColour (highlight);
-            g.fillRect (0, 0, w, h);
-        }
-        nameColour = selectedTextColour;
-    }
-    if (! isEditing())
-    {
-        g.setColour (nameColour);
-        nameLine.draw (g, getText(), 2, h - kBaselineFromBottom);
-    }
-}
-
-juce::Rectangle<int> PatchViewListEditLabelR9::getEditorArea() const
-{
-    return { 1, 0, getWidth() - 2, getHeight() };
 }
 } // namespace T913

@@ -66,24 +66,15 @@ protected:
     juce::TextEditor* createEditorComponent() override;
     void textEditorFocusLost (juce::TextEditor&) override;
 
+    /** The colour of a name that is not selected, and where the texts' baseline stands. */
+    static juce::Colour plainNameColour()                    { return { 200, 200, 200 }; }
+    static constexpr int baselineFromBottom = 4;
+
     PatchViewListEditLabelListener& owner;
     /** The number and the name as last drawn. */
     CachedTextLine prefixLine, nameLine;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatchViewListEditLabel)
-};
-
-/** The cell of the R9 bank table: no number box, the whole cell highlighted. */
-class PatchViewListEditLabelR9 : public PatchViewListEditLabel
-{
-public:
-    using PatchViewListEditLabel::PatchViewListEditLabel;
-
-    void paintCell (juce::Graphics&, int width, int height) override;
-    juce::Rectangle<int> getEditorArea() const override;
-
-private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatchViewListEditLabelR9)
 };
 } // namespace T913

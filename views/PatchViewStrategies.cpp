@@ -1,7 +1,9 @@
 #include "views/PatchViewStrategies.h"
 
-#include "views/RadarchartState.h"
-#include "views/RowDataSorter.h"
+#include "views/HorizontalTableStateR9.h"
+#include "views/RadarchartStateR9.h"
+#include "views/RowDataSorterR6v2.h"
+#include "views/RowDataSorterR9.h"
 #include "views/TableState.h"
 
 namespace T913

@@ -76,12 +76,7 @@ void RowDataSorter::sortRows (juce::XmlElement& data)
     data.sortChildElements (*this, true);
 }
 
-int RowDataSorterR9::compareElements (const juce::XmlElement* first, const juce::XmlElement* second)
-{
-    return compareRows (first, second, key != kNumberColumnKey);
-}
-
-int RowDataSorterR6v2::compareElements (const juce::XmlElement* first, const juce::XmlElement* second)
+int RowDataSorter::compareRowsWithLabelsAsText (const juce::XmlElement* first, const juce::XmlElement* second) const
 {
     return compareRows (first, second, key != kNumberColumnKey);
 }

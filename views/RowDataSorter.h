@@ -44,34 +44,14 @@ public:
 protected:
     /** The shared steps, with the number rule switched on or off. */
     int compareRows (const juce::XmlElement* first, const juce::XmlElement* second, bool numbersCompared) const;
+    /** The comparison of the models whose number labels ("01-1") sort as text: the number
+        column as text, every other column as the plain sorter's. */
+    int compareRowsWithLabelsAsText (const juce::XmlElement* first, const juce::XmlElement* second) const;
 
     const juce::String key;
     const int direction;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RowDataSorter)
-};
-
-/** The R9's sorter: its number labels ("01-1") sort as text, every other column as the plain
-    sorter's. */
-class RowDataSorterR9 : public RowDataSorter
-{
-public:
-    using RowDataSorter::RowDataSorter;
-    int compareElements (const juce::XmlElement* first, const juce::XmlElement* second) override;
-
-private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RowDataSorterR9)
-};
-
-/** The R6v2 family's sorter: the same rule as the R9's. */
-class RowDataSorterR6v2 : public RowDataSorter
-{
-public:
-    using RowDataSorter::RowDataSorter;
-    int compareElements (const juce::XmlElement* first, const juce::XmlElement* second) override;
-
-private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RowDataSorterR6v2)
 };
 } // namespace T913

@@ -12,8 +12,8 @@ class PatchViewListEditLabel;
     every operation works on the grid it is given. One order belongs to one grid, which deletes
     it. The core's policy of the current pedal's model hands one out (command 158).
 
-    A grid without rows or columns (an empty group, a view narrower than one cell, an R9 view
-    without room for one bank block) has no cells: every index question answers -1, nothing is
+    A grid without rows or columns (an empty group, a view narrower than one cell, a bank
+    table without room for one bank block) has no cells: every index question answers -1, nothing is
     painted and no point is on a cell.
 
     Message thread. */
@@ -36,7 +36,7 @@ public:
     /** Sets rows and columns for `count` patches in cells `cellWidth` wide. */
     virtual void layoutForCount (Grid&, int count, int cellWidth) = 0;
     virtual void updateScrollRanges (Grid&) {}
-    /** The cell at a point, as the plain table answers (the R9 order: -1 and -1 off every cell).
+    /** The cell at a point, as the plain table answers (the bank table: -1 and -1 off every cell).
         Returns the column. */
     virtual int getCellAt (Grid&, int x, int y, int& column, int& row) = 0;
     virtual void scrollToCurrentCell (Grid&);
@@ -71,7 +71,7 @@ public:
     void advanceCell (const Grid&, int& row, int& column) const override;
 };
 
-/** Row-major index arithmetic and walking; the base of the R9 bank table. */
+/** Row-major index arithmetic and walking; the base of the bank table. */
 class HorizontalTableState : public TableState
 {
 public:
@@ -80,34 +80,5 @@ public:
     int rowOfIndex (const Grid&, int index) const override;
     int columnOfIndex (const Grid&, int index) const override;
     void advanceCell (const Grid&, int& row, int& column) const override;
-};
-
-/** The R9 bank table: three patches per bank row, the rows in bank blocks side by side
-    (10 pixels apart, each with a 40-pixel bank number column), under a bank header. */
-class HorizontalTableStateR9 : public HorizontalTableState
-{
-public:
-    static constexpr int bankColumnWidth = 40;
-    static constexpr int blockGap = 10;
-
-    PatchViewListEditLabel* createCell (Grid&, int row, int column) override;
-    void paintGrid (Grid&, juce::Graphics&) override;
-    juce::Rectangle<int> getCellBounds (Grid&, int column, int row) override;
-    /** Three columns, one bank row per three patches; no rows when no block fits the width. */
-    void layoutForCount (Grid&, int count, int cellWidth) override;
-    void updateScrollRanges (Grid&) override;
-    int getCellAt (Grid&, int x, int y, int& column, int& row) override;
-    void scrollToCurrentCell (Grid&) override;
-    void clearDropTarget (Grid&) override;
-    void paintHeader (Grid&, juce::Graphics&, int x, int y) override;
-    int getHeaderHeight (const Grid&) const override;
-
-    /** Width of a block: the three columns and the bank column. */
-    static int blockWidth (const Grid&);
-    /** Blocks side by side for a grid width and block width; 0 when not even one fits. */
-    static int blocksFor (int gridWidth, int blockWidth) noexcept;
-    /** Bank rows per block; 0 without a block. */
-    static int rowsPerBlock (const Grid&);
-    static int blockCount (const Grid&);
 };
 } // namespace T913

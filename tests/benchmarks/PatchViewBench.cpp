@@ -41,7 +41,8 @@
 #include "BenchMain.h"
 #include "core/CatalogueAccessors.h"
 #include "core/ChartValues.h"
-#include "views/LaderchartComponentModels.h"
+#include "views/HorizontalTableStateR9.h"
+#include "views/LaderchartComponentR9.h"
 #include "views/SP_PatchViewLaderchart.h"
 
 #include "views/SP_PatchViewList.h"

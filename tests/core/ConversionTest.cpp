@@ -348,3 +348,28 @@ TEST (ConversionHelpersTest, InitEditBufDefaultsWritesWithoutClearing)
     initEditBufDefaults (0x400, none);
     EXPECT_EQ (none, EditBuf());
 }
+
+TEST_F (ConversionTest, RatioStepsFollowTheSourceWordWhicheverConversionRuns)
+{
+    // The R6 dynamics step re-numbering is the R6's: a source word that also holds the R6 gets
+    // it through the R6Q conversion too, and a word without the R6 never does.
+    struct Case { const char* name; juce::uint32 sourceFlags; bool (*convert) (PatchData&, const PatchData&); int expected; };
+    const Case cases[] = {
+        { "r6_to_r9",          kModelR6,             convertPatchR6ToR9,  11 },
+        { "r6q_to_r9",         kModelR6Q,            convertPatchR6QToR9, 4 },
+        { "r6_and_r6q_to_r9",  kModelR6 | kModelR6Q, convertPatchR6QToR9, 11 },
+        { "r6_to_r6v2",        kModelR6,             convertPatchR6ToR6Q, 11 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto source = patchOf (c.sourceFlags);
+        source.modelFlags = c.sourceFlags;
+        source.editBuf.grid[2][1] = 100;
+        source.editBuf.grid[2][9] = 4;
+        auto destination = patchOf (kModelR9);
+        ASSERT_TRUE (c.convert (destination, source));
+        EXPECT_EQ (destination.editBuf.grid[2][9], c.expected);
+    }
+}

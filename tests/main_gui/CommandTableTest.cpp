@@ -259,6 +259,37 @@ TEST_F (CommandTable, SettingsFlagsAndModelChecksTickAndToggle)
     EXPECT_NE (isTicked (0x2140), r9Shown);
 }
 
+/** A Display menu model check: the models a click toggles and the check-list entry it changes. */
+struct ModelCheckCase { const char* name; int id; juce::uint32 toggles; int position; };
+void PrintTo (const ModelCheckCase& c, std::ostream* os) { *os << c.name; }
+class ModelChecks : public ::testing::TestWithParam<ModelCheckCase> {};
+
+TEST_P (ModelChecks, ToggleTheirModelsAtTheirPlaceInTheCheckList)
+{
+    juce::uint32 flags = 0xFFFF;
+    int position = -1;
+    ASSERT_TRUE (AppCommandTable::modelCheckOf (GetParam().id, flags, position));
+    EXPECT_EQ (flags, GetParam().toggles);
+    EXPECT_EQ (position, GetParam().position);
+}
+
+INSTANTIATE_TEST_SUITE_P (Display, ModelChecks, ::testing::Values (
+    ModelCheckCase { "r4_pair", 0x2134, 0x003, 0 }, ModelCheckCase { "r6", 0x2135, 0x004, 1 },
+    ModelCheckCase { "r48pa", 0x2136, 0x008, 2 },   ModelCheckCase { "r48te", 0x2137, 0x010, 3 },
+    ModelCheckCase { "r48wo", 0x2138, 0x020, 4 },   ModelCheckCase { "l6", 0x2139, 0x040, 5 },
+    ModelCheckCase { "r9", 0x2140, 0x080, 6 },      ModelCheckCase { "r6q_alone", 0x2141, 0x100, 7 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (ModelChecks, NoOtherCommandIsAModelCheck)
+{
+    for (int id : { 0x2130, 0x2133, 0x213A, 0x2142, 0x2021 })
+    {
+        juce::uint32 flags = 0;
+        int position = 0;
+        EXPECT_FALSE (AppCommandTable::modelCheckOf (id, flags, position)) << std::hex << id;
+    }
+}
+
 TEST_F (CommandTable, QuitAsksTheControllerThenQuits)
 {
     int quits = 0;

@@ -5,6 +5,7 @@
 #include "LaderViewFixture.h"
 
 #include "guiservices/ToolTipEx.h"
+#include "views/RadarchartStateR9.h"
 
 namespace tpviews
 {

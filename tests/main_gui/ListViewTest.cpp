@@ -4,6 +4,7 @@
 
 #include "base/AppPaths.h"
 #include "guiservices/ToolTipEx.h"
+#include "views/HorizontalTableStateR9.h"
 
 namespace tpviews
 {

@@ -7,9 +7,9 @@
 #include "core/ViewStrategyFactory.h"
 #include "guiservices/ToolTipEx.h"
 #include "guiservices/YDialog.h"
-#include "views/RadarchartState.h"
-#include "views/RowDataSorter.h"
-#include "views/TableState.h"
+#include "views/RadarchartStateR9.h"
+#include "views/RowDataSorterR9.h"
+#include "views/HorizontalTableStateR9.h"
 
 namespace tpviews
 {

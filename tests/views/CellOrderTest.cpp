@@ -2,7 +2,7 @@
 // blocks and their hit test, walks through runs of cells; and the plain editable table's
 // numbering and bounds. No window is needed: the grid is laid out and asked directly.
 #include "views/PatchViewListEditableTable.h"
-#include "views/TableState.h"
+#include "views/HorizontalTableStateR9.h"
 
 #include <gtest/gtest.h>
 

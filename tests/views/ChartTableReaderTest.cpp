@@ -3,7 +3,7 @@
 #include "ChartFixtures.h"
 
 #include "base/TextHelpers.h"
-#include "views/LaderchartComponentModels.h"
+#include "views/LaderchartComponentR9.h"
 
 #include <gtest/gtest.h>
 

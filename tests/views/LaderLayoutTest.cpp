@@ -2,8 +2,8 @@
 // (columns, rows, where a tile lies, content height, hit tests, scroll targets), the drop
 // marker's lines, the bank strips' colours, the bank header, and views too narrow or too empty
 // for the formulas' divisions.
-#include "views/RadarchartHeader.h"
-#include "views/RadarchartState.h"
+#include "views/RadarchartHeaderR9.h"
+#include "views/RadarchartStateR9.h"
 
 #include <gtest/gtest.h>
 

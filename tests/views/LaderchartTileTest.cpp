@@ -7,7 +7,11 @@
 #include "resources/BuiltinImages.h"
 #include "support/Screenshots.h"
 #include "views/LaderChartListeners.h"
-#include "views/LaderchartComponentModels.h"
+#include "views/LaderchartComponentL6.h"
+#include "views/LaderchartComponentR4.h"
+#include "views/LaderchartComponentR6.h"
+#include "views/LaderchartComponentR6v2.h"
+#include "views/LaderchartComponentR9.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The sort table's row sorters: the order they give a column's cells, as a table, and sorts of
 // rows whose cells break the ordering.
-#include "views/RowDataSorter.h"
+#include "views/RowDataSorterR6v2.h"
+#include "views/RowDataSorterR9.h"
 
 #include <gtest/gtest.h>
 
