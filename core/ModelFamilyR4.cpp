@@ -1,5 +1,5 @@
-// The core's own rows and classes of the R4 family (R4Ko, R4.8Ko and the artist editions): its catalogue, its wire layout and its row of
-// the core's family parts.
+// The core's own rows and classes of the R4 family (R4Ko, R4.8Ko and the artist editions): its
+// catalogue, its wire layout and its row of the core's family parts.
 #include "core/ModelFamilyParts.h"
 
 #include "core/GlobalObj.h"

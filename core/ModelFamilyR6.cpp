@@ -1,5 +1,5 @@
-// The core's own rows and classes of the R6: its catalogue, its wire layout and its row of
-// the core's family parts.
+// The core's own rows and classes of the R6: its catalogue, its wire layout and its row of the
+// core's family parts.
 #include "core/ModelFamilyParts.h"
 
 #include "core/CatalogueAccessors.h"
