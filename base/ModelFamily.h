@@ -3,69 +3,15 @@
 #include "base/ModelTables.h"
 
 // The model families: the models that one patch format, one editor and one emulated pedal serve.
-// Each family is one descriptor, whose behaviour facts are named for what they mean; shared code
+// Each family is one descriptor (base/ModelFamilyRow.h), in the family's own header; shared code
 // asks these facts instead of testing model bits of its own. Pure data, safe on any thread.
 namespace T913
 {
-struct ModelFamily
-{
-    ModelLayout layout;                 // the family's patch format; also its key
-    const char* code;                   // the suffix of its classes: "R4", "R6", "L6", "R9", "R6v2"
-    juce::uint32 members;               // the bits of its models
-    juce::uint32 catalogueFlags;        // the flags its effect catalogue is reached by
-    juce::uint32 catalogueMembers;      // the models whose flags reach that catalogue: the R6v2
-                                        // bit alone reaches none (the controller names that
-                                        // family by the R6Q bit)
-
-    // Behaviour that is a fact about the model.
-    bool refreshesViewsWithoutAsking;   // the views follow the pedal's memory without a question:
-                                        // after an undo, on a load in the pedal's mode 1, on a move
-    bool writesBackOnPedal;             // the views write an edited patch back into the pedal's area
-    bool leavesPatchOnPedal;            // a drag out of the pedal's area leaves its patch there
-    bool readsGlobalPolicy;             // its per-model policy object decides the rows and charts
-    bool storesChangedBuffer;           // the tree stores an edit buffer the pedal reports changed
-    const char* copyErrorKey;           // the text a refused patch copy adds about the family's
-                                        // fixed unit; null for none
-
-    // The patch grid, the memory and the MIDI link.
-    bool cellsHoldTypeIndexes;          // a module's effect cell holds its catalogue type index,
-                                        // not a device effect number
-    bool hasThruEffect;                 // the catalogue names an effect that passes the signal through
-    bool firmwareLimitsTypes;           // the pedal's firmware version bounds the effect numbers
-                                        // a patch may use
-    int bankSelectController;           // the control change that selects a bank; -1: one bank,
-                                        // and either bank select goes back to bank 0
-    int highestPlaceBank;               // the highest bank a place in the pedal's memory carries
-    bool reportsCurrentBank;            // the current device's bank is asked for by the views
-    int modeModule;                     // the grid module whose parameter 0 holds the pedal's
-                                        // mode; -1 for none
-    juce::uint32 foreignBufferModel;    // a model whose edit buffer size the pedal's reply may
-                                        // have (its dump of that model's patch); 0 for none
-    bool storeS0NamesCurrentPatch;      // a store report whose s0 byte is not 0 stores the
-                                        // current patch, whatever slot its bytes give
-
-    // The pedal's global settings: their number and where the values the program reads stand.
-    int globalValueCount;               // 0: the pedal has no global settings
-    int signalPathValue;                // -1 for none
-    int tempoValue;                     // -1 for none
-    int modeBitValue;                   // -1 for none
-};
-
-/** One row per family, in model-bit order of their first members. One object for the whole
-    program (inline), so that a family's address and index agree in every file. */
+/** One row per family, in the registry's order (that of their first members' bits). One object
+    for the whole program (inline), so that a family's address and index agree in every file. */
 inline constexpr ModelFamily kModelFamilies[] = {
-    // layout            code    members     catalogue  reached by  views  writeBk leaves policy stores copy error
-    //                   types  thru   limits bankCC place reports mode foreign    s0cur  global path tempo modeBit
-    { ModelLayout::r4,   "R4",   kModelsR4,  kModelR4Ko, kModelsR4, false, false, false, false, false, nullptr,
-                         true,  false, false, 0,     1,   true,   6,   0,         false, 0,     -1,  -1,   -1 },
-    { ModelLayout::r6,   "R6",   kModelR6,   kModelR6,   kModelR6,  true,  true,  true,  false, true,  "Error/CopyErrorPatchData2_GEQ",
-                         false, false, true,  -1,    127, false,  -1,  0,         true,  17,    3,   2,    -1 },
-    { ModelLayout::l6,   "L6",   kModelL6,   kModelL6,   kModelL6,  true,  true,  true,  false, false, "Error/CopyErrorPatchData2_GEQ",
-                         false, false, true,  -1,    127, false,  -1,  0,         false, 17,    3,   2,    -1 },
-    { ModelLayout::r9,   "R9",   kModelR9,   kModelR9,   kModelR9,  true,  false, true,  true,  true,  "Error/CopyErrorPatchData2_THRU",
-                         false, true,  true,  32,    127, false,  -1,  0,         false, 21,    2,   -1,   20 },
-    { ModelLayout::r6v2, "R6v2", kModelsR6v2, kModelR6Q, kModelR6Q, true,  true,  false, true,  true,  "Error/CopyErrorPatchData2_THRU",
-                         false, true,  true,  -1,    127, false,  -1,  kModelR6,  false, 18,    3,   2,    9 },
+   #define TP_MODEL_FAMILY(Name, key) kModelFamily##Name,
+   #include "base/ModelFamilies.def"
 };
 
 constexpr int kNumModelFamilies = (int) (sizeof (kModelFamilies) / sizeof (kModelFamilies[0]));

@@ -1,5 +1,12 @@
 #pragma once
 
+#include "base/ModelFamilyRow.h"
+
+// The families' model bits and rows, each in its family's own header.
+#define TP_MODEL_FAMILY_HEADERS
+#include "base/ModelFamilies.def"
+#undef TP_MODEL_FAMILY_HEADERS
+
 #include <juce_core/juce_core.h>
 
 // The pedal models as bits of one flags word, and every small table that is a plain function of
@@ -9,24 +16,7 @@
 // several models (such as kModelsR6v2) is answered by its first member in that order.
 namespace T913
 {
-constexpr juce::uint32 kModelR4Ko  = 0x001;
-constexpr juce::uint32 kModelR48Ko = 0x002;
-constexpr juce::uint32 kModelR6    = 0x004;
-constexpr juce::uint32 kModelR48Pa = 0x008;
-constexpr juce::uint32 kModelR48Te = 0x010;
-constexpr juce::uint32 kModelR48Wo = 0x020;
-constexpr juce::uint32 kModelL6    = 0x040;
-constexpr juce::uint32 kModelR9    = 0x080;
-constexpr juce::uint32 kModelR6Q   = 0x100;
-constexpr juce::uint32 kModelR6v2  = 0x200;
-
-/** R4Ko and R4.8Ko: one patch format, one strategy, one catalogue, one file extension. */
-constexpr juce::uint32 kModelsR4Ko = 0x003;
-constexpr juce::uint32 kModelsArtist = 0x038;
-constexpr juce::uint32 kModelsR4 = 0x03B;
-constexpr juce::uint32 kModelsR6L6 = 0x044;
-/** R6Q and R6v2: patch files and settings entries carry the family as this whole mask. */
-constexpr juce::uint32 kModelsR6v2 = 0x300;
+constexpr juce::uint32 kModelsR6L6 = kModelR6 | kModelL6;
 constexpr juce::uint32 kModelsWithViewsRefresh = 0x3C4;
 
 /** The model whose files the oldest releases' library folder held (it is checked when that
@@ -36,69 +26,67 @@ constexpr juce::uint32 kLegacyFolderModel = kModelR4Ko;
 /** What modelIdOfFlags gives for flags of no model. */
 constexpr juce::uint8 kNoModelId = 0xFF;
 
-/** The dump layout a model's pedal speaks on the wire. */
-enum class ModelLayout : juce::uint8 { none, r4, r6, l6, r9, r6v2 };
+namespace detail
+{
+/** One family's rows as its header gives them. */
+struct FamilyModelRows
+{
+    const ModelRow* rows;
+    int count;
+};
+
+template <size_t N>
+constexpr FamilyModelRows familyModelRows (const ModelRow (&rows)[N]) noexcept { return { rows, (int) N }; }
+
+inline constexpr FamilyModelRows kFamilyModelRows[] = {
+   #define TP_MODEL_FAMILY(Name, key) familyModelRows (kModelRows##Name),
+   #include "base/ModelFamilies.def"
+};
+
+constexpr int countModelRows() noexcept
+{
+    int count = 0;
+    for (const auto& family : kFamilyModelRows)
+        count += family.count;
+    return count;
+}
+} // namespace detail
+
+constexpr int kNumModelRows = detail::countModelRows();
+
+namespace detail
+{
+struct ModelRowTable
+{
+    ModelRow rows[kNumModelRows];
+};
+
+/** Every family's rows, put in bit order (a family's models need not hold adjacent bits). */
+constexpr ModelRowTable assembleModelRows() noexcept
+{
+    ModelRowTable table {};
+    int count = 0;
+    for (const auto& family : kFamilyModelRows)
+        for (int i = 0; i < family.count; ++i)
+            table.rows[count++] = family.rows[i];
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && table.rows[j].flag < table.rows[j - 1].flag; --j)
+        {
+            const ModelRow moved = table.rows[j];
+            table.rows[j] = table.rows[j - 1];
+            table.rows[j - 1] = moved;
+        }
+    return table;
+}
+
+inline constexpr ModelRowTable kModelRowTable = assembleModelRows();
+} // namespace detail
 
 /** Every per-model fact, one row per model bit. Rows stand in bit order, which is also the order
     of the settings' check list; a flags word holding several models is answered by the first row
-    whose bit it holds. */
-struct ModelRow
-{
-    juce::uint32 flag;              // the model's own bit
-    juce::uint32 family;            // the mask its files and settings entry carry
-    juce::uint8 deviceId;           // the identifier that addresses the pedal
-    juce::uint8 otherDeviceId;      // a second identifier the pedal answers with; 0 for none
-    ModelLayout layout;
-    int checkIndex;                 // entry of the settings' check list
-    int gridModules, gridParams;    // the patch grid in use
-    int banks, patchesPerBank;      // the device memory
-    int patchNameModule;            // the grid module whose cells hold the name characters
-    const char* shortName;
-    const char* longName;
-    const char* product;            // the product text its files carry
-    const char* groupProducts[3];   // products a group of the model reads, own first
-    const char* fileStem;           // extension stem: stem + "p" a patch, stem + "a" a group
-    const char* acceptedStems[3];   // the files a group of the model loads, own stem first
-    const char* settingsKey;        // its element in the settings' check list
-    const char* resourceFolder;     // its folder below the install's resources
-    int patchNameLength;            // characters of a patch name
-    int effectUnits;                // the chain's effect units (the R4 family's modules are fixed: 0)
-    const char* commonSkinFolder;   // the skin archive of the images its types share ("Common:")
-    int connectionRank;             // its place among connected devices (the device list, the tabs)
-    const char* treeLabel;          // the label the library tree gives its groups
-    const char* checkMenuKey;       // the text key of its entry in the Display menu's model checks
-    int treeIcon, treeSecondIcon;   // the tree icons of its device node (closed, open)
-    const char* onlineCataloguePath;   // the online library's index of its patch sets on the server
-    const char* onlineFolder;          // the local folder of its downloaded patch sets
-};
-
-inline constexpr ModelRow kModelRows[] = {
-    { kModelR4Ko,  kModelsR4Ko, 0x4C, 0, ModelLayout::r4,   0, 13, 8,  1, 100, 11, "R4Ko",   "R4Ko",     "R4Ko",   { "R4Ko" },             "r4ko", { "r4ko" },               "R4Ko",     "R4Ko", 8, 0, "R4_Common", 8, "[R4]", "Menu/SubMenu/CheckDeviceR4", 3, 4,
-      "/archive/tweak_pass/R4Ko/DownloadInfo.xml", "R4Ko" },
-    { kModelR48Ko, kModelsR4Ko, 0x4D, 0, ModelLayout::r4,   0, 13, 8,  1, 100, 11, "R4.8Ko", "R4.8Ko",   "R4Ko",   { "R4Ko" },             "r4ko", { "r4ko" },               "R4Ko",     "R4Ko", 8, 0, "R4_Common", 9, "[R4]", "Menu/SubMenu/CheckDeviceR4", 5, 6,
-      "/archive/tweak_pass/R4Ko/DownloadInfo.xml", "R4Ko" },
-    { kModelR6,    kModelR6,    0x51, 0, ModelLayout::r6,   1, 5,  11, 1, 100, 4,  "R6",     "R6",       "R6",     { "R6" },               "r6",   { "r6" },                 "R6",       "R6", 10, 3, "R6_Common", 4, "[R6]", "Menu/SubMenu/CheckDeviceR6", 7, 7,
-      "/archive/tweak_pass/R6/R6DownloadInfo.xml", "R6" },
-    { kModelR48Pa, kModelR48Pa, 0x7D, 0, ModelLayout::r4,   2, 13, 8,  1, 100, 11, "R4.8Pa", "R4.8Pa",   "R4.8Pa", { "R4.8Pa", "R4Ko" },   "r4pa", { "r4pa", "r4ko" },       "R4_8Pa",   "R4Ko", 8, 0, "R4_Common", 5, "[R4.8Pa]", "Menu/SubMenu/CheckDeviceR4_8Pa", 5, 6,
-      "/archive/tweak_pass/R4Pa/R4PaDownloadInfo.xml", "R4_8Pa" },
-    { kModelR48Te, kModelR48Te, 0x53, 0, ModelLayout::r4,   3, 13, 8,  1, 100, 11, "R4.8Te", "R4.8Te",   "R4.8Te", { "R4.8Te", "R4Ko" },   "r4te", { "r4te", "r4ko" },       "R4_8Te",   "R4Ko", 8, 0, "R4_Common", 6, "[R4.8Te]", "Menu/SubMenu/CheckDeviceR4_8Te", 5, 6,
-      "/archive/tweak_pass/R4Te/R4TeDownloadInfo.xml", "R4_8Te" },
-    { kModelR48Wo, kModelR48Wo, 0x54, 0, ModelLayout::r4,   4, 13, 8,  1, 100, 11, "R4.8Wo", "R4.8Wo",   "R4.8Wo", { "R4.8Wo", "R4Ko" },   "r4wo", { "r4wo", "r4ko" },       "R4_8Wo",   "R4Ko", 8, 0, "R4_Common", 7, "[R4.8Wo]", "Menu/SubMenu/CheckDeviceR4_8Wo", 5, 6,
-      "/archive/tweak_pass/R4Wo/R4WoDownloadInfo.xml", "R4_8Wo" },
-    { kModelL6,    kModelL6,    0x4F, 0, ModelLayout::l6,   5, 5,  11, 1, 100, 4,  "L6",     "L6",       "L6",     { "L6" },               "l6",   { "l6" },                 "L6",       "L6", 10, 3, "L6_Common", 3, "[L6]", "Menu/SubMenu/CheckDeviceL6", 8, 8,
-      "/archive/tweak_pass/L6/L6DownloadInfo.xml", "L6" },
-    { kModelR9,    kModelR9,    0x55, 0x5B, ModelLayout::r9, 6, 12, 11, 99, 3, 11, "R9",     "R9",       "R9",     { "R9", "R6", "R6Q" },  "r9",   { "r9", "r6q", "r6" },    "R9",       "R9", 10, 9, "R9_Common", 2, "[R9]", "Menu/SubMenu/CheckDeviceR9", 9, 9,
-      "/archive/tweak_pass/R9/R9DownloadInfo.xml", "R9" },
-    { kModelR6Q,   kModelsR6v2, 0x5A, 0, ModelLayout::r6v2, 7, 8,  11, 1, 100, 7,  "R6Q",    "R6v2/R6Q", "R6Q",    { "R6Q", "R6" },        "r6q",  { "r6q", "r6" },          "R6v2_R6Q", "R6Q", 10, 6, "R6Q_Common", 0, "[R6v2]", "Menu/SubMenu/CheckDeviceR6v2", 10, 10,
-      "/archive/tweak_pass/R6v2/R6v2DownloadInfo.xml", "R6Q" },
-    { kModelR6v2,  kModelsR6v2, 0x59, 0, ModelLayout::r6v2, 7, 8,  11, 1, 100, 7,  "R6Q",    "R6v2/R6Q", "R6Q",    { "R6Q", "R6" },        "r6q",  { "r6q", "r6" },          "R6v2_R6Q", "R6Q", 10, 6, "Common", 1, "[R6v2]", "Menu/SubMenu/CheckDeviceR6v2", 10, 10,
-      "/archive/tweak_pass/R6v2/R6v2DownloadInfo.xml", "R6Q" },
-};
-
-// The R6v2 bit alone reads the shared skin archive ("Common"); the family's word (kModelsR6v2)
-// is answered by the R6Q row and reads "R6Q_Common".
-
-constexpr int kNumModelRows = (int) (sizeof (kModelRows) / sizeof (kModelRows[0]));
+    whose bit it holds. One object for the whole program (inline), assembled from the families'
+    rows in their own headers. */
+inline constexpr const ModelRow (&kModelRows)[kNumModelRows] = detail::kModelRowTable.rows;
 
 /** Entries of the settings' check list: one per file family. */
 constexpr int kNumCheckedFamilies = 8;

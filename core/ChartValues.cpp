@@ -2,6 +2,7 @@
 
 #include "core/CatalogueAccessors.h"
 #include "core/EditBuf.h"
+#include "core/ModelFamilyParts.h"
 #include "core/ModuleNameLoader.h"
 #include "base/ModelFamily.h"
 
@@ -18,36 +19,10 @@ float clampChartValue (float value) noexcept
 }
 
 //==============================================================================
-namespace
-{
-/** A chart row of the family of a wire layout: its models, catalogue and chain units come from
-    the family, the exclusion word and the scaling from its chart table. */
-constexpr ChartTableFamily chartRowOf (ModelLayout layout, int exclusionModule, int exclusionParam, bool scaled,
-                                       int (*typeIndexOfEffect) (int)) noexcept
-{
-    const auto& family = *modelFamilyOfLayout (layout);
-    return { family.members, family.catalogueFlags, effectUnitsOfModel (family.members),
-             exclusionModule, exclusionParam, scaled, typeIndexOfEffect };
-}
-
-// In the order the first model bit of a flags word decides.
-constexpr ChartTableFamily kTableFamilies[] = {
-    chartRowOf (ModelLayout::r6,   3, 6,  false, typeIndexOfEffectR6),
-    chartRowOf (ModelLayout::l6,   3, 6,  false, typeIndexOfEffectL6),
-    chartRowOf (ModelLayout::r9,   10, 8, true,  typeIndexOfEffectR9),
-    chartRowOf (ModelLayout::r6v2, 6, 6,  true,  typeIndexOfEffectR6v2),
-};
-} // namespace
-
 const ChartTableFamily* chartTableFamilyOf (juce::uint32 modelFlags) noexcept
 {
-    auto* row = modelRowOf (modelFlags);
-    if (row == nullptr)
-        return nullptr;
-    for (auto& family : kTableFamilies)
-        if ((row->flag & family.modelFlags) != 0)
-            return &family;
-    return nullptr;
+    auto* parts = partsOfModel (modelFlags);
+    return parts != nullptr ? parts->chart : nullptr;
 }
 
 float tableChartValue (const EditBuf& patch, const ChartTableFamily& family, ChartAxis axis,

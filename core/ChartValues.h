@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RadarchartTable.h"
+#include "base/ModelFamily.h"
 
 #include <juce_core/juce_core.h>
 
@@ -37,6 +38,17 @@ struct ChartTableFamily
     bool scaled;                    // the values are multiplied by the coefficients
     int (*typeIndexOfEffect) (int effectNumber);
 };
+
+/** A chart row of the family of a wire layout: its models, catalogue and chain units come from
+    the family, the exclusion word and the scaling from its chart table. Each table-driven family
+    gives its row in its own file, through its parts (core/ModelFamilyParts.h). */
+constexpr ChartTableFamily chartTableRowOf (ModelLayout layout, int exclusionModule, int exclusionParam, bool scaled,
+                                            int (*typeIndexOfEffect) (int)) noexcept
+{
+    const auto& family = *modelFamilyOfLayout (layout);
+    return { family.members, family.catalogueFlags, effectUnitsOfModel (family.members),
+             exclusionModule, exclusionParam, scaled, typeIndexOfEffect };
+}
 
 /** The table-driven family of the first model of the flags that has one (R6, L6, R9, the R6v2
     family); null for the R4 family and for flags of no model. */

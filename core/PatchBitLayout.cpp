@@ -1,4 +1,5 @@
 #include "core/PatchBitLayout.h"
+#include "core/PatchBitLayoutRow.h"
 
 #include "core/EditBuf.h"
 #include "core/GlobalSetting.h"
@@ -13,72 +14,18 @@ namespace T913
 {
 namespace
 {
-// The grid a layout fills (modules, and fields per module) and the name's length are the model
-// table's.
-struct Layout
-{
-    int rawPatch, packedPatch, nameOffset;
-    int rawGlobal, packedGlobal;
-    const juce::uint8* patchWidths; int patchFields;
-    const juce::uint8* globalWidths; int globalFields;
-};
+using Layout = PatchBitLayoutRow;
 
-#define TP_EFFECT_ROW 1, 8, 13, 13, 13, 8, 8, 8, 8, 8, 8
-
-constexpr juce::uint8 widthsR6[] = { TP_EFFECT_ROW, TP_EFFECT_ROW, TP_EFFECT_ROW,
-                                     7, 3, 3, 3, 13, 13, 3 };
-constexpr juce::uint8 widthsL6[] = { TP_EFFECT_ROW, TP_EFFECT_ROW, TP_EFFECT_ROW,
-                                     7, 3, 3, 3, 13, 13, 3, 7 };
-constexpr juce::uint8 widthsR6v2[] = { TP_EFFECT_ROW, TP_EFFECT_ROW, TP_EFFECT_ROW,
-                                       TP_EFFECT_ROW, TP_EFFECT_ROW, TP_EFFECT_ROW,
-                                       7, 4, 3, 8, 13, 13, 6, 3, 3, 3, 0 };
-constexpr juce::uint8 widthsR9[] = { TP_EFFECT_ROW, TP_EFFECT_ROW, TP_EFFECT_ROW,
-                                     TP_EFFECT_ROW, TP_EFFECT_ROW, TP_EFFECT_ROW,
-                                     TP_EFFECT_ROW, TP_EFFECT_ROW, TP_EFFECT_ROW,
-                                     0, 0, 7, 4, 3, 8, 13, 13, 0, 0, 0,
-                                     0, 0, 8, 13, 13, 8, 13, 13, 9, 4, 4,
-                                     4, 4, 4 };
-#undef TP_EFFECT_ROW
-
-constexpr juce::uint8 widthsR4[] = {
-    0, 0, 0, 0, 0, 6, 0, 0,
-    1, 2, 6, 4, 6, 0, 0, 0,
-    1, 4, 7, 7, 6, 0, 0, 0,
-    1, 2, 6, 0, 0, 0, 0, 0,
-    1, 5, 7, 5, 7, 0, 0, 0,
-    1, 0, 5, 5, 5, 5, 5, 5,
-    0, 4, 0, 0, 0, 0, 0, 0,
-    1, 5, 11, 11, 7, 0, 0, 0,
-    1, 3, 13, 6, 6, 0, 0, 0,
-    1, 3, 13, 7, 6, 0, 0, 0,
-    0, 0, 0, 3, 13, 13, 0, 0,
-    0, 0, 0, 0, 0, 0, 0, 0 };
-
-constexpr juce::uint8 globalR6L6[] = { 8, 6, 8, 1, 1, 0, 4, 4, 4, 4, 4, 6, 8, 8, 1, 3, 8 };
-constexpr juce::uint8 globalR6v2[] = { 8, 6, 8, 1, 1, 0, 4, 4, 4, 1, 4, 4, 6, 8, 8, 1, 3, 8 };
-constexpr juce::uint8 globalR9[] = { 8, 8, 1, 4, 4, 4, 4, 4, 0, 4, 1, 4, 4, 4, 6, 8, 8, 8, 1, 3, 1, 7, 8, 8, 8 };
-
-template <size_t N> constexpr int countOf (const juce::uint8 (&)[N]) noexcept { return (int) N; }
-
-constexpr Layout layoutR4   { 41, 47, 32, 0, 0, widthsR4, countOf (widthsR4), nullptr, 0 };
-constexpr Layout layoutR6   { 53, 61, 42, 13, 15, widthsR6, countOf (widthsR6), globalR6L6, countOf (globalR6L6) };
-constexpr Layout layoutL6   { 54, 62, 43, 13, 15, widthsL6, countOf (widthsL6), globalR6L6, countOf (globalR6L6) };
-constexpr Layout layoutR9   { 138, 158, 127, 15, 18, widthsR9, countOf (widthsR9), globalR9, countOf (globalR9) };
-constexpr Layout layoutR6v2 { 91, 104, 80, 10, 12, widthsR6v2, countOf (widthsR6v2), globalR6v2, countOf (globalR6v2) };
-
-static_assert (layoutR9.rawPatch == kMaxPatchRawBytes && layoutR9.packedPatch == kMaxPatchPackedBytes, "R9 is the largest");
-static_assert (layoutR9.rawGlobal == kMaxGlobalRawBytes && layoutR9.packedGlobal == kMaxGlobalPackedBytes, "R9 is the largest");
-
-/** Each family's wire layout, in the order of kModelFamilies. */
+// The wire layouts of the families, one in each family's own file.
 struct FamilyLayout
 {
     ModelLayout key;
-    const Layout* layout;
+    const Layout& (*layout)();
 };
 
 constexpr FamilyLayout kFamilyLayouts[] = {
-    { ModelLayout::r4, &layoutR4 }, { ModelLayout::r6, &layoutR6 }, { ModelLayout::l6, &layoutL6 },
-    { ModelLayout::r9, &layoutR9 }, { ModelLayout::r6v2, &layoutR6v2 },
+   #define TP_MODEL_FAMILY(Name, key) { ModelLayout::key, patchBitLayout##Name },
+   #include "base/ModelFamilies.def"
 };
 
 constexpr bool layoutsFollowTheFamilies() noexcept
@@ -96,7 +43,7 @@ static_assert (layoutsFollowTheFamilies(), "one wire layout per family, in the f
 const Layout* layoutOf (ModelLayout layout) noexcept
 {
     const int index = indexOfModelFamily (modelFamilyOfLayout (layout));
-    return index >= 0 ? kFamilyLayouts[index].layout : nullptr;
+    return index >= 0 ? &kFamilyLayouts[index].layout() : nullptr;
 }
 
 const Layout* layoutOfId (int modelId) noexcept      { return layoutOf (layoutOfModelId (modelId)); }
@@ -116,45 +63,6 @@ int fieldsPerModuleOfId (int modelId) noexcept
     return row != nullptr ? row->gridParams : 0;
 }
 
-constexpr int kMaxNameLength = 16;
-
-constexpr bool namesFitTheBuffer() noexcept
-{
-    for (const auto& row : kModelRows)
-        if (row.patchNameLength > kMaxNameLength)
-            return false;
-    return true;
-}
-
-static_assert (namesFitTheBuffer(), "a decoded name fits its character buffer");
-
-// Every field of a layout falls inside the model's grid.
-constexpr bool layoutFitsGrid (const Layout& l, ModelLayout layout) noexcept
-{
-    for (const auto& row : kModelRows)
-        if (row.layout == layout && l.patchFields > row.gridModules * row.gridParams)
-            return false;
-    return true;
-}
-
-static_assert (layoutFitsGrid (layoutR4, ModelLayout::r4) && layoutFitsGrid (layoutR6, ModelLayout::r6)
-               && layoutFitsGrid (layoutL6, ModelLayout::l6) && layoutFitsGrid (layoutR9, ModelLayout::r9)
-               && layoutFitsGrid (layoutR6v2, ModelLayout::r6v2), "a layout's fields fit the grid");
-
-constexpr bool fieldsFitTheBlock (const Layout& l) noexcept
-{
-    int bits = 0;
-    for (int i = 0; i < l.patchFields; ++i)
-        bits += l.patchWidths[i];
-    int globalBits = 0;
-    for (int i = 0; i < l.globalFields; ++i)
-        globalBits += l.globalWidths[i];
-    return bits <= l.rawPatch * 8 && globalBits <= l.rawGlobal * 8;
-}
-
-static_assert (fieldsFitTheBlock (layoutR4) && fieldsFitTheBlock (layoutR6) && fieldsFitTheBlock (layoutL6)
-               && fieldsFitTheBlock (layoutR9) && fieldsFitTheBlock (layoutR6v2), "a layout's fields fit its raw blocks");
-
 // A block's fields lie one after the other, least significant bit first. Both directions work
 // on a copy of the block with room past its end, so that every field is one unaligned word read
 // or write with no test per byte: fields are at most 16 bits, so a field starting at bit 7 of a
@@ -163,12 +71,7 @@ static_assert (fieldsFitTheBlock (layoutR4) && fieldsFitTheBlock (layoutR6) && f
 constexpr int kFieldSlack = 8;
 using PaddedBlock = std::array<juce::uint8, kMaxPatchRawBytes + kFieldSlack>;
 
-constexpr int kMaxFields = 124;
-static_assert ([] { for (auto* l : { &layoutR4, &layoutR6, &layoutL6, &layoutR9, &layoutR6v2 })
-                       if (l->patchFields > kMaxFields || l->globalFields > kMaxFields)
-                           return false;
-                   return true; }(), "the values of every layout fit the field array");
-using FieldValues = std::array<juce::uint32, kMaxFields>;
+using FieldValues = std::array<juce::uint32, kMaxLayoutFields>;
 
 /** The fields of the first `size` bytes of `raw`, in order; bytes at `size` and beyond read as 0. */
 void unpackFields (const juce::uint8* raw, int size, const juce::uint8* widths, int count, FieldValues& values) noexcept
@@ -299,7 +202,7 @@ void rawToEditBuf (const RawPatchBlock& raw, EditBuf& editBuf, int modelId)
             row[p] = (int) values[(size_t) i];
     }
 
-    juce::juce_wchar chars[kMaxNameLength] {};
+    juce::juce_wchar chars[kMaxLayoutNameLength] {};
     const int nameLength = nameLengthOfId (modelId);
     int n = 0;
 

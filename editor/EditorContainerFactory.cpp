@@ -1,18 +1,17 @@
 #include "editor/EditorContainerFactory.h"
 
-#include "editor/SectionEditorL6.h"
-#include "editor/SectionEditorR4.h"
-#include "editor/SectionEditorR6.h"
-#include "editor/SectionEditorR6v2.h"
-#include "editor/SectionEditorR9.h"
-
 namespace T913
 {
-// The one list of the editor's families: adding a family adds its line here.
+// The editor's descriptors of the families, one in each family's section editor file.
+#define TP_MODEL_FAMILY(Name, key) const EditorFamily& editorFamily##Name();
+#include "base/ModelFamilies.def"
+
+// The one list of the editor's families, in the registry's order.
 const std::vector<const EditorFamily*>& editorFamilies()
 {
     static const std::vector<const EditorFamily*> families {
-        &editorFamilyR4(), &editorFamilyR6(), &editorFamilyL6(), &editorFamilyR9(), &editorFamilyR6v2(),
+       #define TP_MODEL_FAMILY(Name, key) &editorFamily##Name(),
+       #include "base/ModelFamilies.def"
     };
     return families;
 }

@@ -8,13 +8,19 @@
 
 namespace T913
 {
-/** The kinds of editor container, one per model family of the editor tabs. */
-enum class EditorContainerKind { none, r4, r6, l6, r9, r6v2 };
+/** The kinds of editor container, one per model family of the editor tabs (named by the
+    family's key). */
+enum class EditorContainerKind
+{
+    none,
+   #define TP_MODEL_FAMILY(Name, key) key,
+   #include "base/ModelFamilies.def"
+};
 
 /** What the editor knows of one model family: the kind of its tab and how it makes its editor
     container, which makes the family's section editor (with its chain and floor thread), total
     panel and title bar. Each family defines its own in its section editor's file; the list of
-    families is EditorContainerFactory.cpp's. Constant data; any thread. */
+    families is expanded from the registry. Constant data; any thread. */
 struct EditorFamily
 {
     ModelLayout layout;

@@ -1,23 +1,23 @@
 #include "emulator/EmulatedFamilies.h"
 
-#include "emulator/EmulatedPedalR4.h"
-#include "emulator/EmulatedPedalR6.h"
-#include "emulator/EmulatedPedalR6v2.h"
-#include "emulator/EmulatedPedalR9.h"
-
 namespace T913
 {
+// The emulator's descriptors of the families, one in each family's pedal file.
+#define TP_MODEL_FAMILY(Name, key) const EmulatedFamily& emulatedFamily##Name();
+#include "base/ModelFamilies.def"
+
 EmulatedModelInfo emulatedModelOf (const char* name, juce::uint32 modelFlag, const char* firmware) noexcept
 {
     auto* row = modelRowOf (modelFlag);
     return { name, modelFlag, row != nullptr ? (int) row->deviceId : 0, firmware };
 }
 
-// The one list of families: adding a family adds its line here.
+// The one list of the emulator's families, in the registry's order.
 const std::vector<const EmulatedFamily*>& emulatedFamilies()
 {
     static const std::vector<const EmulatedFamily*> families {
-        &emulatedFamilyR4(), &emulatedFamilyR6(), &emulatedFamilyL6(), &emulatedFamilyR9(), &emulatedFamilyR6v2(),
+       #define TP_MODEL_FAMILY(Name, key) &emulatedFamily##Name(),
+       #include "base/ModelFamilies.def"
     };
     return families;
 }

@@ -5,17 +5,15 @@
 namespace T913
 {
 // The tree's descriptors of the families, one in each family's file.
-const LibraryTreeFamily& libraryTreeFamilyR4();
-const LibraryTreeFamily& libraryTreeFamilyR6();
-const LibraryTreeFamily& libraryTreeFamilyL6();
-const LibraryTreeFamily& libraryTreeFamilyR9();
-const LibraryTreeFamily& libraryTreeFamilyR6v2();
+#define TP_MODEL_FAMILY(Name, key) const LibraryTreeFamily& libraryTreeFamily##Name();
+#include "base/ModelFamilies.def"
 
-// The one list of the tree's families: adding a family adds its line here.
+// The one list of the tree's families, in the registry's order.
 const std::vector<const LibraryTreeFamily*>& libraryTreeFamilies()
 {
     static const std::vector<const LibraryTreeFamily*> families {
-        &libraryTreeFamilyR4(), &libraryTreeFamilyR6(), &libraryTreeFamilyL6(), &libraryTreeFamilyR9(), &libraryTreeFamilyR6v2(),
+       #define TP_MODEL_FAMILY(Name, key) &libraryTreeFamily##Name(),
+       #include "base/ModelFamilies.def"
     };
     return families;
 }

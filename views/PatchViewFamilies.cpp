@@ -5,17 +5,15 @@
 namespace T913
 {
 // The views' descriptors of the families, one in each family's tile file.
-const PatchViewFamily& patchViewFamilyR4();
-const PatchViewFamily& patchViewFamilyR6();
-const PatchViewFamily& patchViewFamilyL6();
-const PatchViewFamily& patchViewFamilyR9();
-const PatchViewFamily& patchViewFamilyR6v2();
+#define TP_MODEL_FAMILY(Name, key) const PatchViewFamily& patchViewFamily##Name();
+#include "base/ModelFamilies.def"
 
-// The one list of the views' families: adding a family adds its line here.
+// The one list of the views' families, in the registry's order.
 const std::vector<const PatchViewFamily*>& patchViewFamilies()
 {
     static const std::vector<const PatchViewFamily*> families {
-        &patchViewFamilyR4(), &patchViewFamilyR6(), &patchViewFamilyL6(), &patchViewFamilyR9(), &patchViewFamilyR6v2(),
+       #define TP_MODEL_FAMILY(Name, key) &patchViewFamily##Name(),
+       #include "base/ModelFamilies.def"
     };
     return families;
 }

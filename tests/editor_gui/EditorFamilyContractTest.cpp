@@ -10,6 +10,7 @@
 #include "editor/SectionEditorAndTotal.h"
 #include "editor/SectionEditor.h"
 #include "emulator/EmulatedPedals.h"
+#include "support/RegistryFamilies.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,16 @@ TEST (EditorFamilies, ListEachModelFamilyOnceInTheFamiliesOrder)
     EXPECT_EQ (editorFamilyOf (0), nullptr);
     EXPECT_EQ (editorFamilyOf (0x400), nullptr);
     EXPECT_EQ (editorContainerKindOf (0), EditorContainerKind::none);
+}
+
+TEST (EditorFamilies, ListTheRegistrysFamiliesInItsOrder)
+{
+    tptest::expectTheRegistrysFamilies (editorFamilies(), [] (const EditorFamily& family, int line)
+    {
+        // Each family's container kind is named by its key, as its layout is.
+        EXPECT_EQ ((int) family.kind, (int) family.layout);
+        EXPECT_EQ (editorFamilyOf (kModelFamilies[line].members), &family);
+    });
 }
 
 class EveryEditorFamily : public tpeditorgui::TabOnDesk<ModelFamily> {};

@@ -5,6 +5,7 @@
 #include "base/AppPaths.h"
 #include "core/CatalogueAccessors.h"
 #include "core/FirmwareLimits.h"
+#include "core/ModelFamilyParts.h"
 #include "core/ModuleNameLoader.h"
 #include "core/PatchBitLayout.h"
 #include "core/PatchSet.h"
@@ -13,6 +14,7 @@
 #include "emulator/EmulatedFamilies.h"
 #include "emulator/EmulatedPedals.h"
 #include "platform/PlatformEnv.h"
+#include "support/RegistryFamilies.h"
 #include "support/TestHelpers.h"
 #include "PedalRig.h"
 
@@ -162,6 +164,62 @@ TEST (EmulatedFamilies, ListEachModelFamilyOnceInTheFamiliesOrder)
     ASSERT_EQ (models.size(), kNumModelRows);
     for (int i = 0; i < kNumModelRows; ++i)
         EXPECT_EQ (models[i].modelFlags, kModelRows[i].flag) << kModelRows[i].shortName;
+}
+
+// The registry is the one list of families: the family table, the core's parts and the
+// emulator's list each hold exactly its families, in its order.
+TEST (EmulatedFamilies, ListTheRegistrysFamiliesInItsOrder)
+{
+    std::vector<const ModelFamily*> families;
+    for (const auto& family : kModelFamilies)
+        families.push_back (&family);
+    tptest::expectTheRegistrysFamilies (families, [] (const ModelFamily& family, int line)
+    {
+        EXPECT_STREQ (family.code, tptest::registryFamilies()[(size_t) line].name);
+        EXPECT_EQ (partsOf (family).layout, family.layout);
+    });
+    tptest::expectTheRegistrysFamilies (emulatedFamilies());
+}
+
+TEST_P (EveryModelFamily, ItsCoreRowsAreItsOwnAtItsRegistryLine)
+{
+    const auto& family = GetParam();
+    const int line = tptest::registryLineOf (family.layout);
+    ASSERT_GE (line, 0);
+    ASSERT_LT (line, kNumModelFamilies);
+    EXPECT_EQ (modelFamilyOfLayout (family.layout), &kModelFamilies[line]);
+
+    // Its parts: its own catalogue (reached by its flags, holding only its models), its policy
+    // where it reads one, its patch states and initial patch for each of its models.
+    const auto& parts = partsOf (kModelFamilies[line]);
+    EXPECT_EQ (&parts, partsOfModel (family.members));
+    ASSERT_NE (parts.catalogue(), nullptr);
+    EXPECT_EQ (parts.catalogue(), getModuleNameLoader (family.catalogueFlags));
+    EXPECT_NE (parts.catalogue()->getModelFlags() & family.members, 0u);
+    EXPECT_EQ (parts.catalogue()->getModelFlags() & ~family.members, 0u);
+    EXPECT_EQ (parts.policy != nullptr, family.readsGlobalPolicy);
+    for (auto* row : rowsOf (family))
+    {
+        SCOPED_TRACE (row->shortName);
+        auto state = parts.makePatchState (row->flag);
+        ASSERT_NE (state, nullptr);
+        EXPECT_EQ (state->getModelFlags(), row->family);
+        juce::Array<InitialCell> cells;
+        InitialCellList list { cells };
+        parts.addInitialCells (row->flag, false, list);
+        EXPECT_FALSE (cells.isEmpty());
+
+        // Its wire layout answers for each of its identifiers and fits its grid.
+        for (int id : { (int) row->deviceId, (int) row->otherDeviceId })
+        {
+            if (id == 0)
+                continue;
+            EXPECT_EQ (patchRawSize (row->flag), patchRawSize (modelFlagOfId (id)));
+            EXPECT_GT (patchFieldCount (id), 0);
+            EXPECT_LE (patchFieldCount (id), row->gridModules * row->gridParams);
+            EXPECT_EQ (paramsPerModule (id), row->gridParams);
+        }
+    }
 }
 
 TEST_P (EveryModelFamily, TableFactsAgreeWithTheInstallFolder)

@@ -3,6 +3,7 @@
 // that stands in for another model when the tree chooses the pedal of a group.
 #include "base/ModelFamily.h"
 #include "library/LibraryTreeFamilies.h"
+#include "support/RegistryFamilies.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,11 @@ TEST (LibraryTreeFamilies, ListEachModelFamilyOnceInTheFamiliesOrder)
         ASSERT_NE (families[(size_t) i], nullptr);
         EXPECT_EQ (families[(size_t) i]->layout, kModelFamilies[i].layout) << kModelFamilies[i].code;
     }
+}
+
+TEST (LibraryTreeFamilies, ListTheRegistrysFamiliesInItsOrder)
+{
+    tptest::expectTheRegistrysFamilies (libraryTreeFamilies());
 }
 
 TEST (LibraryTreeFamilies, OnlineFoldersStandInTheirOrderWithTheirFlagsAndCodes)

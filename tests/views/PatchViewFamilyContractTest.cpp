@@ -5,6 +5,7 @@
 #include "base/ModelFamily.h"
 #include "views/LaderchartComponentModels.h"
 #include "views/PatchViewFamilies.h"
+#include "support/RegistryFamilies.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,14 @@ TEST (PatchViewFamilies, ListEachModelFamilyOnceInTheFamiliesOrder)
     EXPECT_EQ (patchViewFamilyOf (0x400), nullptr);
     EXPECT_EQ (sortUnitColumnsOf (0), SortUnitColumns::none);
     EXPECT_EQ (makeChartHeaderOf (0), nullptr);
+}
+
+TEST (PatchViewFamilies, ListTheRegistrysFamiliesInItsOrder)
+{
+    tptest::expectTheRegistrysFamilies (patchViewFamilies(), [] (const PatchViewFamily& family, int line)
+    {
+        EXPECT_EQ (patchViewFamilyOf (kModelFamilies[line].members), &family);
+    });
 }
 
 class EveryPatchViewFamily : public ::testing::TestWithParam<ModelFamily> {};
