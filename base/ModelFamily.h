@@ -37,6 +37,23 @@ constexpr const ModelFamily* modelFamilyOfLayout (ModelLayout layout) noexcept
     return nullptr;
 }
 
+/** The models that one entry of a list of models stands for (the Display menu's checks, the
+    new patch group's models): the entry's file family, of the models that reach its family's
+    catalogue. So both models of a pair that share a catalogue, a single model where the family is
+    known by one. */
+constexpr juce::uint32 listedModelsOf (const ModelRow& row) noexcept
+{
+    auto* family = modelFamilyOfLayout (row.layout);
+    return row.family & (family != nullptr ? family->catalogueMembers : 0u);
+}
+
+/** A family's entry in a list of families: that of its first model. */
+constexpr juce::uint32 listedModelsOf (const ModelFamily& family) noexcept
+{
+    auto* first = modelRowOf (family.members);
+    return first != nullptr ? listedModelsOf (*first) : 0u;
+}
+
 /** The index of a family in kModelFamilies; -1 for null. */
 constexpr int indexOfModelFamily (const ModelFamily* family) noexcept
 {

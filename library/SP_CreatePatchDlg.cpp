@@ -10,14 +10,13 @@ namespace
 {
 constexpr int kDialogType = 13;
 
-struct ModelEntry { const char* labelKey; int modelFlags; };
-constexpr ModelEntry kEntries[SP_CreatePatchDlg::kNumModels] = {
-    { "Menu/SubMenu/CheckDeviceR4",   0x003 },
-    { "Menu/SubMenu/CheckDeviceR6",   0x004 },
-    { "Menu/SubMenu/CheckDeviceL6",   0x040 },
-    { "Menu/SubMenu/CheckDeviceR9",   0x080 },
-    { "Menu/SubMenu/CheckDeviceR6v2", 0x100 },
+/** The list's entries: one per family, in the registry's order. */
+struct ModelEntry { const char* labelKey; const ModelFamily& family; };
+const ModelEntry kEntries[] = {
+   #define TP_MODEL_FAMILY(Name, key) { "Menu/SubMenu/CheckDevice" #Name, kModelFamily##Name },
+   #include "base/ModelFamilies.def"
 };
+static_assert (std::size (kEntries) == (size_t) SP_CreatePatchDlg::kNumModels, "one entry per family");
 } // namespace
 
 SP_CreatePatchDlg::SP_CreatePatchDlg() : okButton ({}), cancelButton ({})
@@ -33,7 +32,7 @@ SP_CreatePatchDlg::~SP_CreatePatchDlg()
 
 int SP_CreatePatchDlg::modelFlagsOfEntry (int entry) noexcept
 {
-    return juce::isPositiveAndNotGreaterThan (entry, kNumModels) && entry > 0 ? kEntries[entry - 1].modelFlags : 0;
+    return juce::isPositiveAndNotGreaterThan (entry, kNumModels) && entry > 0 ? (int) listedModelsOf (kEntries[entry - 1].family) : 0;
 }
 
 void SP_CreatePatchDlg::createControls()

@@ -2,12 +2,13 @@
 
 #include "guiservices/DialogKeys.h"
 #include "guiservices/QVDialogButton.h"
+#include "base/ModelFamily.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace T913
 {
-/** The New Patch Group dialog's panel (250 x 110): a list of the five model families and the
+/** The New Patch Group dialog's panel (250 x 110): a list of the model families and the
     Cancel and OK buttons, which end the modal loop of the window holding the panel with -1 and 0.
     The owner runs it modally and reads getModelFlags afterwards. Return is OK, Escape is Cancel.
     Message thread. */
@@ -17,14 +18,14 @@ class SP_CreatePatchDlg : public juce::Component,
 {
 public:
     static constexpr int kWidth = 250, kHeight = 110;
-    static constexpr int kNumModels = 5;
+    static constexpr int kNumModels = kNumModelFamilies;
 
     SP_CreatePatchDlg();
     ~SP_CreatePatchDlg() override;
 
     /** The model flags of the entry chosen with OK; 0 before OK or without a selected entry. */
     int getModelFlags() const noexcept                  { return modelFlags; }
-    /** The model flags of list entry 1 to 5; 0 for any other entry. */
+    /** The model flags of list entry 1 to kNumModels; 0 for any other entry. */
     static int modelFlagsOfEntry (int entry) noexcept;
 
     juce::ComboBox& getModelList() noexcept             { return modelList; }

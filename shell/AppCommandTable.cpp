@@ -69,8 +69,7 @@ std::optional<ModelCheck> findModelCheck (int id) noexcept
         if (row == nullptr || modelCheckCommandId (row->flag) != id)
             continue;
 
-        auto* family = modelFamilyOfLayout (row->layout);
-        return ModelCheck { k, row->family & (family != nullptr ? family->catalogueMembers : 0u), row->flag };
+        return ModelCheck { k, listedModelsOf (*row), row->flag };
     }
     return std::nullopt;
 }

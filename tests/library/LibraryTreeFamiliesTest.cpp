@@ -3,6 +3,7 @@
 // that stands in for another model when the tree chooses the pedal of a group.
 #include "base/ModelFamily.h"
 #include "library/LibraryTreeFamilies.h"
+#include "library/SP_CreatePatchDlg.h"
 #include "support/RegistryFamilies.h"
 
 #include <gtest/gtest.h>
@@ -87,3 +88,17 @@ INSTANTIATE_TEST_SUITE_P (Models, PedalStandIns, ::testing::Values (
     StandInCase { "none", 0x000, 0x000 }),
     [] (const auto& info) { return std::string (info.param.name); });
 } // namespace
+
+// The new patch group's list: one entry per family, each making a group of the models that a
+// choice of that family has always made (the R4Ko pair that shares one catalogue, one model of the
+// others), and nothing outside the list.
+TEST (NewPatchGroupModels, EachEntryMakesItsFamilysGroup)
+{
+    const struct { int entry, flags; } cases[] = {
+        { 1, 0x003 }, { 2, 0x004 }, { 3, 0x040 }, { 4, 0x080 }, { 5, 0x100 },
+        { 0, 0 }, { 6, 0 }, { -1, 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (SP_CreatePatchDlg::modelFlagsOfEntry (c.entry), c.flags) << "entry " << c.entry;
+    EXPECT_EQ (SP_CreatePatchDlg::kNumModels, kNumModelFamilies);
+}
