@@ -244,8 +244,12 @@ void SectionTitleBar::paint (juce::Graphics& g)
         closeNameEditor();
     }
 
-    drawnLabel = getPatchLabel();
-    if (const auto& text = drawnLabel; text.isNotEmpty())
+    // The label as the screen shows it: a paint clipped to part of the bar's strip leaves the
+    // rest of the strip, and whatever label it held, as it was.
+    const auto label = getPatchLabel();
+    if (g.getClipBounds().contains (juce::Rectangle<int> (6, 6, w - 26, 24)))
+        drawnLabel = label;
+    if (const auto& text = label; text.isNotEmpty())
     {
         const auto font = texts->getFont ("Editor/Top/PatchName");
         g.setFont (font);

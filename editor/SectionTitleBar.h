@@ -99,7 +99,8 @@ public:
     /** The patch label as the bar draws it ("A3:Blues 04" and the modified mark), empty when it
         draws none (no pedal, no group in the work area, the name being edited, disabled). */
     juce::String getPatchLabel();
-    /** The patch label as the last paint drew it (empty when it drew none). */
+    /** The patch label as the last paint that drew the whole label strip drew it (empty when it
+        drew none): what the screen shows. */
     const juce::String& getDrawnPatchLabel() const noexcept  { return drawnLabel; }
     /** Starts a name edit as a click on the name area does (when one may start). */
     void startNameEdit();

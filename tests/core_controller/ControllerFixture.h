@@ -234,7 +234,10 @@ public:
 class ControllerFixture : public ::testing::Test
 {
 protected:
-    static constexpr int kProbeMs = 400;
+    /** The scan's wait for each output's answer: the program's own. A pedal that answers ends
+        its probe at once, so only a silent output costs the whole wait; a shorter wait made a
+        loaded machine's set-up count an answering pedal as silent. */
+    static inline const int kProbeMs = Timeouts().probeMs.load();
 
     void SetUp() override
     {

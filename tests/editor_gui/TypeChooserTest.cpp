@@ -346,9 +346,19 @@ TEST_F (TypeChooser, StoppedBuildIsNotDoneAndTheWorkerEndsBeforeTheChooser)
     EXPECT_EQ (owner.closed, 1);
 
     // A chooser deleted while its worker draws: the worker has ended when the delete returns.
+    // The worker holds before its first picture until the delete asks it to stop.
     auto chooser = std::make_unique<TypeChgComponent> (0x001, 4, 0, &owner, false, 0, 0);
-    chooser->getWorker().startThread();
-    juce::Thread::sleep (5);
+    juce::WaitableEvent drawing;
+    auto& worker = chooser->getWorker();
+    worker.beforeEachPicture = [&]
+    {
+        drawing.signal();
+        const auto until = juce::Time::getMillisecondCounter() + 5000;
+        while (! worker.threadShouldExit() && juce::Time::getMillisecondCounter() < until)
+            worker.wait (50);   // the stop's notify wakes it
+    };
+    worker.startThread();
+    ASSERT_TRUE (drawing.wait (5000)) << "the worker never began to draw";
     chooser.reset();
     EXPECT_EQ (tileBuilderThreads(), 0);
 
