@@ -72,6 +72,11 @@ INSTANTIATE_TEST_SUITE_P (Stalls, MessageLoopStall, ::testing::Values (
 TEST (MessageLoopLatency, LeavesOutTheWaitForAProcessor)
 {
     tptest::MessageLoopLatency latency;     // its thread keeps the processors it started with
+    // The probe's first posted message starts the timer thread; under a sanitizer, creating a
+    // thread waits until the new one runs, and a new thread born on the starved processor at the
+    // lowest priority keeps the message thread in that wait far longer than the program ever
+    // would. Let the start-up happen before the processor is taken away.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 
     cpu_set_t before;
     ASSERT_EQ (sched_getaffinity (0, sizeof (before), &before), 0);
