@@ -104,6 +104,10 @@ constexpr bool hasThruEffect (juce::uint32 modelFlags) noexcept { return anyMode
 constexpr bool firmwareLimitsTypes (juce::uint32 modelFlags) noexcept { return anyModelWhere (modelFlags, &ModelFamily::firmwareLimitsTypes); }
 constexpr bool reportsCurrentBank (juce::uint32 modelFlags) noexcept { return anyModelWhere (modelFlags, &ModelFamily::reportsCurrentBank); }
 constexpr bool storeS0NamesCurrentPatch (juce::uint32 modelFlags) noexcept { return anyModelWhere (modelFlags, &ModelFamily::storeS0NamesCurrentPatch); }
+constexpr bool addressesSlotsByBank (juce::uint32 modelFlags) noexcept { return anyModelWhere (modelFlags, &ModelFamily::addressesSlotsByBank); }
+constexpr bool modeReplyHasFlag (juce::uint32 modelFlags) noexcept { return anyModelWhere (modelFlags, &ModelFamily::modeReplyHasFlag); }
+constexpr bool hasPresetArea (juce::uint32 modelFlags) noexcept { return anyModelWhere (modelFlags, &ModelFamily::hasPresetArea); }
+constexpr bool globalModeKeepsAreas (juce::uint32 modelFlags) noexcept { return anyModelWhere (modelFlags, &ModelFamily::globalModeKeepsAreas); }
 
 /** True when the flags hold a model that has no global settings. */
 constexpr bool hasNoGlobalSettings (juce::uint32 modelFlags) noexcept
@@ -216,7 +220,4 @@ static_assert (modelsWith (&ModelFamily::signalPathValue, 2) == kModelR9, "R9 si
 static_assert (modelsWith (&ModelFamily::tempoValue, 2) == (kModelsR6L6 | kModelsR6v2), "tempo: value 2");
 static_assert (modelsWith (&ModelFamily::modeBitValue, 20) == kModelR9, "R9 mode bit: value 20");
 static_assert (modelsWith (&ModelFamily::modeBitValue, 9) == kModelsR6v2, "R6v2 family mode bit: value 9");
-
-/** True when the flags hold a model of the R4 family. */
-constexpr bool isR4Family (juce::uint32 modelFlags) noexcept { return (modelFlags & kModelsR4) != 0; }
 } // namespace T913

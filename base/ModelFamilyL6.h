@@ -16,7 +16,9 @@ inline constexpr ModelRow kModelRowsL6[] = {
 inline constexpr ModelFamily kModelFamilyL6 {
     // layout            code    members     catalogue  reached by  views  writeBk leaves policy stores copy error
     //                   types  thru   limits bankCC place reports mode foreign    s0cur  global path tempo modeBit
+    //                   byBank  replyFl preset  globalKeeps
       ModelLayout::l6,   "L6",   kModelL6,   kModelL6,   kModelL6,  true,  true,  true,  false, false, "Error/CopyErrorPatchData2_GEQ",
-                         false, false, true,  -1,    127, false,  -1,  0,         false, 17,    3,   2,    -1
+                         false, false, true,  -1,    127, false,  -1,  0,         false, 17,    3,   2,    -1,
+                         false,  false,  false,  false
 };
 } // namespace T913

@@ -34,7 +34,9 @@ inline constexpr ModelRow kModelRowsR4[] = {
 inline constexpr ModelFamily kModelFamilyR4 {
     // layout            code    members     catalogue  reached by  views  writeBk leaves policy stores copy error
     //                   types  thru   limits bankCC place reports mode foreign    s0cur  global path tempo modeBit
+    //                   byBank  replyFl preset  globalKeeps
       ModelLayout::r4,   "R4",   kModelsR4,  kModelR4Ko, kModelsR4, false, false, false, false, false, nullptr,
-                         true,  false, false, 0,     1,   true,   6,   0,         false, 0,     -1,  -1,   -1
+                         true,  false, false, 0,     1,   true,   6,   0,         false, 0,     -1,  -1,   -1,
+                         false,  true,   true,   true
 };
 } // namespace T913

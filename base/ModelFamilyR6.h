@@ -16,7 +16,9 @@ inline constexpr ModelRow kModelRowsR6[] = {
 inline constexpr ModelFamily kModelFamilyR6 {
     // layout            code    members     catalogue  reached by  views  writeBk leaves policy stores copy error
     //                   types  thru   limits bankCC place reports mode foreign    s0cur  global path tempo modeBit
+    //                   byBank  replyFl preset  globalKeeps
       ModelLayout::r6,   "R6",   kModelR6,   kModelR6,   kModelR6,  true,  true,  true,  false, true,  "Error/CopyErrorPatchData2_GEQ",
-                         false, false, true,  -1,    127, false,  -1,  0,         true,  17,    3,   2,    -1
+                         false, false, true,  -1,    127, false,  -1,  0,         true,  17,    3,   2,    -1,
+                         false,  false,  false,  false
 };
 } // namespace T913

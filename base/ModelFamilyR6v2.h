@@ -26,7 +26,9 @@ inline constexpr ModelRow kModelRowsR6v2[] = {
 inline constexpr ModelFamily kModelFamilyR6v2 {
     // layout            code    members     catalogue  reached by  views  writeBk leaves policy stores copy error
     //                   types  thru   limits bankCC place reports mode foreign    s0cur  global path tempo modeBit
+    //                   byBank  replyFl preset  globalKeeps
       ModelLayout::r6v2, "R6v2", kModelsR6v2, kModelR6Q, kModelR6Q, true,  true,  false, true,  true,  "Error/CopyErrorPatchData2_THRU",
-                         false, true,  true,  -1,    127, false,  -1,  kModelR6,  false, 18,    3,   2,    9
+                         false, true,  true,  -1,    127, false,  -1,  kModelR6,  false, 18,    3,   2,    9,
+                         false,  false,  false,  false
 };
 } // namespace T913

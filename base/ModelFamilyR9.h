@@ -16,7 +16,9 @@ inline constexpr ModelRow kModelRowsR9[] = {
 inline constexpr ModelFamily kModelFamilyR9 {
     // layout            code    members     catalogue  reached by  views  writeBk leaves policy stores copy error
     //                   types  thru   limits bankCC place reports mode foreign    s0cur  global path tempo modeBit
+    //                   byBank  replyFl preset  globalKeeps
       ModelLayout::r9,   "R9",   kModelR9,   kModelR9,   kModelR9,  true,  false, true,  true,  true,  "Error/CopyErrorPatchData2_THRU",
-                         false, true,  true,  32,    127, false,  -1,  0,         false, 21,    2,   -1,   20
+                         false, true,  true,  32,    127, false,  -1,  0,         false, 21,    2,   -1,   20,
+                         true,   false,  false,  false
 };
 } // namespace T913

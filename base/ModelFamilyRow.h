@@ -92,5 +92,15 @@ struct ModelFamily
     int signalPathValue;                // -1 for none
     int tempoValue;                     // -1 for none
     int modeBitValue;                   // -1 for none
+
+    // The pedal's memory areas, its global mode and the wire's slot bytes.
+    bool addressesSlotsByBank;          // a slot is bank * patches per bank + program: the slot
+                                        // bytes and a patch select carry bank and program apart
+    bool modeReplyHasFlag;              // the mode word's reply bit is the flag of its mode reply
+    bool hasPresetArea;                 // bank 0 of its memory is the User Area and bank 1 the
+                                        // Preset Area; a patch change names the area by its bank
+    bool globalModeKeepsAreas;          // in its global mode (mode-word bit 0x1000) the library
+                                        // keeps to its areas: no group is published, dropped or
+                                        // selected outside them
 };
 } // namespace T913

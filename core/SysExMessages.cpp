@@ -50,6 +50,14 @@ struct FrameWriter
 
 juce::uint32 flagsOfId (int modelId) noexcept    { return modelFlagOfId (modelId); }
 
+/** Slots in one bank of a model whose slot bytes and patch select carry bank and program apart;
+    0 for a model that addresses a slot by its number alone. */
+int slotsPerAddressedBank (int modelId) noexcept
+{
+    const auto flags = flagsOfId (modelId);
+    return addressesSlotsByBank (flags) ? patchesPerBankOfModel (flags) : 0;
+}
+
 /** Header, a packed raw block, end marker (0x28 and 0x2A); empty when the model has no block. */
 SysExFrame packedBlockFrame (int modelId, juce::uint8 command, const juce::uint8* raw, int rawSize) noexcept
 {
@@ -212,17 +220,18 @@ juce::uint32 checksumFromGroups (const juce::uint8* groups5) noexcept
 
 void slotToBytes (int modelId, int slot, juce::uint8& s0, juce::uint8& s1, juce::uint8& s2) noexcept
 {
-    if (isR9Id (modelId))
+    if (const int perBank = slotsPerAddressedBank (modelId); perBank > 0)
     {
         s0 = 0;
-        s1 = (juce::uint8) ((slot / kR9PatchesPerBank) & 0x7F);
-        s2 = (juce::uint8) ((slot % kR9PatchesPerBank) & 0x7F);
+        s1 = (juce::uint8) ((slot / perBank) & 0x7F);
+        s2 = (juce::uint8) ((slot % perBank) & 0x7F);
     }
 }
 
 int slotFromBytes (int modelId, int s1, int s2) noexcept
 {
-    return isR9Id (modelId) ? (s1 & 0x7F) * kR9PatchesPerBank + (s2 & 0x7F) : (s2 & 0x7F);
+    const int perBank = slotsPerAddressedBank (modelId);
+    return perBank > 0 ? (s1 & 0x7F) * perBank + (s2 & 0x7F) : (s2 & 0x7F);
 }
 
 void slotBytesOf (int modelId, int slot, juce::uint8* s3) noexcept
@@ -240,7 +249,7 @@ juce::uint32 modeWordMask (int modelId, juce::uint32 bit) noexcept
 
 juce::uint32 modeReplyFlagMask (int modelId) noexcept
 {
-    return isR4FamilyId (modelId) ? SysEx::kModeBitR4Reply : 0;
+    return modeReplyHasFlag (flagsOfId (modelId)) ? SysEx::kModeBitR4Reply : 0;
 }
 
 bool isForeignEditBufSize (juce::uint32 currentModelFlags, int packedCount) noexcept
@@ -443,11 +452,11 @@ SysExFrame makeGlobalFrame (int modelId, const GlobalSetting& setting)
 
 void makePatchSelectMessages (int modelId, int program, int bank, juce::MidiMessage* out3)
 {
-    if (isR9Id (modelId))
+    if (const int perBank = slotsPerAddressedBank (modelId); perBank > 0)
     {
         out3[0] = juce::MidiMessage::controllerEvent (1, 0, 0);
-        out3[1] = juce::MidiMessage::controllerEvent (1, 0x20, (program / kR9PatchesPerBank) & 0x7F);
-        out3[2] = juce::MidiMessage::programChange (1, (program % kR9PatchesPerBank) & 0x7F);
+        out3[1] = juce::MidiMessage::controllerEvent (1, 0x20, (program / perBank) & 0x7F);
+        out3[2] = juce::MidiMessage::programChange (1, (program % perBank) & 0x7F);
     }
     else
     {
@@ -566,7 +575,8 @@ bool parseGlobalFrame (SysExView v, int modelId, GlobalSetting& setting)
 {
     const int packed = globalPackedSize (flagsOfId (modelId));
 
-    if (isR4FamilyId (modelId))
+    // A pedal without global settings answers with an empty dump.
+    if (hasNoGlobalSettings (flagsOfId (modelId)))
         return isReceivedFrame (v, SysEx::kGlobalDump, 4);
 
     if (packed == 0 || ! isReceivedFrame (v, SysEx::kGlobalDump, 4 + packed))

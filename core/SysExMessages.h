@@ -124,10 +124,12 @@ void checksumToGroups (juce::uint32 crc, juce::uint8* groups5) noexcept;
 /** The CRC that five received groups stand for (NOT of the 32-bit value they carry). */
 juce::uint32 checksumFromGroups (const juce::uint8* groups5) noexcept;
 
-/** R9: s0 = 0, s1 = slot / 3, s2 = slot % 3. Other models: the three bytes are left as the caller
-    pre-set them (0, 0, slot & 0x7F; or the area byte in s0 for a patch request). */
+/** A model that addresses slots by bank (the R9, 3 slots a bank): s0 = 0, s1 = slot / 3,
+    s2 = slot % 3. Other models: the three bytes are left as the caller pre-set them (0, 0,
+    slot & 0x7F; or the area byte in s0 for a patch request). */
 void slotToBytes (int modelId, int slot, juce::uint8& s0, juce::uint8& s1, juce::uint8& s2) noexcept;
-/** R9: s1 * 3 + s2; other models: s2 (both bytes taken to 7 bits). */
+/** A model that addresses slots by bank (the R9): s1 * 3 + s2; other models: s2 (both bytes
+    taken to 7 bits). */
 int slotFromBytes (int modelId, int s1, int s2) noexcept;
 
 /** The slot bytes of a frame the editor sends: slotToBytes over the pre-set 0, 0, slot & 0x7F. */
@@ -135,7 +137,8 @@ void slotBytesOf (int modelId, int slot, juce::uint8* s3) noexcept;
 
 /** Mode-word masks: the same for every known model, 0 for an unknown identifier. */
 juce::uint32 modeWordMask (int modelId, juce::uint32 bit) noexcept;
-/** The mask of the mode reply's event flag: 0x800 for the R4 family, else 0. */
+/** The mask of the mode reply's event flag: 0x800 for a model whose mode reply has the flag
+    (the R4 family), else 0. */
 juce::uint32 modeReplyFlagMask (int modelId) noexcept;
 
 /** An R6-size edit buffer (61 packed bytes) from a pedal of the R6v2 family. */
@@ -179,9 +182,9 @@ SysExFrame makeModeWordFrame (int modelId, juce::uint32 modeWord) noexcept;
 /** 0x2A with the packed raw global block; empty for a model without one. */
 SysExFrame makeGlobalFrame (int modelId, const GlobalSetting& setting);
 
-/** Bank select and program change that select a patch, on channel 1. R9: B0 00 00, B0 20
-    program / 3, C0 program % 3; every other model: B0 00 bank, B0 14 00, C0 program (values to
-    7 bits). Writes three messages. */
+/** Bank select and program change that select a patch, on channel 1. A model that addresses
+    slots by bank (the R9): B0 00 00, B0 20 program / 3, C0 program % 3; every other model: B0 00
+    bank, B0 14 00, C0 program (values to 7 bits). Writes three messages. */
 void makePatchSelectMessages (int modelId, int program, int bank, juce::MidiMessage* out3);
 
 //==============================================================================
@@ -212,8 +215,9 @@ enum class PatchDumpResult { ok, badLength, badChecksum };
     the buffer holds the decoded patch and slot the decoded slot. */
 PatchDumpResult parsePatchDumpFrame (SysExView view, int modelId, EditBuf& editBuf, int& slot);
 
-/** A 0x2A frame of at least 4 + G data bytes decoded into the setting (rawToGlobalSetting). An R4
-    family identifier (no global block) accepts any length and leaves the setting as it is. */
+/** A 0x2A frame of at least 4 + G data bytes decoded into the setting (rawToGlobalSetting). The
+    identifier of a model without global settings (the R4 family: no global block) accepts any
+    length and leaves the setting as it is. */
 bool parseGlobalFrame (SysExView view, int modelId, GlobalSetting& setting);
 
 struct StoreOrSwap

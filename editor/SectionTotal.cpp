@@ -272,7 +272,7 @@ void SectionTotal::knobMouseDown (PanelKnob& k, const juce::MouseEvent& e)
     k.pressed = isInKnobArea (k.bounds, e.getPosition());
     if (! k.pressed)
         return;
-    if (! isR4Panel())
+    if (editsTreePatch())
         calls().program127IfTreePatch();
     if (k.control != nullptr)
         k.control->mouseDown (e);
@@ -319,7 +319,7 @@ void SectionTotal::knobMouseUp (PanelKnob& k, const juce::MouseEvent& e, bool in
     if (! k.changed)
         return;
     k.changed = false;
-    if (! isR4Panel())
+    if (editsTreePatch())
     {
         calls().writeBackEditedPatch();
         calls().refreshViewPatch();
@@ -427,6 +427,6 @@ void SectionTotal::buttonClicked (juce::Button* button)
 
 void SectionTotal::store()
 {
-    StoreEditBufAction (controller, *this, storeDialog, ! isR4Panel()).run();
+    StoreEditBufAction (controller, *this, storeDialog, editsTreePatch()).run();
 }
 } // namespace T913

@@ -159,9 +159,10 @@ protected:
     void postCancelStoreDialog();
     void hideTooltip (PanelKnob& k);
 
-    /** The R4 panel sends no `kProgram127IfTreePatch` before a drag or a store and writes nothing back on
-        mouse up. */
-    virtual bool isR4Panel() const noexcept             { return false; }
+    /** Whether the panel's edits reach the patch the tree shows: `kProgram127IfTreePatch` goes out
+        before a drag or a store, and a changed knob writes the patch back on mouse up. The R4
+        panel edits the pedal's buffer alone. */
+    virtual bool editsTreePatch() const noexcept        { return true; }
 
     InstController* controller;
     /** Made on the message thread; copies of it go into what the MIDI input thread posts. */

@@ -42,7 +42,7 @@ public:
     void buttonClicked (juce::Button* button) override;
 
 protected:
-    bool isR4Panel() const noexcept override             { return true; }
+    bool editsTreePatch() const noexcept override        { return false; }
     juce::String tooltipTextOf (const PanelKnob& k) const override;
 
 private:

@@ -487,7 +487,9 @@ bool EmulatedPedal::applyValue (int module, int param, int value)
 
 bool EmulatedPedal::acceptsModelId (int id) const noexcept
 {
-    return id == modelId || (isR9Id (modelId) && isR9Id (id));
+    // A pedal answers to each identifier of its own row (the R9 to both of its).
+    auto* own = modelRowOfId (modelId);
+    return id == modelId || (own != nullptr && modelRowOfId (id) == own);
 }
 
 //==============================================================================

@@ -330,7 +330,7 @@ bool isTemporaryFileItem (const SP_TreeItem* item)
 
 bool isR4FamilyModel (int modelFlags) noexcept
 {
-    return isR4Family ((juce::uint32) modelFlags);
+    return ((juce::uint32) modelFlags & kModelsR4) != 0;
 }
 
 bool areModelsCompatible (int targetModelFlags, int sourceModelFlags) noexcept

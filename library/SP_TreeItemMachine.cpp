@@ -1,6 +1,7 @@
 #include "library/SP_TreeItemMachine.h"
 
 #include "base/AppPaths.h"
+#include "base/ModelFamily.h"
 #include "base/ModelTables.h"
 #include "controller/CurrentData.h"
 #include "core/PatchSet.h"
@@ -49,12 +50,11 @@ SectionPatchTree_Machine* createDeviceNode (CurrentData* current, SectionPatchTr
 {
     if (current == nullptr)
         return nullptr;
-    // Only the R4 family's pedals have a Preset Area.
     auto* row = modelRowOf ((juce::uint32) modelFlags);
     if (row == nullptr)
         return nullptr;
     return new SectionPatchTree_Machine (panel, current->getName(), current->getId(), modelFlags, listener, icons,
-                                         row->treeIcon, row->treeSecondIcon, row->layout == ModelLayout::r4);
+                                         row->treeIcon, row->treeSecondIcon, hasPresetArea (row->flag));
 }
 
 //==============================================================================

@@ -263,11 +263,12 @@ void SectionPatchTree::handleDeviceEvent (const DeviceEvent& e)
             requestDragCancel();
             calls().requestTitleBarRefresh();
 
-            const bool r4 = isR4FamilyModel ((int) current->getModelFlags());
-            // An R4 bank other than the User and Preset Area shows nothing and keeps the area.
-            if (r4 && bank != 0 && bank != 1)
+            const bool areaBanks = hasPresetArea (current->getModelFlags());
+            // Where the bank names the area, a bank other than the User and Preset Area shows
+            // nothing and keeps the area.
+            if (areaBanks && bank != 0 && bank != 1)
                 return;
-            if ((! r4 || bank == selectedArea) && curId == selectedAreaDevice)
+            if ((! areaBanks || bank == selectedArea) && curId == selectedAreaDevice)
                 return;
 
             if (! devicePartBuilt)
@@ -277,7 +278,7 @@ void SectionPatchTree::handleDeviceEvent (const DeviceEvent& e)
             else
             {
                 calls().writeBackSkipIfMarked();
-                if (r4 && bank == 1)
+                if (areaBanks && bank == 1)
                 {
                     auto* presetItem = node != nullptr ? node->getPresetAreaItem() : nullptr;
                     publishDeviceArea (presetItem != nullptr ? presetItem->getPatchSet() : nullptr, program, 1);
@@ -290,7 +291,7 @@ void SectionPatchTree::handleDeviceEvent (const DeviceEvent& e)
                 }
                 calls().resetEditorCursor();
             }
-            selectedArea = r4 ? bank : 0;
+            selectedArea = areaBanks ? bank : 0;
             selectedAreaDevice = curId;
             showCurrentAreaPending = true;
             currentKey.clear();
@@ -767,7 +768,7 @@ void SectionPatchTree::currentChanged (int kind, CurrentData* current)
         auto* selected = getSelectedItem();
         auto* node = machineManager.findNodeOfDevice (id);
         auto* userItem = node != nullptr ? node->getUserAreaItem() : nullptr;
-        if (selected != nullptr && calls().modeBit1000() == 1 && isR4FamilyModel ((int) current->getModelFlags())
+        if (selected != nullptr && calls().modeBit1000() == 1 && globalModeKeepsAreas (current->getModelFlags())
             && selected->getKind() != SP_TreeItem::kUserArea && selected->getKind() != SP_TreeItem::kPresetArea
             && userItem != nullptr)
         {

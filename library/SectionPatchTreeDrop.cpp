@@ -2,6 +2,7 @@
 
 #include "base/AppPaths.h"
 #include "controller/ControllerCalls.h"
+#include "base/ModelFamily.h"
 #include "base/ModelTables.h"
 #include "base/TextHelpers.h"
 #include "controller/InstController.h"
@@ -328,7 +329,7 @@ void SectionPatchTree::dropTreeItem (SP_TreeItem* dragged, int y)
     if (! canDropItemOn (dragged, target))
         return;
 
-    if (calls().modeBit1000() == 1 && isR4FamilyModel (dragged->getModelFlags()))
+    if (calls().modeBit1000() == 1 && globalModeKeepsAreas ((juce::uint32) dragged->getModelFlags()))
     {
         juce::String name = calls().getModelName ((juce::uint32) calls().getSelectedDeviceModel());
         UiMessages::showGlobalModeMessage (name);

@@ -1,6 +1,7 @@
 #include "library/SectionPatchTree.h"
 
 #include "controller/ControllerCalls.h"
+#include "base/ModelFamily.h"
 #include "base/Timeouts.h"
 #include "controller/InstController.h"
 #include "controller/ModeWordRule.h"
@@ -357,7 +358,7 @@ void SectionPatchTree::clickGroupFile (SP_TreeItem* file)
     calls().waitDeviceEvent (Timeouts::get().treeModeWordMs.load());
 
     device = getDeviceForModel (groupFlags);
-    if (calls().modeBit1000() == 1 && device != nullptr && isR4FamilyModel (device->getModelFlags()))
+    if (calls().modeBit1000() == 1 && device != nullptr && globalModeKeepsAreas (device->getModelFlags()))
         return;
 
     publishFileItem (file);
@@ -460,7 +461,7 @@ bool SectionPatchTree::canChangeSelectionTo (SP_TreeItem* item)
 
     auto* selected = getSelectedItem();
     if (item != nullptr && item->getKind() != SP_TreeItem::kUserArea && item->getKind() != SP_TreeItem::kPresetArea
-        && calls().modeBit1000() == 1 && selected != nullptr && isR4FamilyModel (selected->getModelFlags()))
+        && calls().modeBit1000() == 1 && selected != nullptr && globalModeKeepsAreas ((juce::uint32) selected->getModelFlags()))
     {
         juce::String model = calls().getModelName ((juce::uint32) calls().getSelectedDeviceModel());
         // Asked inside the tree's mouse press: the box runs from a posted call, so that no modal

@@ -402,7 +402,8 @@ bool SP_PatchViewBase::devicePatchDiffers (CurrentData* current, int index, int 
 {
     if (current == nullptr)
         return false;
-    if (isR4Family (current->getModelFlags()))
+    // Where the bank names the area, the pedal's patch is the same only in the same area.
+    if (hasPresetArea (current->getModelFlags()))
         return ! (current->getPatchNumber() == index && current->getBank() == area);
     return current->getPatchNumber() != index;
 }

@@ -305,6 +305,120 @@ TEST_P (EveryModelFamily, BehaviourFactsAgreeWithTheInstallFolderAndTheWire)
     }
 }
 
+// The memory, global-mode and slot-byte facts each family has today, so that a wrong value in a
+// descriptor fails here by name.
+struct MemoryFacts
+{
+    const char* code;
+    bool addressesSlotsByBank, modeReplyHasFlag, hasPresetArea, globalModeKeepsAreas;
+};
+
+constexpr MemoryFacts kMemoryFacts[] = {
+    // code    byBank replyFlag preset globalKeeps
+    { "R4",    false, true,     true,  true  },
+    { "R6",    false, false,    false, false },
+    { "L6",    false, false,    false, false },
+    { "R9",    true,  false,    false, false },
+    { "R6v2",  false, false,    false, false },
+};
+
+TEST_P (EveryModelFamily, MemoryFactsAreTheFamilysOwn)
+{
+    const auto& family = GetParam();
+    const MemoryFacts* expected = nullptr;
+    for (const auto& facts : kMemoryFacts)
+        if (std::string (facts.code) == family.code)
+            expected = &facts;
+    ASSERT_NE (expected, nullptr) << "a new family adds its line to the table";
+
+    EXPECT_EQ (family.addressesSlotsByBank, expected->addressesSlotsByBank);
+    EXPECT_EQ (family.modeReplyHasFlag, expected->modeReplyHasFlag);
+    EXPECT_EQ (family.hasPresetArea, expected->hasPresetArea);
+    EXPECT_EQ (family.globalModeKeepsAreas, expected->globalModeKeepsAreas);
+
+    // The shared code's questions answer for every model of the family alike.
+    EXPECT_EQ (addressesSlotsByBank (family.members), family.addressesSlotsByBank);
+    EXPECT_EQ (modeReplyHasFlag (family.members), family.modeReplyHasFlag);
+    EXPECT_EQ (hasPresetArea (family.members), family.hasPresetArea);
+    EXPECT_EQ (globalModeKeepsAreas (family.members), family.globalModeKeepsAreas);
+
+    // The Preset Area is the second bank a place carries.
+    EXPECT_EQ (family.hasPresetArea, family.highestPlaceBank == 1);
+}
+
+TEST (ModelFamilyFacts, TheTableHasOneLinePerFamily)
+{
+    EXPECT_EQ ((int) (sizeof (kMemoryFacts) / sizeof (kMemoryFacts[0])), kNumModelFamilies);
+}
+
+TEST_P (EveryModelFamily, SlotBytesModeReplyAndPatchSelectFollowTheFacts)
+{
+    const auto& family = GetParam();
+    for (auto* row : rowsOf (family))
+    {
+        for (int id : { (int) row->deviceId, (int) row->otherDeviceId })
+        {
+            if (id == 0)
+                continue;
+            SCOPED_TRACE (row->shortName + std::string (" id ") + juce::String::toHexString (id).toStdString());
+
+            // A memory of several banks is addressed by bank and program, any other by the slot.
+            EXPECT_EQ (family.addressesSlotsByBank, row->banks > 1);
+            const int perBank = row->patchesPerBank;
+            const int slots = row->banks * perBank;
+            for (int slot : { 0, 1, perBank - 1, perBank, perBank + 1, slots - 1 })
+            {
+                if (slot >= slots)
+                    continue;
+                juce::uint8 s3[3] {};
+                slotBytesOf (id, slot, s3);
+                juce::MidiMessage select[3];
+                makePatchSelectMessages (id, slot, 0, select);
+                if (family.addressesSlotsByBank)
+                {
+                    EXPECT_EQ ((int) s3[0], 0);
+                    EXPECT_EQ ((int) s3[1], slot / perBank);
+                    EXPECT_EQ ((int) s3[2], slot % perBank);
+                    EXPECT_EQ (select[1].getControllerNumber(), family.bankSelectController);
+                    EXPECT_EQ (select[1].getControllerValue(), slot / perBank);
+                    EXPECT_EQ (select[2].getProgramChangeNumber(), slot % perBank);
+                }
+                else
+                {
+                    EXPECT_EQ ((int) s3[1], 0);
+                    EXPECT_EQ ((int) s3[2], slot & 0x7F);
+                    EXPECT_EQ (select[2].getProgramChangeNumber(), slot & 0x7F);
+                }
+                EXPECT_EQ (slotFromBytes (id, s3[1], s3[2]), slot & (family.addressesSlotsByBank ? 0x3FFF : 0x7F));
+            }
+
+            EXPECT_EQ (modeReplyFlagMask (id), family.modeReplyHasFlag ? SysEx::kModeBitR4Reply : 0u);
+        }
+    }
+}
+
+TEST_P (EveryModelFamily, EmulatedPedalAnswersToItsOwnRowsIdentifiersAlone)
+{
+    for (auto* row : rowsOf (GetParam()))
+    {
+        SCOPED_TRACE (row->shortName);
+        tptest::PedalRig rig (*findEmulatedModelOfId (row->deviceId));
+        ASSERT_FALSE (rig.pedal->isEditorModeOn());
+
+        for (const auto& other : kModelRows)
+            for (int id : { (int) other.deviceId, (int) other.otherDeviceId })
+            {
+                if (id == 0)
+                    continue;
+                rig.probe->send (tptest::msg (makeCommandFrame (id, SysEx::kEditorModeOn)));
+                ASSERT_TRUE (rig.pedal->waitUntilIdle (2000));
+                EXPECT_EQ (rig.pedal->isEditorModeOn(), &other == row) << "id " << juce::String::toHexString (id);
+                rig.probe->send (tptest::msg (makeCommandFrame (row->deviceId, SysEx::kEditorModeOff)));
+                ASSERT_TRUE (rig.pedal->waitUntilIdle (2000));
+            }
+    }
+}
+
 TEST_P (EveryModelFamily, APatchGoesFileRecordFrameRecordFileUnchanged)
 {
     const auto& family = GetParam();
