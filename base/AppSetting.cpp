@@ -12,8 +12,6 @@ namespace
 /** The check list's entries in index order, with their keys in the file, are the model table's. */
 juce::String keyOf (int index) { return settingsKeyOfCheckIndex (index); }
 
-static_assert (AppSetting::kNumCheckDevices == kNumCheckedFamilies, "one check entry per model family");
-
 std::function<bool (int&, int&)>& windowPositionSource()
 {
     static std::function<bool (int&, int&)> source;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ModelTables.h"
 #include "base/UserData.h"
 
 #include <juce_core/juce_core.h>
@@ -16,7 +17,7 @@ class AppSetting : public UserData
 {
 public:
     /** One entry per model family, indexed as checkIndexOfModel. */
-    static constexpr int kNumCheckDevices = 8;
+    static constexpr int kNumCheckDevices = kNumCheckedFamilies;
 
     AppSetting();
 

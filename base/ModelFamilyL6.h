@@ -10,7 +10,7 @@ constexpr juce::uint32 kModelL6    = 0x040;
 /** Its models' rows, in bit order. */
 inline constexpr ModelRow kModelRowsL6[] = {
     { kModelL6,    kModelL6,    0x4F, 0, ModelLayout::l6,   5, 5,  11, 1, 100, 4,  "L6",     "L6",       "L6",     { "L6" },               "l6",   { "l6" },                 "L6",       "L6", 10, 3, "L6_Common", 3, "[L6]", "Menu/SubMenu/CheckDeviceL6", 8, 8,
-      "/archive/tweak_pass/L6/L6DownloadInfo.xml", "L6" },
+      "/archive/tweak_pass/L6/L6DownloadInfo.xml", "L6", 0x2139 },
 };
 
 inline constexpr ModelFamily kModelFamilyL6 {

@@ -10,7 +10,7 @@ constexpr juce::uint32 kModelR6    = 0x004;
 /** Its models' rows, in bit order. */
 inline constexpr ModelRow kModelRowsR6[] = {
     { kModelR6,    kModelR6,    0x51, 0, ModelLayout::r6,   1, 5,  11, 1, 100, 4,  "R6",     "R6",       "R6",     { "R6" },               "r6",   { "r6" },                 "R6",       "R6", 10, 3, "R6_Common", 4, "[R6]", "Menu/SubMenu/CheckDeviceR6", 7, 7,
-      "/archive/tweak_pass/R6/R6DownloadInfo.xml", "R6" },
+      "/archive/tweak_pass/R6/R6DownloadInfo.xml", "R6", 0x2135 },
 };
 
 inline constexpr ModelFamily kModelFamilyR6 {

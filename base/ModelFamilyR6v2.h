@@ -15,9 +15,9 @@ constexpr juce::uint32 kModelsR6v2 = 0x300;
 /** Its models' rows, in bit order. */
 inline constexpr ModelRow kModelRowsR6v2[] = {
     { kModelR6Q,   kModelsR6v2, 0x5A, 0, ModelLayout::r6v2, 7, 8,  11, 1, 100, 7,  "R6Q",    "R6v2/R6Q", "R6Q",    { "R6Q", "R6" },        "r6q",  { "r6q", "r6" },          "R6v2_R6Q", "R6Q", 10, 6, "R6Q_Common", 0, "[R6v2]", "Menu/SubMenu/CheckDeviceR6v2", 10, 10,
-      "/archive/tweak_pass/R6v2/R6v2DownloadInfo.xml", "R6Q" },
+      "/archive/tweak_pass/R6v2/R6v2DownloadInfo.xml", "R6Q", 0x2141 },
     { kModelR6v2,  kModelsR6v2, 0x59, 0, ModelLayout::r6v2, 7, 8,  11, 1, 100, 7,  "R6Q",    "R6v2/R6Q", "R6Q",    { "R6Q", "R6" },        "r6q",  { "r6q", "r6" },          "R6v2_R6Q", "R6Q", 10, 6, "Common", 1, "[R6v2]", "Menu/SubMenu/CheckDeviceR6v2", 10, 10,
-      "/archive/tweak_pass/R6v2/R6v2DownloadInfo.xml", "R6Q" },
+      "/archive/tweak_pass/R6v2/R6v2DownloadInfo.xml", "R6Q", 0x2141 },
 };
 
 // The R6v2 bit alone reads the shared skin archive ("Common"); the family's word (kModelsR6v2)

@@ -45,6 +45,8 @@ struct ModelRow
     int treeIcon, treeSecondIcon;   // the tree icons of its device node (closed, open)
     const char* onlineCataloguePath;   // the online library's index of its patch sets on the server
     const char* onlineFolder;          // the local folder of its downloaded patch sets
+    int checkCommandId;             // the command of its entry in the Display menu's model checks;
+                                    // the rows of one check-list entry share it
 };
 
 /** A model family: the models that one patch format, one editor and one emulated pedal serve.

@@ -88,8 +88,43 @@ inline constexpr ModelRowTable kModelRowTable = assembleModelRows();
     rows in their own headers. */
 inline constexpr const ModelRow (&kModelRows)[kNumModelRows] = detail::kModelRowTable.rows;
 
-/** Entries of the settings' check list: one per file family. */
-constexpr int kNumCheckedFamilies = 8;
+namespace detail
+{
+/** Distinct check-list entries the rows name. */
+constexpr int countCheckIndexes() noexcept
+{
+    int count = 0;
+    for (int i = 0; i < kNumModelRows; ++i)
+    {
+        bool seen = false;
+        for (int j = 0; j < i; ++j)
+            seen = seen || kModelRows[j].checkIndex == kModelRows[i].checkIndex;
+        count += seen ? 0 : 1;
+    }
+    return count;
+}
+
+/** True when the rows' check-list entries are 0 .. count - 1 without a gap, the rows of one entry
+    carry one Display command, and no two entries share a command. */
+constexpr bool checkEntriesAreWellFormed (int count) noexcept
+{
+    for (const auto& row : kModelRows)
+    {
+        if (row.checkIndex < 0 || row.checkIndex >= count || row.checkCommandId == 0)
+            return false;
+        for (const auto& other : kModelRows)
+            if ((other.checkIndex == row.checkIndex) != (other.checkCommandId == row.checkCommandId))
+                return false;
+    }
+    return true;
+}
+} // namespace detail
+
+/** Entries of the settings' check list: one per file family, as many as the rows name. */
+constexpr int kNumCheckedFamilies = detail::countCheckIndexes();
+
+static_assert (detail::checkEntriesAreWellFormed (kNumCheckedFamilies),
+               "the check list's entries are 0 .. N-1, each with one Display command of its own");
 
 /** True when the two model words share a model: the test every "same model" rule makes. */
 constexpr bool shareModel (juce::uint32 a, juce::uint32 b) noexcept { return (a & b) != 0; }

@@ -40,10 +40,8 @@ void sortModelFlagsByConnectionOrder (juce::Array<juce::uint32>& flags)
 
 int modelCheckCommandId (juce::uint32 modelFlags) noexcept
 {
-    // One id per entry of the settings' check list; the ids skip from 0x2139 to 0x2140.
-    static constexpr int ids[kNumCheckedFamilies] = { 0x2134, 0x2135, 0x2136, 0x2137, 0x2138, 0x2139, 0x2140, 0x2141 };
-    const int index = checkIndexOfModel (modelFlags);
-    return juce::isPositiveAndBelow (index, kNumCheckedFamilies) ? ids[index] : 0;
+    auto* row = modelRowOf (modelFlags);
+    return row != nullptr ? row->checkCommandId : 0;
 }
 
 bool isPedalPlaceOfModel (juce::uint32 modelFlags, int bank, int patchNumber) noexcept

@@ -9,7 +9,7 @@
 #include "base/ModelTables.h"
 #include "base/Timeouts.h"
 #include "core/CatalogueAccessors.h"
-#include "core/GlobalObj.h"
+#include "core/GlobalObjR9.h"
 #include "core/ModuleNameLoader.h"
 #include "platform/MidiEmulatedPorts.h"
 

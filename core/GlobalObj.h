@@ -5,10 +5,11 @@
 #include <atomic>
 #include <memory>
 
-// The per-model policies of the two newest model families (R9 and the R6v2 family): the answers
-// to the controller's block of view commands (table columns and cells, view strategies, row
+// The per-model policies of the families that have one: the answers to the controller's block
+// of view commands (table columns and cells, view strategies, row
 // sorting, conversion on paste, list cell sizes, the bank/program rule and the mode parameter).
-// Models without a policy answer every command of the block with -1.
+// Models without a policy answer every command of the block with -1. Each family declares its
+// policy in its own header (core/GlobalObj<Name>.h).
 namespace T913
 {
 class PatchData;
@@ -52,7 +53,7 @@ public:
     virtual void convertPatch (PatchData* patch, juce::uint32 sourceFlags);
     /** out <- a new list-grid cell order owned by the caller. Base: null. */
     virtual void createTableState (TableState** out);
-    /** List-view cell size. Base: 125 x 16 (the R6v2 family's). */
+    /** List-view cell size. Base: 125 x 16. */
     virtual int getListCellWidth()                      { return 125; }
     virtual int getListCellHeight()                     { return 16; }
     virtual int getWriteBackPolicy()                    { return -1; }
@@ -69,11 +70,11 @@ public:
     virtual int hasModeParam()                          { return 0; }
 
 private:
-    // The R6v2 policy lives until the process ends, so the family carries no leak detector.
+    // A policy may live until the process ends, so the base carries no leak detector.
     JUCE_DECLARE_NON_COPYABLE (GlobalObj)
 };
 
-/** What the R9 and the R6v2-family policies share: effect units listed from the model's
+/** What the policies that list effect units share: effect units listed from the model's
     catalogue, three programs a bank, the write-back and flag answers and a mode parameter. The
     rules are fixed at creation. */
 class GlobalObjUnitPolicy : public GlobalObj
@@ -105,54 +106,8 @@ protected:
     JUCE_DECLARE_NON_COPYABLE (GlobalObjUnitPolicy)
 };
 
-/** The R9 policy: nine effect units, the bank table and bank chart, conversion from the R6 and the
-    R6v2 family. Deleted by the controller's teardown. */
-class GlobalObjR9 : public GlobalObjUnitPolicy
-{
-public:
-    ~GlobalObjR9() override = default;
-
-    /** The policy, made on first use; null when asked from inside its own creation. */
-    static GlobalObjR9* getInstance();
-    static void deleteInstance();
-
-    void convertPatch (PatchData* patch, juce::uint32 sourceFlags) override;
-    void createTableState (TableState** out) override;
-    int getListCellWidth() override                     { return 85; }
-    void createRowDataSorter (int columnId, bool ascending, RowDataSorter** out) override;
-    void createRadarchartState (RadarchartState** out) override;
-    int isModeParam (int module, int param) override    { return module == 12 && param == 4 ? 1 : 0; }
-    int modeFromValue (int value) override              { return value == 0 ? 1 : 0; }
-
-private:
-    GlobalObjR9();
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlobalObjR9)
-};
-
-/** The R6v2-family policy (R6v2 and R6Q): six effect units, the column-major table, conversion
-    from the R6. Never deleted. */
-class GlobalObjR6v2 : public GlobalObjUnitPolicy
-{
-public:
-    ~GlobalObjR6v2() override = default;
-
-    /** The policy, made on first use; null when asked from inside its own creation. */
-    static GlobalObjR6v2* getInstance();
-
-    void convertPatch (PatchData* patch, juce::uint32 sourceFlags) override;
-    void createTableState (TableState** out) override;
-    void createRowDataSorter (int columnId, bool ascending, RowDataSorter** out) override;
-    int isModeParam (int module, int param) override    { return module == 6 && param == 10 ? 1 : 0; }
-    int modeFromValue (int value) override              { return value == 1 ? 1 : 0; }
-
-private:
-    GlobalObjR6v2();
-
-    JUCE_DECLARE_NON_COPYABLE (GlobalObjR6v2)
-};
-
-/** The policy of a model: bit 0x080 the R9's, else a bit of 0x300 the R6v2 family's, else null. */
+/** The policy of a model: that of the first family of the flags' models that reads one (its
+    parts make it), else null. */
 GlobalObj* getGlobalObj (juce::uint32 modelFlags);
 
 /** Runs a policy command for a model; -1 for a model without a policy and for a command that is

@@ -1,4 +1,5 @@
-#include "core/GlobalObj.h"
+#include "core/GlobalObjR9.h"
+#include "core/GlobalObjR6v2.h"
 
 #include "core/PatchConverter.h"
 #include "core/PatchData.h"

@@ -14,7 +14,8 @@ struct InitialCell
     int module, param, value;
 };
 
-/** Collects a model's initial cells in order. */
+/** Collects a model's initial cells in order. Each family adds its own cells by a function
+    declared beside its strategy (core/PatchState<Name>.h) and reached through the family's parts. */
 struct InitialCellList
 {
     juce::Array<InitialCell>& cells;
@@ -27,13 +28,6 @@ struct InitialCellList
             add (module, p, 0);
     }
 };
-
-/** Each family's cells, defined beside its strategy and reached through the family's parts. */
-void addInitialCellsR4 (juce::uint32 modelFlags, bool forTest, InitialCellList& cells);
-void addInitialCellsR6 (juce::uint32 modelFlags, bool forTest, InitialCellList& cells);
-void addInitialCellsL6 (juce::uint32 modelFlags, bool forTest, InitialCellList& cells);
-void addInitialCellsR9 (juce::uint32 modelFlags, bool forTest, InitialCellList& cells);
-void addInitialCellsR6v2 (juce::uint32 modelFlags, bool forTest, InitialCellList& cells);
 
 /** The model's initial cells (forTest false: what initPatch writes; every other cell is 0), or
     the cells that isInitialPatch compares (forTest true). "a" and "d" of the tables are the

@@ -6,7 +6,7 @@
 #include "core/InitialPatch.h"
 #include "core/ModuleNameLoaderR4.h"
 #include "core/PatchBitLayoutRow.h"
-#include "core/PatchState.h"
+#include "core/PatchStateR4.h"
 #include "base/TextHelpers.h"
 #include "typelib/TypeLib.h"
 

@@ -8,7 +8,7 @@
 #include "core/InitialPatch.h"
 #include "core/ModuleNameLoaderR6.h"
 #include "core/PatchBitLayoutRow.h"
-#include "core/PatchState.h"
+#include "core/PatchStateR6.h"
 
 namespace T913
 {

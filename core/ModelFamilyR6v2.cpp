@@ -4,11 +4,11 @@
 
 #include "core/CatalogueAccessors.h"
 #include "core/ChartValues.h"
-#include "core/GlobalObj.h"
+#include "core/GlobalObjR6v2.h"
 #include "core/InitialPatch.h"
 #include "core/ModuleNameLoaderR6v2.h"
 #include "core/PatchBitLayoutRow.h"
-#include "core/PatchState.h"
+#include "core/PatchStateR6v2.h"
 
 namespace T913
 {

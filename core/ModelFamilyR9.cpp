@@ -4,11 +4,11 @@
 
 #include "core/CatalogueAccessors.h"
 #include "core/ChartValues.h"
-#include "core/GlobalObj.h"
+#include "core/GlobalObjR9.h"
 #include "core/InitialPatch.h"
 #include "core/ModuleNameLoaderR9.h"
 #include "core/PatchBitLayoutRow.h"
-#include "core/PatchState.h"
+#include "core/PatchStateR9.h"
 
 namespace T913
 {

@@ -52,17 +52,17 @@ public:
     /** True when the model's tested cells still hold the initial values (the name is not tested). */
     virtual bool isInitialPatch (const PatchSet& set, const PatchData& patch) const;
 
-    /** The model flags the strategy gives its patches (0x003 for the R4Ko pair, 0x300 for the
-        R6v2 family). */
+    /** The model flags the strategy gives its patches (a family's whole word where its models
+        share one patch format). */
     virtual juce::uint32 getModelFlags() const = 0;
-    /** Slots of the model's memory (100, or 297 for the R9). */
+    /** Slots of the model's memory, from the model table. */
     int getPatchCount() const;
 
 protected:
     /** For a group document's product: 0 refuses it; getModelFlags() reads it as it stands; any
         other value is the source model whose patches are converted on the way in. */
     juce::uint32 groupSourceFlagsOf (const juce::String& product) const;
-    /** The R6v2 family refuses group documents without "Version" or above version 1. */
+    /** True for a family that refuses group documents without "Version" or above version 1. */
     virtual bool requiresGroupVersion() const   { return false; }
     /** Rebuilds `target` (already loaded and initial-sized) from `source` of sourceFlags. */
     virtual bool convertLoadedPatch (PatchData& target, const PatchData& source) const;
@@ -70,85 +70,8 @@ protected:
     bool isEdited (const PatchSet& set, const PatchData& patch, bool includeEdited) const;
 };
 
-/** R4Ko and R4.8Ko (0x003). */
-class PatchStateR4 : public PatchState
-{
-public:
-    void collectPatchesUsingType (const PatchSet& set, juce::Array<PatchData>& out,
-                                  int module, int type, bool includeEdited) const override;
-    juce::uint32 getModelFlags() const override;
-};
-
-/** The artist editions (which also take the R4Ko pair's products): tag initial patches "Artist". */
-class PatchStateR4Artist : public PatchStateR4
-{
-public:
-    void initPatch (PatchData& patch) const override;
-};
-
-class PatchStateR4Pa : public PatchStateR4Artist
-{
-public:
-    juce::uint32 getModelFlags() const override;
-};
-
-class PatchStateR4Te : public PatchStateR4Artist
-{
-public:
-    juce::uint32 getModelFlags() const override;
-};
-
-class PatchStateR4Wo : public PatchStateR4Artist
-{
-public:
-    juce::uint32 getModelFlags() const override;
-};
-
-/** R6 (0x004); L6 shares its grid size and searches. */
-class PatchStateR6 : public PatchState
-{
-public:
-    void collectPatchesUsingType (const PatchSet& set, juce::Array<PatchData>& out,
-                                  int module, int type, bool includeEdited) const override;
-    juce::uint32 getModelFlags() const override;
-};
-
-class PatchStateL6 : public PatchStateR6
-{
-public:
-    juce::uint32 getModelFlags() const override;
-};
-
-/** R9 (0x080): 297 patches; converts R6 and R6Q groups. No library searches. */
-class PatchStateR9 : public PatchState
-{
-public:
-    void collectPatchesWithKeyword (const PatchSet&, juce::Array<PatchData>&, const juce::String&) const override {}
-    void collectPatchesUsingType (const PatchSet&, juce::Array<PatchData>&, int, int, bool) const override {}
-    juce::uint32 getModelFlags() const override;
-
-protected:
-    bool convertLoadedPatch (PatchData& target, const PatchData& source) const override;
-};
-
-/** R6Q and R6v2 (0x300): converts R6 groups; group files must carry "Version" 1 or less. */
-class PatchStateR6v2 : public PatchState
-{
-public:
-    void collectPatchesWithKeyword (const PatchSet&, juce::Array<PatchData>&, const juce::String&) const override {}
-    void collectPatchesUsingType (const PatchSet&, juce::Array<PatchData>&, int, int, bool) const override {}
-    juce::uint32 getModelFlags() const override;
-
-protected:
-    bool requiresGroupVersion() const override   { return true; }
-    bool convertLoadedPatch (PatchData& target, const PatchData& source) const override;
-};
-
-/** The R4 family's strategy of one of its model bits; null for another bit. */
-std::unique_ptr<PatchState> makePatchStateR4 (juce::uint32 modelFlag);
-
-/** A new strategy for the model flags, first match: 0x003 R4, 0x004 R6, 0x008 R4.8Pa,
-    0x010 R4.8Te, 0x020 R4.8Wo, 0x040 L6, 0x080 R9, 0x300 R6v2 family; null otherwise. */
+/** A new strategy for the model flags: the family's strategy of the first model row the flags
+    hold (each family declares its strategies in core/PatchState<Name>.h); null otherwise. */
 std::unique_ptr<PatchState> createPatchStateOfModel (juce::uint32 modelFlags);
 
 /** The product text that files carry for the model (the strategy's product); empty for no model. */

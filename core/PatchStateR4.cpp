@@ -1,4 +1,4 @@
-#include "core/PatchState.h"
+#include "core/PatchStateR4.h"
 
 #include "core/PatchSet.h"
 #include "core/InitialPatch.h"

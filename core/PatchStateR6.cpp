@@ -1,4 +1,5 @@
-#include "core/PatchState.h"
+#include "core/PatchStateR6.h"
+#include "core/PatchStateL6.h"
 
 #include "core/CatalogueAccessors.h"
 #include "core/PatchSet.h"

@@ -1,4 +1,5 @@
-#include "core/PatchState.h"
+#include "core/PatchStateR9.h"
+#include "core/PatchStateR6v2.h"
 
 #include "core/PatchConverter.h"
 #include "core/InitialPatch.h"

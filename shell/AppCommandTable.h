@@ -70,7 +70,8 @@ public:
 
     bool isFileChooserOpen() const;
 
-    /** The table's model check of 0x2134 + k (k 0 to 7): model flags and position. */
+    /** The model check of a Display command (a model row's check command): the models a click
+        toggles and its position in the check list; false for any other command. */
     static bool modelCheckOf (juce::CommandID id, juce::uint32& modelFlags, int& position) noexcept;
 
 private:

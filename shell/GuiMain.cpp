@@ -4,6 +4,7 @@
 #include "controller/InstController.h"
 #include "controller/ModeWordRule.h"
 #include "base/ControllerCommands.h"
+#include "base/ModelTables.h"
 #include "editor/EditorContainerFactory.h"
 #include "library/SectionPatchTree.h"
 #include "libraryfolders/GroupFileWriter.h"
@@ -492,8 +493,9 @@ juce::PopupMenu GuiMain::getMenuForIndex (int index, const juce::String&)
             addRange (menu, displayList, displaySort);
             juce::PopupMenu models;
             models.setLookAndFeel (popupLookAndFeel.get());
-            addRange (models, 0x2134, 0x2139);
-            addRange (models, 0x2140, 0x2141);
+            for (int k = 0; k < kNumCheckedFamilies; ++k)
+                if (auto* row = modelRowOfCheckIndex (k))
+                    models.addCommandItem (commands, row->checkCommandId);
             menu.addSubMenu (allMenuText (AllMenu::kDisplay, 3), models);
             break;
         }

@@ -1,4 +1,6 @@
 #include "core/GlobalObj.h"
+#include "core/GlobalObjR6v2.h"
+#include "core/GlobalObjR9.h"
 
 #include "core/CatalogueAccessors.h"
 #include "core/ModuleNameLoader.h"

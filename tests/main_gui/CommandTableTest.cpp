@@ -290,6 +290,56 @@ TEST (ModelChecks, NoOtherCommandIsAModelCheck)
     }
 }
 
+/** The Display menu's sub-menu of model checks as it stood when its ids were a fixed list: one
+    item per check-list entry, in check order, the ids skipping from 0x2139 to 0x2140. */
+TEST_F (CommandTable, DisplayMenuListsTheModelChecksInCheckOrderInBothLanguages)
+{
+    struct Item { int id; const char* text; };
+    constexpr Item kChecks[] = {
+        { 0x2134, "R4Ko / R4.8Ko" }, { 0x2135, "R6" },  { 0x2136, "R4.8Pa" }, { 0x2137, "R4.8Te" },
+        { 0x2138, "R4.8Wo" },        { 0x2139, "L6" },  { 0x2140, "R9" },     { 0x2141, "R6v2 / R6Q" },
+    };
+    struct Language { const char* locale; const char* title; };
+    const Language kLanguages[] = { { "C", "Models Shown" },
+                                    { "ja_JP.UTF-8", "\xe8\xa1\xa8\xe7\xa4\xba\xe3\x81\x99\xe3\x82\x8b\xe6\xa9\x9f\xe7\xa8\xae" } };
+
+    startGui ({ "R9" });
+    for (const auto& language : kLanguages)
+    {
+        SCOPED_TRACE (language.locale);
+        useLanguage (language.locale);
+
+        auto display = main->getMenuForIndex (3, main->getMenuBarNames()[3]);
+        juce::Array<int> topIds;
+        const juce::PopupMenu* checks = nullptr;
+        juce::String checksTitle;
+        for (juce::PopupMenu::MenuItemIterator it (display); it.next();)
+        {
+            auto& item = it.getItem();
+            if (item.subMenu != nullptr)
+            {
+                EXPECT_EQ (checks, nullptr) << "one sub-menu";
+                checks = item.subMenu.get();
+                checksTitle = item.text;
+            }
+            else
+                topIds.add (item.itemID);
+        }
+        EXPECT_EQ (topIds, juce::Array<int> ({ 0x2130, 0x2131, 0x2132 }));
+        ASSERT_NE (checks, nullptr);
+        EXPECT_EQ (checksTitle, juce::String (juce::CharPointer_UTF8 (language.title)));
+
+        int n = 0;
+        for (juce::PopupMenu::MenuItemIterator it (*checks); it.next(); ++n)
+        {
+            ASSERT_LT (n, (int) std::size (kChecks));
+            EXPECT_EQ (it.getItem().itemID, kChecks[n].id) << n;
+            EXPECT_EQ (it.getItem().text, juce::String (juce::CharPointer_UTF8 (kChecks[n].text))) << n;
+        }
+        EXPECT_EQ (n, (int) std::size (kChecks));
+    }
+}
+
 TEST_F (CommandTable, QuitAsksTheControllerThenQuits)
 {
     int quits = 0;
