@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ModelTables.h"
+
 #include <juce_core/juce_core.h>
 
 namespace T913
@@ -25,8 +27,9 @@ private:
 };
 
 /** The enable states of the main menu's items, in five groups: File (5 items), Edit (9), Device
-    (5), Display (12) and Help (2). A fresh one has every item enabled. An item's text is the
-    localised text of its key (keyOf: "AllMenu/File/m0" ...), looked up where the menu is shown.
+    (5), Display (4, then one per model check: 12 in all) and Help (2). A fresh one has every item
+    enabled. An item's text is the localised text of its key (keyOf: "AllMenu/File/m0" ...),
+    looked up where the menu is shown.
     A value: the current-data manager keeps the states last asked of the focused section, and each
     section builds a fresh one when asked. An index outside its group is ignored by the setters and
     gives a disabled item. */
@@ -34,8 +37,11 @@ class AllMenu
 {
 public:
     enum Group { kFile = 0, kEdit, kDevice, kDisplay, kHelp, kNumGroups };
-    static constexpr int kGroupSizes[kNumGroups] = { 5, 9, 5, 12, 2 };
-    static constexpr int kNumItems = 5 + 9 + 5 + 12 + 2;
+    /** The Display group's items before its model checks (the views and the checks' submenu);
+        one model check follows per entry of the settings' check list. */
+    static constexpr int kFirstModelCheckItem = 4;
+    static constexpr int kGroupSizes[kNumGroups] = { 5, 9, 5, kFirstModelCheckItem + kNumCheckedFamilies, 2 };
+    static constexpr int kNumItems = 5 + 9 + 5 + kFirstModelCheckItem + kNumCheckedFamilies + 2;
 
     AllMenu() = default;
     AllMenu (const AllMenu&) = default;

@@ -15,6 +15,7 @@
 #include "views/SectionPatchView.h"
 #include "views/SP_PatchViewBase.h"
 
+#include <iterator>
 #include <optional>
 
 namespace T913
@@ -39,19 +40,29 @@ constexpr FixedCommand kFixedCommands[] = {
     { deviceSysVerup, AllMenu::kDevice, 3 },   { deviceFirmVerup, AllMenu::kDevice, 4 },
     { displayList, AllMenu::kDisplay, 0 },  { displayLader, AllMenu::kDisplay, 1 },
     { displaySort, AllMenu::kDisplay, 2 },  { unused2133, AllMenu::kDisplay, -1 },
-    { 0x2134, AllMenu::kDisplay, 4 },       { 0x2135, AllMenu::kDisplay, 5 },
-    { 0x2136, AllMenu::kDisplay, 6 },       { 0x2137, AllMenu::kDisplay, 7 },
-    { 0x2138, AllMenu::kDisplay, 8 },       { 0x2139, AllMenu::kDisplay, 9 },
-    { 0x2140, AllMenu::kDisplay, 10 },      { 0x2141, AllMenu::kDisplay, 11 },
     { helpVersion, AllMenu::kHelp, 0 },     { helpDocument, AllMenu::kHelp, 1 },
 };
 
-const FixedCommand* findFixed (int id) noexcept
+/** The Display menu's model checks follow its views: one command per entry of the settings'
+    check list, its id from the model table. */
+constexpr int countUpToDisplayViews() noexcept
+{
+    int count = 0;
+    while (kFixedCommands[count++].id != unused2133) {}
+    return count;
+}
+
+constexpr int kModelChecksBefore = countUpToDisplayViews();
+
+std::optional<FixedCommand> findFixed (int id) noexcept
 {
     for (auto& c : kFixedCommands)
         if (c.id == id)
-            return &c;
-    return nullptr;
+            return c;
+    for (int k = 0; k < kNumCheckedFamilies; ++k)
+        if (auto* row = modelRowOfCheckIndex (k); row != nullptr && row->checkCommandId == id)
+            return FixedCommand { id, AllMenu::kDisplay, AllMenu::kFirstModelCheckItem + k };
+    return std::nullopt;
 }
 
 /** One entry of the Display menu's model list, read from the model table: the entry's place in
@@ -115,8 +126,12 @@ bool AppCommandTable::modelCheckOf (juce::CommandID id, juce::uint32& modelFlags
 
 void AppCommandTable::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
-    for (auto& c : kFixedCommands)
-        commands.add (c.id);
+    for (int i = 0; i < kModelChecksBefore; ++i)
+        commands.add (kFixedCommands[i].id);
+    for (int k = 0; k < kNumCheckedFamilies; ++k)
+        commands.add (modelCheckCommandId (modelRowOfCheckIndex (k)->flag));
+    for (int i = kModelChecksBefore; i < (int) std::size (kFixedCommands); ++i)
+        commands.add (kFixedCommands[i].id);
     for (int i = 0; i < kNumDeviceEntries; ++i)
         commands.add (firstDeviceEntry + i);
 }
@@ -140,8 +155,8 @@ void AppCommandTable::getCommandInfo (juce::CommandID id, juce::ApplicationComma
         return;
     }
 
-    auto* fixed = findFixed (id);
-    if (fixed == nullptr)
+    const auto fixed = findFixed (id);
+    if (! fixed)
         return;
 
     static constexpr int kTitleOfGroup[] = { AppGlobals::kMenuFile, AppGlobals::kMenuEdit, AppGlobals::kMenuDevice,
