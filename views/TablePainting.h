@@ -9,7 +9,9 @@ namespace T913
 namespace TablePainting
 {
 inline const juce::Colour kSeparator (90, 90, 90);
-inline const juce::Colour kDropLine (juce::Colours::red);
+// From its value, not from juce::Colours::red: a copy of another file's constant may run before
+// that constant is made (the order between files is the linker's), and the line then draws clear.
+inline const juce::Colour kDropLine (0xffff0000);
 
 /** Axis-aligned one-pixel lines from the first point up to (not including) the second. */
 inline void hLine (juce::Graphics& g, int x1, int x2, int y)   { if (x2 > x1) g.fillRect (x1, y, x2 - x1, 1); }

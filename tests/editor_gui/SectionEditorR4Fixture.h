@@ -86,34 +86,44 @@ protected:
 
     void move (juce::Point<int> p)                                 { editor->mouseMove (eventAt (p, 0)); }
 
-    /** The first control the predicate takes that shows whole in the editor (scrolling there). */
-    Target findControl (std::function<bool (int unitNumber, CtrlBase&)> wanted)
+    /** The first control the predicate takes that shows whole in the editor where it is now
+        scrolled (and that the mouse finds there). */
+    Target shownControl (const std::function<bool (int unitNumber, CtrlBase&)>& wanted)
     {
         auto* chain = editor->getChain();
         auto* thread = editor->getFloorThread();
+        for (int i = 0; i < chain->getCount(); ++i)
+        {
+            auto* u = chain->getItem (i);
+            if (u == nullptr)
+                continue;
+            for (int c = 0; c < u->getNumControls(); ++c)
+            {
+                auto* control = u->getControl (c);
+                if (! control->isActive() || ! wanted (i + 1, *control))
+                    continue;
+                const auto centre = control->getBounds().getCentre();
+                const auto p = thread->floorToEditor (centre);
+                if (p.x < 60 || p.x > editor->getWidth() - 60 || p.y < 5 || p.y > editor->getHeight() - 35)
+                    continue;
+                HitRecord check;
+                editor->hitTestFloor (eventAt (p, 0), check, false);
+                if (check.ctrl != control)
+                    continue;
+                return { u, control, i + 1, chain->positionOfEntry (i), control->getValue(), p };
+            }
+        }
+        return {};
+    }
+
+    /** The first control the predicate takes that shows whole in the editor (scrolling there). */
+    Target findControl (const std::function<bool (int unitNumber, CtrlBase&)>& wanted)
+    {
+        auto* thread = editor->getFloorThread();
         for (int scroll = 0; scroll < 30; ++scroll)
         {
-            for (int i = 0; i < chain->getCount(); ++i)
-            {
-                auto* u = chain->getItem (i);
-                if (u == nullptr)
-                    continue;
-                for (int c = 0; c < u->getNumControls(); ++c)
-                {
-                    auto* control = u->getControl (c);
-                    if (! control->isActive() || ! wanted (i + 1, *control))
-                        continue;
-                    const auto centre = control->getBounds().getCentre();
-                    const auto p = thread->floorToEditor (centre);
-                    if (p.x < 60 || p.x > editor->getWidth() - 60 || p.y < 5 || p.y > editor->getHeight() - 35)
-                        continue;
-                    HitRecord check;
-                    editor->hitTestFloor (eventAt (p, 0), check, false);
-                    if (check.ctrl != control)
-                        continue;
-                    return { u, control, i + 1, chain->positionOfEntry (i), control->getValue(), p };
-                }
-            }
+            if (auto shown = shownControl (wanted); shown.found())
+                return shown;
             if (thread->isAtRightEnd())
                 break;
             editor->scrollBy (SectionEditor::kScrollStep);

@@ -358,8 +358,10 @@ TEST_P (EditorFixture, CabinetReloadedByThePedalEndsTheHoverAndThePressOnTheOldU
         EXPECT_TRUE (sentParamFrames().isEmpty()) << "nothing is sent from the unit that went";
 
         move (findEmptyFloor());
-        auto again = findControl (onCabinet);
-        ASSERT_TRUE (again.found());
+        // The floor thread lays the new unit out when it draws it, in the view the old one showed in.
+        Target again;
+        ASSERT_TRUE (waitFor ([&] { again = shownControl (onCabinet); return again.found(); }, 20000))
+            << "no control of the new unit shows in the view";
         move (again.point);
         EXPECT_EQ (editor->getHitRecord().unitPanel, chain->getItem (entry));
         EXPECT_TRUE (editor->isTooltipShown());

@@ -232,7 +232,9 @@ TEST_P (LibraryTreeStoreIntoSelectedCases, TheEditorShowsThePatchStoredIntoTheSe
     EXPECT_EQ (editorName(), "Live" + two (slot)) << "the editor shows what the selected cell holds";
     auto* bar = tabs().getCurrentEditor()->getTitleBar();
     EXPECT_TRUE (bar->getPatchLabel().endsWith ("Live" + two (slot) + "  ")) << bar->getPatchLabel().toStdString();
-    EXPECT_TRUE (bar->getDrawnPatchLabel().endsWith ("Live" + two (slot) + "  ")) << "on the screen: " << bar->getDrawnPatchLabel().toStdString();
+    // The bar's repaint for the new label may come after a paint of only its buttons' corner.
+    EXPECT_TRUE (waitFor ([&] { return bar->getDrawnPatchLabel().endsWith ("Live" + two (slot) + "  "); }, 10000))
+        << "on the screen: " << bar->getDrawnPatchLabel().toStdString();
     writeShot (*main, juce::String ("title_after_store_into_") + GetParam().name);   // build/screenshots
 }
 

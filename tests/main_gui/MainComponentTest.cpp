@@ -177,7 +177,6 @@ TEST_F (MainComponent, TabsFollowPedalsSwitchedOffAndOnAndModelsUnticked)
 
 TEST_F (MainComponent, PedalsPluggedInAndOutGetAndLoseTheirTabsOnARescan)
 {
-    timeouts->probeMs = 60;
     startGui ({ "R9" });
     ASSERT_EQ (tabs().getNumTabs(), 1);
 
