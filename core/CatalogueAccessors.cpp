@@ -52,24 +52,6 @@ int typeIndexOfEffect (juce::uint32 modelFlags, int effectNumber)
 
 namespace
 {
-/** The flags that reach the catalogue of the family of a wire layout. */
-constexpr juce::uint32 catalogueOfLayout (ModelLayout layout) noexcept
-{
-    return modelFamilyOfLayout (layout)->catalogueFlags;
-}
-} // namespace
-
-int effectNumberOfTypeR6 (int typeIndex)     { return effectNumberOfType (catalogueOfLayout (ModelLayout::r6), typeIndex); }
-int typeIndexOfEffectR6 (int effectNumber)   { return typeIndexOfEffect (catalogueOfLayout (ModelLayout::r6), effectNumber); }
-int effectNumberOfTypeL6 (int typeIndex)     { return effectNumberOfType (catalogueOfLayout (ModelLayout::l6), typeIndex); }
-int typeIndexOfEffectL6 (int effectNumber)   { return typeIndexOfEffect (catalogueOfLayout (ModelLayout::l6), effectNumber); }
-int effectNumberOfTypeR9 (int typeIndex)     { return effectNumberOfType (catalogueOfLayout (ModelLayout::r9), typeIndex); }
-int typeIndexOfEffectR9 (int effectNumber)   { return typeIndexOfEffect (catalogueOfLayout (ModelLayout::r9), effectNumber); }
-int effectNumberOfTypeR6v2 (int typeIndex)   { return effectNumberOfType (catalogueOfLayout (ModelLayout::r6v2), typeIndex); }
-int typeIndexOfEffectR6v2 (int effectNumber) { return typeIndexOfEffect (catalogueOfLayout (ModelLayout::r6v2), effectNumber); }
-
-namespace
-{
 /** The catalogue type index of a module's effect-number cell, by model. */
 int typeIndexOfEffectCell (int effectNumber, juce::uint32 modelFlags)
 {
@@ -122,8 +104,9 @@ int defaultEffectNumberOfModel (juce::uint32 modelFlags)
 
 int defaultPedalEffectNumber()
 {
-    // Only the R9 catalogue names a pedal unit's default effect.
-    auto* unit = firstUnit (catalogueOfLayout (ModelLayout::r9));
-    return unit != nullptr ? unit->defaultPedalEffectNumber : -1;
+    for (const auto& family : kModelFamilies)
+        if (auto* unit = firstUnit (family.catalogueFlags); unit != nullptr && unit->defaultPedalEffectNumber != -1)
+            return unit->defaultPedalEffectNumber;
+    return -1;
 }
 } // namespace T913

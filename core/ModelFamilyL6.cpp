@@ -20,6 +20,9 @@ ModuleNameLoaderL6::~ModuleNameLoaderL6()
 
 JUCE_IMPLEMENT_SINGLETON (ModuleNameLoaderL6)
 
+int effectNumberOfTypeL6 (int typeIndex)   { return effectNumberOfType (kModelFamilyL6.catalogueFlags, typeIndex); }
+int typeIndexOfEffectL6 (int effectNumber) { return typeIndexOfEffect (kModelFamilyL6.catalogueFlags, effectNumber); }
+
 //==============================================================================
 namespace
 {

@@ -25,6 +25,9 @@ ModuleNameLoaderR6::~ModuleNameLoaderR6()
 
 JUCE_IMPLEMENT_SINGLETON (ModuleNameLoaderR6)
 
+int effectNumberOfTypeR6 (int typeIndex)   { return effectNumberOfType (kModelFamilyR6.catalogueFlags, typeIndex); }
+int typeIndexOfEffectR6 (int effectNumber) { return typeIndexOfEffect (kModelFamilyR6.catalogueFlags, effectNumber); }
+
 //==============================================================================
 namespace
 {

@@ -25,6 +25,9 @@ ModuleNameLoaderR6v2::~ModuleNameLoaderR6v2()
 
 JUCE_IMPLEMENT_SINGLETON (ModuleNameLoaderR6v2)
 
+int effectNumberOfTypeR6v2 (int typeIndex)   { return effectNumberOfType (kModelFamilyR6v2.catalogueFlags, typeIndex); }
+int typeIndexOfEffectR6v2 (int effectNumber) { return typeIndexOfEffect (kModelFamilyR6v2.catalogueFlags, effectNumber); }
+
 //==============================================================================
 namespace
 {

@@ -25,6 +25,9 @@ ModuleNameLoaderR9::~ModuleNameLoaderR9()
 
 JUCE_IMPLEMENT_SINGLETON (ModuleNameLoaderR9)
 
+int effectNumberOfTypeR9 (int typeIndex)   { return effectNumberOfType (kModelFamilyR9.catalogueFlags, typeIndex); }
+int typeIndexOfEffectR9 (int effectNumber) { return typeIndexOfEffect (kModelFamilyR9.catalogueFlags, effectNumber); }
+
 //==============================================================================
 namespace
 {

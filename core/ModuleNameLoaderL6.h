@@ -18,4 +18,9 @@ private:
     friend struct juce::SingletonHolder<ModuleNameLoaderL6, juce::CriticalSection, false>;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModuleNameLoaderL6)
 };
+
+/** The device effect number of a type index of the family's catalogue, and the type index of a
+    device effect number (see effectNumberOfType and typeIndexOfEffect). */
+int effectNumberOfTypeL6 (int typeIndex);
+int typeIndexOfEffectL6 (int effectNumber);
 } // namespace T913

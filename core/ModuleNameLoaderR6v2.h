@@ -18,4 +18,9 @@ private:
     friend struct juce::SingletonHolder<ModuleNameLoaderR6v2, juce::CriticalSection, false>;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModuleNameLoaderR6v2)
 };
+
+/** The device effect number of a type index of the family's catalogue, and the type index of a
+    device effect number (see effectNumberOfType and typeIndexOfEffect). */
+int effectNumberOfTypeR6v2 (int typeIndex);
+int typeIndexOfEffectR6v2 (int effectNumber);
 } // namespace T913

@@ -17,4 +17,9 @@ private:
     friend struct juce::SingletonHolder<ModuleNameLoaderR9, juce::CriticalSection, false>;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModuleNameLoaderR9)
 };
+
+/** The device effect number of a type index of the family's catalogue, and the type index of a
+    device effect number (see effectNumberOfType and typeIndexOfEffect). */
+int effectNumberOfTypeR9 (int typeIndex);
+int typeIndexOfEffectR9 (int effectNumber);
 } // namespace T913

@@ -2,6 +2,7 @@
 #include "core/PatchStateL6.h"
 
 #include "core/CatalogueAccessors.h"
+#include "core/ModuleNameLoaderR6.h"
 #include "core/PatchSet.h"
 #include "core/InitialPatch.h"
 #include "base/ModelTables.h"

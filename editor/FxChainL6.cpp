@@ -1,6 +1,6 @@
 #include "editor/FxChainL6.h"
 
-#include "core/CatalogueAccessors.h"
+#include "core/ModuleNameLoaderL6.h"
 #include "core/ModuleNameLoader.h"
 
 namespace T913

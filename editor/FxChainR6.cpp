@@ -1,6 +1,6 @@
 #include "editor/FxChainR6.h"
 
-#include "core/CatalogueAccessors.h"
+#include "core/ModuleNameLoaderR6.h"
 #include "core/EditBuf.h"
 #include "core/MidiRecvEv.h"
 #include "core/ModuleNameLoader.h"

@@ -1,6 +1,6 @@
 #include "editor/FxChainR6v2.h"
 
-#include "core/CatalogueAccessors.h"
+#include "core/ModuleNameLoaderR6v2.h"
 #include "core/EditBuf.h"
 #include "core/ModuleNameLoader.h"
 #include "core/PatchConverter.h"

@@ -1,6 +1,7 @@
 #include "editor/FxChainR9.h"
 
 #include "core/CatalogueAccessors.h"
+#include "core/ModuleNameLoaderR9.h"
 #include "core/EditBuf.h"
 #include "core/MidiRecvEv.h"
 #include "core/ModuleNameLoader.h"

@@ -3,7 +3,7 @@
 #include "editor/EditorContainerFactory.h"
 #include "editor/SectionEditorAndTotalL6.h"
 
-#include "core/CatalogueAccessors.h"
+#include "core/ModuleNameLoaderL6.h"
 #include "editor/FxChainL6.h"
 
 namespace T913

@@ -3,7 +3,7 @@
 #include "editor/EditorContainerFactory.h"
 
 #include "base/ModelTables.h"
-#include "core/CatalogueAccessors.h"
+#include "core/ModuleNameLoaderR6.h"
 #include "core/EditBuf.h"
 #include "core/MidiRecvEv.h"
 #include "controller/ControllerCalls.h"

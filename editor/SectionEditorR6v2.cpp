@@ -4,6 +4,7 @@
 #include "editor/SectionEditorAndTotalR6v2.h"
 
 #include "core/CatalogueAccessors.h"
+#include "core/ModuleNameLoaderR6v2.h"
 #include "core/MidiRecvEv.h"
 #include "editor/FloorThreadR6v2.h"
 #include "editor/FxChainR6v2.h"

@@ -3,6 +3,7 @@
 #include "editor/EditorContainerFactory.h"
 
 #include "core/CatalogueAccessors.h"
+#include "core/ModuleNameLoaderR9.h"
 #include "core/EditBuf.h"
 #include "core/MidiRecvEv.h"
 #include "core/ModuleNameLoader.h"

@@ -40,6 +40,7 @@
 
 #include "BenchMain.h"
 #include "core/CatalogueAccessors.h"
+#include "core/ModuleNameLoaderR9.h"
 #include "core/ChartValues.h"
 #include "views/HorizontalTableStateR9.h"
 #include "views/LaderchartComponentR9.h"

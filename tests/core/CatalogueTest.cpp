@@ -412,6 +412,19 @@ TEST_F (Catalogues, NoInstallFolderMeansEmptyCatalogues)
     }
 }
 
+TEST_F (Catalogues, ThePedalDefaultComesOnlyFromAFamilyWithAPedalUnit)
+{
+    // Every family's catalogue is searched; one without a pedal unit ignores the flag in its file.
+    const auto file = install.getChildFile ("pedal-flag.xml");
+    ASSERT_TRUE (file.replaceWithText ("<Module><UNIT1><Type EfxNoOnMachine=\"7\" IsDefaultYPedalEfx=\"1\">A</Type></UNIT1></Module>"));
+    for (juce::uint32 flags : { 0x001u, 0x004u, 0x040u, 0x100u })
+        getModuleNameLoader (flags)->loadFromFile (nullptr, file);
+    EXPECT_EQ (defaultPedalEffectNumber(), 40);
+
+    getModuleNameLoader (0x080)->loadFromFile (nullptr, install.getChildFile ("absent.xml"));
+    EXPECT_EQ (defaultPedalEffectNumber(), -1);
+}
+
 TEST_F (Catalogues, ADeletedSingletonComesBackEmpty)
 {
     auto* before = getModuleNameLoader (0x080);
