@@ -159,12 +159,17 @@ constexpr bool familiesPartitionTheModels() noexcept
 
 static_assert (familiesPartitionTheModels(), "each model belongs to the one family of its layout");
 
-// The named model sets keep the members they always had.
-static_assert (modelsWhere (&ModelFamily::refreshesViewsWithoutAsking) == kModelsWithViewsRefresh, "R6, L6, R9, R6v2 family");
-static_assert (modelsWhere (&ModelFamily::writesBackOnPedal) == 0x344, "R6, L6, R6v2 family");
-static_assert (modelsWhere (&ModelFamily::leavesPatchOnPedal) == 0x0C4, "R6, L6, R9");
-static_assert (modelsWhere (&ModelFamily::readsGlobalPolicy) == 0x380, "R9, R6v2 family");
-static_assert (modelsWhere (&ModelFamily::storesChangedBuffer) == 0x384, "R6, R9, R6v2 family");
+// The named model sets keep the members they always had. The pins read only the models of the
+// families they were written for, so that a family added later brings its own facts and leaves
+// them as they are.
+constexpr juce::uint32 kPinnedModels = 0x3FF;
+constexpr juce::uint32 pinned (juce::uint32 models) noexcept { return models & kPinnedModels; }
+
+static_assert (pinned (modelsWhere (&ModelFamily::refreshesViewsWithoutAsking)) == 0x3C4, "R6, L6, R9, R6v2 family");
+static_assert (pinned (modelsWhere (&ModelFamily::writesBackOnPedal)) == 0x344, "R6, L6, R6v2 family");
+static_assert (pinned (modelsWhere (&ModelFamily::leavesPatchOnPedal)) == 0x0C4, "R6, L6, R9");
+static_assert (pinned (modelsWhere (&ModelFamily::readsGlobalPolicy)) == 0x380, "R9, R6v2 family");
+static_assert (pinned (modelsWhere (&ModelFamily::storesChangedBuffer)) == 0x384, "R6, R9, R6v2 family");
 /** The family whose effect catalogue the flags reach: that of the first model, in model-bit
     order, that the flags hold and that reaches a catalogue; null for none. */
 constexpr const ModelFamily* catalogueFamilyOf (juce::uint32 modelFlags) noexcept
@@ -184,16 +189,19 @@ constexpr bool catalogueMembersWithinFamilies() noexcept
             return false;
         else
             reached |= family.catalogueMembers;
-    return reached == (0x3FF & ~kModelR6v2);
+    juce::uint32 all = 0;
+    for (const auto& row : kModelRows)
+        all |= row.flag;
+    return reached == (all & ~kModelR6v2);
 }
 
 static_assert (catalogueMembersWithinFamilies(), "every model but the R6v2 bit reaches its own family's catalogue");
 
-static_assert (modelsWhere (&ModelFamily::cellsHoldTypeIndexes) == kModelsR4, "R4 family");
-static_assert (modelsWhere (&ModelFamily::hasThruEffect) == (kModelR9 | kModelsR6v2), "R9, R6v2 family");
-static_assert (modelsWhere (&ModelFamily::firmwareLimitsTypes) == 0x3C4, "R6, L6, R9, R6v2 family");
-static_assert (modelsWhere (&ModelFamily::reportsCurrentBank) == kModelsR4, "R4 family");
-static_assert (modelsWhere (&ModelFamily::storeS0NamesCurrentPatch) == kModelR6, "R6");
+static_assert (pinned (modelsWhere (&ModelFamily::cellsHoldTypeIndexes)) == kModelsR4, "R4 family");
+static_assert (pinned (modelsWhere (&ModelFamily::hasThruEffect)) == (kModelR9 | kModelsR6v2), "R9, R6v2 family");
+static_assert (pinned (modelsWhere (&ModelFamily::firmwareLimitsTypes)) == 0x3C4, "R6, L6, R9, R6v2 family");
+static_assert (pinned (modelsWhere (&ModelFamily::reportsCurrentBank)) == kModelsR4, "R4 family");
+static_assert (pinned (modelsWhere (&ModelFamily::storeS0NamesCurrentPatch)) == kModelR6, "R6");
 
 /** The bits of every model whose family's `column` is `value`. */
 template <typename Value>
@@ -206,18 +214,18 @@ constexpr juce::uint32 modelsWith (Value ModelFamily::* column, Value value) noe
     return bits;
 }
 
-static_assert (modelsWith (&ModelFamily::bankSelectController, 0) == kModelsR4, "R4 family: bank by controller 0");
-static_assert (modelsWith (&ModelFamily::bankSelectController, 32) == kModelR9, "R9: bank by controller 32");
-static_assert (modelsWith (&ModelFamily::highestPlaceBank, 1) == kModelsR4, "R4 family: banks 0 and 1");
-static_assert (modelsWith (&ModelFamily::modeModule, 6) == kModelsR4, "R4 family: mode in module 6");
-static_assert (modelsWith (&ModelFamily::foreignBufferModel, kModelR6) == kModelsR6v2, "R6v2 family: R6-sized buffers");
-static_assert (modelsWith (&ModelFamily::globalValueCount, 0) == kModelsR4, "R4 family: no global settings");
-static_assert (modelsWith (&ModelFamily::globalValueCount, 17) == kModelsR6L6, "R6, L6: 17 values");
-static_assert (modelsWith (&ModelFamily::globalValueCount, 21) == kModelR9, "R9: 21 values");
-static_assert (modelsWith (&ModelFamily::globalValueCount, 18) == kModelsR6v2, "R6v2 family: 18 values");
-static_assert (modelsWith (&ModelFamily::signalPathValue, 3) == (kModelsR6L6 | kModelsR6v2), "signal path: value 3");
-static_assert (modelsWith (&ModelFamily::signalPathValue, 2) == kModelR9, "R9 signal path: value 2");
-static_assert (modelsWith (&ModelFamily::tempoValue, 2) == (kModelsR6L6 | kModelsR6v2), "tempo: value 2");
-static_assert (modelsWith (&ModelFamily::modeBitValue, 20) == kModelR9, "R9 mode bit: value 20");
-static_assert (modelsWith (&ModelFamily::modeBitValue, 9) == kModelsR6v2, "R6v2 family mode bit: value 9");
+static_assert (pinned (modelsWith (&ModelFamily::bankSelectController, 0)) == kModelsR4, "R4 family: bank by controller 0");
+static_assert (pinned (modelsWith (&ModelFamily::bankSelectController, 32)) == kModelR9, "R9: bank by controller 32");
+static_assert (pinned (modelsWith (&ModelFamily::highestPlaceBank, 1)) == kModelsR4, "R4 family: banks 0 and 1");
+static_assert (pinned (modelsWith (&ModelFamily::modeModule, 6)) == kModelsR4, "R4 family: mode in module 6");
+static_assert (pinned (modelsWith (&ModelFamily::foreignBufferModel, kModelR6)) == kModelsR6v2, "R6v2 family: R6-sized buffers");
+static_assert (pinned (modelsWith (&ModelFamily::globalValueCount, 0)) == kModelsR4, "R4 family: no global settings");
+static_assert (pinned (modelsWith (&ModelFamily::globalValueCount, 17)) == kModelsR6L6, "R6, L6: 17 values");
+static_assert (pinned (modelsWith (&ModelFamily::globalValueCount, 21)) == kModelR9, "R9: 21 values");
+static_assert (pinned (modelsWith (&ModelFamily::globalValueCount, 18)) == kModelsR6v2, "R6v2 family: 18 values");
+static_assert (pinned (modelsWith (&ModelFamily::signalPathValue, 3)) == (kModelsR6L6 | kModelsR6v2), "signal path: value 3");
+static_assert (pinned (modelsWith (&ModelFamily::signalPathValue, 2)) == kModelR9, "R9 signal path: value 2");
+static_assert (pinned (modelsWith (&ModelFamily::tempoValue, 2)) == (kModelsR6L6 | kModelsR6v2), "tempo: value 2");
+static_assert (pinned (modelsWith (&ModelFamily::modeBitValue, 20)) == kModelR9, "R9 mode bit: value 20");
+static_assert (pinned (modelsWith (&ModelFamily::modeBitValue, 9)) == kModelsR6v2, "R6v2 family mode bit: value 9");
 } // namespace T913

@@ -17,7 +17,6 @@
 namespace T913
 {
 constexpr juce::uint32 kModelsR6L6 = kModelR6 | kModelL6;
-constexpr juce::uint32 kModelsWithViewsRefresh = 0x3C4;
 
 /** The model whose files the oldest releases' library folder held (it is checked when that
     folder is moved). */
