@@ -1,5 +1,6 @@
 #include "tools/install_data/InstallDescription.h"
 
+#include "base/ModelFamily.h"
 #include "base/TextHelpers.h"
 #include "base/YXMLDocument.h"
 
@@ -11,7 +12,26 @@ namespace T913::InstallData
 {
 namespace
 {
-const char* const familyFiles[] = { "R4Ko.xml", "R6.xml", "L6.xml", "R9.xml", "R6Q.xml" };
+/** Each family's description, named for the resource folder of its first model, in the
+    registry's order. */
+juce::StringArray familyFiles()
+{
+    juce::StringArray files;
+    for (const auto& family : kModelFamilies)
+        if (auto* row = modelRowOf (family.members))
+            files.add (juce::String (row->resourceFolder) + ".xml");
+    return files;
+}
+
+/** The families' layout keys, as a description's kind names them. */
+const juce::StringArray& familyKinds()
+{
+    static const juce::StringArray kinds {
+       #define TP_MODEL_FAMILY(Name, key) #key,
+       #include "base/ModelFamilies.def"
+    };
+    return kinds;
+}
 
 juce::Result fail (const juce::File& file, const juce::String& what)
 {
@@ -251,7 +271,7 @@ juce::Result readFamily (const SharedData& shared, const juce::File& file, Famil
         family.coefficients.push_back (c.getFloatValue());
     if (family.folder + ".xml" != file.getFileName())
         return fail (file, "folder attribute must match the file name");
-    if (! juce::StringArray { "r4", "r6", "l6", "r9", "r6v2" }.contains (family.kind))
+    if (! familyKinds().contains (family.kind))
         return fail (file, "unknown kind " + family.kind);
     for (int i = 1; i < family.firmware.size(); ++i)
         if (versionNumber (family.firmware[i - 1]) >= versionNumber (family.firmware[i]))
@@ -342,7 +362,7 @@ juce::Result readDescriptions (const juce::File& folder, std::vector<FamilyDesc>
     }
 
     families.clear();
-    for (auto* name : familyFiles)
+    for (auto& name : familyFiles())
     {
         FamilyDesc family;
         auto r = readFamily (shared, folder.getChildFile (name), family);
