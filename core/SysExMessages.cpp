@@ -50,12 +50,33 @@ struct FrameWriter
 
 juce::uint32 flagsOfId (int modelId) noexcept    { return modelFlagOfId (modelId); }
 
-/** Slots in one bank of a model whose slot bytes and patch select carry bank and program apart;
-    0 for a model that addresses a slot by its number alone. */
+/** Slots in one bank of each identifier byte whose model's slot bytes and patch select carry bank
+    and program apart; 0 for a model that addresses a slot by its number alone, and for a byte of
+    no model. Made from the model table when the program is compiled: a dump reads it twice. */
+struct SlotsPerBankOfId
+{
+    juce::uint8 perBank[128];
+};
+
+constexpr SlotsPerBankOfId makeSlotsPerBankOfId() noexcept
+{
+    SlotsPerBankOfId table {};
+    for (const auto& row : kModelRows)
+    {
+        auto* family = modelFamilyOfLayout (row.layout);
+        const auto perBank = (juce::uint8) (family != nullptr && family->addressesSlotsByBank ? row.patchesPerBank : 0);
+        for (const int id : { (int) row.deviceId, (int) row.otherDeviceId })
+            if (id > 0 && id < 128 && modelRowOfId (id) == &row)
+                table.perBank[id] = perBank;
+    }
+    return table;
+}
+
+inline constexpr SlotsPerBankOfId kSlotsPerBankOfId = makeSlotsPerBankOfId();
+
 int slotsPerAddressedBank (int modelId) noexcept
 {
-    const auto flags = flagsOfId (modelId);
-    return addressesSlotsByBank (flags) ? patchesPerBankOfModel (flags) : 0;
+    return juce::isPositiveAndBelow (modelId, 128) ? kSlotsPerBankOfId.perBank[modelId] : 0;
 }
 
 /** Header, a packed raw block, end marker (0x28 and 0x2A); empty when the model has no block. */
