@@ -156,6 +156,13 @@ constexpr const ModelRow* modelRowOfCheckIndex (int index) noexcept
     return nullptr;
 }
 
+/** The Display menu's command of check-list entry `index`; 0 outside 0 .. kNumCheckedFamilies - 1. */
+constexpr int checkCommandIdOfIndex (int index) noexcept
+{
+    auto* row = modelRowOfCheckIndex (index);
+    return row != nullptr ? row->checkCommandId : 0;
+}
+
 /** Programs in one R9 bank: its slots are bank * 3 + program. */
 constexpr int kR9PatchesPerBank = modelRowOf (kModelR9)->patchesPerBank;
 

@@ -43,6 +43,25 @@ constexpr FixedCommand kFixedCommands[] = {
     { helpVersion, AllMenu::kHelp, 0 },     { helpDocument, AllMenu::kHelp, 1 },
 };
 
+/** One entry of the Display menu's model list, read from the model table: the entry's place in
+    the settings' check list, the models a click toggles (the entry's file family, of the models
+    that reach the family's catalogue: both models of a pair that share one, a single model where
+    the family is named by one) and the model its tick reads (the entry's first). */
+struct ModelCheck { int position; juce::uint32 toggles; juce::uint32 ticks; };
+
+std::optional<ModelCheck> findModelCheck (int id) noexcept
+{
+    for (int k = 0; k < kNumCheckedFamilies; ++k)
+    {
+        if (checkCommandIdOfIndex (k) != id)
+            continue;
+
+        auto* row = modelRowOfCheckIndex (k);
+        return ModelCheck { k, listedModelsOf (*row), row->flag };
+    }
+    return std::nullopt;
+}
+
 /** The Display menu's model checks follow its views: one command per entry of the settings'
     check list, its id from the model table. */
 constexpr int countUpToDisplayViews() noexcept
@@ -59,29 +78,8 @@ std::optional<FixedCommand> findFixed (int id) noexcept
     for (auto& c : kFixedCommands)
         if (c.id == id)
             return c;
-    for (int k = 0; k < kNumCheckedFamilies; ++k)
-        if (auto* row = modelRowOfCheckIndex (k); row != nullptr && row->checkCommandId == id)
-            return FixedCommand { id, AllMenu::kDisplay, AllMenu::kFirstModelCheckItem + k };
-    return std::nullopt;
-}
-
-/** One entry of the Display menu's model list, read from the model table: the entry's place in
-    the settings' check list, the models a click toggles (the entry's file family, of the models
-    that reach the family's catalogue: both models of a pair that share one, a single model where
-    the family is named by one) and the model its tick reads (the entry's first). */
-struct ModelCheck { int position; juce::uint32 toggles; juce::uint32 ticks; };
-
-std::optional<ModelCheck> findModelCheck (int id) noexcept
-{
-    for (int k = 0; k < kNumCheckedFamilies; ++k)
-    {
-        auto* row = modelRowOfCheckIndex (k);
-
-        if (row == nullptr || modelCheckCommandId (row->flag) != id)
-            continue;
-
-        return ModelCheck { k, listedModelsOf (*row), row->flag };
-    }
+    if (auto check = findModelCheck (id))
+        return FixedCommand { id, AllMenu::kDisplay, AllMenu::kFirstModelCheckItem + check->position };
     return std::nullopt;
 }
 
@@ -129,7 +127,7 @@ void AppCommandTable::getAllCommands (juce::Array<juce::CommandID>& commands)
     for (int i = 0; i < kModelChecksBefore; ++i)
         commands.add (kFixedCommands[i].id);
     for (int k = 0; k < kNumCheckedFamilies; ++k)
-        commands.add (modelCheckCommandId (modelRowOfCheckIndex (k)->flag));
+        commands.add (checkCommandIdOfIndex (k));
     for (int i = kModelChecksBefore; i < (int) std::size (kFixedCommands); ++i)
         commands.add (kFixedCommands[i].id);
     for (int i = 0; i < kNumDeviceEntries; ++i)

@@ -494,8 +494,7 @@ juce::PopupMenu GuiMain::getMenuForIndex (int index, const juce::String&)
             juce::PopupMenu models;
             models.setLookAndFeel (popupLookAndFeel.get());
             for (int k = 0; k < kNumCheckedFamilies; ++k)
-                if (auto* row = modelRowOfCheckIndex (k))
-                    models.addCommandItem (commands, row->checkCommandId);
+                models.addCommandItem (commands, checkCommandIdOfIndex (k));
             menu.addSubMenu (allMenuText (AllMenu::kDisplay, 3), models);
             break;
         }
